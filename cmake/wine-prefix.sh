@@ -1,0 +1,80 @@
+# Shared by the Wine wrapper, scripts/run and the end-to-end tests (source it).
+# A template prefix is made once per Wine version and copied for every run:
+# making one takes about ten seconds, copying it well under one.
+
+pelmora_wine_env() {
+    export WINEDEBUG="${WINEDEBUG:--all}"
+    export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+    # Wine takes its ANSI code page from the locale: ru_RU gives 1251.
+    export LANG=ru_RU.UTF-8
+    unset LC_ALL
+}
+
+# Starts a private Xvfb; sets PELMORA_XVFB_PID and DISPLAY.
+pelmora_start_xvfb() {
+    local fifo dir
+    dir=$(mktemp -d)
+    fifo="$dir/displayfd"
+    mkfifo "$fifo"
+    Xvfb -displayfd 9 -screen 0 "${PELMORA_SCREEN:-1024x768x24}" -nolisten tcp -noreset \
+        9>"$fifo" >/dev/null 2>&1 &
+    PELMORA_XVFB_PID=$!
+    local num
+    read -r -t 20 num <"$fifo" || num=""
+    rm -rf "$dir"
+    if [ -z "$num" ]; then
+        echo "wine: Xvfb did not start" >&2
+        kill "$PELMORA_XVFB_PID" 2>/dev/null
+        return 1
+    fi
+    export DISPLAY=":$num"
+}
+
+pelmora_stop_xvfb() {
+    if [ -n "${PELMORA_XVFB_PID:-}" ]; then
+        kill "$PELMORA_XVFB_PID" 2>/dev/null
+        wait "$PELMORA_XVFB_PID" 2>/dev/null
+        PELMORA_XVFB_PID=""
+    fi
+}
+
+# Prints the path of the template prefix, making it first if needed.
+pelmora_template_prefix() {
+    local cache version tmpl
+    cache="${PELMORA_WINE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/pelmora}"
+    version=$(wine --version 2>/dev/null | tr -c 'A-Za-z0-9.\n-' '_')
+    tmpl="$cache/template-$version"
+    mkdir -p "$cache"
+    (
+        flock 8
+        if [ ! -f "$tmpl/.ready" ]; then
+            rm -rf "$tmpl"
+            mkdir -p "$tmpl"
+            pelmora_wine_env
+            export WINEPREFIX="$tmpl"
+            local own_display=""
+            if [ -z "${DISPLAY:-}" ]; then
+                pelmora_start_xvfb >&2 || exit 1
+                own_display=1
+            fi
+            wineboot -i >/dev/null 2>&1
+            wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+            wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Default /f >/dev/null 2>&1
+            wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ /d 1024x768 /f >/dev/null 2>&1
+            wineserver -w
+            [ -n "$own_display" ] && pelmora_stop_xvfb
+            touch "$tmpl/.ready"
+        fi
+    ) 8>"$cache/template.lock" || return 1
+    printf '%s\n' "$tmpl"
+}
+
+# Makes a fresh prefix copied from the template; prints its path.
+pelmora_new_prefix() {
+    local tmpl dir
+    tmpl=$(pelmora_template_prefix) || return 1
+    dir=$(mktemp -d "${TMPDIR:-/tmp}/pelmora-prefix.XXXXXX")
+    cp -a "$tmpl/." "$dir/"
+    rm -f "$dir/.ready"
+    printf '%s\n' "$dir"
+}

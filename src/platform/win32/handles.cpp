@@ -1,0 +1,106 @@
+#include "platform/win32/handles.h"
+
+namespace win32 {
+
+namespace {
+
+constexpr int kMaxWindows = 3;
+constexpr int kMaxImages = 11;
+constexpr int kMaxControls = 64;
+
+HWND g_windows[kMaxWindows];
+HICON g_images[kMaxImages];
+
+struct ControlColors {
+    bool HasText;
+    bool HasBack;
+    COLORREF Text;
+    COLORREF Back;
+    HBRUSH Brush; // solid brush of Back, made when Back is set
+};
+
+ControlColors g_colors[kMaxWindows][kMaxControls];
+
+ControlColors* Colors(int32_t window, int32_t control) {
+    if (window < 0 || window >= kMaxWindows || control < 0 || control >= kMaxControls)
+        return nullptr;
+    return &g_colors[window][control];
+}
+
+} // namespace
+
+void RegisterWindow(int32_t number, HWND window) {
+    if (number >= 0 && number < kMaxWindows)
+        g_windows[number] = window;
+}
+
+HWND WindowHandle(int32_t number) {
+    if (number < 0 || number >= kMaxWindows)
+        return nullptr;
+    HWND w = g_windows[number];
+    return (w != nullptr && IsWindow(w)) ? w : nullptr;
+}
+
+int32_t WindowNumber(HWND window) {
+    for (int i = 0; i < kMaxWindows; ++i)
+        if (window != nullptr && g_windows[i] == window)
+            return i;
+    return -1;
+}
+
+void RegisterImage(int32_t number, HICON icon) {
+    if (number >= 0 && number < kMaxImages)
+        g_images[number] = icon;
+}
+
+HICON ImageHandle(int32_t number) {
+    if (number < 0 || number >= kMaxImages)
+        return nullptr;
+    return g_images[number];
+}
+
+void DestroyImages() {
+    for (HICON& icon : g_images) {
+        if (icon != nullptr)
+            DestroyIcon(icon);
+        icon = nullptr;
+    }
+}
+
+void SetControlBackColor(int32_t window, int32_t control, COLORREF color) {
+    ControlColors* c = Colors(window, control);
+    if (c == nullptr)
+        return;
+    if (c->Brush != nullptr && c->Back != color) {
+        DeleteObject(c->Brush);
+        c->Brush = nullptr;
+    }
+    c->HasBack = true;
+    c->Back = color;
+    if (c->Brush == nullptr)
+        c->Brush = CreateSolidBrush(color);
+}
+
+void StoreControlTextColor(int32_t window, int32_t control, COLORREF color) {
+    ControlColors* c = Colors(window, control);
+    if (c == nullptr)
+        return;
+    c->HasText = true;
+    c->Text = color;
+}
+
+HBRUSH ControlColorBrush(HWND parent, HWND control, HDC dc) {
+    ControlColors* c = Colors(WindowNumber(parent), GetDlgCtrlID(control));
+    if (c == nullptr || (!c->HasText && !c->HasBack))
+        return nullptr;
+    if (c->HasText)
+        SetTextColor(dc, c->Text);
+    if (c->HasBack) {
+        SetBkColor(dc, c->Back);
+        return c->Brush;
+    }
+    SetBkMode(dc, TRANSPARENT);
+    return GetSysColorBrush(COLOR_BTNFACE);
+}
+
+} // namespace win32

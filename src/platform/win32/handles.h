@@ -1,0 +1,27 @@
+#pragma once
+// The Win32 side's tables: which window handle a window number names, which
+// icon an image number names, and the colours set on numbered controls.
+
+#include <windows.h>
+
+#include <cstdint>
+
+namespace win32 {
+
+void RegisterWindow(int32_t number, HWND window);
+HWND WindowHandle(int32_t number); // nullptr when the number names no window
+int32_t WindowNumber(HWND window); // -1 when the window has no number
+
+void RegisterImage(int32_t number, HICON icon);
+HICON ImageHandle(int32_t number); // nullptr when the image is missing
+void DestroyImages();
+
+// Control colours. A control without an entry keeps the system's colours.
+void SetControlBackColor(int32_t window, int32_t control, COLORREF color);
+void StoreControlTextColor(int32_t window, int32_t control, COLORREF color);
+// For WM_CTLCOLORSTATIC (and the other WM_CTLCOLOR* messages) of a numbered
+// window: sets the colours into `dc` and returns the background brush, or
+// nullptr when the control has no colours of its own.
+HBRUSH ControlColorBrush(HWND parent, HWND control, HDC dc);
+
+} // namespace win32

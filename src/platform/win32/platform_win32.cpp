@@ -1,0 +1,122 @@
+// The seam's Win32 side: each operation is the Win32 call the core's
+// operation stands for, with the conversion of its arguments.
+
+#include "platform/platform.h"
+#include "platform/win32/handles.h"
+
+#include <windows.h>
+#include <iphlpapi.h>
+#include <wininet.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kRowBytes = sizeof(MIB_IFROW);
+static_assert(sizeof(MIB_IFROW) == 860, "MIB_IFROW layout");
+
+// The raw table buffer: room for as many rows as the core asks for, kept
+// between calls (441,184 bytes for the usual 513 rows).
+std::vector<unsigned char>& TableBuffer(uint32_t rows) {
+    static std::vector<unsigned char> buffer;
+    const size_t bytes = sizeof(DWORD) + static_cast<size_t>(rows) * kRowBytes;
+    if (buffer.size() < bytes)
+        buffer.resize(bytes);
+    return buffer;
+}
+
+HWND Control(int32_t window, int32_t control) {
+    HWND parent = win32::WindowHandle(window);
+    return parent != nullptr ? GetDlgItem(parent, control) : nullptr;
+}
+
+} // namespace
+
+namespace platform {
+
+uint32_t ReadInterfaceTable(InterfaceRow* rows, uint32_t capacity, uint32_t* rowCount) {
+    std::vector<unsigned char>& buffer = TableBuffer(capacity);
+    ULONG size = static_cast<ULONG>(sizeof(DWORD) + static_cast<size_t>(capacity) * kRowBytes);
+    auto* table = reinterpret_cast<MIB_IFTABLE*>(buffer.data());
+    const DWORD rc = GetIfTable(table, &size, FALSE);
+    if (rc == ERROR_INSUFFICIENT_BUFFER) {
+        *rowCount = size > sizeof(DWORD)
+                        ? static_cast<uint32_t>((size - sizeof(DWORD) + kRowBytes - 1) / kRowBytes)
+                        : capacity + 1;
+        return kErrorInsufficientBuffer;
+    }
+    if (rc != NO_ERROR)
+        return rc;
+    const uint32_t n = table->dwNumEntries < capacity ? table->dwNumEntries : capacity;
+    for (uint32_t i = 0; i < n; ++i) {
+        const MIB_IFROW& src = table->table[i];
+        InterfaceRow& dst = rows[i];
+        dst.Index = src.dwIndex;
+        dst.Type = src.dwType;
+        dst.PhysAddrLength = src.dwPhysAddrLen;
+        std::memcpy(dst.PhysAddr, src.bPhysAddr, sizeof dst.PhysAddr);
+        dst.InOctets = src.dwInOctets;
+        dst.OutOctets = src.dwOutOctets;
+    }
+    *rowCount = n;
+    return kNoError;
+}
+
+bool IsConnected() {
+    DWORD flags = 0;
+    return InternetGetConnectedState(&flags, 0) != FALSE;
+}
+
+void SetControlText(int32_t window, int32_t control, const char* text) {
+    HWND c = Control(window, control);
+    if (c != nullptr)
+        SetWindowTextA(c, text);
+}
+
+void SetControlTextColor(int32_t window, int32_t control, uint32_t color) {
+    HWND c = Control(window, control);
+    if (c == nullptr)
+        return;
+    win32::StoreControlTextColor(window, control, color);
+    InvalidateRect(c, nullptr, TRUE);
+}
+
+bool ControlExists(int32_t window, int32_t control) { return Control(window, control) != nullptr; }
+
+bool ShellNotifyIcon(uint32_t message, const TrayIconData& data) {
+    NOTIFYICONDATAA nid;
+    std::memset(&nid, 0, sizeof nid);
+    static_assert(sizeof(NOTIFYICONDATAA) >= 504, "NOTIFYICONDATAA layout");
+    nid.cbSize = data.StructSize;
+    nid.hWnd = win32::WindowHandle(data.Window);
+    nid.uID = data.Id;
+    nid.uFlags = data.Flags;
+    nid.uCallbackMessage = data.CallbackMessage;
+    nid.hIcon = win32::ImageHandle(data.Image);
+    std::memcpy(nid.szTip, data.Tip, sizeof nid.szTip);
+    nid.szTip[sizeof nid.szTip - 1] = '\0';
+    nid.dwState = data.State;
+    nid.dwStateMask = data.StateMask;
+    std::memcpy(nid.szInfo, data.Info, sizeof nid.szInfo);
+    nid.szInfo[sizeof nid.szInfo - 1] = '\0';
+    nid.uTimeout = data.Timeout;
+    std::memcpy(nid.szInfoTitle, data.InfoTitle, sizeof nid.szInfoTitle);
+    nid.szInfoTitle[sizeof nid.szInfoTitle - 1] = '\0';
+    nid.dwInfoFlags = data.InfoFlags;
+    return Shell_NotifyIconA(message, &nid) != FALSE;
+}
+
+bool GetOsVersion(OsVersion* version) {
+    OSVERSIONINFOA info;
+    std::memset(&info, 0, sizeof info);
+    info.dwOSVersionInfoSize = sizeof info;
+    if (!GetVersionExA(&info))
+        return false;
+    version->PlatformId = info.dwPlatformId;
+    version->Major = info.dwMajorVersion;
+    version->Minor = info.dwMinorVersion;
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,45 @@
+#pragma once
+// The one record of settings and accumulated totals, and the few globals that
+// several parts of the program share beside it.
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+struct AppState {
+    int64_t TotalAll;           // bytes of both directions since the last history reset
+    int64_t TotalIn;            // incoming bytes
+    int64_t TotalOut;           // outgoing bytes
+    uint8_t DoubleClickToggle;  // 1: a double click on the tray icon shows/hides the popup
+    uint8_t PopupMode;          // 0 never, 1 while connected, 2 while there is traffic, 3 always
+    uint8_t Opacity;            // popup alpha, 255 = opaque
+    uint8_t AutoRun;            // 1: start with Windows
+    uint8_t LimitEnabled;       // 1: the traffic limit is watched
+    int32_t LimitMB;            // the limit, MB of 1,048,576 bytes
+    uint8_t LimitTrafficType;   // 0 TotalAll, 1 TotalIn, 2 TotalOut
+    int32_t LimitMessageCount;  // 0 none, 1 nearly used up shown, >= 2 next excess mark in MB
+    uint8_t ShowDelay;          // ticks before the popup shows itself
+    uint8_t HideDelay;          // ticks before the popup hides itself
+};
+
+// A request to fade a window in or out; the fade thread works on a copy.
+struct FadeRequest {
+    uint8_t Hide;   // 0 fade in, otherwise fade out
+    uint8_t Alpha;  // the window's full opacity
+    int32_t Window; // window number, always the popup
+};
+
+// AppState and FadeRequest name both a type and its one shared instance;
+// the instances carry a g_ prefix to keep the two apart.
+extern AppState g_AppState;
+extern FadeRequest g_FadeRequest;
+
+// 1 while the popup is hidden or being hidden. Main thread only.
+extern uint8_t PopupHidden;
+// 1 while a fade thread runs; written only by the fade thread.
+extern std::atomic<int32_t> FadeBusy;
+
+// The user's temporary directory with a trailing backslash; the data files live there.
+extern std::string TempDirPath;
+// The registry key of the settings.
+extern const char SettingsKeyPath[];

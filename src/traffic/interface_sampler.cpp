@@ -1,0 +1,75 @@
+#include "traffic/interface_sampler.h"
+
+#include "platform/platform.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Room for 513 rows at first, as the table buffer of 441,184 bytes holds.
+// When the system has more rows the buffer grows to what the table asks for
+// and stays that size, so later ticks allocate nothing.
+constexpr uint32_t kInitialRows = 513;
+
+std::vector<platform::InterfaceRow>& Rows() {
+    static std::vector<platform::InterfaceRow> rows(kInitialRows);
+    return rows;
+}
+
+bool ReadTable(uint32_t* count) {
+    auto& rows = Rows();
+    uint32_t n = 0;
+    uint32_t rc = platform::ReadInterfaceTable(rows.data(), static_cast<uint32_t>(rows.size()), &n);
+    if (rc == platform::kErrorInsufficientBuffer && n > rows.size()) {
+        rows.resize(n);
+        rc = platform::ReadInterfaceTable(rows.data(), static_cast<uint32_t>(rows.size()), &n);
+    }
+    if (rc != platform::kNoError)
+        return false;
+    *count = n < rows.size() ? n : static_cast<uint32_t>(rows.size());
+    return true;
+}
+
+} // namespace
+
+void FormatPhysAddress(const uint8_t* bytes, uint32_t length, char (&text)[24]) {
+    static const char kHex[] = "0123456789ABCDEF";
+    if (length == 0) {
+        std::memcpy(text, "00-00-00-00-00-00", 18);
+        return;
+    }
+    if (length > 8)
+        length = 8;
+    char* out = text;
+    for (uint32_t i = 0; i < length; ++i) {
+        if (i != 0)
+            *out++ = '-';
+        *out++ = kHex[bytes[i] >> 4];
+        *out++ = kHex[bytes[i] & 0x0F];
+    }
+    *out = '\0';
+}
+
+TickSample InterfaceSampler() {
+    TickSample sample{0, 0, 0, false};
+    uint32_t count = 0;
+    if (!ReadTable(&count))
+        return sample;
+    const auto& rows = Rows();
+    for (uint32_t i = 0; i < count; ++i) {
+        const platform::InterfaceRow& row = rows[i];
+        if (row.Type != platform::kIfTypePpp)
+            continue;
+        char address[24];
+        FormatPhysAddress(row.PhysAddr, row.PhysAddrLength, address);
+        if (std::strcmp(address, "00-00-00-00-00-00") == 0)
+            continue;
+        sample.In = row.InOctets;
+        sample.Out = row.OutOctets;
+        sample.Index = row.Index;
+        sample.Found = true;
+        return sample;
+    }
+    return sample;
+}

@@ -1,0 +1,172 @@
+#include "traffic/monitor_tick.h"
+
+#include "platform/platform.h"
+#include "store/app_state.h"
+#include "traffic/interface_sampler.h"
+#include "traffic/number_format.h"
+#include "traffic/tray_icon.h"
+
+MonitorState g_Monitor{};
+
+const char kNoNetworkText[] = "Нет сети";
+
+namespace {
+
+using platform::kPopupWindow;
+
+void SetField(int32_t control, const char* text) {
+    platform::SetControlText(kPopupWindow, control, text);
+}
+
+// How far a counter moved since the last accepted sample. The counters are
+// 32 bits and wrap: a step back of at most kMaxWrapDistance is a wrap and
+// counts as the distance forward modulo 2^32. A larger step back means the
+// counter was reset; then `rebase` is set and nothing is counted.
+int64_t CounterDelta(int64_t now, int64_t last, bool* rebase) {
+    *rebase = false;
+    if (now >= last)
+        return now - last;
+    const int64_t forward = static_cast<uint32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(last));
+    if (forward <= kMaxWrapDistance)
+        return forward;
+    *rebase = true;
+    return 0;
+}
+
+// Counts one direction: returns the bytes added to its total.
+int64_t CountDirection(int64_t now, int64_t delta, bool firstConnectedTick, int64_t* last,
+                       int64_t* total, int32_t fieldConn, int32_t fieldSpeed, int32_t fieldTotal) {
+    if (now > 0 && delta > 100) {
+        *last = now;
+        if (firstConnectedTick)
+            return 0;
+        SetField(fieldConn, FormatKB(now).Text);
+        SetField(fieldSpeed, FormatSpeed(delta).Text);
+        *total += delta;
+        SetField(fieldTotal, FormatMB(*total).Text);
+        return delta;
+    }
+    SetField(fieldSpeed, "0");
+    return 0;
+}
+
+void ConnectedTick() {
+    MonitorState& m = g_Monitor;
+    AppState& s = g_AppState;
+
+    bool firstConnectedTick = false;
+    if (m.IconConnected != 1) {
+        m.IconConnected = 1;
+        firstConnectedTick = true;
+        SetTrayImage(platform::kImageConnected);
+        SetField(kFieldConnIn, "0");
+        SetField(kFieldConnOut, "0");
+        SetField(kFieldSpeedIn, "0");
+        SetField(kFieldSpeedOut, "0");
+    }
+
+    const TickSample sample = InterfaceSampler();
+    int64_t dIn = sample.In - m.LastIn;
+    int64_t dOut = sample.Out - m.LastOut;
+    if (sample.Found) {
+        if (firstConnectedTick) {
+            m.LastIndex = sample.Index;
+            m.HaveIndex = true;
+        } else if (!m.HaveIndex || sample.Index != m.LastIndex) {
+            // Another interface took the counted one's place without a
+            // disconnection: its counters say nothing about the old one's,
+            // so they become the baseline, as at the start of a connection.
+            m.LastIn = sample.In;
+            m.LastOut = sample.Out;
+            m.LastIndex = sample.Index;
+            m.HaveIndex = true;
+            dIn = 0;
+            dOut = 0;
+        } else {
+            bool rebaseIn = false;
+            bool rebaseOut = false;
+            dIn = CounterDelta(sample.In, m.LastIn, &rebaseIn);
+            dOut = CounterDelta(sample.Out, m.LastOut, &rebaseOut);
+            if (rebaseIn)
+                m.LastIn = sample.In;
+            if (rebaseOut)
+                m.LastOut = sample.Out;
+        }
+    }
+    // Without a counted row the counters read 0: nothing is counted, and the
+    // kept values wait for the same row to come back.
+
+    // Which total counts against the limit, as it stood before this tick.
+    int64_t countedTotal = 0;
+    int32_t countedTotalLabel = 0;
+    switch (s.LimitTrafficType) {
+    case 0: countedTotal = s.TotalAll; countedTotalLabel = kFieldTotalAll; break;
+    case 1: countedTotal = s.TotalIn; countedTotalLabel = kFieldTotalIn; break;
+    case 2: countedTotal = s.TotalOut; countedTotalLabel = kFieldTotalOut; break;
+    default: break;
+    }
+    (void)countedTotal;
+    (void)countedTotalLabel;
+
+    const int64_t addedIn = CountDirection(sample.In, dIn, firstConnectedTick, &m.LastIn,
+                                           &s.TotalIn, kFieldConnIn, kFieldSpeedIn, kFieldTotalIn);
+    const int64_t addedOut =
+        CountDirection(sample.Out, dOut, firstConnectedTick, &m.LastOut, &s.TotalOut,
+                       kFieldConnOut, kFieldSpeedOut, kFieldTotalOut);
+
+    // The total of both directions grows by exactly what the directions
+    // gained, so it never falls behind their sum.
+    if (addedIn + addedOut != 0) {
+        s.TotalAll += addedIn + addedOut;
+        SetField(kFieldTotalAll, FormatMB(s.TotalAll).Text);
+    }
+
+    char tip[kTooltipCapacity];
+    BuildTooltip(tip, s.TotalIn, s.TotalOut, s.TotalAll, nullptr);
+    SetTrayTooltip(tip);
+
+    if (++m.TicksSinceSave >= 60) {
+        m.TicksSinceSave = 0;
+    }
+}
+
+void DisconnectedTick() {
+    MonitorState& m = g_Monitor;
+    SetField(kFieldConnIn, kNoNetworkText);
+    SetField(kFieldConnOut, kNoNetworkText);
+    SetField(kFieldSpeedIn, kNoNetworkText);
+    SetField(kFieldSpeedOut, kNoNetworkText);
+    m.LastIn = 0;
+    m.LastOut = 0;
+    m.HaveIndex = false;
+    m.TickArmed = 0;
+
+    if (m.TicksSinceSave > 0) {
+        m.TicksSinceSave = 0;
+    }
+
+    if (m.IconConnected == 1) {
+        m.IconConnected = 0;
+        SetTrayImage(platform::kImageDisconnected);
+    }
+    SetTrayTooltip(kTooltipOffline);
+}
+
+} // namespace
+
+void MonitorTick() {
+    MonitorState& m = g_Monitor;
+    if (!EnsureTrayIconShown(kTrayIconId, platform::kTrayHostWindow)) {
+        // The re-added icon shows the offline image, as at start-up; the
+        // connected image comes back with the next connection.
+        AddTrayIcon(platform::kImageDisconnected);
+    }
+    if (m.TickArmed == 0) {
+        m.TickArmed = 1;
+        return;
+    }
+    if (platform::IsConnected())
+        ConnectedTick();
+    else
+        DisconnectedTick();
+}

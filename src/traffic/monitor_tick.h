@@ -1,0 +1,36 @@
+#pragma once
+// The once-a-second heart of the program: tests the connection, samples the
+// counted interface, advances the totals and drives the popup and tray icon.
+
+#include <cstdint>
+
+// State kept from one tick to the next (main thread only).
+struct MonitorState {
+    int32_t TickArmed;       // 0: the next tick only checks the tray icon
+    uint8_t IconConnected;   // the tray icon shows the connected image
+    int64_t LastIn;          // counters of the last accepted sample
+    int64_t LastOut;
+    uint8_t TicksSinceSave;  // connected ticks since the last save
+    bool HaveIndex;          // LastIndex names the row LastIn/LastOut came from
+    uint32_t LastIndex;
+};
+
+extern MonitorState g_Monitor;
+
+// Popup value fields written by the tick.
+constexpr int32_t kFieldConnIn = 32;
+constexpr int32_t kFieldConnOut = 34;
+constexpr int32_t kFieldSpeedIn = 36;
+constexpr int32_t kFieldSpeedOut = 38;
+constexpr int32_t kFieldTotalIn = 42;
+constexpr int32_t kFieldTotalOut = 44;
+constexpr int32_t kFieldTotalAll = 46;
+constexpr int32_t kFieldOverLimit = 48;
+
+// A counter that runs backwards by no more than this has wrapped at 2^32; a
+// larger step back is a reset of the counter.
+constexpr int64_t kMaxWrapDistance = 128 * 1024 * 1024;
+
+extern const char kNoNetworkText[];
+
+void MonitorTick();

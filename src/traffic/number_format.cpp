@@ -1,0 +1,69 @@
+#include "traffic/number_format.h"
+
+namespace {
+
+// Writes `magnitude` with an optional minus sign; returns the end of the text.
+char* PutDecimal(char* out, bool negative, uint64_t magnitude) {
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative)
+        *out++ = '-';
+    while (n > 0)
+        *out++ = digits[--n];
+    *out = '\0';
+    return out;
+}
+
+uint64_t Magnitude(int64_t value) {
+    // Negating in unsigned arithmetic keeps INT64_MIN representable.
+    return value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+}
+
+} // namespace
+
+NumberText FormatDecimal(int64_t value) {
+    NumberText t;
+    PutDecimal(t.Text, value < 0, Magnitude(value));
+    return t;
+}
+
+NumberText FormatMB(int64_t bytes) {
+    const int64_t quotient = bytes / kBytesPerMB;
+    const int32_t low = static_cast<int32_t>(static_cast<uint32_t>(quotient));
+    return FormatDecimal(low);
+}
+
+NumberText FormatKB(int64_t bytes) {
+    // Exact integer rounding; the division by 1024.0 it stands for is exact too.
+    const uint64_t m = Magnitude(bytes);
+    uint64_t q = m / 1024;
+    const uint64_t r = m % 1024;
+    if (r > 512 || (r == 512 && (q & 1) != 0))
+        ++q;
+    NumberText t;
+    PutDecimal(t.Text, bytes < 0 && q != 0, q);
+    return t;
+}
+
+NumberText FormatSpeed(int64_t delta) {
+    if (delta > 1024)
+        return FormatDecimal(delta / 1024);
+    // delta / 1024 to three decimals, halves rounded away from zero. A value of
+    // at most 1024 bytes over 1024 is an exact binary fraction, so integer
+    // arithmetic gives the digits exactly, the same on every C library.
+    const uint64_t m = Magnitude(delta);
+    const uint64_t thousandths = m / 1024 * 1000 + (m % 1024 * 1000 + 512) / 1024;
+    NumberText t;
+    char* end = PutDecimal(t.Text, delta < 0 && thousandths != 0, thousandths / 1000);
+    const uint64_t frac = thousandths % 1000;
+    end[0] = '.';
+    end[1] = static_cast<char>('0' + frac / 100);
+    end[2] = static_cast<char>('0' + frac / 10 % 10);
+    end[3] = static_cast<char>('0' + frac % 10);
+    end[4] = '\0';
+    return t;
+}

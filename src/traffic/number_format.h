@@ -1,0 +1,21 @@
+#pragma once
+// The figures the popup and the tooltip show. Each writes into a small buffer
+// of the caller's, so a tick formats without allocating.
+
+#include <cstdint>
+
+struct NumberText {
+    char Text[24];
+};
+
+// Signed decimal, no separators.
+NumberText FormatDecimal(int64_t value);
+// Whole megabytes of a byte count, truncated, as the low 32 bits of the quotient.
+NumberText FormatMB(int64_t bytes);
+// Kilobytes of a counter, rounded to the nearest, halves to the even neighbour.
+NumberText FormatKB(int64_t bytes);
+// Speed in KB per second from a one-second delta: whole KB above 1024 bytes,
+// otherwise three decimals with a "." whatever the locale.
+NumberText FormatSpeed(int64_t delta);
+
+constexpr int64_t kBytesPerMB = 1048576;

@@ -1,0 +1,141 @@
+#include "fakes/fake_platform.h"
+
+#include <cstring>
+
+namespace fake {
+
+State g;
+
+void Reset() {
+    g.Rows.clear();
+    g.Rows.shrink_to_fit();
+    g.TableResult = platform::kNoError;
+    g.TableCalls = 0;
+    g.Connected = false;
+    std::memset(g.Controls, 0, sizeof g.Controls);
+    for (int id = 30; id <= 48; ++id)
+        if (id != 39)
+            g.Controls[platform::kPopupWindow][id].Exists = true;
+    g.IconPresent = false;
+    g.ShellRefuses = false;
+    g.RecordTrayCalls = true;
+    g.TrayCalls.clear();
+    g.IconImage = 0;
+    g.IconTip.clear();
+    g.VersionOk = true;
+    g.Version = {2, 10, 0};
+}
+
+const char* ControlText(int32_t window, int32_t control) {
+    return g.Controls[window][control].Text;
+}
+
+platform::InterfaceRow PppRow(uint32_t index, uint32_t in, uint32_t out) {
+    platform::InterfaceRow r{};
+    r.Index = index;
+    r.Type = platform::kIfTypePpp;
+    r.PhysAddrLength = 6;
+    const uint8_t ras[6] = {0x00, 0x53, 0x45, 0x00, 0x00, 0x00};
+    std::memcpy(r.PhysAddr, ras, 6);
+    r.InOctets = in;
+    r.OutOctets = out;
+    return r;
+}
+
+platform::InterfaceRow LanRow(uint32_t index, uint32_t in, uint32_t out) {
+    platform::InterfaceRow r{};
+    r.Index = index;
+    r.Type = 6; // ethernet
+    r.PhysAddrLength = 6;
+    const uint8_t mac[6] = {0x52, 0x54, 0x00, 0x12, 0x34, 0x56};
+    std::memcpy(r.PhysAddr, mac, 6);
+    r.InOctets = in;
+    r.OutOctets = out;
+    return r;
+}
+
+} // namespace fake
+
+namespace {
+fake::Control* Find(int32_t window, int32_t control) {
+    if (window < 0 || window >= fake::kWindows || control < 0 || control >= fake::kControls)
+        return nullptr;
+    fake::Control& c = fake::g.Controls[window][control];
+    return c.Exists ? &c : nullptr;
+}
+} // namespace
+
+namespace platform {
+
+uint32_t ReadInterfaceTable(InterfaceRow* rows, uint32_t capacity, uint32_t* rowCount) {
+    ++fake::g.TableCalls;
+    if (fake::g.TableResult != kNoError)
+        return fake::g.TableResult;
+    const uint32_t n = static_cast<uint32_t>(fake::g.Rows.size());
+    *rowCount = n;
+    if (n > capacity)
+        return kErrorInsufficientBuffer;
+    for (uint32_t i = 0; i < n; ++i)
+        rows[i] = fake::g.Rows[i];
+    return kNoError;
+}
+
+bool IsConnected() { return fake::g.Connected; }
+
+void SetControlText(int32_t window, int32_t control, const char* text) {
+    fake::Control* c = Find(window, control);
+    if (c == nullptr)
+        return;
+    std::strncpy(c->Text, text, sizeof c->Text - 1);
+    c->Text[sizeof c->Text - 1] = '\0';
+    ++c->TextWrites;
+}
+
+void SetControlTextColor(int32_t window, int32_t control, uint32_t color) {
+    fake::Control* c = Find(window, control);
+    if (c == nullptr)
+        return;
+    c->TextColor = color;
+    c->HasTextColor = true;
+}
+
+bool ControlExists(int32_t window, int32_t control) { return Find(window, control) != nullptr; }
+
+bool ShellNotifyIcon(uint32_t message, const TrayIconData& data) {
+    if (fake::g.RecordTrayCalls)
+        fake::g.TrayCalls.push_back({message, data});
+    if (fake::g.ShellRefuses)
+        return false;
+    switch (message) {
+    case kNimAdd:
+        if (fake::g.IconPresent)
+            return false;
+        fake::g.IconPresent = true;
+        fake::g.IconImage = data.Image;
+        fake::g.IconTip.clear();
+        return true;
+    case kNimModify:
+        if (!fake::g.IconPresent)
+            return false;
+        if (data.Flags & kNifIcon)
+            fake::g.IconImage = data.Image;
+        if (data.Flags & kNifTip)
+            fake::g.IconTip = data.Tip;
+        return true;
+    case kNimDelete: {
+        const bool was = fake::g.IconPresent;
+        fake::g.IconPresent = false;
+        return was;
+    }
+    default: return false;
+    }
+}
+
+bool GetOsVersion(OsVersion* version) {
+    if (!fake::g.VersionOk)
+        return false;
+    *version = fake::g.Version;
+    return true;
+}
+
+} // namespace platform

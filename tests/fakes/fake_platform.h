@@ -1,0 +1,61 @@
+#pragma once
+// The in-memory side of the seam. Tests script the interface table and the
+// connection, and read back what the core wrote into controls and the tray.
+
+#include "platform/platform.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fake {
+
+constexpr int kWindows = 3;
+constexpr int kControls = 64;
+
+struct Control {
+    bool Exists;
+    char Text[256];
+    uint32_t TextColor;
+    bool HasTextColor;
+    uint32_t TextWrites; // how often the text was set
+};
+
+struct TrayCall {
+    uint32_t Message;
+    platform::TrayIconData Data;
+};
+
+struct State {
+    // Interface table
+    std::vector<platform::InterfaceRow> Rows;
+    uint32_t TableResult = platform::kNoError; // returned instead of the rows when not 0
+    uint32_t TableCalls = 0;
+    bool Connected = false;
+
+    Control Controls[kWindows][kControls];
+
+    // Tray: the shell knows the icon while IconPresent; a modify fails without it.
+    bool IconPresent = false;
+    bool ShellRefuses = false;
+    bool RecordTrayCalls = true;
+    std::vector<TrayCall> TrayCalls;
+    int32_t IconImage = 0;
+    std::string IconTip;
+
+    bool VersionOk = true;
+    platform::OsVersion Version{2, 10, 0};
+};
+
+extern State g;
+
+// Back to an empty machine: no rows, not connected, the popup's value fields
+// existing and empty.
+void Reset();
+
+const char* ControlText(int32_t window, int32_t control);
+
+platform::InterfaceRow PppRow(uint32_t index, uint32_t in, uint32_t out);
+platform::InterfaceRow LanRow(uint32_t index, uint32_t in, uint32_t out);
+
+} // namespace fake

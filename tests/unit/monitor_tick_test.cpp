@@ -1,0 +1,244 @@
+#include "tick_fixture.h"
+
+#include "traffic/number_format.h"
+#include "traffic/tray_icon.h"
+
+#include <random>
+
+namespace {
+
+const int32_t kConnectionFields[] = {kFieldConnIn, kFieldConnOut, kFieldSpeedIn, kFieldSpeedOut};
+
+TEST_F(TickTest, TheFirstTickOnlyChecksTheTrayIcon) {
+    fake::g.Connected = true;
+    fake::g.Rows = {fake::PppRow(7, 5000, 5000)};
+    MonitorTick();
+    EXPECT_EQ(g_Monitor.TickArmed, 1);
+    EXPECT_EQ(g_Monitor.IconConnected, 0);
+    EXPECT_EQ(fake::g.TableCalls, 0u);
+    for (int32_t id : kConnectionFields)
+        EXPECT_EQ(Field(id), "");
+}
+
+TEST_F(TickTest, AConnectionAtStartGivesTheBaselineAndCountsNothing) {
+    StartConnected(500000, 300000);
+    EXPECT_EQ(fake::g.IconImage, platform::kImageConnected);
+    for (int32_t id : kConnectionFields)
+        EXPECT_EQ(Field(id), "0") << id;
+    EXPECT_EQ(S().TotalIn, 0);
+    EXPECT_EQ(S().TotalOut, 0);
+    EXPECT_EQ(S().TotalAll, 0);
+    EXPECT_EQ(fake::g.IconTip, "Вх.  0\nИсх. 0\nИтого 0");
+
+    Tick(500000 + 2048, 300000 + 512);
+    EXPECT_EQ(S().TotalIn, 2048);
+    EXPECT_EQ(S().TotalOut, 512);
+    EXPECT_EQ(S().TotalAll, 2560);
+    EXPECT_EQ(Field(kFieldConnIn), "490"); // 502048 / 1024 = 490.28
+    EXPECT_EQ(Field(kFieldConnOut), "293");
+    EXPECT_EQ(Field(kFieldSpeedIn), "2");
+    EXPECT_EQ(Field(kFieldSpeedOut), "0.500");
+}
+
+TEST_F(TickTest, OnlyDeltasAbove100AreCountedAndQuietBytesWait) {
+    StartConnected(1000, 1000);
+    Tick(1100, 1100);
+    EXPECT_EQ(S().TotalIn, 0);
+    EXPECT_EQ(S().TotalOut, 0);
+    EXPECT_EQ(Field(kFieldSpeedIn), "0");
+
+    Tick(1101, 1050); // in +101 from 1000, out +50
+    EXPECT_EQ(S().TotalIn, 101);
+    EXPECT_EQ(S().TotalOut, 0);
+    EXPECT_EQ(S().TotalAll, 101); // the total follows one direction alone too
+    EXPECT_EQ(g_Monitor.LastIn, 1101);
+    EXPECT_EQ(g_Monitor.LastOut, 1000);
+    EXPECT_EQ(Field(kFieldSpeedOut), "0");
+
+    Tick(1101, 1101); // the waiting out bytes now exceed 100
+    EXPECT_EQ(S().TotalOut, 101);
+    EXPECT_EQ(S().TotalAll, 202);
+    EXPECT_EQ(Field(kFieldSpeedOut), "0.099");
+    EXPECT_EQ(Field(kFieldSpeedIn), "0");
+    EXPECT_EQ(S().TotalAll, S().TotalIn + S().TotalOut);
+}
+
+TEST_F(TickTest, DisconnectedTicksRunEverySecondTickAndAReconnectionStartsAgain) {
+    StartConnected(1000, 1000);
+    Tick(5000, 6000);
+    ASSERT_EQ(S().TotalIn, 4000);
+
+    TickOffline();
+    for (int32_t id : kConnectionFields)
+        EXPECT_EQ(Field(id), "Нет сети");
+    EXPECT_EQ(fake::g.IconImage, platform::kImageDisconnected);
+    EXPECT_EQ(fake::g.IconTip, "Нет связи с сетью");
+    EXPECT_EQ(g_Monitor.LastIn, 0);
+    EXPECT_EQ(g_Monitor.TickArmed, 0);
+
+    // The next offline tick is skipped, the one after it processed.
+    for (int32_t id : kConnectionFields)
+        fake::g.Controls[platform::kPopupWindow][id].TextWrites = 0;
+    TickOffline();
+    EXPECT_EQ(fake::g.Controls[platform::kPopupWindow][kFieldConnIn].TextWrites, 0u);
+    TickOffline();
+    EXPECT_EQ(fake::g.Controls[platform::kPopupWindow][kFieldConnIn].TextWrites, 1u);
+
+    // Back: the skipped tick, then a new baseline; old counters are not counted.
+    Tick(90000, 90000);
+    Tick(90000, 90000);
+    EXPECT_EQ(S().TotalIn, 4000);
+    EXPECT_EQ(fake::g.IconImage, platform::kImageConnected);
+    Tick(90500, 90500);
+    EXPECT_EQ(S().TotalIn, 4500);
+    EXPECT_EQ(S().TotalOut, 5500);
+}
+
+TEST_F(TickTest, ACounterThatWrapsAt2Pow32LosesNothing) {
+    StartConnected(0xFFFFF000u, 0xFFFFFF00u);
+    Tick(0x00000800u, 0x00000100u); // in wrapped by 0x1000 + 0x800, out by 0x100 + 0x100
+    EXPECT_EQ(S().TotalIn, 0x1800);
+    EXPECT_EQ(S().TotalOut, 0x200);
+    EXPECT_EQ(S().TotalAll, 0x1A00);
+    EXPECT_EQ(Field(kFieldSpeedIn), "6");
+    Tick(0x00001000u, 0x00000300u);
+    EXPECT_EQ(S().TotalIn, 0x2000);
+    EXPECT_EQ(S().TotalOut, 0x400);
+}
+
+TEST_F(TickTest, ACounterResetTakesANewBaselineForThatDirection) {
+    StartConnected(900000000u, 5000);
+    Tick(1000, 6000); // in fell by far more than 128 MiB: a reset, not traffic
+    EXPECT_EQ(S().TotalIn, 0);
+    EXPECT_EQ(S().TotalOut, 1000);
+    EXPECT_EQ(g_Monitor.LastIn, 1000);
+    Tick(3000, 6000);
+    EXPECT_EQ(S().TotalIn, 2000);
+}
+
+TEST_F(TickTest, ANewInterfaceIndexStartsANewBaseline) {
+    StartConnected(10000, 10000);
+    Tick(20000, 20000, 7);
+    ASSERT_EQ(S().TotalIn, 10000);
+    Tick(70000, 3000, 8); // another PPP interface replaced the first one
+    EXPECT_EQ(S().TotalIn, 10000);
+    EXPECT_EQ(S().TotalOut, 10000);
+    Tick(71000, 3500, 8);
+    EXPECT_EQ(S().TotalIn, 11000);
+    EXPECT_EQ(S().TotalOut, 10500);
+}
+
+TEST_F(TickTest, TrafficWhileTheTableCannotBeReadIsCountedWhenTheRowReturns) {
+    StartConnected(10000, 10000);
+    fake::g.TableResult = 31;
+    MonitorTick();
+    EXPECT_EQ(Field(kFieldSpeedIn), "0");
+    EXPECT_EQ(g_Monitor.LastIn, 10000);
+    EXPECT_EQ(fake::g.IconTip, "Вх.  0\nИсх. 0\nИтого 0"); // still refreshed
+    fake::g.TableResult = platform::kNoError;
+    Tick(15000, 12000);
+    EXPECT_EQ(S().TotalIn, 5000);
+    EXPECT_EQ(S().TotalOut, 2000);
+}
+
+TEST_F(TickTest, ALostTrayIconComesBackOnTheNextTickWithTheOfflineImage) {
+    fake::g.IconPresent = false; // the taskbar was re-created
+    MonitorTick();               // the skipped first tick checks too
+    EXPECT_TRUE(fake::g.IconPresent);
+    EXPECT_EQ(fake::g.IconImage, platform::kImageDisconnected);
+    const fake::TrayCall& add = fake::g.TrayCalls.back();
+    EXPECT_EQ(add.Message, platform::kNimAdd);
+    EXPECT_EQ(add.Data.StructSize, 88u);
+    EXPECT_EQ(add.Data.CallbackMessage, platform::kTrayCallbackMessage);
+
+    // While connected the re-added icon keeps the offline image until the
+    // connection ends and the next one begins.
+    StartConnected(100, 100);
+    fake::g.IconPresent = false;
+    Tick(100, 100);
+    EXPECT_EQ(fake::g.IconImage, platform::kImageDisconnected);
+    EXPECT_EQ(g_Monitor.IconConnected, 1);
+}
+
+TEST_F(TickTest, MegabyteFiguresChangeAtExactlyOneMegabyte) {
+    StartConnected(0, 0);
+    Tick(1048575, 1);
+    EXPECT_EQ(Field(kFieldTotalIn), "0");
+    Tick(1048576, 1);
+    // one more byte: below the threshold, waits
+    EXPECT_EQ(Field(kFieldTotalIn), "0");
+    Tick(1048576 + 200, 1);
+    EXPECT_EQ(Field(kFieldTotalIn), "1");
+    EXPECT_EQ(Field(kFieldTotalAll), "1");
+}
+
+// A month of one-second ticks with mixed traffic, quiet spells, counter
+// wraps and disconnections: the totals must be exactly the bytes the
+// interface carried while the program was watching a connection, less what
+// was still below the threshold when a connection ended.
+TEST_F(TickTest, AMonthOfTicksCountsEveryByteExactly) {
+    std::mt19937_64 rng(20261222);
+    fake::g.RecordTrayCalls = false;
+    uint32_t in = 0xF0000000u, out = 0x1000;
+    int64_t carriedIn = 0, carriedOut = 0; // counted from the baseline on
+    bool counting = false;                  // a baseline has been taken
+    StartConnected(in, out);
+    counting = true;
+    const int kTicks = 31 * 24 * 3600;
+    bool connected = true;
+    int skip = 0;
+    for (int t = 0; t < kTicks; ++t) {
+        const uint64_t r = rng();
+        // Occasionally the connection drops for a while; while it is down
+        // the interface is gone, and at reconnection a baseline is taken.
+        if (connected && r % 200000 == 0) {
+            connected = false;
+            // Bytes still waiting below the threshold go with the connection.
+            const uint32_t pendingIn = in - static_cast<uint32_t>(g_Monitor.LastIn);
+            const uint32_t pendingOut = out - static_cast<uint32_t>(g_Monitor.LastOut);
+            ASSERT_LE(pendingIn, 100u);
+            ASSERT_LE(pendingOut, 100u);
+            carriedIn -= pendingIn;
+            carriedOut -= pendingOut;
+            skip = 5 + static_cast<int>(r % 50);
+        }
+        if (!connected) {
+            TickOffline();
+            if (--skip <= 0) {
+                connected = true;
+                counting = false;
+            }
+            continue;
+        }
+        uint32_t dIn = 0, dOut = 0;
+        switch (r >> 60) {
+        case 0: case 1: case 2: break;                                   // quiet
+        case 3: dIn = static_cast<uint32_t>(r % 100); break;             // trickle
+        case 4: dIn = static_cast<uint32_t>((r >> 8) % 120000000); break; // a burst
+        default:
+            dIn = static_cast<uint32_t>((r >> 8) % 200000);
+            dOut = static_cast<uint32_t>((r >> 32) % 30000);
+        }
+        in += dIn;
+        out += dOut;
+        if (counting) {
+            carriedIn += dIn;
+            carriedOut += dOut;
+        }
+        const bool baseline = !counting && g_Monitor.TickArmed == 1;
+        Tick(in, out);
+        if (!counting && g_Monitor.IconConnected == 1 && baseline)
+            counting = true;
+    }
+    // A last burst flushes the bytes still waiting below the threshold.
+    in += 5000;
+    out += 5000;
+    carriedIn += 5000;
+    carriedOut += 5000;
+    Tick(in, out);
+    EXPECT_EQ(S().TotalIn, carriedIn);
+    EXPECT_EQ(S().TotalOut, carriedOut);
+    EXPECT_EQ(S().TotalAll, carriedIn + carriedOut);
+}
+
+} // namespace

@@ -1,0 +1,56 @@
+#include "traffic/number_format.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct Case {
+    int64_t Value;
+    const char* Expected;
+};
+
+TEST(NumberFormat, MegabytesTruncateAndKeepTheLow32Bits) {
+    const Case cases[] = {
+        {0, "0"},
+        {1048575, "0"},
+        {1048576, "1"},
+        {14 * kBytesPerMB + 1048575, "14"},
+        {-1048577, "-1"},
+        {(int64_t{1} << 31) * kBytesPerMB, "-2147483648"}, // 2^31 MB wraps to negative
+        {(int64_t{1} << 32) * kBytesPerMB + 5 * kBytesPerMB, "5"},
+        {INT64_MAX, "-1"}, // 2^43 - 1 MB: low 32 bits all ones
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(FormatMB(c.Value).Text, c.Expected) << c.Value;
+}
+
+TEST(NumberFormat, KilobytesRoundHalvesToEven) {
+    const Case cases[] = {
+        {0, "0"},          {511, "0"},          {512, "0"}, // 0.5 -> 0
+        {513, "1"},        {1536, "2"},         {2560, "2"}, // 1.5 -> 2, 2.5 -> 2
+        {3584, "4"},       {1048576, "1024"},   {4294967295, "4194304"},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(FormatKB(c.Value).Text, c.Expected) << c.Value;
+}
+
+TEST(NumberFormat, SpeedHasThreeDecimalsUpTo1024AndWholeKBAbove) {
+    const Case cases[] = {
+        {101, "0.099"},  {512, "0.500"}, {1000, "0.977"}, {1023, "0.999"},
+        {1024, "1.000"}, {1025, "1"},    {2047, "1"},     {2048, "2"},
+        {192, "0.188"},  {320, "0.313"}, // exact halves round away from zero
+        {0, "0.000"},    {10 * 1024 * 1024 + 5, "10240"},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(FormatSpeed(c.Value).Text, c.Expected) << c.Value;
+}
+
+TEST(NumberFormat, DecimalCoversTheWholeRange) {
+    EXPECT_STREQ(FormatDecimal(INT64_MIN).Text, "-9223372036854775808");
+    EXPECT_STREQ(FormatDecimal(INT64_MAX).Text, "9223372036854775807");
+    EXPECT_STREQ(FormatDecimal(-46).Text, "-46");
+}
+
+} // namespace

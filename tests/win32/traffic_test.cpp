@@ -1,0 +1,47 @@
+// The traffic core linked with the real Win32 side, under Wine.
+
+#include "platform/platform.h"
+#include "traffic/interface_sampler.h"
+#include "traffic/number_format.h"
+#include "traffic/tray_icon.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Win32Traffic, WineHasNoPppRowSoTheSamplerGivesZeros) {
+    platform::InterfaceRow rows[64];
+    uint32_t count = 0;
+    ASSERT_EQ(platform::ReadInterfaceTable(rows, 64, &count), platform::kNoError);
+    EXPECT_GE(count, 1u); // at least the loopback interface
+    const TickSample s = InterfaceSampler();
+    EXPECT_FALSE(s.Found);
+    EXPECT_EQ(s.In, 0);
+    EXPECT_EQ(s.Out, 0);
+}
+
+TEST(Win32Traffic, ATooSmallTableReportsTheRowsItNeeds) {
+    platform::InterfaceRow rows[1];
+    uint32_t count = 0;
+    const uint32_t rc = platform::ReadInterfaceTable(rows, 0, &count);
+    EXPECT_EQ(rc, platform::kErrorInsufficientBuffer);
+    EXPECT_GE(count, 1u);
+}
+
+TEST(Win32Traffic, FiguresAreTheSameBytesAsOnTheHost) {
+    EXPECT_STREQ(FormatSpeed(512).Text, "0.500");
+    EXPECT_STREQ(FormatSpeed(320).Text, "0.313");
+    EXPECT_STREQ(FormatKB(2560).Text, "2");
+    EXPECT_STREQ(FormatMB(-1048577).Text, "-1");
+    char tip[kTooltipCapacity];
+    BuildTooltip(tip, 12 * 1048576, 3 * 1048576, 14 * 1048576, nullptr);
+    // Windows-1251 bytes of the tooltip's Russian words.
+    EXPECT_STREQ(tip, "\xC2\xF5.  12\n\xC8\xF1\xF5. 3\n\xC8\xF2\xEE\xE3\xEE 14");
+}
+
+TEST(Win32Traffic, WineReportsAVersionNewerThanWindows2000) {
+    const WindowsClass c = CurrentWindowsClass();
+    EXPECT_EQ(BalloonStructSize(c), 504u);
+}
+
+} // namespace
