@@ -58,6 +58,31 @@ bool ControlExists(int32_t window, int32_t control);
 
 constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16); }
 
+// Top-level windows by number.
+bool WindowExists(int32_t window);
+// SetLayeredWindowAttributes with LWA_ALPHA.
+void SetWindowAlpha(int32_t window, uint8_t alpha);
+// ShowWindow with SW_SHOWNORMAL (show) or SW_HIDE.
+void ShowWindowNumber(int32_t window, bool show);
+struct Rect {
+    int32_t Left, Top, Right, Bottom;
+};
+// Client size of a window; false when the number names no window.
+bool GetWindowClientSize(int32_t window, int32_t* width, int32_t* height);
+// Moves the window's top-left corner, keeping size and z-order, not activating it.
+void MoveWindowTo(int32_t window, int32_t x, int32_t y);
+// GetSystemMetrics(SM_CXSCREEN / SM_CYSCREEN).
+void GetScreenSize(int32_t* width, int32_t* height);
+// Window rectangle of the taskbar's notification area ("Shell_TrayWnd" ->
+// "TrayNotifyWnd"); false, with an empty rectangle, when either is missing.
+bool GetTrayNotifyRect(Rect* rect);
+
+// ---- Threads ---------------------------------------------------------------
+
+// Starts a detached thread running body(arg); false when none can be made.
+bool StartThread(void (*body)(void*), void* arg);
+void SleepMs(uint32_t milliseconds);
+
 // ---- Tray icon -------------------------------------------------------------
 
 constexpr uint32_t kNimAdd = 0;

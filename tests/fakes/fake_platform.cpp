@@ -7,6 +7,7 @@ namespace fake {
 State g;
 
 void Reset() {
+    ResetWindows();
     g.Rows.clear();
     g.Rows.shrink_to_fit();
     g.TableResult = platform::kNoError;
@@ -136,6 +137,89 @@ bool GetOsVersion(OsVersion* version) {
         return false;
     *version = fake::g.Version;
     return true;
+}
+
+} // namespace platform
+
+namespace fake {
+
+Windows w;
+
+void ResetWindows() {
+    w = Windows{};
+    w.Items[platform::kPopupWindow] = {true, false, 280, 100, 10, 10, 255};
+}
+
+} // namespace fake
+
+namespace {
+fake::Window* FindWindowNumber(int32_t window) {
+    if (window < 0 || window >= fake::kWindows)
+        return nullptr;
+    fake::Window& x = fake::w.Items[window];
+    return x.Exists ? &x : nullptr;
+}
+} // namespace
+
+namespace platform {
+
+bool WindowExists(int32_t window) { return FindWindowNumber(window) != nullptr; }
+
+void SetWindowAlpha(int32_t window, uint8_t alpha) {
+    if (fake::Window* x = FindWindowNumber(window)) {
+        x->Alpha = alpha;
+        fake::w.Events.push_back({fake::WindowEvent::Alpha, alpha});
+    }
+}
+
+void ShowWindowNumber(int32_t window, bool show) {
+    if (fake::Window* x = FindWindowNumber(window)) {
+        x->Visible = show;
+        fake::w.Events.push_back({show ? fake::WindowEvent::Show : fake::WindowEvent::Hide, 0});
+    }
+}
+
+bool GetWindowClientSize(int32_t window, int32_t* width, int32_t* height) {
+    fake::Window* x = FindWindowNumber(window);
+    if (x == nullptr)
+        return false;
+    *width = x->Width;
+    *height = x->Height;
+    return true;
+}
+
+void MoveWindowTo(int32_t window, int32_t x, int32_t y) {
+    if (fake::Window* win = FindWindowNumber(window)) {
+        win->X = x;
+        win->Y = y;
+        fake::w.Events.push_back({fake::WindowEvent::Move, x});
+    }
+}
+
+void GetScreenSize(int32_t* width, int32_t* height) {
+    *width = fake::w.ScreenWidth;
+    *height = fake::w.ScreenHeight;
+}
+
+bool GetTrayNotifyRect(Rect* rect) {
+    if (!fake::w.HaveTray) {
+        *rect = Rect{0, 0, 0, 0};
+        return false;
+    }
+    *rect = fake::w.TrayNotify;
+    return true;
+}
+
+bool StartThread(void (*body)(void*), void* arg) {
+    if (fake::w.RefuseThreads)
+        return false;
+    ++fake::w.ThreadsStarted;
+    body(arg);
+    return true;
+}
+
+void SleepMs(uint32_t milliseconds) {
+    fake::w.Events.push_back({fake::WindowEvent::Sleep, static_cast<int32_t>(milliseconds)});
 }
 
 } // namespace platform

@@ -59,3 +59,35 @@ platform::InterfaceRow PppRow(uint32_t index, uint32_t in, uint32_t out);
 platform::InterfaceRow LanRow(uint32_t index, uint32_t in, uint32_t out);
 
 } // namespace fake
+
+namespace fake {
+
+// Top-level windows and threads.
+struct Window {
+    bool Exists;
+    bool Visible;
+    int32_t Width, Height; // client size
+    int32_t X, Y;
+    uint8_t Alpha;
+};
+
+struct WindowEvent {
+    enum Kind { Alpha, Show, Hide, Move, Sleep } What;
+    int32_t Value; // alpha, x, or milliseconds
+};
+
+struct Windows {
+    Window Items[kWindows];
+    int32_t ScreenWidth = 1024, ScreenHeight = 768;
+    bool HaveTray = true;
+    platform::Rect TrayNotify{900, 738, 1020, 766};
+    std::vector<WindowEvent> Events; // alpha changes, shows, hides, moves, sleeps in order
+    // Threads run at once on the caller's thread unless refused.
+    bool RefuseThreads = false;
+    uint32_t ThreadsStarted = 0;
+};
+
+extern Windows w;
+void ResetWindows();
+
+} // namespace fake

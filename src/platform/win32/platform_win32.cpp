@@ -84,6 +84,79 @@ void SetControlTextColor(int32_t window, int32_t control, uint32_t color) {
 
 bool ControlExists(int32_t window, int32_t control) { return Control(window, control) != nullptr; }
 
+bool WindowExists(int32_t window) { return win32::WindowHandle(window) != nullptr; }
+
+void SetWindowAlpha(int32_t window, uint8_t alpha) {
+    if (HWND w = win32::WindowHandle(window))
+        SetLayeredWindowAttributes(w, 0, alpha, LWA_ALPHA);
+}
+
+void ShowWindowNumber(int32_t window, bool show) {
+    if (HWND w = win32::WindowHandle(window))
+        ShowWindow(w, show ? SW_SHOWNORMAL : SW_HIDE);
+}
+
+bool GetWindowClientSize(int32_t window, int32_t* width, int32_t* height) {
+    HWND w = win32::WindowHandle(window);
+    RECT r;
+    if (w == nullptr || !GetClientRect(w, &r))
+        return false;
+    *width = r.right - r.left;
+    *height = r.bottom - r.top;
+    return true;
+}
+
+void MoveWindowTo(int32_t window, int32_t x, int32_t y) {
+    if (HWND w = win32::WindowHandle(window))
+        SetWindowPos(w, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void GetScreenSize(int32_t* width, int32_t* height) {
+    *width = GetSystemMetrics(SM_CXSCREEN);
+    *height = GetSystemMetrics(SM_CYSCREEN);
+}
+
+bool GetTrayNotifyRect(Rect* rect) {
+    *rect = Rect{0, 0, 0, 0};
+    HWND tray = FindWindowA("Shell_TrayWnd", nullptr);
+    HWND notify = tray != nullptr ? FindWindowExA(tray, nullptr, "TrayNotifyWnd", nullptr) : nullptr;
+    RECT r;
+    if (notify == nullptr || !GetWindowRect(notify, &r))
+        return false;
+    *rect = Rect{r.left, r.top, r.right, r.bottom};
+    return true;
+}
+
+namespace {
+struct ThreadStart {
+    void (*Body)(void*);
+    void* Arg;
+};
+DWORD WINAPI ThreadEntry(LPVOID param) {
+    ThreadStart start = *static_cast<ThreadStart*>(param);
+    HeapFree(GetProcessHeap(), 0, param);
+    start.Body(start.Arg);
+    return 0;
+}
+} // namespace
+
+bool StartThread(void (*body)(void*), void* arg) {
+    auto* start = static_cast<ThreadStart*>(HeapAlloc(GetProcessHeap(), 0, sizeof(ThreadStart)));
+    if (start == nullptr)
+        return false;
+    start->Body = body;
+    start->Arg = arg;
+    HANDLE thread = CreateThread(nullptr, 0, ThreadEntry, start, 0, nullptr);
+    if (thread == nullptr) {
+        HeapFree(GetProcessHeap(), 0, start);
+        return false;
+    }
+    CloseHandle(thread); // never joined: the thread ends by itself
+    return true;
+}
+
+void SleepMs(uint32_t milliseconds) { Sleep(milliseconds); }
+
 bool ShellNotifyIcon(uint32_t message, const TrayIconData& data) {
     NOTIFYICONDATAA nid;
     std::memset(&nid, 0, sizeof nid);
