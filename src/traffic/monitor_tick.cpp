@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 #include "store/app_state.h"
 #include "traffic/interface_sampler.h"
+#include "traffic/limit.h"
 #include "traffic/number_format.h"
 #include "traffic/tray_icon.h"
 
@@ -105,8 +106,6 @@ void ConnectedTick() {
     case 2: countedTotal = s.TotalOut; countedTotalLabel = kFieldTotalOut; break;
     default: break;
     }
-    (void)countedTotal;
-    (void)countedTotalLabel;
 
     const int64_t addedIn = CountDirection(sample.In, dIn, firstConnectedTick, &m.LastIn,
                                            &s.TotalIn, kFieldConnIn, kFieldSpeedIn, kFieldTotalIn);
@@ -115,14 +114,18 @@ void ConnectedTick() {
                        kFieldConnOut, kFieldSpeedOut, kFieldTotalOut);
 
     // The total of both directions grows by exactly what the directions
-    // gained, so it never falls behind their sum.
+    // gained, so it never falls behind their sum; the limit is looked at on
+    // every tick that counted something, whichever direction it was.
     if (addedIn + addedOut != 0) {
         s.TotalAll += addedIn + addedOut;
         SetField(kFieldTotalAll, FormatMB(s.TotalAll).Text);
+        EvaluateLimit(countedTotal, countedTotalLabel);
     }
 
+    char limitLine[48];
+    LimitTooltipLine(countedTotal, limitLine);
     char tip[kTooltipCapacity];
-    BuildTooltip(tip, s.TotalIn, s.TotalOut, s.TotalAll, nullptr);
+    BuildTooltip(tip, s.TotalIn, s.TotalOut, s.TotalAll, limitLine);
     SetTrayTooltip(tip);
 
     if (++m.TicksSinceSave >= 60) {

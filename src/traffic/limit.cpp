@@ -1,0 +1,94 @@
+#include "traffic/limit.h"
+
+#include "platform/platform.h"
+#include "store/app_state.h"
+#include "traffic/monitor_tick.h"
+#include "traffic/number_format.h"
+#include "traffic/tray_icon.h"
+
+#include <cstring>
+
+const char kBalloonNearTitle[] = "Лимит трафика заканчивается!";
+const char kBalloonNearText[] = "Осталось менее 10% до окончания лимита";
+const char kBalloonUsedTitle[] = "Лимит трафика закончился!";
+const char kBalloonExceededTitle[] = "Лимит закончился, теперь вы тлатите за трафик!";
+
+namespace {
+
+void Balloon(const char* title, const char* text) {
+    ShowTrayBalloon(kTrayIconId, platform::kTrayHostWindow, title, text, kLimitBalloonTimeout,
+                    platform::kNiifWarning);
+}
+
+// "prefix" + number + "suffix" into `out`.
+template <size_t N> void Compose(char (&out)[N], const char* prefix, int64_t number, const char* suffix) {
+    const NumberText digits = FormatDecimal(number);
+    out[0] = '\0';
+    std::strncat(out, prefix, N - 1);
+    std::strncat(out, digits.Text, N - 1 - std::strlen(out));
+    std::strncat(out, suffix, N - 1 - std::strlen(out));
+}
+
+// The excess as the popup writes it: the 64-bit difference's low 32 bits.
+int64_t Excess(int64_t usedMB, int32_t limitMB) {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(usedMB - limitMB)));
+}
+
+// The warning marks live in a 32-bit value; a stored limit near its top
+// must not wrap the mark back below the "used up" state.
+int32_t Saturate(int64_t v) {
+    if (v > INT32_MAX)
+        return INT32_MAX;
+    if (v < INT32_MIN)
+        return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+
+bool Watched(int64_t countedTotal) {
+    return g_AppState.LimitEnabled == 1 && countedTotal > 0;
+}
+
+} // namespace
+
+void EvaluateLimit(int64_t countedTotal, int32_t countedTotalLabel) {
+    AppState& s = g_AppState;
+    if (!Watched(countedTotal))
+        return;
+    const int64_t usedMB = countedTotal / kBytesPerMB;
+    const int64_t limitMB = s.LimitMB;
+    const int64_t step = s.LimitMB / 10;
+
+    if (limitMB - step < usedMB && s.LimitMessageCount < 1) {
+        Balloon(kBalloonNearTitle, kBalloonNearText);
+        s.LimitMessageCount = 1;
+    }
+    if (usedMB > limitMB) {
+        platform::SetControlTextColor(platform::kPopupWindow, kFieldOverLimit, kOverLimitColor);
+        if (countedTotalLabel != 0 && platform::ControlExists(platform::kPopupWindow, countedTotalLabel))
+            platform::SetControlTextColor(platform::kPopupWindow, countedTotalLabel,
+                                          kOverLimitTotalColor);
+        const int64_t excess = Excess(usedMB, s.LimitMB);
+        platform::SetControlText(platform::kPopupWindow, kFieldOverLimit, FormatDecimal(excess).Text);
+        char text[96];
+        if (s.LimitMessageCount < 2) {
+            s.LimitMessageCount = Saturate(limitMB + step);
+            Compose(text, "Исчерпан весь лимит - ", s.LimitMB, " Мб");
+            Balloon(kBalloonUsedTitle, text);
+        } else if (s.LimitMessageCount < usedMB) {
+            s.LimitMessageCount = Saturate(int64_t{s.LimitMessageCount} + step);
+            Compose(text, "Лимит превышен на ", excess, " Мб");
+            Balloon(kBalloonExceededTitle, text);
+        }
+    }
+}
+
+bool LimitTooltipLine(int64_t countedTotal, char (&line)[48]) {
+    line[0] = '\0';
+    if (!Watched(countedTotal))
+        return false;
+    const int64_t usedMB = countedTotal / kBytesPerMB;
+    if (usedMB <= g_AppState.LimitMB)
+        return false;
+    Compose(line, "Пр. лимита ", Excess(usedMB, g_AppState.LimitMB), "");
+    return true;
+}
