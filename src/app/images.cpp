@@ -1,0 +1,43 @@
+#include "app/images.h"
+
+#include "platform/platform.h"
+#include "platform/win32/handles.h"
+#include "resource_ids.h"
+#include "ui/icon_file.h"
+
+#include <windows.h>
+
+namespace {
+
+constexpr int32_t kImageNumbers[] = {
+    platform::kImageConnected, platform::kImageDisconnected, platform::kImageSettings,
+    platform::kImageExit,      platform::kImageSave,         platform::kImageAbout,
+};
+
+constexpr DWORD kIconFormatVersion = 0x00030000;
+
+HICON LoadImageNumber(HINSTANCE instance, int32_t number) {
+    HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(IDR_IMAGE_BASE + number), RT_RCDATA);
+    if (found == nullptr)
+        return nullptr;
+    HGLOBAL loaded = LoadResource(instance, found);
+    const auto* file =
+        static_cast<const uint8_t*>(loaded != nullptr ? LockResource(loaded) : nullptr);
+    IconImage image{};
+    if (!FindIconImage(file, SizeofResource(instance, found), &image))
+        return nullptr;
+    auto* bits = const_cast<PBYTE>(image.Data);
+    HICON icon = CreateIconFromResourceEx(bits, image.Length, TRUE, kIconFormatVersion, image.Width,
+                                          image.Height, LR_DEFAULTCOLOR);
+    if (icon == nullptr && image.BitCount != 16)
+        icon = CreateIconFromResource(bits, image.Length, TRUE, kIconFormatVersion);
+    return icon;
+}
+
+} // namespace
+
+void LoadImages() {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    for (int32_t number : kImageNumbers)
+        win32::RegisterImage(number, LoadImageNumber(instance, number));
+}

@@ -1,0 +1,85 @@
+#include "app/start_up.h"
+
+#include "app/images.h"
+#include "app/program.h"
+#include "app/program_windows.h"
+#include "app/tray_menu.h"
+#include "platform/platform.h"
+#include "platform/win32/handles.h"
+#include "store/app_state.h"
+#include "traffic/monitor_tick.h"
+#include "traffic/tray_icon.h"
+#include "ui/popup_window.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+namespace {
+
+constexpr UINT_PTR kTickTimer = 1;
+constexpr UINT kTickPeriodMs = 1000;
+
+// The tick also runs inside the modal loops of message boxes; one that a
+// tick itself opens must not start a second tick inside the first.
+void CALLBACK TickTimerProc(HWND, UINT, UINT_PTR, DWORD) {
+    static bool running = false;
+    if (running)
+        return;
+    running = true;
+    MonitorTick();
+    running = false;
+}
+
+// The user's temporary directory, in its long form where the system can
+// give one (GetLongPathNameA is missing from the oldest systems).
+void TakeTempDirPath() {
+    char path[MAX_PATH] = {};
+    const DWORD n = GetTempPathA(MAX_PATH, path);
+    if (n == 0 || n >= MAX_PATH)
+        path[0] = '\0';
+    using LongPathFn = DWORD(WINAPI*)(LPCSTR, LPSTR, DWORD);
+    HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    auto longPath = reinterpret_cast<LongPathFn>(reinterpret_cast<void*>(
+        kernel != nullptr ? GetProcAddress(kernel, "GetLongPathNameA") : nullptr));
+    if (path[0] != '\0' && longPath != nullptr)
+        longPath(path, path, MAX_PATH);
+    TempDirPath = path;
+}
+
+} // namespace
+
+void StartUp() {
+    InitCommonControls();
+    g_Monitor.TickArmed = 0;
+    TakeTempDirPath();
+    PopupHidden = 1;
+    LoadImages();
+    BuildTrayMenu();
+    // Gap: CreateDefaults and LoadAppState come here with the settings store.
+    BuildPopupWindow();
+    g_FadeRequest.Alpha = g_AppState.Opacity;
+    g_FadeRequest.Window = platform::kPopupWindow;
+    PopupHidden = 1;
+    CreateProgramWindow(platform::kTrayHostWindow);
+    if (CreateProgramWindow(platform::kSettingsWindow) == nullptr)
+        EndProgram();
+    AddTrayIcon(platform::kImageDisconnected);
+    SetTimer(win32::WindowHandle(platform::kTrayHostWindow), kTickTimer, kTickPeriodMs,
+             TickTimerProc);
+}
+
+void ShutDown() {
+    // Gap: SaveAppState comes here with the settings store.
+    KillTimer(win32::WindowHandle(platform::kTrayHostWindow), kTickTimer);
+    EndProgram();
+}
+
+void EndProgram() {
+    DeleteTrayIcon();
+    win32::DestroyImages();
+    for (int32_t number :
+         {platform::kSettingsWindow, platform::kPopupWindow, platform::kTrayHostWindow})
+        if (HWND window = win32::WindowHandle(number))
+            DestroyWindow(window);
+    ExitProcess(0);
+}

@@ -1,0 +1,87 @@
+#pragma once
+// What PopupWindow shows: its text fields with their places, first texts
+// and colours, its three bars, and the limit marking at start-up. The window
+// itself is made in ui/popup_window.cpp; this part is the same everywhere.
+
+#include "platform/platform.h"
+#include "traffic/number_format.h"
+
+#include <cstdint>
+
+struct AppState;
+
+// A text colour of "none": the system's default text colour.
+constexpr uint32_t kDefaultTextColor = 0xFFFFFFFF;
+constexpr uint32_t kPopupBackColor = platform::Rgb(225, 225, 225);
+constexpr int32_t kPopupFieldHeight = 15;
+// The numbers 30..48 the background colour is given to, where they name a control.
+constexpr int32_t kFirstPopupField = 30;
+constexpr int32_t kLastPopupField = 48;
+
+// Where a field's first text comes from.
+enum class FieldText : uint8_t { Label, Empty, TotalIn, TotalOut, TotalAll, Zero };
+
+struct PopupField {
+    int32_t Id;
+    int32_t X, Y, Width;
+    FieldText Source;
+    const char* Label; // the text of a Label field
+    uint32_t Color;    // text colour, kDefaultTextColor for none
+};
+
+constexpr uint32_t kHeadingColor = platform::Rgb(0, 0, 255);
+constexpr uint32_t kConnectionColor = platform::Rgb(143, 4, 114);
+constexpr uint32_t kSpeedColor = platform::Rgb(105, 4, 152);
+constexpr uint32_t kTotalColor = platform::Rgb(34, 92, 78);
+constexpr uint32_t kTotalAllColor = platform::Rgb(0, 120, 0);
+
+// In the order the fields are made.
+constexpr PopupField kPopupFields[] = {
+    {30, 4, 2, 140, FieldText::Label, "Текущее соединение в Кб", kHeadingColor},
+    {31, 4, 20, 68, FieldText::Label, "Входящий", kDefaultTextColor},
+    {32, 74, 20, 68, FieldText::Empty, nullptr, kConnectionColor},
+    {33, 4, 40, 68, FieldText::Label, "Исходящий", kDefaultTextColor},
+    {34, 74, 40, 68, FieldText::Empty, nullptr, kConnectionColor},
+    {35, 4, 60, 68, FieldText::Label, "Вх. скор.", kDefaultTextColor},
+    {36, 74, 60, 68, FieldText::Empty, nullptr, kSpeedColor},
+    {37, 4, 80, 68, FieldText::Label, "Исход. скор.", kDefaultTextColor},
+    {38, 74, 80, 68, FieldText::Empty, nullptr, kSpeedColor},
+    {40, 158, 2, 108, FieldText::Label, "Общий трафик в Мб", kHeadingColor},
+    {41, 154, 20, 68, FieldText::Label, "Входящий", kDefaultTextColor},
+    {42, 220, 20, 60, FieldText::TotalIn, nullptr, kTotalColor},
+    {43, 154, 40, 68, FieldText::Label, "Исходящий", kDefaultTextColor},
+    {44, 220, 40, 60, FieldText::TotalOut, nullptr, kTotalColor},
+    {45, 154, 60, 68, FieldText::Label, "Общий", kDefaultTextColor},
+    {46, 220, 60, 60, FieldText::TotalAll, nullptr, kTotalAllColor},
+    {47, 154, 80, 68, FieldText::Label, "Пр. лимита", kDefaultTextColor},
+    {48, 220, 80, 60, FieldText::Zero, nullptr, kDefaultTextColor},
+};
+
+struct PopupBar {
+    int32_t X, Y, Width, Height;
+    uint32_t Color;
+};
+
+// In the order they are made: the divider between the columns, the rule
+// between byte counts and speeds, the rule above the limit line.
+constexpr PopupBar kPopupBars[] = {
+    {145, 20, 2, 74, platform::Rgb(57, 209, 181)},
+    {10, 57, 110, 1, platform::Rgb(196, 96, 0)},
+    {158, 76, 110, 1, platform::Rgb(177, 2, 19)},
+};
+
+// The text a field is made with; a figure is written into *scratch.
+const char* PopupFieldText(const PopupField& field, const AppState& state, NumberText* scratch);
+
+// Whether the counted total is over the limit at start-up, which field shows
+// that total (0 for none) and the excess as field 48 shows it.
+struct StartupLimitMark {
+    bool Exceeded;
+    int32_t TotalField;
+    NumberText Excess;
+};
+StartupLimitMark DecideStartupLimitMark(const AppState& state);
+
+// Gives the made fields of PopupWindow their text colours, then marks the
+// limit as DecideStartupLimitMark says.
+void ColourPopupFields(const AppState& state);

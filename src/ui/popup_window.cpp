@@ -1,0 +1,101 @@
+#include "ui/popup_window.h"
+
+#include "app/program_windows.h"
+#include "platform/platform.h"
+#include "platform/win32/handles.h"
+#include "store/app_state.h"
+#include "ui/popup_fields.h"
+#include "ui/popup_placement.h"
+
+namespace {
+
+HBRUSH g_backBrush = nullptr;
+
+// A picture control showing a bitmap of the bar's size in the bar's colour.
+// A bar whose bitmap cannot be made is left out.
+void MakeBar(HWND window, HINSTANCE instance, const PopupBar& bar) {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, bar.Width, bar.Height);
+    ReleaseDC(nullptr, screen);
+    if (dc == nullptr || bitmap == nullptr) {
+        if (bitmap != nullptr)
+            DeleteObject(bitmap);
+        if (dc != nullptr)
+            DeleteDC(dc);
+        return;
+    }
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    HBRUSH brush = CreateSolidBrush(bar.Color);
+    RECT all{0, 0, bar.Width, bar.Height};
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+
+    HWND picture =
+        CreateWindowExA(0, "Static", nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP, bar.X, bar.Y,
+                        bar.Width, bar.Height, window, nullptr, instance, nullptr);
+    if (picture == nullptr) {
+        DeleteObject(bitmap);
+        return;
+    }
+    SendMessageA(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+}
+
+void MakeField(HWND window, HINSTANCE instance, const PopupField& field, HFONT font) {
+    NumberText scratch{};
+    HWND control =
+        CreateWindowExA(0, "Static", PopupFieldText(field, g_AppState, &scratch),
+                        WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, field.X, field.Y, field.Width,
+                        kPopupFieldHeight, window,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(field.Id)), instance, nullptr);
+    if (control != nullptr)
+        SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+}
+
+} // namespace
+
+void BuildPopupWindow() {
+    HWND window = CreateProgramWindow(platform::kPopupWindow);
+    if (window == nullptr)
+        return;
+    PlacePopupWindow(platform::kPopupWindow);
+
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    for (const PopupBar& bar : kPopupBars)
+        MakeBar(window, instance, bar);
+    auto* font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    for (const PopupField& field : kPopupFields)
+        MakeField(window, instance, field, font);
+    ColourPopupFields(g_AppState);
+
+    if (g_backBrush == nullptr)
+        g_backBrush = CreateSolidBrush(kPopupBackColor);
+    for (int32_t id = kFirstPopupField; id <= kLastPopupField; ++id)
+        if (GetDlgItem(window, id) != nullptr)
+            win32::SetControlBackColor(platform::kPopupWindow, id, kPopupBackColor);
+
+    SetWindowLongA(window, GWL_EXSTYLE, WS_EX_LAYERED | WS_EX_TOOLWINDOW);
+    SetLayeredWindowAttributes(window, 0, g_AppState.Opacity, LWA_ALPHA);
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+LRESULT CALLBACK PopupWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (HandleCommonMessage(window, message, wParam, lParam, &result))
+        return result;
+    switch (message) {
+    case WM_ERASEBKGND:
+        if (g_backBrush != nullptr) {
+            RECT client;
+            GetClientRect(window, &client);
+            FillRect(reinterpret_cast<HDC>(wParam), &client, g_backBrush);
+            return 1;
+        }
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
