@@ -5,6 +5,7 @@
 #include "traffic/interface_sampler.h"
 #include "traffic/limit.h"
 #include "traffic/number_format.h"
+#include "traffic/popup_rules.h"
 #include "traffic/tray_icon.h"
 
 MonitorState g_Monitor{};
@@ -51,7 +52,7 @@ int64_t CountDirection(int64_t now, int64_t delta, bool firstConnectedTick, int6
     return 0;
 }
 
-void ConnectedTick() {
+void ConnectedTick(const FadeRequest& tickRequest) {
     MonitorState& m = g_Monitor;
     AppState& s = g_AppState;
 
@@ -97,6 +98,8 @@ void ConnectedTick() {
     // Without a counted row the counters read 0: nothing is counted, and the
     // kept values wait for the same row to come back.
 
+    PopupConnectedRule(dIn, dOut, tickRequest);
+
     // Which total counts against the limit, as it stood before this tick.
     int64_t countedTotal = 0;
     int32_t countedTotalLabel = 0;
@@ -133,8 +136,9 @@ void ConnectedTick() {
     }
 }
 
-void DisconnectedTick() {
+void DisconnectedTick(const FadeRequest& tickRequest) {
     MonitorState& m = g_Monitor;
+    PopupOfflineRule(tickRequest);
     SetField(kFieldConnIn, kNoNetworkText);
     SetField(kFieldConnOut, kNoNetworkText);
     SetField(kFieldSpeedIn, kNoNetworkText);
@@ -158,6 +162,9 @@ void DisconnectedTick() {
 } // namespace
 
 void MonitorTick() {
+    // The fade thread gets its own copy of this; the opacity is the one the
+    // tick started with.
+    const FadeRequest tickRequest{0, g_AppState.Opacity, platform::kPopupWindow};
     MonitorState& m = g_Monitor;
     if (!EnsureTrayIconShown(kTrayIconId, platform::kTrayHostWindow)) {
         // The re-added icon shows the offline image, as at start-up; the
@@ -169,7 +176,7 @@ void MonitorTick() {
         return;
     }
     if (platform::IsConnected())
-        ConnectedTick();
+        ConnectedTick(tickRequest);
     else
-        DisconnectedTick();
+        DisconnectedTick(tickRequest);
 }

@@ -159,6 +159,11 @@ fake::Window* FindWindowNumber(int32_t window) {
     fake::Window& x = fake::w.Items[window];
     return x.Exists ? &x : nullptr;
 }
+void Record(const fake::WindowEvent& event) {
+    fake::w.Events.push_back(event);
+    if (fake::w.OnEvent != nullptr)
+        fake::w.OnEvent(event);
+}
 } // namespace
 
 namespace platform {
@@ -168,14 +173,14 @@ bool WindowExists(int32_t window) { return FindWindowNumber(window) != nullptr; 
 void SetWindowAlpha(int32_t window, uint8_t alpha) {
     if (fake::Window* x = FindWindowNumber(window)) {
         x->Alpha = alpha;
-        fake::w.Events.push_back({fake::WindowEvent::Alpha, alpha});
+        Record({fake::WindowEvent::Alpha, alpha});
     }
 }
 
 void ShowWindowNumber(int32_t window, bool show) {
     if (fake::Window* x = FindWindowNumber(window)) {
         x->Visible = show;
-        fake::w.Events.push_back({show ? fake::WindowEvent::Show : fake::WindowEvent::Hide, 0});
+        Record({show ? fake::WindowEvent::Show : fake::WindowEvent::Hide, 0});
     }
 }
 
@@ -192,7 +197,7 @@ void MoveWindowTo(int32_t window, int32_t x, int32_t y) {
     if (fake::Window* win = FindWindowNumber(window)) {
         win->X = x;
         win->Y = y;
-        fake::w.Events.push_back({fake::WindowEvent::Move, x});
+        Record({fake::WindowEvent::Move, x});
     }
 }
 
@@ -219,7 +224,7 @@ bool StartThread(void (*body)(void*), void* arg) {
 }
 
 void SleepMs(uint32_t milliseconds) {
-    fake::w.Events.push_back({fake::WindowEvent::Sleep, static_cast<int32_t>(milliseconds)});
+    Record({fake::WindowEvent::Sleep, static_cast<int32_t>(milliseconds)});
 }
 
 } // namespace platform

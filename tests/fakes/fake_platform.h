@@ -82,6 +82,8 @@ struct Windows {
     bool HaveTray = true;
     platform::Rect TrayNotify{900, 738, 1020, 766};
     std::vector<WindowEvent> Events; // alpha changes, shows, hides, moves, sleeps in order
+    // Called after each event is recorded, for tests that look at other state meanwhile.
+    void (*OnEvent)(const WindowEvent&) = nullptr;
     // Threads run at once on the caller's thread unless refused.
     bool RefuseThreads = false;
     uint32_t ThreadsStarted = 0;

@@ -5,6 +5,7 @@
 #include "fakes/fake_platform.h"
 #include "store/app_state.h"
 #include "traffic/monitor_tick.h"
+#include "traffic/popup_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,9 @@ protected:
         g_Monitor = MonitorState{};
         g_AppState = AppState{};
         g_AppState.LimitTrafficType = 0;
+        ResetPopupRules();
+        PopupHidden = 1; // as start-up leaves it
+        FadeBusy.store(0);
         fake::g.IconPresent = true;
         fake::g.IconImage = platform::kImageDisconnected;
     }

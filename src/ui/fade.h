@@ -1,0 +1,15 @@
+#pragma once
+// The popup is never shown or hidden abruptly: a short-lived thread places it
+// and raises or lowers its alpha in small steps. The requester keeps the new
+// visibility in PopupHidden; FadeBusy tells it whether a fade still runs.
+
+#include "store/app_state.h"
+
+// Starts one FadeThread on its own copy of `request`, made before this
+// returns, so the caller may change or discard its record at once. Returns
+// true when the thread was started; false drops the request.
+bool StartFade(const FadeRequest& request);
+
+// The thread body. `request` is a FadeRequest allocated by StartFade; the
+// thread owns it and frees it. Sets FadeBusy first and clears it last.
+void FadeThread(void* request);
