@@ -9,6 +9,7 @@
 #include "store/app_state.h"
 #include "traffic/monitor_tick.h"
 #include "traffic/tray_icon.h"
+#include "ui/fade.h"
 #include "ui/popup_window.h"
 
 #include <windows.h>
@@ -60,6 +61,12 @@ void StartUp() {
     g_FadeRequest.Alpha = g_AppState.Opacity;
     g_FadeRequest.Window = platform::kPopupWindow;
     PopupHidden = 1;
+    if (g_AppState.PopupMode == 3) {
+        // Always shown: it fades in now, before the tray icon is added.
+        PopupHidden = 0;
+        g_FadeRequest.Hide = 0;
+        StartFade(g_FadeRequest);
+    }
     CreateProgramWindow(platform::kTrayHostWindow);
     if (CreateProgramWindow(platform::kSettingsWindow) == nullptr)
         EndProgram();
