@@ -2,10 +2,13 @@
 
 #include "app/commands.h"
 #include "app/loop_events.h"
+#include "app/popup_commands.h"
 #include "app/program_windows.h"
 #include "app/tray_menu.h"
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
+
+#include <shellapi.h>
 
 namespace {
 
@@ -20,8 +23,14 @@ enum class Next { Continue, ShutDown };
 
 void OnTrayNotify(LPARAM what) {
     switch (what) {
+    case NIN_BALLOONUSERCLICK:
+        ShowPopupByBalloonClick();
+        break;
     case WM_RBUTTONUP:
         ShowTrayMenu();
+        break;
+    case WM_LBUTTONDBLCLK:
+        TogglePopupByDoubleClick();
         break;
     default:
         break; // moves, button downs, single clicks, other balloon news

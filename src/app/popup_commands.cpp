@@ -1,0 +1,28 @@
+#include "app/popup_commands.h"
+
+#include "store/app_state.h"
+#include "ui/fade.h"
+
+namespace {
+
+// A click while a fade runs is dropped, not queued; PopupHidden follows only
+// a fade that started.
+void FadeShared(uint8_t hide) {
+    if (FadeBusy.load() == 1)
+        return;
+    g_FadeRequest.Hide = hide;
+    if (StartFade(g_FadeRequest))
+        PopupHidden = hide;
+}
+
+} // namespace
+
+void TogglePopupByDoubleClick() {
+    if (g_AppState.DoubleClickToggle != 1)
+        return;
+    FadeShared(PopupHidden == 0 ? 1 : 0);
+}
+
+void ShowPopupByBalloonClick() {
+    FadeShared(0);
+}
