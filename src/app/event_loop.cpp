@@ -4,6 +4,7 @@
 #include "app/loop_events.h"
 #include "app/popup_commands.h"
 #include "app/program_windows.h"
+#include "app/settings_window.h"
 #include "app/tray_menu.h"
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
@@ -40,6 +41,7 @@ void OnTrayNotify(LPARAM what) {
 Next OnMenuCommand(WPARAM command) {
     switch (command) {
     case CMD_SETTINGS:
+        OpenSettings();
         break;
     case CMD_ABOUT:
         ShowAbout();
@@ -63,7 +65,10 @@ Next Act(const LoopEvent& e) {
             return Next::ShutDown;
         break;
     case platform::kSettingsWindow:
-        if (e.Message == kMsgCloseRequest)
+        if (e.Message == kMsgControlNotify)
+            HandleSettingsNotification(LOWORD(e.WParam), HIWORD(e.WParam),
+                                       static_cast<long>(e.LParam));
+        else if (e.Message == kMsgCloseRequest)
             platform::ShowWindowNumber(platform::kSettingsWindow, false);
         break;
     default:

@@ -3,6 +3,7 @@
 #include "app/images.h"
 #include "app/program.h"
 #include "app/program_windows.h"
+#include "app/settings_window.h"
 #include "app/tray_menu.h"
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
@@ -70,6 +71,7 @@ void StartUp() {
     CreateProgramWindow(platform::kTrayHostWindow);
     if (CreateProgramWindow(platform::kSettingsWindow) == nullptr)
         EndProgram();
+    BuildSettingsWindow();
     AddTrayIcon(platform::kImageDisconnected);
     SetTimer(win32::WindowHandle(platform::kTrayHostWindow), kTickTimer, kTickPeriodMs,
              TickTimerProc);

@@ -1,0 +1,112 @@
+#pragma once
+// The controls of the settings window, in the order they are created, which
+// is also the order of the keyboard focus. Every control is WS_CHILD |
+// WS_VISIBLE besides the style given here.
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include "platform/platform.h"
+
+#include <cstdint>
+
+enum class ControlKind : uint8_t {
+    Plain,       // one window of the given class
+    Spin,        // an edit field with an up-down control to its right
+    Separator,   // a picture of the etched line above the buttons
+    ImageButton, // a push button with an icon
+};
+
+struct ControlSpec {
+    int32_t Id;
+    ControlKind Kind;
+    const char* ClassName; // plain controls
+    DWORD Style;
+    DWORD ExStyle;
+    int32_t X, Y, Width, Height;
+    const char* Text;
+    int32_t Low, High;   // range of the track bar and the spins
+    int32_t Image;       // image number of an image button's icon
+    const char* Tooltip; // shown over a spin's edit field
+};
+
+// Control numbers.
+constexpr int32_t kCtlPopupGroup = 1;
+constexpr int32_t kCtlModeNever = 2; // option buttons 2..5: display mode = number - 2
+constexpr int32_t kCtlModeConnected = 3;
+constexpr int32_t kCtlModeTraffic = 4;
+constexpr int32_t kCtlModeAlways = 5;
+constexpr int32_t kCtlDoubleClick = 6;
+constexpr int32_t kCtlOpacityLabel = 7;
+constexpr int32_t kCtlOpacity = 8;
+constexpr int32_t kCtlResetHistory = 9;
+constexpr int32_t kCtlAutoRun = 10;
+constexpr int32_t kCtlLimitEnabled = 11;
+constexpr int32_t kCtlLimit = 12;
+constexpr int32_t kCtlShowDelay = 17;
+constexpr int32_t kCtlHideDelay = 18;
+constexpr int32_t kCtlTrafficTypeLabel = 19;
+constexpr int32_t kCtlTrafficType = 20;
+constexpr int32_t kCtlSave = 21;
+constexpr int32_t kCtlCancel = 22;
+constexpr int32_t kCtlNoNumber = -1; // the separator picture
+
+constexpr int32_t kSeparatorWidth = 358;
+constexpr int32_t kSeparatorHeight = 2;
+constexpr COLORREF kSeparatorShadow = RGB(120, 120, 120);
+constexpr COLORREF kSeparatorLight = RGB(255, 255, 255);
+
+constexpr DWORD kRadio = BS_AUTORADIOBUTTON | WS_TABSTOP;
+constexpr DWORD kCheck = BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP;
+constexpr DWORD kLabel = SS_LEFT | WS_GROUP;
+constexpr DWORD kSpinEdit = ES_RIGHT | WS_TABSTOP;
+constexpr DWORD kSpinUpDown = UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS;
+
+inline constexpr ControlSpec kSettingsControls[] = {
+    {kCtlPopupGroup, ControlKind::Plain, "Button", BS_GROUPBOX | WS_GROUP, 0, 10, 10, 335, 150,
+     "Всплывающее окно", 0, 0, 0, nullptr},
+    {kCtlModeNever, ControlKind::Plain, "Button", kRadio | WS_GROUP, 0, 20, 30, 110, 15,
+     "Не отображать", 0, 0, 0, nullptr},
+    {kCtlModeConnected, ControlKind::Plain, "Button", kRadio, 0, 20, 50, 215, 15,
+     "Отображать при наличии соединения", 0, 0, 0, nullptr},
+    {kCtlModeTraffic, ControlKind::Plain, "Button", kRadio, 0, 20, 70, 205, 15,
+     "Отображать при наличии трафика", 0, 0, 0, nullptr},
+    {kCtlModeAlways, ControlKind::Plain, "Button", kRadio, 0, 20, 90, 190, 15, "Всегда отображать",
+     0, 0, 0, nullptr},
+    {kCtlDoubleClick, ControlKind::Plain, "Button", kCheck, 0, 20, 115, 320, 15,
+     "Прятать/отображать по двойному клику по значку в трее", 0, 0, 0, nullptr},
+    {kCtlOpacityLabel, ControlKind::Plain, "Static", kLabel, 0, 20, 140, 104, 15,
+     "Прозрачность окна", 0, 0, 0, nullptr},
+    {kCtlOpacity, ControlKind::Plain, TRACKBAR_CLASSA, WS_TABSTOP, 0, 124, 136, 200, 20, "", 50,
+     255, 0, nullptr},
+    {kCtlResetHistory, ControlKind::Plain, "Button", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, 195,
+     225, 150, 24, "Сброс истории трафика", 0, 0, 0, nullptr},
+    {kCtlAutoRun, ControlKind::Plain, "Button", kCheck, 0, 20, 230, 165, 15,
+     "Автозагрузка программы", 0, 0, 0, nullptr},
+    {kCtlLimitEnabled, ControlKind::Plain, "Button", kCheck, 0, 20, 170, 144, 15,
+     "Допустимый лимит,  Мб", 0, 0, 0, nullptr},
+    {kCtlLimit, ControlKind::Spin, "EDIT", kSpinEdit, WS_EX_CLIENTEDGE, 180, 166, 50, 20, "", 10,
+     10000, 0, nullptr},
+    {kCtlShowDelay, ControlKind::Spin, "EDIT", kSpinEdit | ES_READONLY, WS_EX_CLIENTEDGE, 300, 40,
+     30, 20, "", 0, 90, 0,
+     "Через какое время после установки соединения или появления трафика отобразить окошко "
+     "над треем"},
+    {kCtlHideDelay, ControlKind::Spin, "EDIT", kSpinEdit | ES_READONLY, WS_EX_CLIENTEDGE, 300, 70,
+     30, 20, "", 0, 90, 0,
+     "Через какое время после пропадания связи с сетью или исчезновения трафика  скрыть "
+     "окошко над треем"},
+    {kCtlTrafficTypeLabel, ControlKind::Plain, "Static", kLabel, 0, 20, 200, 100, 15,
+     "Учитывать трафик", 0, 0, 0, nullptr},
+    {kCtlTrafficType, ControlKind::Plain, "ComboBox",
+     CBS_DROPDOWNLIST | CBS_HASSTRINGS | WS_BORDER | WS_VSCROLL | WS_TABSTOP | WS_GROUP,
+     WS_EX_CLIENTEDGE, 140, 194, 90, 80, "", 0, 0, 0, nullptr},
+    {kCtlNoNumber, ControlKind::Separator, "STATIC", SS_BITMAP, 0, 0, 260, kSeparatorWidth,
+     kSeparatorHeight, "", 0, 0, 0, nullptr},
+    {kCtlSave, ControlKind::ImageButton, "Button", BS_RIGHT, 0, 50, 270, 90, 28, "Сохранить ", 0, 0,
+     platform::kImageSave, nullptr},
+    {kCtlCancel, ControlKind::ImageButton, "Button", BS_RIGHT, 0, 220, 270, 80, 28, "Отмена  ", 0,
+     0, platform::kImageExit, nullptr},
+};
+
+// Items of combo box 20; the index is LimitTrafficType.
+inline constexpr const char* kTrafficTypeItems[] = {"Общий", "Входящий", "Исходящий"};

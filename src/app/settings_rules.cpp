@@ -1,0 +1,135 @@
+#include "app/settings_rules.h"
+
+#include "platform/platform.h"
+#include "traffic/monitor_tick.h"
+#include "ui/fade.h"
+
+namespace {
+
+constexpr int32_t kFirstOption = 2;
+constexpr int32_t kModeCount = 4;
+constexpr int32_t kTrafficTypeCount = 3;
+constexpr int32_t kTotalFields[] = {kFieldTotalIn, kFieldTotalOut, kFieldTotalAll, kFieldOverLimit};
+
+int32_t Clamp(int32_t v, int32_t low, int32_t high) {
+    return v < low ? low : v > high ? high : v;
+}
+
+SpinView Spin(int32_t number, int32_t low, int32_t high) {
+    return SpinView{Clamp(number, low, high), number};
+}
+
+void SetTotalFieldsColor(uint32_t color) {
+    for (int32_t field : kTotalFields)
+        platform::SetControlTextColor(platform::kPopupWindow, field, color);
+}
+
+} // namespace
+
+SettingsView ViewOfSettings(AppState& state) {
+    if (state.PopupMode >= kModeCount)
+        state.PopupMode = 0;
+    SettingsView v{};
+    v.DoubleClickChecked = state.DoubleClickToggle != 0;
+    v.SelectedOption = kFirstOption + state.PopupMode;
+    v.TrackPosition = Clamp(state.Opacity, kOpacityMin, kOpacityMax);
+    v.PopupAlpha = state.Opacity;
+    v.AutoRunChecked = state.AutoRun != 0;
+    v.LimitChecked = state.LimitEnabled != 0;
+    v.Limit = Spin(state.LimitMB, kLimitMin, kLimitMax);
+    // Any value but 0 ticks the box; only exactly 1 lets the user edit the limit.
+    v.LimitControlsEnabled = state.LimitEnabled == 1;
+    v.ShowDelay = Spin(state.ShowDelay, kDelayMin, kDelayMax);
+    v.HideDelay = Spin(state.HideDelay, kDelayMin, kDelayMax);
+    v.DelaySpinsEnabled = state.PopupMode != 0;
+    v.TrafficTypeIndex = state.LimitTrafficType < kTrafficTypeCount ? state.LimitTrafficType : -1;
+    return v;
+}
+
+bool TakeSettings(const SettingsInput& input, AppState& state, FadeRequest& fade) {
+    state.PopupMode = 2; // when no option is selected
+    for (int32_t m = 0; m < kModeCount; ++m) {
+        if (input.OptionChecked[m]) {
+            state.PopupMode = static_cast<uint8_t>(m);
+            break;
+        }
+    }
+    state.DoubleClickToggle = input.DoubleClickChecked ? 1 : 0;
+    state.Opacity = static_cast<uint8_t>(input.TrackPosition);
+    fade.Alpha = state.Opacity;
+    state.AutoRun = input.AutoRunChecked ? 1 : 0;
+    state.LimitEnabled = input.LimitChecked ? 1 : 0;
+
+    const bool limitChanged = state.LimitMB != input.Limit;
+    if (limitChanged) {
+        state.LimitMB = input.Limit;
+        state.LimitMessageCount = 0;
+        SetTotalFieldsColor(platform::Rgb(0, 0, 0));
+    }
+    state.ShowDelay = static_cast<uint8_t>(input.ShowDelay);
+    state.HideDelay = static_cast<uint8_t>(input.HideDelay);
+    state.LimitTrafficType = static_cast<uint8_t>(input.TrafficTypeIndex & 0xFF);
+    return limitChanged;
+}
+
+void ClearTrafficHistory(AppState& state) {
+    state.TotalAll = 0;
+    state.TotalIn = 0;
+    state.TotalOut = 0;
+    state.LimitMessageCount = 0;
+    for (int32_t field : kTotalFields)
+        platform::SetControlText(platform::kPopupWindow, field, "0");
+    SetTotalFieldsColor(platform::Rgb(0, 0, 0));
+}
+
+int32_t LimitStepUp(int32_t value) {
+    int32_t v = value;
+    if (v >= kLimitMin && v < kLimitMax)
+        v -= v % 10;
+    if (v < kLimitMax)
+        v += 10;
+    return v;
+}
+
+// The mirror of the up step: the value is rounded up to a multiple of ten and
+// then lowered by ten, so a click moves the limit by ten either way (450 to
+// 440 as 450 to 460) and a typed 455 goes to 450 as it goes to 460.
+int32_t LimitStepDown(int32_t value) {
+    int32_t v = value;
+    if (v >= kLimitMin && v < kLimitMax) {
+        v += (10 - v % 10) % 10;
+        v -= 10;
+    }
+    return v < kLimitMin ? kLimitMin : v;
+}
+
+bool IsLimitText(const char* text) {
+    for (const char* c = text; *c != '\0'; ++c)
+        if (*c < '0' || *c > '9')
+            return false;
+    return true;
+}
+
+void PreviewPopupFade(int32_t mode) {
+    // Neither case looks at FadeBusy: a fade that runs is overtaken.
+    if (mode == 0 && PopupHidden == 0) {
+        g_FadeRequest.Hide = 1;
+        if (StartFade(g_FadeRequest))
+            PopupHidden = 1;
+    } else if (mode == 3 && PopupHidden == 1) {
+        // Counted as shown even when no thread starts, as at start-up.
+        PopupHidden = 0;
+        g_FadeRequest.Hide = 0;
+        StartFade(g_FadeRequest);
+    }
+}
+
+RunValueAction RunValueActionFor(uint8_t autoRun, const std::string& currentValue) {
+    if (autoRun == 1)
+        return currentValue.empty() ? RunValueAction::Write : RunValueAction::Keep;
+    return currentValue.empty() ? RunValueAction::Keep : RunValueAction::Delete;
+}
+
+std::string QuotedPath(const std::string& path) {
+    return "\"" + path + "\"";
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The settings window's decisions, apart from its controls: what the controls
+// show for AppState, what they mean when saved, the steps of the limit spin,
+// which typed limit text stands, and what a chosen display mode or the
+// autorun box asks of the popup and the Run value.
+
+#include "store/app_state.h"
+
+#include <cstdint>
+#include <string>
+
+// Ranges of the controls.
+constexpr int32_t kOpacityMin = 50;
+constexpr int32_t kOpacityMax = 255;
+constexpr int32_t kLimitMin = 10;
+constexpr int32_t kLimitMax = 10000;
+constexpr int32_t kDelayMin = 0;
+constexpr int32_t kDelayMax = 90;
+
+// A spin shows its number as text, which may lie outside the range, while its
+// position (its value) stays within it.
+struct SpinView {
+    int32_t Position;
+    int32_t Number;
+};
+
+struct SettingsView {
+    bool DoubleClickChecked;   // check box 6
+    int32_t SelectedOption;    // option button 2..5
+    int32_t TrackPosition;     // track bar 8
+    uint8_t PopupAlpha;        // the popup's alpha: Opacity itself, not the track's
+    bool AutoRunChecked;       // check box 10
+    bool LimitChecked;         // check box 11
+    SpinView Limit;            // spin 12
+    bool LimitControlsEnabled; // spin 12, text 19 and combo box 20
+    SpinView ShowDelay;        // spin 17
+    SpinView HideDelay;        // spin 18
+    bool DelaySpinsEnabled;    // spins 17 and 18
+    int32_t TrafficTypeIndex;  // combo box 20; -1: no item selected
+};
+
+// What the controls show for `state`. A display mode the window cannot show
+// is set back to 0 in `state` at once, whatever the user does next.
+SettingsView ViewOfSettings(AppState& state);
+
+// What the controls hold when the user saves.
+struct SettingsInput {
+    bool OptionChecked[4]; // option buttons 2..5
+    bool DoubleClickChecked;
+    int32_t TrackPosition;
+    bool AutoRunChecked;
+    bool LimitChecked;
+    int32_t Limit; // the spins' values, that is their positions
+    int32_t ShowDelay;
+    int32_t HideDelay;
+    int32_t TrafficTypeIndex; // -1 when no item is selected
+};
+
+// Takes the controls into `state` and the opacity into the fade request. A
+// new limit starts its warnings afresh: the warning state goes back to 0 and
+// the popup's total fields back to black. Returns whether the limit changed.
+bool TakeSettings(const SettingsInput& input, AppState& state, FadeRequest& fade);
+
+// The history reset: the totals and the limit warnings back to 0, and the
+// popup's total fields showing "0" in black.
+void ClearTrafficHistory(AppState& state);
+
+// Steps of ten of the limit spin, from the value the up-down control has
+// already moved by one in the direction of the click.
+int32_t LimitStepUp(int32_t value);
+int32_t LimitStepDown(int32_t value);
+
+// Whether text typed into the limit field may stand: digits only, or nothing.
+bool IsLimitText(const char* text);
+
+// Choosing display mode `mode` shows the popup at once for "always" (3) and
+// hides it for "never" (0), through the shared fade request; other modes and
+// a popup already in that state start no fade.
+void PreviewPopupFade(int32_t mode);
+
+// What Save does to the program's Run value, given its current text as the
+// Run key reads it (empty when there is no such value).
+enum class RunValueAction { Keep, Write, Delete };
+RunValueAction RunValueActionFor(uint8_t autoRun, const std::string& currentValue);
+
+// The Run value's data: the program's path in double quotation marks.
+std::string QuotedPath(const std::string& path);

@@ -1,0 +1,380 @@
+#include "app/settings_window.h"
+
+#include "app/program.h"
+#include "app/settings_controls.h"
+#include "app/settings_rules.h"
+#include "platform/platform.h"
+#include "platform/win32/handles.h"
+#include "store/app_state.h"
+#include "ui/image_button.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// A spin is two windows under one control number: the edit field, which
+// shows the number, and the up-down control, which holds the value.
+struct Spin {
+    HWND Edit;
+    HWND UpDown;
+};
+
+struct SettingsControls {
+    Spin Limit, ShowDelay, HideDelay;
+    HWND Tooltip;
+    HBITMAP Separator; // kept for the whole run: the picture shows it
+};
+
+SettingsControls g_controls;
+
+const char kResetQuestion[] = "Вы действительно хотите очистить историю трафика?";
+
+HWND SettingsHwnd() {
+    return win32::WindowHandle(platform::kSettingsWindow);
+}
+
+HWND Item(int32_t id) {
+    HWND w = SettingsHwnd();
+    return w != nullptr ? GetDlgItem(w, id) : nullptr;
+}
+
+Spin* SpinOf(int32_t id) {
+    switch (id) {
+    case kCtlLimit:
+        return &g_controls.Limit;
+    case kCtlShowDelay:
+        return &g_controls.ShowDelay;
+    case kCtlHideDelay:
+        return &g_controls.HideDelay;
+    default:
+        return nullptr;
+    }
+}
+
+HMENU IdAsMenu(int32_t id) {
+    return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
+}
+
+void SetDefaultFont(HWND control) {
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
+                 FALSE);
+}
+
+HWND CreateChild(HWND parent, const ControlSpec& c, const char* className, DWORD style,
+                 DWORD exStyle, int32_t x, int32_t width) {
+    HWND w =
+        CreateWindowExA(exStyle, className, c.Text, style | WS_CHILD | WS_VISIBLE, x, c.Y, width,
+                        c.Height, parent, IdAsMenu(c.Id), GetModuleHandleA(nullptr), nullptr);
+    if (w != nullptr)
+        SetDefaultFont(w);
+    return w;
+}
+
+void AddTooltip(HWND parent, HWND edit, const char* text) {
+    if (g_controls.Tooltip == nullptr) {
+        g_controls.Tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+                                             WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, parent,
+                                             nullptr, GetModuleHandleA(nullptr), nullptr);
+        if (g_controls.Tooltip == nullptr)
+            return;
+    }
+    TOOLINFOA tool{};
+    // The size every version of the common controls accepts.
+    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = parent;
+    tool.uId = reinterpret_cast<UINT_PTR>(edit);
+    tool.lpszText = const_cast<char*>(text); // the table's text lives for the whole run
+    SendMessageA(g_controls.Tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void BuildSpin(HWND parent, const ControlSpec& c) {
+    Spin* spin = SpinOf(c.Id);
+    if (spin == nullptr)
+        return;
+    const int32_t upDownWidth = c.Height / 2;
+    spin->Edit =
+        CreateChild(parent, c, c.ClassName, c.Style, c.ExStyle, c.X, c.Width - upDownWidth);
+    spin->UpDown = CreateChild(parent, c, UPDOWN_CLASSA, kSpinUpDown, 0,
+                               c.X + c.Width - upDownWidth, upDownWidth);
+    if (spin->UpDown != nullptr) {
+        SendMessageA(spin->UpDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(spin->Edit), 0);
+        SendMessageA(spin->UpDown, UDM_SETRANGE, 0, MAKELPARAM(c.High, c.Low));
+        // A vertical up-down control takes a default width of its own when
+        // created; the spin's rectangle gives it half the height.
+        SetWindowPos(spin->UpDown, nullptr, c.X + c.Width - upDownWidth, c.Y, upDownWidth, c.Height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (c.Tooltip != nullptr && spin->Edit != nullptr)
+        AddTooltip(parent, spin->Edit, c.Tooltip);
+}
+
+// Two one-pixel lines, dark over light, across the whole width.
+HBITMAP DrawSeparator(int32_t width, int32_t height) {
+    HDC screen = GetDC(nullptr);
+    if (screen == nullptr)
+        return nullptr;
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HDC dc = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    if (bitmap == nullptr || dc == nullptr) {
+        if (bitmap != nullptr)
+            DeleteObject(bitmap);
+        if (dc != nullptr)
+            DeleteDC(dc);
+        return nullptr;
+    }
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const COLORREF rows[] = {kSeparatorShadow, kSeparatorLight};
+    for (int32_t y = 0; y < height && y < 2; ++y) {
+        RECT line{0, y, width, y + 1};
+        HBRUSH brush = CreateSolidBrush(rows[y]);
+        FillRect(dc, &line, brush);
+        DeleteObject(brush);
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return bitmap;
+}
+
+void BuildSeparator(HWND parent, const ControlSpec& c) {
+    HBITMAP bitmap = DrawSeparator(c.Width, c.Height);
+    if (bitmap == nullptr)
+        return; // the window does without the line
+    HWND picture = CreateChild(parent, c, c.ClassName, c.Style, c.ExStyle, c.X, c.Width);
+    if (picture == nullptr) {
+        DeleteObject(bitmap);
+        return;
+    }
+    SendMessageA(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+    g_controls.Separator = bitmap;
+}
+
+void BuildControl(HWND parent, const ControlSpec& c) {
+    switch (c.Kind) {
+    case ControlKind::Plain: {
+        HWND w = CreateChild(parent, c, c.ClassName, c.Style, c.ExStyle, c.X, c.Width);
+        if (w != nullptr && c.Id == kCtlOpacity)
+            SendMessageA(w, TBM_SETRANGE, TRUE, MAKELPARAM(c.Low, c.High));
+        if (w != nullptr && c.Id == kCtlTrafficType)
+            for (const char* item : kTrafficTypeItems)
+                SendMessageA(w, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+        break;
+    }
+    case ControlKind::Spin:
+        BuildSpin(parent, c);
+        break;
+    case ControlKind::Separator:
+        BuildSeparator(parent, c);
+        break;
+    case ControlKind::ImageButton:
+        CreateImageButton(parent, c.Id, c.X, c.Y, c.Width, c.Height, c.Text,
+                          win32::ImageHandle(c.Image), c.Style);
+        break;
+    }
+}
+
+// ---- reading and setting controls ------------------------------------------
+
+bool IsChecked(int32_t id) {
+    return SendMessageA(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void SetChecked(int32_t id, bool checked) {
+    SendMessageA(Item(id), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+// The spin's value: the up-down control's position, which it first takes from
+// the edit field when that holds a number within the range.
+int32_t SpinValue(const Spin& spin) {
+    if (spin.UpDown == nullptr)
+        return 0;
+    return static_cast<int16_t>(LOWORD(SendMessageA(spin.UpDown, UDM_GETPOS, 0, 0)));
+}
+
+void SetSpin(const Spin& spin, int32_t position, int32_t number) {
+    if (spin.UpDown != nullptr)
+        SendMessageA(spin.UpDown, UDM_SETPOS, 0, MAKELPARAM(position, 0));
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(number));
+    if (spin.Edit != nullptr)
+        SetWindowTextA(spin.Edit, text);
+}
+
+// The up-down control is disabled with its field, so that it repaints
+// greyed at once and takes no clicks.
+void EnableSpin(const Spin& spin, bool enabled) {
+    if (spin.Edit != nullptr)
+        EnableWindow(spin.Edit, enabled);
+    if (spin.UpDown != nullptr)
+        EnableWindow(spin.UpDown, enabled);
+}
+
+void EnableItem(int32_t id, bool enabled) {
+    if (HWND w = Item(id))
+        EnableWindow(w, enabled);
+}
+
+void EnableLimitControls(bool enabled) {
+    EnableSpin(g_controls.Limit, enabled);
+    EnableItem(kCtlTrafficTypeLabel, enabled);
+    EnableItem(kCtlTrafficType, enabled);
+}
+
+void EnableDelaySpins(bool enabled) {
+    EnableSpin(g_controls.ShowDelay, enabled);
+    EnableSpin(g_controls.HideDelay, enabled);
+}
+
+int32_t TrackPosition() {
+    return static_cast<int32_t>(SendMessageA(Item(kCtlOpacity), TBM_GETPOS, 0, 0));
+}
+
+SettingsInput ReadControls() {
+    SettingsInput in{};
+    for (int32_t m = 0; m < 4; ++m)
+        in.OptionChecked[m] = IsChecked(kCtlModeNever + m);
+    in.DoubleClickChecked = IsChecked(kCtlDoubleClick);
+    in.TrackPosition = TrackPosition();
+    in.AutoRunChecked = IsChecked(kCtlAutoRun);
+    in.LimitChecked = IsChecked(kCtlLimitEnabled);
+    in.Limit = SpinValue(g_controls.Limit);
+    in.ShowDelay = SpinValue(g_controls.ShowDelay);
+    in.HideDelay = SpinValue(g_controls.HideDelay);
+    in.TrafficTypeIndex =
+        static_cast<int32_t>(SendMessageA(Item(kCtlTrafficType), CB_GETCURSEL, 0, 0));
+    return in;
+}
+
+} // namespace
+
+void BuildSettingsWindow() {
+    HWND parent = SettingsHwnd();
+    if (parent == nullptr)
+        return;
+    for (const ControlSpec& c : kSettingsControls)
+        BuildControl(parent, c);
+    RefreshSettingsControls();
+}
+
+void RefreshSettingsControls() {
+    HWND window = SettingsHwnd();
+    if (window == nullptr)
+        return;
+    const SettingsView v = ViewOfSettings(g_AppState);
+    SetChecked(kCtlDoubleClick, v.DoubleClickChecked);
+    CheckRadioButton(window, kCtlModeNever, kCtlModeAlways, v.SelectedOption);
+    SendMessageA(Item(kCtlOpacity), TBM_SETPOS, TRUE, v.TrackPosition);
+    platform::SetWindowAlpha(platform::kPopupWindow, v.PopupAlpha);
+    SetChecked(kCtlAutoRun, v.AutoRunChecked);
+    SetChecked(kCtlLimitEnabled, v.LimitChecked);
+    SetSpin(g_controls.Limit, v.Limit.Position, v.Limit.Number);
+    EnableLimitControls(v.LimitControlsEnabled);
+    SetSpin(g_controls.ShowDelay, v.ShowDelay.Position, v.ShowDelay.Number);
+    SetSpin(g_controls.HideDelay, v.HideDelay.Position, v.HideDelay.Number);
+    EnableDelaySpins(v.DelaySpinsEnabled);
+    SendMessageA(Item(kCtlTrafficType), CB_SETCURSEL, static_cast<WPARAM>(v.TrafficTypeIndex), 0);
+}
+
+void OpenSettings() {
+    RefreshSettingsControls();
+    if (HWND w = SettingsHwnd())
+        ShowWindow(w, SW_SHOWNORMAL);
+}
+
+void PreviewPopupMode(int mode) {
+    PreviewPopupFade(mode);
+    EnableDelaySpins(mode != 0);
+}
+
+void PreviewOpacity() {
+    platform::SetWindowAlpha(platform::kPopupWindow, static_cast<uint8_t>(TrackPosition()));
+}
+
+void ResetHistory() {
+    // The tick goes on counting while the question is open; what it counted
+    // is zeroed with the rest.
+    if (ShowMessage("", kResetQuestion, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES)
+        ClearTrafficHistory(g_AppState);
+}
+
+void ToggleLimitControls() {
+    EnableLimitControls(IsChecked(kCtlLimitEnabled));
+}
+
+void ValidateLimitText() {
+    HWND edit = g_controls.Limit.Edit;
+    if (edit == nullptr)
+        return;
+    const int length = GetWindowTextLengthA(edit);
+    std::string text(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
+    GetWindowTextA(edit, &text[0], length + 1);
+    if (IsLimitText(text.c_str()))
+        return;
+    char number[16];
+    std::snprintf(number, sizeof number, "%d", static_cast<int>(SpinValue(g_controls.Limit)));
+    SetWindowTextA(edit, number);
+}
+
+void StepLimit(long delta) {
+    if (delta == 0)
+        return;
+    const int32_t moved = SpinValue(g_controls.Limit);
+    const int32_t v = delta > 0 ? LimitStepUp(moved) : LimitStepDown(moved);
+    SetSpin(g_controls.Limit, v, v);
+}
+
+void SaveSettings() {
+    if (HWND w = SettingsHwnd())
+        ShowWindow(w, SW_HIDE);
+    TakeSettings(ReadControls(), g_AppState, g_FadeRequest);
+}
+
+void CancelSettings() {
+    if (HWND w = SettingsHwnd())
+        ShowWindow(w, SW_HIDE);
+}
+
+void HandleSettingsNotification(int control, int code, long extra) {
+    const int notification = code & 0xFFFF;
+    switch (control) {
+    case kCtlModeNever:
+    case kCtlModeConnected:
+    case kCtlModeTraffic:
+    case kCtlModeAlways:
+        PreviewPopupMode(control - kCtlModeNever);
+        break;
+    case kCtlOpacity:
+        PreviewOpacity();
+        break;
+    case kCtlResetHistory:
+        if (notification == BN_CLICKED)
+            ResetHistory();
+        break;
+    case kCtlLimitEnabled:
+        if (notification == BN_CLICKED)
+            ToggleLimitControls();
+        break;
+    case kCtlLimit:
+        if (notification == EN_CHANGE)
+            ValidateLimitText();
+        else if (notification == (UDN_DELTAPOS & 0xFFFF))
+            StepLimit(extra);
+        break;
+    case kCtlSave:
+        if (notification == BN_CLICKED)
+            SaveSettings();
+        break;
+    case kCtlCancel:
+        if (notification == BN_CLICKED)
+            CancelSettings();
+        break;
+    default:
+        break;
+    }
+}

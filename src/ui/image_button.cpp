@@ -1,0 +1,120 @@
+#include "ui/image_button.h"
+
+#include <new>
+
+namespace {
+
+constexpr int kIconSize = 16;
+
+ImageButtonData* DataOf(HWND window) {
+    return reinterpret_cast<ImageButtonData*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+bool IsPressedState(LRESULT state) {
+    return (state & (BST_PUSHED | BST_CHECKED)) != 0;
+}
+
+} // namespace
+
+HWND CreateImageButton(HWND parent, int32_t id, int32_t x, int32_t y, int32_t width, int32_t height,
+                       const char* text, HICON icon, uint32_t flags) {
+    const DWORD style = flags | WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON;
+    HWND button = CreateWindowExA(0, "Button", text, style, x, y, width, height, parent,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                  GetModuleHandleA(nullptr), nullptr);
+    if (button == nullptr)
+        return nullptr;
+    SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
+                 FALSE);
+
+    // The record lives as long as the button, which lives until the program ends.
+    auto* data = new (std::nothrow) ImageButtonData{nullptr, icon};
+    if (data == nullptr) {
+        DestroyWindow(button);
+        return nullptr;
+    }
+    SetWindowLongPtrA(button, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(data));
+    // Kept before the switch so that no message reaches ImageButtonProc
+    // without a procedure to pass it on to.
+    data->PrevProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(button, GWLP_WNDPROC));
+    SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ImageButtonProc));
+    return button;
+}
+
+LRESULT CALLBACK ImageButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    ImageButtonData* data = DataOf(window);
+    if (data == nullptr || data->PrevProc == nullptr)
+        return DefWindowProcA(window, message, wParam, lParam);
+
+    const LRESULT result = CallWindowProcA(data->PrevProc, window, message, wParam, lParam);
+    switch (message) {
+    case WM_PAINT:
+        if (data->Icon != nullptr)
+            DrawButtonIcon(window, data, IsPressedState(SendMessageA(window, BM_GETSTATE, 0, 0)));
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        DrawButtonIcon(window, data, true);
+        break;
+    case WM_LBUTTONUP:
+        DrawButtonIcon(window, data, false);
+        break;
+    case WM_MOUSEMOVE:
+        // Dragging with the left button alone: pressed while over the button.
+        if (wParam == MK_LBUTTON) {
+            RECT r;
+            POINT cursor;
+            if (GetWindowRect(window, &r) && GetCursorPos(&cursor))
+                DrawButtonIcon(window, data, PtInRect(&r, cursor) != FALSE);
+        }
+        break;
+    default:
+        break;
+    }
+    return result;
+}
+
+POINT ButtonIconOrigin(LONG style, int width, int height, bool pressed) {
+    POINT p{0, 0};
+    if (style & BS_LEFT) { // also BS_CENTER: text on the left, icon at the right edge
+        p = POINT{width - 26, height / 2 - 8};
+    } else if (style & BS_RIGHT) { // text on the right, icon at the left edge
+        p = POINT{10, height / 2 - 8};
+    } else if (style & BS_TOP) { // also BS_VCENTER: icon centred at the bottom
+        p = POINT{width / 2 - 8, height - 21};
+    } else if (style & BS_BOTTOM) { // icon centred at the top
+        p = POINT{width / 2 - 8, 5};
+    }
+    if (pressed) {
+        p.x += 1;
+        p.y += 1;
+    }
+    return p;
+}
+
+void PaintButtonIcon(HDC dc, HICON icon, POINT origin, bool disabled) {
+    if (disabled) {
+        const auto image = reinterpret_cast<LPARAM>(icon);
+        const UINT flags = DST_ICON | DSS_MONO;
+        DrawStateA(dc, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)), nullptr, image, 0,
+                   origin.x + 1, origin.y + 1, kIconSize, kIconSize, flags);
+        DrawStateA(dc, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)), nullptr, image, 0, origin.x,
+                   origin.y, kIconSize, kIconSize, flags);
+    } else {
+        DrawIconEx(dc, origin.x, origin.y, icon, kIconSize, kIconSize, 0, nullptr, DI_NORMAL);
+    }
+}
+
+void DrawButtonIcon(HWND window, const ImageButtonData* data, bool pressed) {
+    if (data == nullptr || data->Icon == nullptr)
+        return;
+    HDC dc = GetDC(window);
+    if (dc == nullptr)
+        return;
+    RECT client;
+    GetClientRect(window, &client);
+    const LONG style = GetWindowLongA(window, GWL_STYLE);
+    const POINT origin = ButtonIconOrigin(style, client.right, client.bottom, pressed);
+    PaintButtonIcon(dc, data->Icon, origin, (style & WS_DISABLED) != 0);
+    ReleaseDC(window, dc);
+}
