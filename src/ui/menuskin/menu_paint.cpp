@@ -1,0 +1,356 @@
+// Painting of owner-drawn menu items from the current style: the icon column,
+// the selection gradient with its frame, separators, check marks, icons, the
+// flat frame around a popup menu, and menu-bar items.
+
+#include "ui/menuskin/menu_skin.h"
+
+#include "ui/menuskin/menu_geometry.h"
+#include "ui/menuskin/menu_skin_internal.h"
+
+#include <cstring>
+
+using namespace menuskin;
+
+namespace {
+
+// The scratch images: the column strip of the last item drawn and the last
+// gradient. Each is released when the next one is made.
+HBITMAP g_stripImage;
+HBITMAP g_gradientImage;
+
+void FillSolid(HDC dc, const RECT& rect, int32_t color) {
+    HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(color));
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
+}
+
+void FrameSolid(HDC dc, const RECT& rect, int32_t color) {
+    HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(color));
+    FrameRect(dc, &rect, brush);
+    DeleteObject(brush);
+}
+
+void Line(HDC dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    MoveToEx(dc, x0, y0, nullptr);
+    LineTo(dc, x1, y1);
+}
+
+int32_t SysColor(int index) {
+    return static_cast<int32_t>(GetSysColor(index));
+}
+
+// A memory device context drawing into a fresh scratch image.
+struct Scratch {
+    HDC Dc = nullptr;
+    HGDIOBJ Previous = nullptr;
+    int32_t Width = 0;
+    int32_t Height = 0;
+
+    Scratch(HDC target, HBITMAP* image, int32_t width, int32_t height) {
+        if (width <= 0 || height <= 0)
+            return;
+        HBITMAP fresh = CreateCompatibleBitmap(target, width, height);
+        if (fresh == nullptr)
+            return;
+        if (*image != nullptr)
+            DeleteObject(*image);
+        *image = fresh;
+        Dc = CreateCompatibleDC(target);
+        if (Dc == nullptr)
+            return;
+        Previous = SelectObject(Dc, fresh);
+        Width = width;
+        Height = height;
+    }
+    ~Scratch() {
+        if (Dc != nullptr) {
+            SelectObject(Dc, Previous);
+            DeleteDC(Dc);
+        }
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    void CopyTo(HDC target, int32_t x, int32_t y) const {
+        if (Dc != nullptr)
+            BitBlt(target, x, y, Width, Height, Dc, 0, 0, SRCCOPY);
+    }
+};
+
+// Top-to-bottom gradient, one row at a time, copied to (x, y).
+void PaintVerticalGradient(HDC dc, int32_t x, int32_t y, int32_t width, int32_t height, int32_t top,
+                           int32_t bottom) {
+    Scratch image(dc, &g_gradientImage, width, height);
+    if (image.Dc == nullptr)
+        return;
+    for (int32_t row = 0; row < height; ++row)
+        FillSolid(image.Dc, {0, row, width, row + 1}, GradientColor(top, bottom, row, height));
+    image.CopyTo(dc, x, y);
+}
+
+// The menu window's own border is painted over with a flat frame in the
+// menu frame colour, the item background inside it, and the icon column
+// colour carried up to the border.
+void DrawMenuFrame(HWND owner, HDC itemDc) {
+    HWND menuWindow = WindowFromDC(itemDc);
+    if (menuWindow == nullptr || menuWindow == owner)
+        return;
+    RECT r;
+    if (!GetWindowRect(menuWindow, &r))
+        return;
+    const MenuStyle& s = g_MenuSkin.Style;
+    HDC screen = GetWindowDC(nullptr);
+    if (screen == nullptr)
+        return;
+    FrameSolid(screen, r, s.MenuFrame);
+    FrameSolid(screen, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, s.ItemBack);
+    FrameSolid(screen, {r.left + 2, r.top + 2, r.right - 2, r.bottom - 2}, s.ItemBack);
+    HPEN pen = CreatePen(PS_SOLID, 2, static_cast<COLORREF>(s.ColumnLeft));
+    const HGDIOBJ previous = SelectObject(screen, pen);
+    Line(screen, r.left + 2, r.top + 3, r.left + 2, r.bottom - 3);
+    SelectObject(screen, previous);
+    DeleteObject(pen);
+    ReleaseDC(nullptr, screen);
+}
+
+struct CheckColors {
+    int32_t Mark, Box, Frame;
+};
+
+CheckColors CheckColorsFor(bool selected, bool greyed) {
+    const MenuStyle& s = g_MenuSkin.Style;
+    if (selected)
+        return greyed
+                   ? CheckColors{s.CheckSelDisabled, s.CheckBoxSelDisabled, s.CheckFrameSelDisabled}
+                   : CheckColors{s.CheckSel, s.CheckBoxSel, s.CheckFrameSel};
+    return greyed ? CheckColors{s.CheckDisabled, s.CheckBoxDisabled, s.CheckFrameDisabled}
+                  : CheckColors{s.CheckNormal, s.CheckBoxNormal, s.CheckFrameNormal};
+}
+
+// A box in the icon column and a tick of six one-pixel lines; x is where the
+// item's icon is placed from.
+void DrawCheckMark(HDC dc, const RECT& item, int32_t x, bool selected, bool greyed) {
+    const CheckColors c = CheckColorsFor(selected, greyed);
+    const int32_t w = g_MenuSkin.Style.IconColumnWidth;
+    const RECT box = {x - w - 3, item.top + 1, w - 2, item.bottom - 1};
+    if (c.Box >= 0)
+        FillSolid(dc, box, c.Box);
+    if (c.Frame >= 0)
+        FrameSolid(dc, box, c.Frame);
+    const int32_t x0 = x - (box.right + 16) / 2;
+    const int32_t y0 = box.top + (box.bottom - box.top) / 2 - 12;
+    HPEN pen = CreatePen(PS_SOLID, 1, static_cast<COLORREF>(c.Mark));
+    const HGDIOBJ previous = SelectObject(dc, pen);
+    for (int32_t k = 0; k < 3; ++k) {
+        Line(dc, x0 - 1, y0 + 11 + k, x0 + 2, y0 + 14 + k);
+        Line(dc, x0 + 2, y0 + 14 - k, x0 + 6, y0 + 10 - k);
+    }
+    SelectObject(dc, previous);
+    DeleteObject(pen);
+}
+
+void PaintText(HDC dc, const char* text, int length, RECT rect, UINT flags, int32_t color) {
+    SetTextColor(dc, static_cast<COLORREF>(color));
+    DrawTextA(dc, text, length, &rect, DT_SINGLELINE | DT_VCENTER | flags);
+}
+
+// A label and, after a tab, a right-aligned shortcut; greyed text gets a white
+// copy one pixel down and right first.
+void DrawItemText(HDC dc, const char* text, const RECT& item, int32_t column, bool greyed,
+                  int32_t textColor, int32_t accelColor) {
+    const int32_t l = item.left, t = item.top, r = item.right, b = item.bottom;
+    const char* tab = std::strchr(text, '\t');
+    const int labelLength = static_cast<int>(tab != nullptr ? tab - text : std::strlen(text));
+    const int32_t white = MenuRgb(255, 255, 255);
+    if (greyed)
+        PaintText(dc, text, labelLength, {l + column + 5, t + 1, r - 3, b + 1}, 0, white);
+    PaintText(dc, text, labelLength, {l + column + 4, t, r, b}, 0, textColor);
+    if (tab == nullptr)
+        return;
+    const char* accel = tab + 1;
+    const int accelLength = static_cast<int>(std::strlen(accel));
+    if (greyed)
+        PaintText(dc, accel, accelLength, {l + column + 5, t + 1, r - 9, b + 1}, DT_RIGHT, white);
+    PaintText(dc, accel, accelLength, {l + column + 4, t, r - 10, b}, DT_RIGHT, accelColor);
+}
+
+// ---- Menu-bar items ---------------------------------------------------------
+
+// The part of the owner's menu bar that no item covers.
+void PaintBarBand(HWND owner, HMENU bar, int32_t color) {
+    if (owner == nullptr || GetMenu(owner) != bar)
+        return;
+    MENUBARINFO info;
+    std::memset(&info, 0, sizeof info);
+    info.cbSize = sizeof info;
+    RECT window;
+    if (!GetMenuBarInfo(owner, OBJID_MENU, 0, &info) || !GetWindowRect(owner, &window))
+        return;
+    HRGN band = CreateRectRgn(info.rcBar.left - window.left, info.rcBar.top - window.top,
+                              info.rcBar.right - window.left, info.rcBar.bottom - window.top);
+    const int count = GetMenuItemCount(bar);
+    for (int pos = 0; pos < count; ++pos) {
+        RECT r;
+        if (!GetMenuItemRect(owner, bar, static_cast<UINT>(pos), &r))
+            continue;
+        HRGN item = CreateRectRgn(r.left - window.left, r.top - window.top, r.right - window.left,
+                                  r.bottom - window.top);
+        CombineRgn(band, band, item, RGN_DIFF);
+        DeleteObject(item);
+    }
+    HDC dc = GetWindowDC(owner);
+    HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(color));
+    FillRgn(dc, band, brush);
+    DeleteObject(brush);
+    ReleaseDC(owner, dc);
+    DeleteObject(band);
+}
+
+// Left, top and right lines of an open bar item drawn as a tab, with an
+// optional shadow of two grey lines along its right side.
+void FrameTab(HDC dc, const RECT& r, int32_t color, bool shadow) {
+    FillSolid(dc, {r.left, r.top, r.left + 1, r.bottom}, color);
+    FillSolid(dc, {r.left, r.top, r.right, r.top + 1}, color);
+    FillSolid(dc, {r.right - 1, r.top, r.right, r.bottom}, color);
+    if (shadow) {
+        FillSolid(dc, {r.right, r.top + 1, r.right + 1, r.bottom}, MenuRgb(100, 100, 100));
+        FillSolid(dc, {r.right + 1, r.top + 2, r.right + 2, r.bottom}, MenuRgb(150, 150, 150));
+    }
+}
+
+void DrawMenuBarItem(HWND owner, const DRAWITEMSTRUCT* item, bool selected) {
+    const MenuStyle& s = g_MenuSkin.Style;
+    HDC dc = item->hDC;
+    const RECT& rc = item->rcItem;
+    const bool open = (item->itemState & ODS_SELECTED) != 0;
+    const bool hot = selected && !open;
+    const bool greyed = (item->itemState & ODS_GRAYED) != 0;
+    const int32_t back = s.BarBack >= 0 ? s.BarBack : SysColor(COLOR_BTNFACE);
+    if (s.BarBack >= 0)
+        PaintBarBand(owner, reinterpret_cast<HMENU>(item->hwndItem), s.BarBack);
+    FillSolid(dc, rc, back);
+
+    // Bar items are one pixel shorter at the top and the bottom.
+    RECT r = {rc.left, rc.top + 1, rc.right, rc.bottom - 1};
+    int32_t textColor = s.BarText;
+    if (hot) {
+        PaintVerticalGradient(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, s.BarHotTop,
+                              s.BarHotBottom);
+        FrameSolid(dc, r, s.BarHotFrame);
+        textColor = s.BarHotText;
+    } else if (open) {
+        const bool shadow = s.BarOpenAsTab == 1 && s.BarOpenShadow == 1;
+        if (shadow)
+            r.right -= 2;
+        PaintVerticalGradient(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, s.BarOpenTop,
+                              s.BarOpenBottom);
+        if (s.BarOpenAsTab == 1)
+            FrameTab(dc, {r.left, r.top, r.right, rc.bottom}, s.BarOpenFrame, shadow);
+        else
+            FrameSolid(dc, r, s.BarOpenFrame);
+        textColor = s.BarOpenText;
+    }
+    if (greyed)
+        textColor = SysColor(COLOR_GRAYTEXT);
+
+    char text[kTextCapacity];
+    ReadItemText(item->itemID, text);
+    if (text[0] == '\0')
+        return;
+    if (s.BarFont != nullptr)
+        SelectObject(dc, AsFont(s.BarFont));
+    PaintText(dc, text, -1, {rc.left + 6, rc.top, rc.right, rc.bottom}, 0, textColor);
+}
+
+// ---- Popup items ------------------------------------------------------------
+
+void DrawPopupItem(HWND owner, const DRAWITEMSTRUCT* item, bool selected) {
+    const MenuStyle& s = g_MenuSkin.Style;
+    HDC dc = item->hDC;
+    const int32_t l = item->rcItem.left, t = item->rcItem.top;
+    const int32_t r = item->rcItem.right, b = item->rcItem.bottom;
+    const int32_t h = b - t;
+    const int32_t column = g_MenuSkin.ColumnWidth;
+    const bool greyed = (item->itemState & ODS_GRAYED) != 0;
+
+    int32_t backTop = s.ItemBack, backBottom = s.ItemBack, frame = s.ItemBack;
+    int32_t textColor = s.ItemText, accelColor = s.ItemAccelText;
+    if (selected) {
+        backTop = s.SelTop;
+        backBottom = s.SelBottom;
+        frame = s.SelFrame;
+        textColor = s.SelText;
+        accelColor = s.SelAccelText;
+    }
+
+    if (s.MenuFrame >= 0 &&
+        MenuFrameDue(reinterpret_cast<uintptr_t>(item->hwndItem), item->itemAction))
+        DrawMenuFrame(owner, dc);
+
+    if (greyed) {
+        textColor = accelColor = SysColor(COLOR_GRAYTEXT);
+        if (selected && frame == SysColor(COLOR_MENU))
+            frame = SysColor(COLOR_HIGHLIGHT);
+    }
+
+    // The icon column, column by column from its left colour to its right.
+    Scratch strip(dc, &g_stripImage, column, h);
+    for (int32_t x = 0; x < strip.Width; ++x)
+        FillSolid(strip.Dc, {x, 0, x + 1, h},
+                  GradientColor(s.ColumnLeft, s.ColumnRight, x, column));
+
+    char text[kTextCapacity];
+    ReadItemText(item->itemID, text);
+    const bool isText = text[0] != '\0';
+    if (isText) {
+        const RECT back = selected ? RECT{l, t, r, b} : RECT{l + column, t, r, b};
+        if (backTop == backBottom)
+            FillSolid(dc, back, greyed ? s.ItemBack : backTop);
+        else if (!greyed)
+            PaintVerticalGradient(dc, l + 1, t + 1, r - l - 2, b - t - 2, backTop, backBottom);
+        FrameSolid(dc, back, frame);
+        if (g_MenuSkin.ItemFont != nullptr)
+            SelectObject(dc, AsFont(g_MenuSkin.ItemFont));
+        SetBkMode(dc, TRANSPARENT);
+        DrawItemText(dc, text, item->rcItem, column, greyed, textColor, accelColor);
+    } else {
+        if (!selected)
+            FillSolid(dc, item->rcItem, s.ItemBack);
+        if (s.SeparatorColor >= 0) {
+            FillSolid(dc, {l + column + 4, t + 2, r, t + 3}, s.SeparatorColor);
+        } else {
+            RECT edge = {l + column + 4, t + 2, r, t + 4};
+            DrawEdge(dc, &edge, BDR_SUNKENOUTER, BF_RECT);
+        }
+    }
+
+    if (g_MenuSkin.ItemFont != nullptr)
+        SelectObject(dc, AsFont(g_MenuSkin.ItemFont));
+    if (!selected || greyed)
+        strip.CopyTo(dc, 0, t);
+    if (selected && isText)
+        FrameSolid(dc, {0, t, r, b}, frame);
+
+    const int32_t iconX = isText ? l + column + 4 : l;
+    if (item->itemState & ODS_CHECKED)
+        DrawCheckMark(dc, item->rcItem, iconX, selected, greyed);
+    if (item->itemData != 0) {
+        const IconPlace p = MenuIconPlace(s.IconColumnWidth, h, s.ScaleIcons == 1, iconX, t);
+        DrawIconEx(dc, p.Left, p.Top, reinterpret_cast<HICON>(item->itemData), p.Size, p.Size, 0,
+                   nullptr, DI_NORMAL);
+    }
+}
+
+} // namespace
+
+void DrawMenuItem(HWND owner, const DRAWITEMSTRUCT* item, bool selected) {
+    if (item == nullptr || item->hDC == nullptr)
+        return;
+    // The system wants its device context back as it gave it.
+    const int saved = SaveDC(item->hDC);
+    if (ListedMenuKind(reinterpret_cast<uintptr_t>(item->hwndItem)) == kMenuKindBar)
+        DrawMenuBarItem(owner, item, selected);
+    else
+        DrawPopupItem(owner, item, selected);
+    RestoreDC(item->hDC, saved);
+}

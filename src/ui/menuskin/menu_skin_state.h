@@ -1,0 +1,68 @@
+#pragma once
+// The menu renderer's module state and the rules that need no window system:
+// the list of attached menus, presets and styles with the column width and
+// font they bring, and the bookkeeping of the frame drawn around a menu.
+// Menu handles are kept as plain numbers.
+
+#include "ui/menuskin/menu_style.h"
+
+#include <cstdint>
+#include <vector>
+
+enum MenuKind : int32_t {
+    kMenuKindBar = 0,   // the menu bar of a window
+    kMenuKindPopup = 1, // a popup menu
+    kMenuKindPopupToo = 2,
+};
+
+struct MenuListEntry {
+    uintptr_t Menu;
+    int32_t Kind;
+};
+
+struct MenuSkinState {
+    MenuStyle Style;
+    int32_t ColumnWidth;     // icon column width in use by measuring and painting
+    MenuFontHandle ItemFont; // the item font in use
+    MenuFontHandle SystemFont;
+    std::vector<MenuListEntry> List; // in order of attachment
+    uintptr_t CurrentMenu;
+    uintptr_t FrameMenu; // the last menu and drawing action the frame was considered for
+    uint32_t FrameAction;
+};
+
+extern MenuSkinState g_MenuSkin;
+
+// Empty list, column width 20, preset 2 with `systemFont` as the font.
+void ResetMenuSkin(MenuFontHandle systemFont, const MenuSystemColors& system);
+
+// Presets 0..4 also set the column width to their icon column width; 5 and 6
+// keep it. Returns false and changes nothing for other numbers.
+bool ApplyMenuPreset(int32_t preset, const MenuSystemColors& system);
+
+// The style becomes current with its icon column width and item font.
+void ApplyMenuStyle(const MenuStyle& style);
+
+// What AttachMenu does to the items once the list has been updated.
+struct AttachPlan {
+    int32_t OwnItemsMode; // 1: owner-drawn, 0: plain strings and separators
+    int32_t SubmenuMode;
+    bool RedrawMenuBar;
+};
+
+// Updates the list for attaching (mode 1) or detaching (mode 0) a menu.
+// Returns false, with the list unchanged, when `isMenu` is false, mode or kind
+// is out of range, or an unlisted menu is detached.
+bool PlanAttachMenu(uintptr_t menu, bool isMenu, int32_t mode, int32_t kind, bool hasWindow,
+                    AttachPlan* plan);
+
+// Kind of the menu's first entry in the list; -1 when it is not listed.
+int32_t ListedMenuKind(uintptr_t menu);
+
+constexpr uint32_t kDrawActionSelect = 2; // ODA_SELECT
+
+// Called for each item drawn while a menu frame colour is set: true when the
+// frame around the item's menu window is to be drawn now, that is, when the
+// menu or the drawing action changed since the last call and the action is
+// not a selection change.
+bool MenuFrameDue(uintptr_t menu, uint32_t action);
