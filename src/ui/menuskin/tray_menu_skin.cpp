@@ -1,0 +1,33 @@
+#include "ui/menuskin/tray_menu_skin.h"
+
+#include "platform/platform.h"
+#include "platform/win32/handles.h"
+#include "ui/menuskin/menu_skin.h"
+#include "ui/menuskin/tray_menu_style.h"
+
+namespace {
+
+struct ItemIcon {
+    UINT Command;
+    int32_t Image;
+};
+
+constexpr ItemIcon kItemIcons[] = {
+    {1, platform::kImageSettings}, // Настройки
+    {3, platform::kImageExit},     // Выход
+    {5, platform::kImageAbout},    // О программе
+};
+
+} // namespace
+
+void SkinTrayMenu(HMENU trayMenu) {
+    AttachMenu(trayMenu, 1, 1, nullptr);
+    SetMenuPreset(5);
+    // Attaching clears the items' data, where the icons are kept: icons come after.
+    for (const ItemIcon& i : kItemIcons)
+        SetMenuItemIcon(trayMenu, i.Command, win32::ImageHandle(i.Image));
+    MenuStyle style;
+    GetMenuStyle(&style);
+    ApplyTrayMenuColors(&style);
+    SetMenuStyle(&style);
+}
