@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
 #include "store/app_state.h"
+#include "ui/menuskin/menu_skin.h"
 #include "ui/popup_window.h"
 
 #include <commctrl.h>
@@ -18,6 +19,8 @@ namespace {
 // control, so they never meet a menu command or a control notification.
 constexpr WORD kCmdNextControl = 0x7F01;
 constexpr WORD kCmdPreviousControl = 0x7F02;
+
+bool g_menuSkinRouting = false;
 
 constexpr int kProgramIcon = 1;
 
@@ -191,8 +194,14 @@ HACCEL TabAccelerators() {
     return table;
 }
 
+void RouteMessagesThroughMenuSkin() {
+    g_menuSkinRouting = true;
+}
+
 bool HandleCommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     *result = 0;
+    if (g_menuSkinRouting)
+        MenuSkinCallback(window, message, wParam, lParam);
     if (IsLoopEventMessage(message)) {
         KeepLoopEvent(window, message, wParam, lParam);
         return true;

@@ -18,6 +18,10 @@ HWND CreateProgramWindow(int32_t number);
 // Tab and Shift+Tab: the accelerators that every window carries.
 HACCEL TabAccelerators();
 
+// From now on every message of the three windows is first handed to the
+// menu renderer (MenuSkinCallback), whose answer is not used.
+void RouteMessagesThroughMenuSkin();
+
 // Common answers of the three window procedures. Each returns true when it
 // has handled the message and set *result.
 bool HandleCommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);

@@ -11,6 +11,8 @@
 #include "traffic/monitor_tick.h"
 #include "traffic/tray_icon.h"
 #include "ui/fade.h"
+#include "ui/menuskin/menu_skin.h"
+#include "ui/menuskin/tray_menu_skin.h"
 #include "ui/popup_window.h"
 
 #include <windows.h>
@@ -52,6 +54,7 @@ void TakeTempDirPath() {
 
 void StartUp() {
     InitCommonControls();
+    InitMenuSkin();
     g_Monitor.TickArmed = 0;
     TakeTempDirPath();
     PopupHidden = 1;
@@ -72,6 +75,8 @@ void StartUp() {
     if (CreateProgramWindow(platform::kSettingsWindow) == nullptr)
         EndProgram();
     BuildSettingsWindow();
+    RouteMessagesThroughMenuSkin();
+    SkinTrayMenu(TrayMenu);
     AddTrayIcon(platform::kImageDisconnected);
     SetTimer(win32::WindowHandle(platform::kTrayHostWindow), kTickTimer, kTickPeriodMs,
              TickTimerProc);

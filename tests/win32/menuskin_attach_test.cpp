@@ -4,6 +4,8 @@
 #include "ui/menuskin/menu_geometry.h"
 #include "ui/menuskin/menu_skin.h"
 
+#include "menuskin_pixels.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -12,6 +14,8 @@
 #include <string>
 
 namespace {
+
+using menuskin_test::Canvas;
 
 struct ItemState {
     UINT Type;
@@ -188,37 +192,6 @@ constexpr int32_t kBarBack = MenuRgb(221, 221, 221);
 constexpr int32_t kHotTop = MenuRgb(255, 255, 255), kHotBottom = MenuRgb(205, 200, 225);
 constexpr int32_t kHotFrame = MenuRgb(129, 129, 129), kOpenFrame = MenuRgb(120, 116, 86);
 constexpr int32_t kOpenFill = MenuRgb(232, 232, 232);
-
-struct Canvas {
-    HDC Dc;
-    HBITMAP Bitmap;
-    HGDIOBJ Previous;
-    uint32_t* Bits = nullptr;
-    int Width, Height;
-    Canvas(int width, int height) : Width(width), Height(height) {
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = width;
-        bi.bmiHeader.biHeight = -height;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        Dc = CreateCompatibleDC(nullptr);
-        Bitmap = CreateDIBSection(Dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        Bits = static_cast<uint32_t*>(bits);
-        Previous = SelectObject(Dc, Bitmap);
-    }
-    ~Canvas() {
-        SelectObject(Dc, Previous);
-        DeleteObject(Bitmap);
-        DeleteDC(Dc);
-    }
-    int32_t At(int x, int y) const {
-        GdiFlush();
-        const uint32_t p = Bits[y * Width + x];
-        return MenuRgb((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-    }
-};
 
 class MenuSkinBar : public MenuSkinAttach {
   protected:

@@ -7,6 +7,8 @@
 #include "ui/menuskin/menu_skin.h"
 #include "ui/menuskin/tray_menu_skin.h"
 
+#include "menuskin_pixels.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -16,6 +18,8 @@
 
 namespace {
 
+using namespace menuskin_test;
+
 constexpr int32_t kColumn = MenuRgb(230, 230, 230);
 constexpr int32_t kBack = MenuRgb(243, 243, 243);
 constexpr int32_t kSelTop = MenuRgb(230, 225, 250);
@@ -23,7 +27,6 @@ constexpr int32_t kSelBottom = MenuRgb(205, 200, 225);
 constexpr int32_t kSelFrame = MenuRgb(107, 94, 165);
 constexpr int32_t kSeparator = MenuRgb(181, 136, 206);
 constexpr int32_t kWhite = MenuRgb(255, 255, 255);
-constexpr int32_t kUnpainted = MenuRgb(255, 0, 255);
 
 // Solid colours of the stand-ins for images 7, 8 and 10.
 constexpr int32_t kSettingsIcon = MenuRgb(255, 0, 0);
@@ -32,51 +35,6 @@ constexpr int32_t kAboutIcon = MenuRgb(0, 0, 255);
 
 constexpr UINT kSettings = 1, kExit = 3, kAbout = 5, kSeparatorId = 0;
 constexpr UINT kOpen = 20, kChecked = 21; // items of a second menu
-
-std::string Hex(int32_t c) {
-    char b[16];
-    snprintf(b, sizeof b, "#%02X%02X%02X", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-    return b;
-}
-
-// A 32-bit top-down image with a device context, pre-filled with a colour
-// that nothing paints.
-struct Canvas {
-    HDC Dc = nullptr;
-    HBITMAP Bitmap = nullptr;
-    HGDIOBJ Previous = nullptr;
-    uint32_t* Bits = nullptr;
-    int Width, Height;
-
-    Canvas(int width, int height) : Width(width), Height(height) {
-        BITMAPINFO bi;
-        std::memset(&bi, 0, sizeof bi);
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = width;
-        bi.bmiHeader.biHeight = -height;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        Dc = CreateCompatibleDC(nullptr);
-        Bitmap = CreateDIBSection(Dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        Bits = static_cast<uint32_t*>(bits);
-        Previous = SelectObject(Dc, Bitmap);
-        for (int i = 0; i < width * height; ++i)
-            Bits[i] = 0xFF00FF; // kUnpainted
-    }
-    ~Canvas() {
-        SelectObject(Dc, Previous);
-        DeleteObject(Bitmap);
-        DeleteDC(Dc);
-    }
-    // As a Win32 colour value.
-    int32_t At(int x, int y) const {
-        GdiFlush();
-        const uint32_t p = Bits[y * Width + x];
-        return MenuRgb((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-    }
-};
 
 int Luminance(int32_t c) {
     return ((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF)) / 3;
@@ -99,27 +57,6 @@ template <class Match> Box Find(const Canvas& c, int x0, int x1, Match match) {
                 b.Bottom = std::max(b.Bottom, y);
             }
     return b;
-}
-
-HICON SolidIcon(int32_t color) {
-    HDC screen = GetDC(nullptr);
-    HBITMAP image = CreateCompatibleBitmap(screen, 16, 16);
-    HDC dc = CreateCompatibleDC(screen);
-    HGDIOBJ old = SelectObject(dc, image);
-    RECT r = {0, 0, 16, 16};
-    HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(color));
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    ReleaseDC(nullptr, screen);
-    const uint8_t zeros[32] = {};
-    HBITMAP mask = CreateBitmap(16, 16, 1, 1, zeros); // all opaque
-    ICONINFO info = {TRUE, 0, 0, mask, image};
-    HICON icon = CreateIconIndirect(&info);
-    DeleteObject(mask);
-    DeleteObject(image);
-    return icon;
 }
 
 class MenuSkinPaint : public ::testing::Test {
@@ -185,7 +122,8 @@ class MenuSkinPaint : public ::testing::Test {
     }
 
     // Paints an item as the menu window would, at the top of the canvas.
-    static void Draw(Canvas& c, HMENU menu, UINT id, UINT state, UINT type = ODT_MENU) {
+    static void Draw(Canvas& c, HMENU menu, UINT id, UINT state, UINT type = ODT_MENU,
+                     int left = 0) {
         DRAWITEMSTRUCT d = {};
         d.CtlType = type;
         d.itemID = id;
@@ -193,7 +131,7 @@ class MenuSkinPaint : public ::testing::Test {
         d.itemState = state;
         d.hwndItem = reinterpret_cast<HWND>(menu);
         d.hDC = c.Dc;
-        d.rcItem = {0, 0, c.Width, c.Height};
+        d.rcItem = {left, 0, c.Width, c.Height};
         d.itemData = ItemData(menu, id);
         EXPECT_EQ(MenuSkinCallback(Owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&d)), 0);
     }
@@ -365,11 +303,13 @@ TEST_F(MenuSkinPaint, AGreyedItemHasAWhiteCopyOnePixelDownAndRight) {
                 const bool shifted = x > 22 && y > 0 && c.At(x - 1, y - 1) == grey;
                 greys += p == grey;
                 whites += p == kWhite;
-                if (p != grey)
+                if (p != grey) {
                     ASSERT_EQ(p == kWhite, shifted) << state << " " << x << "," << y;
-                if (p != grey && p != kWhite && y > 0 && y < h - 1)
+                }
+                if (p != grey && p != kWhite && y > 0 && y < h - 1) {
                     ASSERT_EQ(Hex(p), Hex(state & ODS_SELECTED ? kUnpainted : kBack))
                         << state << " " << x << "," << y;
+                }
             }
         EXPECT_GT(greys, 50) << state;
         EXPECT_GT(whites, 20) << state;
@@ -453,6 +393,32 @@ TEST_F(MenuSkinPaint, AMenuOfKindTwoIsPaintedAsAPopupAndControlsAreLeftAlone) {
     Canvas button(40, 20);
     Draw(button, Tray, kSettings, ODS_SELECTED, ODT_BUTTON);
     EXPECT_TRUE(Find(button, 0, 40, [](int32_t p) { return p != kUnpainted; }).Empty());
+}
+
+TEST_F(MenuSkinPaint, AnItemThatStartsFurtherInIsPaintedTheSameFromItsLeftEdge) {
+    // Wine's menu windows place their items inside a margin of 3 pixels.
+    struct Case {
+        HMENU Menu;
+        UINT Id, State;
+    };
+    const Case cases[] = {{Tray, kSettings, 0},
+                          {Tray, kExit, ODS_SELECTED},
+                          {Tray, kSeparatorId, 0},
+                          {Tray, kAbout, ODS_GRAYED | ODS_SELECTED},
+                          {Other, kChecked, ODS_CHECKED | ODS_SELECTED}};
+    const int h = TextItemHeight();
+    for (const Case& k : cases) {
+        Canvas at0(ItemWidth, h), at3(ItemWidth + 3, h);
+        Draw(at0, k.Menu, k.Id, k.State);
+        Draw(at3, k.Menu, k.Id, k.State, ODT_MENU, 3);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < 3; ++x)
+                ASSERT_EQ(Hex(at3.At(x, y)), Hex(kUnpainted)) << k.Id << " " << x << "," << y;
+            for (int x = 0; x < ItemWidth; ++x)
+                ASSERT_EQ(Hex(at3.At(x + 3, y)), Hex(at0.At(x, y)))
+                    << k.Id << " " << k.State << " " << x << "," << y;
+        }
+    }
 }
 
 TEST_F(MenuSkinPaint, TheDeviceContextIsGivenBackAsItCame) {

@@ -90,27 +90,31 @@ void PaintVerticalGradient(HDC dc, int32_t x, int32_t y, int32_t width, int32_t 
 
 // The menu window's own border is painted over with a flat frame in the
 // menu frame colour, the item background inside it, and the icon column
-// colour carried up to the border.
+// colour carried up to the border. The lines go through the menu window's
+// own window device context, in window coordinates: the same pixels as on
+// the screen's, but a composing desktop (and Wine's) shows only what a
+// window draws into its own.
 void DrawMenuFrame(HWND owner, HDC itemDc) {
     HWND menuWindow = WindowFromDC(itemDc);
     if (menuWindow == nullptr || menuWindow == owner)
         return;
-    RECT r;
-    if (!GetWindowRect(menuWindow, &r))
+    RECT screen;
+    if (!GetWindowRect(menuWindow, &screen))
         return;
+    const RECT r = {0, 0, screen.right - screen.left, screen.bottom - screen.top};
     const MenuStyle& s = g_MenuSkin.Style;
-    HDC screen = GetWindowDC(nullptr);
-    if (screen == nullptr)
+    HDC dc = GetWindowDC(menuWindow);
+    if (dc == nullptr)
         return;
-    FrameSolid(screen, r, s.MenuFrame);
-    FrameSolid(screen, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, s.ItemBack);
-    FrameSolid(screen, {r.left + 2, r.top + 2, r.right - 2, r.bottom - 2}, s.ItemBack);
+    FrameSolid(dc, r, s.MenuFrame);
+    FrameSolid(dc, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, s.ItemBack);
+    FrameSolid(dc, {r.left + 2, r.top + 2, r.right - 2, r.bottom - 2}, s.ItemBack);
     HPEN pen = CreatePen(PS_SOLID, 2, static_cast<COLORREF>(s.ColumnLeft));
-    const HGDIOBJ previous = SelectObject(screen, pen);
-    Line(screen, r.left + 2, r.top + 3, r.left + 2, r.bottom - 3);
-    SelectObject(screen, previous);
+    const HGDIOBJ previous = SelectObject(dc, pen);
+    Line(dc, r.left + 2, r.top + 3, r.left + 2, r.bottom - 3);
+    SelectObject(dc, previous);
     DeleteObject(pen);
-    ReleaseDC(nullptr, screen);
+    ReleaseDC(menuWindow, dc);
 }
 
 struct CheckColors {
@@ -132,12 +136,12 @@ CheckColors CheckColorsFor(bool selected, bool greyed) {
 void DrawCheckMark(HDC dc, const RECT& item, int32_t x, bool selected, bool greyed) {
     const CheckColors c = CheckColorsFor(selected, greyed);
     const int32_t w = g_MenuSkin.Style.IconColumnWidth;
-    const RECT box = {x - w - 3, item.top + 1, w - 2, item.bottom - 1};
+    const RECT box = {x - w - 3, item.top + 1, item.left + w - 2, item.bottom - 1};
     if (c.Box >= 0)
         FillSolid(dc, box, c.Box);
     if (c.Frame >= 0)
         FrameSolid(dc, box, c.Frame);
-    const int32_t x0 = x - (box.right + 16) / 2;
+    const int32_t x0 = x - (box.right - item.left + 16) / 2;
     const int32_t y0 = box.top + (box.bottom - box.top) / 2 - 12;
     HPEN pen = CreatePen(PS_SOLID, 1, static_cast<COLORREF>(c.Mark));
     const HGDIOBJ previous = SelectObject(dc, pen);
@@ -326,10 +330,13 @@ void DrawPopupItem(HWND owner, const DRAWITEMSTRUCT* item, bool selected) {
 
     if (g_MenuSkin.ItemFont != nullptr)
         SelectObject(dc, AsFont(g_MenuSkin.ItemFont));
+    // From the item's left edge, which is 0 in a Windows menu but not in every
+    // menu window (Wine's items start inside a 3-pixel margin): from 0, the
+    // strip would leave the last pixels of a selection behind there.
     if (!selected || greyed)
-        strip.CopyTo(dc, 0, t);
+        strip.CopyTo(dc, l, t);
     if (selected && isText)
-        FrameSolid(dc, {0, t, r, b}, frame);
+        FrameSolid(dc, {l, t, r, b}, frame);
 
     const int32_t iconX = isText ? l + column + 4 : l;
     if (item->itemState & ODS_CHECKED)

@@ -1,5 +1,6 @@
 #include "ui/menuskin/tray_menu_skin.h"
 
+#include "app/commands.h"
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
 #include "ui/menuskin/menu_skin.h"
@@ -13,9 +14,9 @@ struct ItemIcon {
 };
 
 constexpr ItemIcon kItemIcons[] = {
-    {1, platform::kImageSettings}, // Настройки
-    {3, platform::kImageExit},     // Выход
-    {5, platform::kImageAbout},    // О программе
+    {CMD_SETTINGS, platform::kImageSettings},
+    {CMD_EXIT, platform::kImageExit},
+    {CMD_ABOUT, platform::kImageAbout},
 };
 
 } // namespace
