@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# The program's three top-level windows as another program sees them: their
+# classes, sizes, places, styles and titles, all hidden after the start; the
+# popup's labels and value fields with their texts, places and sizes.
+set -u
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+e2e_init "$@"
+
+MB=1048576
+# Totals (all, in, out) that are not whole megabytes, below the limit.
+e2e_store_totals $((9 * MB + 5)) $((5 * MB + 17)) $((4 * MB - 1)) \
+    PrOkno=200 VspOknoType=0 LimitState=1 Limit=450 LimitTypeTrafic=0
+e2e_start_and_wait
+
+hex() { printf '0x%08x' "$1"; }
+WS_POPUP=0x80000000 WS_CAPTION=0x00C00000 WS_SYSMENU=0x00080000
+WS_VISIBLE=0x10000000 WS_CLIPSIBLINGS=0x04000000
+WS_EX_WINDOWEDGE=0x00000100 WS_EX_TOPMOST=0x00000008
+WS_EX_TOOLWINDOW=0x00000080 WS_EX_LAYERED=0x00080000
+
+metrics=$(e2e_driver metrics)
+cx=$(e2e_field "$metrics" cxscreen)
+cy=$(e2e_field "$metrics" cyscreen)
+
+# Exactly three windows besides the per-thread IME window Wine adds.
+windows=$(e2e_driver windows "$E2E_APP_WINPID" | grep -v -P '\tclass=IME\t')
+e2e_check_eq "top-level windows of the program" \
+    "$E2E_POPUP_CLASS $E2E_SETTINGS_CLASS $E2E_TRAYHOST_CLASS" \
+    "$(printf '%s\n' "$windows" | while IFS= read -r r; do e2e_field "$r" class; done | sort | xargs)"
+
+# check_window WHAT RECORD TITLE STYLE EXSTYLE: the title; the style apart
+# from WS_CLIPSIBLINGS, which the system adds to every top-level window; the
+# extended style apart from WS_EX_WINDOWEDGE, which it adds to captions;
+# hidden.
+check_window() {
+    local what=$1 rec=$2
+    e2e_check_eq "$what title" "$3" "$(e2e_field "$rec" title)"
+    e2e_check_eq "$what style" "$(hex "$4")" \
+        "$(hex $(($(e2e_field "$rec" style) & ~WS_CLIPSIBLINGS)))"
+    e2e_check_eq "$what extended style" "$(hex "$5")" \
+        "$(hex $(($(e2e_field "$rec" exstyle) & ~WS_EX_WINDOWEDGE)))"
+    e2e_check_eq "$what visible" 0 "$(e2e_field "$rec" visible)"
+}
+
+# SettingsWindow: 358 x 304 client, centred from its outer size.
+rec=$(e2e_driver window "$E2E_SETTINGS")
+check_window SettingsWindow "$rec" "Настройки" $((WS_CAPTION | WS_SYSMENU)) 0
+e2e_check_eq "SettingsWindow client size" 358x304 "$(e2e_field "$rec" clientsize)"
+outer=$(e2e_field "$(e2e_driver adjust 358 304 "$((WS_CAPTION | WS_SYSMENU))")" size)
+e2e_check_eq "SettingsWindow outer size" "$outer" "$(e2e_field "$rec" size)"
+w=${outer%x*} h=${outer#*x}
+x=$(((cx - w) / 2)) y=$(((cy - h) / 2))
+e2e_check_eq "SettingsWindow place" "$x,$y,$((x + w)),$((y + h))" "$(e2e_field "$rec" rect)"
+
+# PopupWindow: 280 x 100, no frame, layered tool window on top, in the
+# bottom-right corner above a band as high as the notification area.
+rec=$(e2e_driver window "$E2E_POPUP")
+check_window PopupWindow "$rec" "" $WS_POPUP $((WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST))
+e2e_check_eq "PopupWindow size" 280x100 "$(e2e_field "$rec" size)"
+e2e_check_eq "PopupWindow client size" 280x100 "$(e2e_field "$rec" clientsize)"
+notify=$(e2e_field "$(e2e_driver tray)" notify)
+band=0
+if [ "$notify" != none ]; then
+    IFS=, read -r _ top _ bottom <<<"$notify"
+    band=$((bottom - top))
+fi
+x=$((cx - 284)) y=$((cy - band - 104))
+e2e_check_eq "PopupWindow place" "$x,$y,$((x + 280)),$((y + 100))" "$(e2e_field "$rec" rect)"
+rec=$(e2e_driver alpha "$E2E_POPUP")
+e2e_check_eq "PopupWindow opacity" 200 "$(e2e_field "$rec" alpha)"
+e2e_check_eq "PopupWindow layered flags (LWA_ALPHA)" 2 "$(e2e_field "$rec" flags)"
+
+# TrayHostWindow: a hidden captioned window at the origin, of no client size
+# (the system widens a captioned top-level window to its minimum tracking
+# size, as for any such window).
+rec=$(e2e_driver window "$E2E_TRAYHOST")
+check_window TrayHostWindow "$rec" "" $WS_CAPTION 0
+adjusted=$(e2e_field "$(e2e_driver adjust 0 0 $WS_CAPTION)" size)
+w=$(( ${adjusted%x*} > $(e2e_field "$metrics" cxmintrack) ? ${adjusted%x*} : $(e2e_field "$metrics" cxmintrack) ))
+h=$(( ${adjusted#*x} > $(e2e_field "$metrics" cymintrack) ? ${adjusted#*x} : $(e2e_field "$metrics" cymintrack) ))
+e2e_check_eq "TrayHostWindow place and size" "0,0,$w,$h" "$(e2e_field "$rec" rect)"
+
+# The popup's text fields: id, place, width, text (15 pixels high, plain
+# left-aligned static controls). The value fields hold the whole megabytes
+# of the stored totals; 32 to 38 belong to the tick and are not compared.
+fields='30 4 2 140 Текущее соединение в Кб
+31 4 20 68 Входящий
+32 74 20 68 -
+33 4 40 68 Исходящий
+34 74 40 68 -
+35 4 60 68 Вх. скор.
+36 74 60 68 -
+37 4 80 68 Исход. скор.
+38 74 80 68 -
+40 158 2 108 Общий трафик в Мб
+41 154 20 68 Входящий
+42 220 20 60 5
+43 154 40 68 Исходящий
+44 220 40 60 3
+45 154 60 68 Общий
+46 220 60 60 9
+47 154 80 68 Пр. лимита
+48 220 80 60 0'
+children=$(e2e_driver children "$E2E_POPUP")
+while read -r id x y w text; do
+    rec=$(e2e_record_with "$children" id "$id")
+    if [ -z "$rec" ]; then
+        e2e_fail "popup control $id is missing"
+        continue
+    fi
+    e2e_check_eq "popup control $id class" Static "$(e2e_field "$rec" class)"
+    e2e_check_eq "popup control $id style (WS_CHILD|WS_VISIBLE|WS_GROUP|SS_LEFT)" 0x50020000 \
+        "$(e2e_field "$rec" style)"
+    e2e_check_eq "popup control $id place" "$x,$y,$((x + w)),$((y + 15))" "$(e2e_field "$rec" rect)"
+    [ "$text" = - ] || e2e_check_eq "popup control $id text" "$text" "$(e2e_field "$rec" text)"
+done <<<"$fields"
+e2e_check_eq "popup control 39" "" "$(e2e_record_with "$children" id 39)"
+
+e2e_driver post "$E2E_TRAYHOST" WM_CLOSE >/dev/null
+e2e_wait_exit 15 || e2e_fatal "the program did not end after a close request"
+e2e_check_eq "exit code" 0 "$E2E_APP_EXIT"
+e2e_done
