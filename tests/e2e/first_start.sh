@@ -46,19 +46,20 @@ LimitTypeTrafic	REG_SZ	0
 VspTime1	REG_SZ	1
 VspTime2	REG_SZ	2
 LimitCountMessage	REG_SZ	0'
+# check_settings_key WHAT EXPECTED
 check_settings_key() {
     local actual
     actual=$(e2e_reg_values | sort)
-    if [ "$actual" = "$(printf '%s\n' "$expected_values" | sort)" ]; then
-        e2e_log "ok: $1: the settings key holds the fourteen defaults"
+    if [ "$actual" = "$(printf '%s\n' "$2" | sort)" ]; then
+        e2e_log "ok: $1: the settings key holds the fourteen values expected"
     else
-        e2e_fail "$1: the settings key differs from the defaults:"
-        diff <(printf '%s\n' "$expected_values" | sort) <(printf '%s\n' "$actual") >&2
+        e2e_fail "$1: the settings key differs from what is expected (<):"
+        diff <(printf '%s\n' "$2" | sort) <(printf '%s\n' "$actual") >&2
     fi
 }
 
 check_data_files "after start"
-check_settings_key "after start"
+check_settings_key "after start" "$expected_values"
 
 # Autorun is off: no Run value for the program.
 run_key='HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Run'
@@ -78,6 +79,9 @@ e2e_wait_exit 15 || e2e_fatal "the program did not end after a close request"
 e2e_check_eq "exit code" 0 "$E2E_APP_EXIT"
 
 check_data_files "after exit"
-check_settings_key "after exit"
+# The save at exit writes the record back; the popup flag records that the
+# popup is hidden, as start-up leaves it in display mode 2.
+check_settings_key "after exit" "$(printf '%s\n' "$expected_values" |
+    sed 's/^VspOknoCheck\tREG_SZ\t0$/VspOknoCheck\tREG_SZ\t1/')"
 
 e2e_done

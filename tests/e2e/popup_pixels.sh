@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # The popup on screen: its background and its three bars, each at its place
 # and size in its colour, read back from a screenshot. The popup is stored
-# fully opaque so that the pixels are exactly the colours drawn.
+# as always shown (display mode 3), so the start fades it in, and fully
+# opaque, so that the pixels are exactly the colours drawn.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_init "$@"
 
-e2e_store_totals 0 0 0 PrOkno=255 VspOknoType=0
+e2e_store_totals 0 0 0 PrOkno=255 VspOknoType=3
 e2e_start_and_wait
-e2e_driver show "$E2E_POPUP" >/dev/null || e2e_fatal "the popup cannot be shown"
+e2e_check "popup shown at start in mode 3" e2e_driver wait-visible "$E2E_POPUP" 5000
+e2e_check "popup faded in to the stored opacity" e2e_driver wait-alpha "$E2E_POPUP" 255 5000
 rec=$(e2e_driver window "$E2E_POPUP")
-e2e_check_eq "popup visible" 1 "$(e2e_field "$rec" visible)"
+[ "$(e2e_field "$rec" visible)" = 1 ] || e2e_fatal "no popup on screen to look at"
 IFS=, read -r ox oy _ _ <<<"$(e2e_field "$rec" client)"
 # The window paints itself a moment after it is shown.
 for try in 1 2 3 4 5 6 7 8 9 10; do

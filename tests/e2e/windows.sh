@@ -22,8 +22,10 @@ metrics=$(e2e_driver metrics)
 cx=$(e2e_field "$metrics" cxscreen)
 cy=$(e2e_field "$metrics" cyscreen)
 
-# Exactly three windows besides the per-thread IME window Wine adds.
-windows=$(e2e_driver windows "$E2E_APP_WINPID" | grep -v -P '\tclass=IME\t')
+# Exactly three windows, besides those the system makes for its own
+# controls: the thread's IME window, a combo box's list, tooltips.
+windows=$(e2e_driver windows "$E2E_APP_WINPID" |
+    grep -v -P '\tclass=(IME|ComboLBox|tooltips_class32|#32768)\t')
 e2e_check_eq "top-level windows of the program" \
     "$E2E_POPUP_CLASS $E2E_SETTINGS_CLASS $E2E_TRAYHOST_CLASS" \
     "$(printf '%s\n' "$windows" | while IFS= read -r r; do e2e_field "$r" class; done | sort | xargs)"

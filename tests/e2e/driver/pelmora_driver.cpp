@@ -314,6 +314,7 @@ Record WindowRecord(HWND window) {
     r.Add("hwnd", Hex(reinterpret_cast<uintptr_t>(window)))
         .Add("pid", static_cast<long>(ProcessOf(window)))
         .Add("class", ClassOf(window))
+        .Add("owner", Hex(reinterpret_cast<uintptr_t>(GetWindow(window, GW_OWNER))))
         .Add("title", WindowTitle(window))
         .Add("style", Hex(static_cast<unsigned long>(GetWindowLongA(window, GWL_STYLE))))
         .Add("exstyle", Hex(static_cast<unsigned long>(GetWindowLongA(window, GWL_EXSTYLE))))
