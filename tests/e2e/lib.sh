@@ -348,6 +348,25 @@ e2e_screenshot() {
     printf '%s\n' "$file"
 }
 
+# e2e_screenshot_when NAME X Y R,G,B: a screenshot once the pixel at X,Y has
+# the colour (a window paints a moment after it is shown; its controls right
+# after it, so the picture is taken a little later still), waiting at most
+# 3 s; prints its path. Fails when the colour never came.
+e2e_screenshot_when() {
+    local file try
+    for try in 1 2 3 4 5 6 7 8 9 10; do
+        file=$(e2e_screenshot "$1") || return 1
+        if [ "$(e2e_pixel "$file" "$2" "$3")" = "$4" ]; then
+            sleep 0.2
+            e2e_screenshot "$1"
+            return
+        fi
+        sleep 0.3
+    done
+    printf '%s\n' "$file"
+    return 1
+}
+
 # e2e_pixels FILE X Y W H: every pixel of the rectangle, "X,Y R,G,B" a line,
 # in screen coordinates.
 e2e_pixels() {

@@ -14,12 +14,8 @@ e2e_check "popup faded in to the stored opacity" e2e_driver wait-alpha "$E2E_POP
 rec=$(e2e_driver window "$E2E_POPUP")
 [ "$(e2e_field "$rec" visible)" = 1 ] || e2e_fatal "no popup on screen to look at"
 IFS=, read -r ox oy _ _ <<<"$(e2e_field "$rec" client)"
-# The window paints itself a moment after it is shown.
-for try in 1 2 3 4 5 6 7 8 9 10; do
-    screen=$(e2e_screenshot screen) || e2e_fatal "no screenshot"
-    [ "$(e2e_pixel "$screen" "$ox" "$oy")" = 225,225,225 ] && break
-    sleep 0.3
-done
+screen=$(e2e_screenshot_when screen "$ox" "$oy" 225,225,225) ||
+    e2e_fail "the popup's corner is not the background colour"
 # From here on, the popup's client area alone, in client coordinates.
 shot="$E2E_WORK/popup.png"
 convert "$screen" -crop "280x100+$ox+$oy" +repage "$shot"

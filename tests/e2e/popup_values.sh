@@ -80,7 +80,8 @@ while IFS='|' read -r name all in out settings values marked ended; do
     e2e_driver show "$E2E_POPUP" >/dev/null || e2e_fail "$name: the popup cannot be shown"
     rec=$(e2e_driver window "$E2E_POPUP")
     IFS=, read -r ox oy _ _ <<<"$(e2e_field "$rec" client)"
-    shot=$(e2e_screenshot "values-$(echo "$name" | tr ' ' '-')")
+    shot=$(e2e_screenshot_when "values-$(echo "$name" | tr ' ' '-')" "$ox" "$oy" 225,225,225) ||
+        e2e_fail "$name: the popup's corner is not the background colour"
     check_colours "$name" "$shot" "$ox" "$oy" "$children" "$marked"
 
     if [ "$ended" = exit ]; then
