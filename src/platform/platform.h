@@ -130,4 +130,94 @@ struct OsVersion {
 // GetVersionEx; false when the call fails.
 bool GetOsVersion(OsVersion* version);
 
+// ---- Files -----------------------------------------------------------------
+
+// An open file; kNoFile when there is none.
+using FileHandle = intptr_t;
+constexpr FileHandle kNoFile = 0;
+
+// Access, share modes and dispositions, with CreateFileA's values.
+constexpr uint32_t kFileRead = 0x80000000u;  // GENERIC_READ
+constexpr uint32_t kFileWrite = 0x40000000u; // GENERIC_WRITE
+constexpr uint32_t kShareRead = 0x1;         // FILE_SHARE_READ
+constexpr uint32_t kShareWrite = 0x2;        // FILE_SHARE_WRITE
+constexpr uint32_t kCreateAlways = 2;        // make it, or empty the one there
+constexpr uint32_t kOpenExisting = 3;
+
+// CreateFileA on a normal file. kNoFile when the file cannot be had: missing
+// (kOpenExisting), a directory, write access refused by its attributes, or
+// refused by the share mode of someone who holds it open already (each side's
+// access must be shared by the other).
+FileHandle FileOpen(const char* path, uint32_t access, uint32_t share, uint32_t disposition);
+// ReadFile from the current position; *bytesRead is 0 at the end of the file.
+bool FileRead(FileHandle file, void* buffer, uint32_t capacity, uint32_t* bytesRead);
+// WriteFile at the current position; true when all of `data` was written.
+bool FileWrite(FileHandle file, const void* data, uint32_t length);
+// Back to the first byte.
+bool FileRewind(FileHandle file);
+// SetEndOfFile: the file ends at the current position.
+bool FileTruncate(FileHandle file);
+void FileClose(FileHandle file);
+
+enum class PathKind { Missing, File, Directory, Unknown };
+// GetFileAttributesExA: what the path names (Missing when neither it nor its
+// directory exists, Unknown when the system cannot tell) and, for a file,
+// its size in bytes.
+PathKind QueryPath(const char* path, uint64_t* size);
+
+// GetTempPathA in its long form (GetLongPathNameA, where the system has it),
+// ending with a backslash; empty text when the system gives none.
+void GetTempDirectory(char* path, uint32_t capacity);
+
+// ---- Registry --------------------------------------------------------------
+
+// An open key, or one of the root keys (which need no closing); 0 is none.
+using RegKey = uintptr_t;
+
+enum class RegRoot : uint8_t { ClassesRoot, CurrentUser, LocalMachine, Users, CurrentConfig };
+
+// Value types, with the registry's numbers.
+constexpr uint32_t kRegSz = 1;
+constexpr uint32_t kRegExpandSz = 2;
+constexpr uint32_t kRegBinary = 3;
+constexpr uint32_t kRegDword = 4;
+
+// Registry results (Win32 error codes).
+constexpr uint32_t kErrorFileNotFound = 2;
+constexpr uint32_t kErrorAccessDenied = 5;
+constexpr uint32_t kErrorBadPathname = 161;
+constexpr uint32_t kErrorMoreData = 234;
+
+// The root key of the local registry.
+RegKey RegistryRootKey(RegRoot root);
+// RegConnectRegistryA: the root of another machine's registry, to be closed
+// with RegistryCloseKey.
+uint32_t RegistryConnect(const char* machine, RegRoot root, RegKey* remote);
+// RegCreateKeyExA: no class, non-volatile, KEY_ALL_ACCESS, default security.
+// Opens the key when it exists; fails when it may not be written.
+uint32_t RegistryCreateKey(RegKey base, const char* subkey, RegKey* key);
+// RegOpenKeyA: the key with whatever access the caller is allowed.
+uint32_t RegistryOpenKey(RegKey base, const char* subkey, RegKey* key);
+// RegOpenKeyExA with KEY_ALL_ACCESS: fails on a key that may not be written.
+uint32_t RegistryOpenKeyForWriting(RegKey base, const char* subkey, RegKey* key);
+// RegQueryValueExA. *size holds the room in `data` on entry and the value's
+// size on return, also with kErrorMoreData, when `data` is left undefined;
+// *type is set whenever the value exists. `data` may be null to learn both.
+uint32_t RegistryQueryValue(RegKey key, const char* name, uint32_t* type, uint8_t* data,
+                            uint32_t* size);
+// RegSetValueExA.
+uint32_t RegistrySetValue(RegKey key, const char* name, uint32_t type, const uint8_t* data,
+                          uint32_t size);
+// RegDeleteValueA.
+uint32_t RegistryDeleteValue(RegKey key, const char* name);
+void RegistryCloseKey(RegKey key);
+
+// ---- Processes -------------------------------------------------------------
+
+// The full path of the executable of the process that owns `window`, by
+// GetModuleFileNameExA of PSAPI, which is loaded at run time from the system
+// directory. False when PSAPI or the function cannot be had; otherwise true,
+// with empty text when the process could not be asked.
+bool ProcessImageOfWindow(int32_t window, char* path, uint32_t capacity);
+
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "store/app_state.h"
+#include "store/app_state_store.h"
 #include "traffic/interface_sampler.h"
 #include "traffic/limit.h"
 #include "traffic/number_format.h"
@@ -133,6 +134,7 @@ void ConnectedTick(const FadeRequest& tickRequest) {
 
     if (++m.TicksSinceSave >= 60) {
         m.TicksSinceSave = 0;
+        SaveAppState(g_AppState);
     }
 }
 
@@ -150,6 +152,7 @@ void DisconnectedTick(const FadeRequest& tickRequest) {
 
     if (m.TicksSinceSave > 0) {
         m.TicksSinceSave = 0;
+        SaveAppState(g_AppState); // once, when a connection ends
     }
 
     if (m.IconConnected == 1) {

@@ -1,5 +1,9 @@
 #include "fakes/fake_platform.h"
 
+#include "fakes/fake_files.h"
+#include "fakes/fake_program.h"
+#include "fakes/fake_registry.h"
+
 #include <cstring>
 
 namespace fake {
@@ -8,6 +12,9 @@ State g;
 
 void Reset() {
     ResetWindows();
+    ResetFiles();
+    ResetRegistry();
+    ResetProgram();
     g.Rows.clear();
     g.Rows.shrink_to_fit();
     g.TableResult = platform::kNoError;

@@ -50,7 +50,7 @@ struct State {
 extern State g;
 
 // Back to an empty machine: no rows, not connected, the popup's value fields
-// existing and empty.
+// existing and empty; no files, an empty registry.
 void Reset();
 
 const char* ControlText(int32_t window, int32_t control);

@@ -1,0 +1,183 @@
+#include "store/app_state_store.h"
+
+#include "platform/platform.h"
+#include "store/data_file.h"
+#include "store/data_text.h"
+#include "store/registry_store.h"
+
+#include <string>
+
+const char kDataFile1[] = "Dravenko_1.kdl";
+const char kDataFile2[] = "Dravenko_2.kdl";
+
+namespace {
+
+template <int64_t AppState::*Field> int64_t GetTotal(const AppState& s) {
+    return s.*Field;
+}
+template <int64_t AppState::*Field> void SetTotal(AppState& s, int64_t v) {
+    s.*Field = v;
+}
+template <int32_t AppState::*Field> int64_t GetInt32(const AppState& s) {
+    return s.*Field;
+}
+template <int32_t AppState::*Field> void SetInt32(AppState& s, int64_t v) {
+    s.*Field = static_cast<int32_t>(static_cast<uint32_t>(v));
+}
+template <uint8_t AppState::*Field> int64_t GetByte(const AppState& s) {
+    return s.*Field;
+}
+template <uint8_t AppState::*Field> void SetByte(AppState& s, int64_t v) {
+    s.*Field = static_cast<uint8_t>(v);
+}
+int64_t GetPopupHidden(const AppState&) {
+    return PopupHidden;
+}
+void SetPopupHidden(AppState&, int64_t v) {
+    PopupHidden = static_cast<uint8_t>(v);
+}
+
+} // namespace
+
+// In the order every operation takes them; the totals first, all, in, out.
+const StoredValue kStoredValues[kStoredValueCount] = {
+    {"AllTrafic_1", "0", true, GetTotal<&AppState::TotalAll>, SetTotal<&AppState::TotalAll>},
+    {"All_InTrafic", "0", true, GetTotal<&AppState::TotalIn>, SetTotal<&AppState::TotalIn>},
+    {"All_OutTrafic", "0", true, GetTotal<&AppState::TotalOut>, SetTotal<&AppState::TotalOut>},
+    {"VspOknoState", "1", false, GetByte<&AppState::DoubleClickToggle>,
+     SetByte<&AppState::DoubleClickToggle>},
+    {"VspOknoCheck", "0", false, GetPopupHidden, SetPopupHidden},
+    {"VspOknoType", "2", false, GetByte<&AppState::PopupMode>, SetByte<&AppState::PopupMode>},
+    {"PrOkno", "230", false, GetByte<&AppState::Opacity>, SetByte<&AppState::Opacity>},
+    {"AutoRunState", "0", false, GetByte<&AppState::AutoRun>, SetByte<&AppState::AutoRun>},
+    {"LimitState", "1", false, GetByte<&AppState::LimitEnabled>, SetByte<&AppState::LimitEnabled>},
+    {"Limit", "450", false, GetInt32<&AppState::LimitMB>, SetInt32<&AppState::LimitMB>},
+    {"LimitTypeTrafic", "0", false, GetByte<&AppState::LimitTrafficType>,
+     SetByte<&AppState::LimitTrafficType>},
+    {"VspTime1", "1", false, GetByte<&AppState::ShowDelay>, SetByte<&AppState::ShowDelay>},
+    {"VspTime2", "2", false, GetByte<&AppState::HideDelay>, SetByte<&AppState::HideDelay>},
+    {"LimitCountMessage", "0", false, GetInt32<&AppState::LimitMessageCount>,
+     SetInt32<&AppState::LimitMessageCount>},
+};
+
+namespace {
+
+// The totals' keys in the data files: all, in, out, as the first three
+// registry values.
+constexpr const char* kFileKeys[3] = {"AllTrafic", "All_InTrafic", "All_OutTrafic"};
+
+struct Totals {
+    int64_t Values[3] = {0, 0, 0}; // all, in, out
+};
+
+std::string DataFilePath(const char* name) {
+    return TempDirPath + name;
+}
+
+void CreateDataFile(const char* name) {
+    const std::string path = DataFilePath(name);
+    uint64_t size = 0;
+    const platform::PathKind kind = platform::QueryPath(path.c_str(), &size);
+    if (kind != platform::PathKind::Missing && kind != platform::PathKind::Directory)
+        return; // a file that is there stays as it is, even an empty or damaged one
+    DataFile file;
+    if (!file.Create(path))
+        return;
+    for (const char* key : kFileKeys)
+        file.WriteNumber(key, 0);
+    file.Close();
+}
+
+Totals ReadDataFile(const char* name) {
+    Totals t;
+    DataFile file;
+    if (!file.Open(DataFilePath(name)))
+        return t;
+    for (int i = 0; i < 3; ++i)
+        t.Values[i] = file.ReadNumber(kFileKeys[i], 0);
+    file.Close();
+    return t;
+}
+
+void WriteDataFile(const char* name, const Totals& t) {
+    DataFile file;
+    if (!file.Open(DataFilePath(name)))
+        return; // a missing file is made again only at the next start
+    for (int i = 0; i < 3; ++i)
+        file.WriteNumber(kFileKeys[i], t.Values[i]);
+    file.Close();
+}
+
+} // namespace
+
+void TakeTempDirPath() {
+    char path[260];
+    platform::GetTempDirectory(path, sizeof path);
+    TempDirPath = path;
+}
+
+int64_t VoteTotal(int64_t a, int64_t b, int64_t c) {
+    if (a == b)
+        return a;
+    if (b == c)
+        return b;
+    if (a == c)
+        return a;
+    // All three differ, as when one copy is damaged and another is a save
+    // behind (a save cut short leaves just that): the middle one keeps the
+    // count instead of losing it.
+    if ((a < b) == (b < c))
+        return b;
+    if ((b < a) == (a < c))
+        return a;
+    return c;
+}
+
+void CreateDefaults() {
+    CreateDataFile(kDataFile1);
+    CreateDataFile(kDataFile2);
+    if (!FlagInit(SettingsKeyPath))
+        return;
+    for (const StoredValue& v : kStoredValues) {
+        if (FlagMissing(v.Name)) {
+            FlagSet(v.Name);
+            FlagWrite(v.Name, v.Default);
+        }
+    }
+}
+
+void LoadAppState(AppState& state) {
+    const Totals file1 = ReadDataFile(kDataFile1);
+    const Totals file2 = ReadDataFile(kDataFile2);
+    Totals registry;
+    if (FlagInit(SettingsKeyPath)) {
+        for (int i = 0; i < kStoredValueCount; ++i) {
+            const StoredValue& v = kStoredValues[i];
+            if (!FlagExists(v.Name))
+                continue; // a missing value leaves its field as it was
+            const int64_t number = ParseNumber(FlagRead(v.Name));
+            if (v.IsTotal)
+                registry.Values[i] = number;
+            else
+                v.Set(state, number);
+        }
+    }
+    for (int i = 0; i < 3; ++i)
+        kStoredValues[i].Set(state,
+                             VoteTotal(file1.Values[i], file2.Values[i], registry.Values[i]));
+}
+
+void SaveAppState(const AppState& state) {
+    Totals t;
+    for (int i = 0; i < 3; ++i)
+        t.Values[i] = kStoredValues[i].Get(state);
+    WriteDataFile(kDataFile1, t);
+    WriteDataFile(kDataFile2, t);
+    if (!FlagInit(SettingsKeyPath))
+        return;
+    for (const StoredValue& v : kStoredValues) {
+        if (!FlagExists(v.Name))
+            continue; // made again, with its default, at the next start
+        FlagWrite(v.Name, FormatNumber(v.Get(state)).c_str());
+    }
+}

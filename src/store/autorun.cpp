@@ -1,0 +1,45 @@
+#include "store/autorun.h"
+
+#include "app/program.h"
+#include "platform/platform.h"
+#include "store/registry.h"
+
+const char kRunValueName[] = "Pelmora";
+
+namespace {
+constexpr char kLocalMachine[] = ".";
+constexpr char kMachineRun[] =
+    "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr char kUserRun[] = "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+} // namespace
+
+std::string RunKeyPath(int32_t scope, int32_t permanence) {
+    std::string path = scope == 1 ? kMachineRun : kUserRun;
+    if (permanence == 0)
+        path += "Once";
+    return path;
+}
+
+std::string RunValueRead(int32_t scope, int32_t permanence, const char* name) {
+    const std::string path = RunKeyPath(scope, permanence);
+    if (!RegValueExists(path.c_str(), name, kLocalMachine))
+        return std::string();
+    std::string text = RegValueRead(path.c_str(), name, kLocalMachine);
+    return text.empty() ? std::string("Empty") : text;
+}
+
+void RunValueWrite(int32_t scope, int32_t permanence, const char* name, const char* data) {
+    RegValueCreate(RunKeyPath(scope, permanence).c_str(), name, data, platform::kRegSz,
+                   kLocalMachine);
+}
+
+void RunValueDelete(int32_t scope, int32_t permanence, const char* name) {
+    RegValueDelete(RunKeyPath(scope, permanence).c_str(), name, kLocalMachine);
+}
+
+std::string ProcessImagePath(int32_t window) {
+    char path[260];
+    if (!platform::ProcessImageOfWindow(window, path, sizeof path))
+        EndProgram(); // without PSAPI the program cannot keep its Run value right
+    return std::string(path);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// One key = value data file, held open from Create or Open until Close for
+// reading and writing, letting others read it but not write it.
+
+#include "platform/platform.h"
+#include "store/data_text.h"
+
+#include <cstdint>
+#include <string>
+
+// A file larger than this is not a data file of the program's: Open refuses
+// it rather than hold its whole text in memory.
+constexpr uint32_t kMaxDataFileBytes = 1024 * 1024;
+
+struct DataFile {
+    // Makes the file, or empties the one there; its lines reach the disk at Close.
+    bool Create(const std::string& path);
+    // Reads and parses a file that exists. Falls back to reading only when
+    // the file cannot be had for writing; Close then cannot write it back.
+    bool Open(const std::string& path);
+    // The key's number, or `fallback` when the key is not there.
+    int64_t ReadNumber(const char* key, int64_t fallback) const;
+    void WriteNumber(const char* key, int64_t value);
+    // Writes the entries back when something was written, then lets the file go.
+    void Close();
+
+    DataFile() = default;
+    DataFile(const DataFile&) = delete;
+    DataFile& operator=(const DataFile&) = delete;
+    ~DataFile() { Close(); }
+
+    std::string Path;
+    platform::FileHandle Handle = platform::kNoFile;
+    bool Changed = false;
+    DataText Text;
+};

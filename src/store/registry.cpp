@@ -1,0 +1,137 @@
+#include "store/registry.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using namespace platform;
+
+// The root a path names, on the local machine or connected on another one,
+// and the subkey below it.
+struct KeyBase {
+    RegKey Root = 0;
+    bool Remote = false;
+    std::string SubKey;
+};
+
+bool IsLocal(const char* machine) {
+    return machine == nullptr || std::strcmp(machine, ".") == 0;
+}
+
+bool OpenBase(const char* keyPath, const char* machine, KeyBase* base) {
+    const std::optional<RegRoot> root = RegRootFromPath(keyPath);
+    if (!root)
+        return false;
+    if (IsLocal(machine)) {
+        base->Root = RegistryRootKey(*root);
+    } else {
+        if (RegistryConnect(machine, *root, &base->Root) != 0)
+            return false;
+        base->Remote = true;
+    }
+    base->SubKey = RegSubKeyFromPath(keyPath);
+    return true;
+}
+
+void CloseBase(const KeyBase& base) {
+    if (base.Remote)
+        RegistryCloseKey(base.Root);
+}
+
+using OpenFn = uint32_t (*)(RegKey, const char*, RegKey*);
+
+// The key of a path, opened by `open` and closed, with a remote root it was
+// reached through, when it goes.
+struct PathKey {
+    PathKey(const char* keyPath, const char* machine, OpenFn open) {
+        if (!OpenBase(keyPath, machine, &Base))
+            return;
+        if (open(Base.Root, Base.SubKey.c_str(), &Key) != 0)
+            Key = 0;
+    }
+    ~PathKey() {
+        if (Key != 0)
+            RegistryCloseKey(Key);
+        CloseBase(Base);
+    }
+    PathKey(const PathKey&) = delete;
+    PathKey& operator=(const PathKey&) = delete;
+
+    KeyBase Base;
+    RegKey Key = 0;
+};
+
+} // namespace
+
+bool RegKeyCreate(const char* keyPath, const char* machine) {
+    return PathKey(keyPath, machine, RegistryCreateKey).Key != 0;
+}
+
+bool RegValueExists(const char* keyPath, const char* valueName, const char* machine) {
+    PathKey key(keyPath, machine, RegistryOpenKey);
+    if (key.Key == 0)
+        return false;
+    uint8_t data[kRegValueRoom];
+    uint32_t type = 0;
+    uint32_t size = sizeof data;
+    return RegistryQueryValue(key.Key, valueName, &type, data, &size) == 0;
+}
+
+std::string RegValueRead(const char* keyPath, const char* valueName, const char* machine) {
+    PathKey key(keyPath, machine, RegistryOpenKey);
+    if (key.Key == 0)
+        return std::string();
+    std::string text;
+    std::vector<uint8_t> data(kRegBinaryRoom);
+    uint32_t type = 0;
+    uint32_t size = kRegValueRoom;
+    // The first query learns the type, the second reads the data as that type.
+    if (RegistryQueryValue(key.Key, valueName, &type, data.data(), &size) == 0) {
+        switch (type) {
+        case kRegSz:
+        case kRegExpandSz:
+            size = kRegValueRoom;
+            break;
+        case kRegDword:
+            size = 4;
+            break;
+        case kRegBinary:
+            size = kRegBinaryRoom;
+            break;
+        default:
+            size = 0;
+            break;
+        }
+        uint32_t again = type;
+        if (size != 0 && RegistryQueryValue(key.Key, valueName, &again, data.data(), &size) == 0 &&
+            again == type)
+            text = RegDataToText(type, data.data(), size);
+        else if (type == kRegDword)
+            text = "0";
+    }
+    return text;
+}
+
+bool RegValueWrite(const char* keyPath, const char* valueName, const char* data, uint32_t type,
+                   const char* machine) {
+    std::vector<uint8_t> bytes;
+    if (!RegTextToData(type, data, &bytes))
+        return false;
+    PathKey key(keyPath, machine, RegistryOpenKeyForWriting);
+    if (key.Key == 0)
+        return false;
+    return RegistrySetValue(key.Key, valueName, type, bytes.data(),
+                            static_cast<uint32_t>(bytes.size())) == 0;
+}
+
+bool RegValueCreate(const char* keyPath, const char* valueName, const char* data, uint32_t type,
+                    const char* machine) {
+    RegKeyCreate(keyPath, machine);
+    return RegValueWrite(keyPath, valueName, data, type, machine);
+}
+
+bool RegValueDelete(const char* keyPath, const char* valueName, const char* machine) {
+    PathKey key(keyPath, machine, RegistryOpenKeyForWriting);
+    return key.Key != 0 && RegistryDeleteValue(key.Key, valueName) == 0;
+}

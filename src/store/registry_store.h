@@ -1,0 +1,20 @@
+#pragma once
+// A small store of text values ("flags") under one registry key chosen by
+// FlagInit, on the local machine.
+
+#include <string>
+
+// Chooses the key, creating it when missing, and tests that a value can be
+// written and read back there. The key stays chosen whatever the test gives.
+bool FlagInit(const char* keyPath);
+bool FlagExists(const char* name);
+bool FlagMissing(const char* name);
+// Writes "OK".
+bool FlagSet(const char* name);
+// Writes the text as REG_SZ; true when it was written.
+bool FlagWrite(const char* name, const char* text);
+std::string FlagRead(const char* name);
+bool FlagDelete(const char* name);
+
+// The value FlagInit writes and deletes again to test the key.
+extern const char kFlagTestValue[];

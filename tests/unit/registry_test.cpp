@@ -1,0 +1,327 @@
+#include "store/autorun.h"
+#include "store/registry.h"
+#include "store/registry_store.h"
+
+#include "fakes/fake_platform.h"
+#include "fakes/fake_program.h"
+#include "fakes/fake_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using platform::RegRoot;
+using std::string;
+using namespace std::string_literals;
+
+constexpr char kKey[] = "HKEY_CURRENT_USER\\Software\\Test\\";
+constexpr char kSub[] = "Software\\Test";
+constexpr char kLocal[] = ".";
+
+class RegistryTest : public ::testing::Test {
+  protected:
+    void SetUp() override { fake::Reset(); }
+    void TearDown() override { EXPECT_EQ(fake::OpenKeyCount(), 0u) << "a key was left open"; }
+};
+
+TEST(RegistryPath, RootTableAndSubkeyRules) {
+    struct Case {
+        const char* Path;
+        bool HasRoot;
+        RegRoot Root;
+        const char* SubKey;
+    };
+    const Case cases[] = {
+        {"HKEY_LOCAL_MACHINE\\SOFTWARE\\Dravenko_tz\\", true, RegRoot::LocalMachine,
+         "SOFTWARE\\Dravenko_tz\\"},
+        {"HKEY_CLASSES_ROOT\\.txt", true, RegRoot::ClassesRoot, ".txt"},
+        {"HKEY_CURRENT_USER\\Software", true, RegRoot::CurrentUser, "Software"},
+        {"HKEY_USERS\\.DEFAULT", true, RegRoot::Users, ".DEFAULT"},
+        {"HKEY_CURRENT_CONFIG\\System", true, RegRoot::CurrentConfig, "System"},
+        {"hkey_current_user\\Software", true, RegRoot::CurrentUser, "Software"},
+        {"HKey_Local_Machine\\x", true, RegRoot::LocalMachine, "x"},
+        {"HKEY_CURRENT_USER\\\\Software", true, RegRoot::CurrentUser, "Software"}, // one dropped
+        {"HKEY_CURRENT_USER\\\\\\Software", true, RegRoot::CurrentUser, "\\Software"},
+        {"HKEY_CURRENT_USER", true, RegRoot::CurrentUser, ""},
+        {"HKEY_CURRENT_USER\\", true, RegRoot::CurrentUser, ""},
+        {"HKLM\\SOFTWARE", false, RegRoot::LocalMachine, "SOFTWARE"}, // no short forms
+        {"HKCU\\Software", false, RegRoot::CurrentUser, "Software"},
+        {"HKEY_LOCAL_MACHINEX\\a", false, RegRoot::LocalMachine, "a"},
+        {" HKEY_CURRENT_USER\\a", false, RegRoot::CurrentUser, "a"},
+        {"HKEY_PERFORMANCE_DATA\\a", false, RegRoot::CurrentUser, "a"},
+        {"", false, RegRoot::CurrentUser, ""},
+        {"\\Software", false, RegRoot::CurrentUser, "Software"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Path);
+        const auto root = RegRootFromPath(c.Path);
+        EXPECT_EQ(root.has_value(), c.HasRoot);
+        if (root && c.HasRoot) {
+            EXPECT_EQ(*root, c.Root);
+        }
+        EXPECT_EQ(RegSubKeyFromPath(c.Path), c.SubKey);
+    }
+}
+
+TEST(RegistryConvert, EachTypeReadsAsText) {
+    struct Case {
+        uint32_t Type;
+        string Data;
+        string Text;
+    };
+    const Case cases[] = {
+        {platform::kRegSz, "OK\0"s, "OK"},
+        {platform::kRegSz, "450\0"s, "450"},
+        {platform::kRegSz, ""s, ""},                           // size 0
+        {platform::kRegSz, "\0"s, ""},                         // empty text
+        {platform::kRegSz, "abc"s, "abc"},                     // no NUL: never past the data
+        {platform::kRegSz, "a\0bc\0"s, "a"},                   // text ends at its NUL
+        {platform::kRegExpandSz, "%TEMP%\\x\0"s, "%TEMP%\\x"}, // not expanded
+        {platform::kRegDword, "\xC2\x01\0\0"s, "450"},
+        {platform::kRegDword, "\xFF\xFF\xFF\xFF"s, "-1"},
+        {platform::kRegDword, "\0\0\0\x80"s, "-2147483648"},
+        {platform::kRegDword, "\x05"s, "5"}, // short data
+        {platform::kRegDword, ""s, "0"},
+        {platform::kRegBinary, "\x0A"s, "0A"},
+        {platform::kRegBinary, "\x00\xFF\x10\xab\x7"s, "00FF10AB07"}, // odd length
+        {platform::kRegBinary, ""s, ""},
+        {7 /* REG_MULTI_SZ */, "a\0b\0\0"s, ""},
+        {11 /* REG_QWORD */, "\1\0\0\0\0\0\0\0"s, ""},
+        {0 /* REG_NONE */, "x"s, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.Data));
+        EXPECT_EQ(
+            RegDataToText(c.Type, reinterpret_cast<const uint8_t*>(c.Data.data()), c.Data.size()),
+            c.Text);
+    }
+}
+
+TEST(RegistryConvert, TextIsWrittenAsEachType) {
+    struct Case {
+        uint32_t Type;
+        const char* Text;
+        bool Written;
+        string Data;
+    };
+    const Case cases[] = {
+        {platform::kRegSz, "OK", true, "OK\0"s},
+        {platform::kRegSz, "", true, "\0"s},
+        {platform::kRegExpandSz, "%x%", true, "%x%\0"s},
+        {platform::kRegDword, "450", true, "\xC2\x01\0\0"s},
+        {platform::kRegDword, " -1", true, "\xFF\xFF\xFF\xFF"s},
+        {platform::kRegDword, "4294967297", true, "\x01\0\0\0"s}, // the low 32 bits
+        {platform::kRegDword, "abc", true, "\0\0\0\0"s},
+        {platform::kRegBinary, "0aFF10", true, "\x0A\xFF\x10"s},
+        {platform::kRegBinary, "ABC", true, "\xAB"s}, // a lone last digit is left out
+        {platform::kRegBinary, "", true, ""s},
+        {platform::kRegBinary, "1G", true, "\x01"s}, // a pair ends at a non-digit
+        {7, "a", false, ""s},
+        {0, "a", false, ""s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        std::vector<uint8_t> data;
+        EXPECT_EQ(RegTextToData(c.Type, c.Text, &data), c.Written);
+        EXPECT_EQ(string(data.begin(), data.end()), c.Data);
+    }
+    EXPECT_EQ(HexToNumber("ff"), 255u);
+    EXPECT_EQ(HexToNumber("1aZ9"), 0x1Au);
+    EXPECT_EQ(HexToNumber(""), 0u);
+    EXPECT_EQ(HexToNumber("123456789"), 0x23456789u); // wraps in 32 bits
+}
+
+TEST_F(RegistryTest, ValuesOfEveryTypeReadBackAsText) {
+    fake::PutValue(RegRoot::CurrentUser, kSub, "Sz", platform::kRegSz, "450\0"s);
+    fake::PutValue(RegRoot::CurrentUser, kSub, "Dword", platform::kRegDword, "\xC2\x01\0\0"s);
+    fake::PutValue(RegRoot::CurrentUser, kSub, "Bin", platform::kRegBinary, "\x0A\x01"s);
+    fake::PutValue(RegRoot::CurrentUser, kSub, "Empty", platform::kRegSz, "\0"s);
+    fake::PutValue(RegRoot::CurrentUser, kSub, "Multi", 7, "a\0\0"s);
+    const std::pair<const char*, const char*> cases[] = {
+        {"Sz", "450"}, {"Dword", "450"}, {"Bin", "0A01"},
+        {"Empty", ""}, {"Multi", ""},    {"None", ""},
+    };
+    for (const auto& [name, text] : cases) {
+        EXPECT_EQ(RegValueRead(kKey, name, kLocal), text) << name;
+        EXPECT_EQ(RegValueExists(kKey, name, kLocal), string(name) != "None") << name;
+    }
+    // The root may be spelled in small letters.
+    EXPECT_EQ(RegValueRead("hkey_current_user\\software\\TEST", "sz", kLocal), "450");
+    EXPECT_FALSE(RegValueExists("HKCU\\Software\\Test", "Sz", kLocal));
+    EXPECT_EQ(RegValueRead("HKCU\\Software\\Test", "Sz", kLocal), "");
+}
+
+TEST_F(RegistryTest, DataOfMoreThan255BytesCountsAsMissing) {
+    const string text254(254, 'a');
+    fake::PutText(RegRoot::CurrentUser, kSub, "Fits", text254);       // 255 with its NUL
+    fake::PutText(RegRoot::CurrentUser, kSub, "Long", text254 + "b"); // 256
+    fake::PutValue(RegRoot::CurrentUser, kSub, "LongBin", platform::kRegBinary, string(300, '\1'));
+    fake::PutValue(RegRoot::CurrentUser, kSub, "Bin255", platform::kRegBinary, string(255, '\1'));
+    EXPECT_TRUE(RegValueExists(kKey, "Fits", kLocal));
+    EXPECT_EQ(RegValueRead(kKey, "Fits", kLocal), text254);
+    EXPECT_FALSE(RegValueExists(kKey, "Long", kLocal));
+    EXPECT_EQ(RegValueRead(kKey, "Long", kLocal), "");
+    EXPECT_FALSE(RegValueExists(kKey, "LongBin", kLocal));
+    EXPECT_EQ(RegValueRead(kKey, "LongBin", kLocal), "");
+    EXPECT_EQ(RegValueRead(kKey, "Bin255", kLocal).size(), 510u);
+}
+
+TEST_F(RegistryTest, WriteCreateAndDelete) {
+    // No key yet: a write fails, a create makes the key and writes.
+    EXPECT_FALSE(RegValueWrite(kKey, "V", "1", platform::kRegSz, kLocal));
+    EXPECT_EQ(fake::FindKey(RegRoot::CurrentUser, kSub), nullptr);
+    EXPECT_TRUE(RegValueCreate(kKey, "V", "1", platform::kRegSz, kLocal));
+    EXPECT_EQ(fake::ValueText(RegRoot::CurrentUser, kSub, "V"), "1");
+
+    EXPECT_TRUE(RegValueWrite(kKey, "D", "450", platform::kRegDword, kLocal));
+    EXPECT_EQ(fake::FindValue(RegRoot::CurrentUser, kSub, "D")->Type, platform::kRegDword);
+    EXPECT_EQ(RegValueRead(kKey, "D", kLocal), "450");
+    EXPECT_TRUE(RegValueWrite(kKey, "B", "0a0b", platform::kRegBinary, kLocal));
+    EXPECT_EQ(RegValueRead(kKey, "B", kLocal), "0A0B");
+    const uint32_t setsBefore = fake::reg.SetCalls;
+    EXPECT_FALSE(RegValueWrite(kKey, "M", "x", 7, kLocal)); // another type writes nothing
+    EXPECT_EQ(fake::reg.SetCalls, setsBefore);
+    EXPECT_FALSE(RegValueExists(kKey, "M", kLocal));
+
+    EXPECT_TRUE(RegValueDelete(kKey, "V", kLocal));
+    EXPECT_FALSE(RegValueDelete(kKey, "V", kLocal));
+    EXPECT_FALSE(RegValueExists(kKey, "V", kLocal));
+    EXPECT_FALSE(RegValueDelete("HKEY_CURRENT_USER\\Nowhere", "V", kLocal));
+    EXPECT_FALSE(RegValueWrite("NOROOT\\Software\\Test", "V", "1", platform::kRegSz, kLocal));
+    EXPECT_FALSE(RegKeyCreate("NOROOT\\Software\\Test", kLocal));
+    EXPECT_TRUE(RegKeyCreate(kKey, kLocal)); // there already
+}
+
+TEST_F(RegistryTest, AKeyThatRefusesWritesIsStillRead) {
+    fake::PutText(RegRoot::LocalMachine, "SOFTWARE\\Locked", "V", "old");
+    fake::MakeKey(RegRoot::LocalMachine, "SOFTWARE\\Locked").RefuseWrite = true;
+    const char* path = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Locked";
+    EXPECT_TRUE(RegValueExists(path, "V", kLocal));
+    EXPECT_EQ(RegValueRead(path, "V", kLocal), "old");
+    EXPECT_FALSE(RegValueWrite(path, "V", "new", platform::kRegSz, kLocal));
+    EXPECT_FALSE(RegValueCreate(path, "V", "new", platform::kRegSz, kLocal));
+    EXPECT_FALSE(RegValueDelete(path, "V", kLocal));
+    EXPECT_FALSE(RegKeyCreate("HKEY_LOCAL_MACHINE\\SOFTWARE\\Locked\\Below", kLocal));
+    EXPECT_EQ(fake::ValueText(RegRoot::LocalMachine, "SOFTWARE\\Locked", "V"), "old");
+}
+
+TEST_F(RegistryTest, AWriteTheRegistryRefusesIsReportedAsFailed) {
+    fake::MakeKey(RegRoot::CurrentUser, kSub).RefuseSet = true; // opens for all access
+    EXPECT_FALSE(RegValueWrite(kKey, "V", "1", platform::kRegSz, kLocal));
+    EXPECT_FALSE(RegValueCreate(kKey, "V", "1", platform::kRegSz, kLocal));
+    EXPECT_FALSE(RegValueExists(kKey, "V", kLocal));
+}
+
+TEST_F(RegistryTest, AnotherMachineIsReachedThroughItsConnectedRoot) {
+    fake::PutText(RegRoot::CurrentUser, kSub, "V", "remote", "\\\\BOX");
+    fake::PutText(RegRoot::CurrentUser, kSub, "V", "local");
+    EXPECT_EQ(RegValueRead(kKey, "V", "\\\\BOX"), "remote");
+    EXPECT_EQ(RegValueRead(kKey, "V", kLocal), "local");
+    EXPECT_TRUE(RegValueWrite(kKey, "W", "2", platform::kRegSz, "\\\\BOX"));
+    EXPECT_NE(fake::FindValue(RegRoot::CurrentUser, kSub, "W", "\\\\BOX"), nullptr);
+    EXPECT_EQ(fake::FindValue(RegRoot::CurrentUser, kSub, "W"), nullptr);
+    EXPECT_EQ(fake::reg.Connects, 2u);
+    EXPECT_FALSE(RegValueExists(kKey, "V", "\\\\NOSUCHBOX"));
+    EXPECT_EQ(RegValueRead(kKey, "V", "\\\\NOSUCHBOX"), "");
+}
+
+// ---- RegistryStore -----------------------------------------------------
+
+constexpr char kStoreKey[] = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Dravenko_tz\\";
+constexpr char kStoreSub[] = "SOFTWARE\\Dravenko_tz";
+
+TEST_F(RegistryTest, FlagInitMakesTheKeyAndLeavesNoTestValue) {
+    ASSERT_TRUE(FlagInit(kStoreKey));
+    const fake::RegNode* key = fake::FindKey(RegRoot::LocalMachine, kStoreSub);
+    ASSERT_NE(key, nullptr);
+    EXPECT_TRUE(key->Values.empty());
+    EXPECT_FALSE(FlagExists(kFlagTestValue));
+
+    EXPECT_TRUE(FlagSet("A"));
+    EXPECT_EQ(FlagRead("A"), "OK");
+    EXPECT_TRUE(FlagWrite("B", ""));
+    EXPECT_TRUE(FlagExists("B"));
+    EXPECT_FALSE(FlagMissing("B")); // there with empty text
+    EXPECT_EQ(FlagRead("B"), "");
+    EXPECT_TRUE(FlagMissing("C"));
+    EXPECT_TRUE(FlagDelete("A"));
+    EXPECT_FALSE(FlagDelete("A"));
+}
+
+TEST_F(RegistryTest, FlagInitFailsWhereWritingIsRefused) {
+    // A standard user: the machine's SOFTWARE key may be read, not written.
+    fake::MakeKey(RegRoot::LocalMachine, "SOFTWARE").RefuseWrite = true;
+    EXPECT_FALSE(FlagInit(kStoreKey));
+    EXPECT_EQ(fake::FindKey(RegRoot::LocalMachine, kStoreSub), nullptr);
+
+    // The key is there but refuses writes.
+    fake::MakeKey(RegRoot::LocalMachine, kStoreSub).RefuseWrite = true;
+    EXPECT_FALSE(FlagInit(kStoreKey));
+    EXPECT_TRUE(fake::FindKey(RegRoot::LocalMachine, kStoreSub)->Values.empty());
+
+    // It opens for writing but every write is refused.
+    fake::Reset();
+    fake::MakeKey(RegRoot::LocalMachine, kStoreSub).RefuseSet = true;
+    EXPECT_FALSE(FlagInit(kStoreKey));
+    EXPECT_FALSE(FlagExists(kFlagTestValue)); // still initialised: no message
+}
+
+TEST(RegistryStoreDeathTest, UseBeforeFlagInitShowsTheMessageAndEnds) {
+    // The store is initialised by FlagInit only; a fresh process has not.
+    EXPECT_EXIT(
+        {
+            fake::Reset();
+            FlagExists("x");
+        },
+        testing::ExitedWithCode(0),
+        "ShowMessage \\[Flag Library not initialised\\] \\[Launch FlagInit Fist\\] 16\n"
+        "EndProgram");
+}
+
+// ---- Autorun -------------------------------------------------------------
+
+constexpr char kRunSub[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+TEST(Autorun, RunKeyPaths) {
+    EXPECT_EQ(RunKeyPath(0, 1),
+              "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+    EXPECT_EQ(RunKeyPath(2, 5), RunKeyPath(0, 1));
+    EXPECT_EQ(RunKeyPath(1, 1),
+              "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+    EXPECT_EQ(RunKeyPath(1, 0), RunKeyPath(1, 1) + "Once");
+    EXPECT_EQ(RunKeyPath(0, 0), RunKeyPath(0, 1) + "Once");
+}
+
+TEST_F(RegistryTest, RunValueReadWriteAndDelete) {
+    EXPECT_EQ(RunValueRead(0, 1, kRunValueName), ""); // neither value nor key
+    RunValueWrite(0, 1, kRunValueName, "\"C:\\Program Files\\Pelmora\\pelmora.exe\"");
+    EXPECT_EQ(fake::ValueText(RegRoot::CurrentUser, kRunSub, "Pelmora"),
+              "\"C:\\Program Files\\Pelmora\\pelmora.exe\"");
+    EXPECT_EQ(fake::FindValue(RegRoot::CurrentUser, kRunSub, "Pelmora")->Type, platform::kRegSz);
+    EXPECT_EQ(RunValueRead(0, 1, kRunValueName), "\"C:\\Program Files\\Pelmora\\pelmora.exe\"");
+    RunValueWrite(0, 1, kRunValueName, "");
+    EXPECT_EQ(RunValueRead(0, 1, kRunValueName), "Empty");
+    RunValueDelete(0, 1, kRunValueName);
+    EXPECT_EQ(fake::FindValue(RegRoot::CurrentUser, kRunSub, "Pelmora"), nullptr);
+    EXPECT_EQ(RunValueRead(0, 1, kRunValueName), "");
+    EXPECT_EQ(fake::FindKey(RegRoot::CurrentUser, string(kRunSub) + "Once"), nullptr);
+}
+
+TEST_F(RegistryTest, ProcessImagePathAsksAboutTheWindowGiven) {
+    EXPECT_EQ(ProcessImagePath(platform::kTrayHostWindow), fake::program.ImagePath);
+    EXPECT_EQ(fake::program.ImageWindow, platform::kTrayHostWindow);
+}
+
+TEST(AutorunDeathTest, WithoutPsapiTheProgramEndsWithoutAMessage) {
+    EXPECT_EXIT(
+        {
+            fake::Reset();
+            fake::program.HavePsapi = false;
+            ProcessImagePath(platform::kTrayHostWindow);
+        },
+        testing::ExitedWithCode(0), "^EndProgram\n$");
+}
+
+} // namespace
