@@ -38,7 +38,8 @@ HKEY RootHandle(RegRoot root) {
     return nullptr;
 }
 
-// Hands out the opened key, or 0 when the call failed.
+// Hands out the opened key, or 0 when the call failed. Called after the
+// opening call, never in the same expression: `opened` is read here.
 uint32_t Opened(LONG rc, HKEY opened, RegKey* key) {
     *key = rc == ERROR_SUCCESS ? Number(opened) : 0;
     return static_cast<uint32_t>(rc);
@@ -51,7 +52,8 @@ RegKey RegistryRootKey(RegRoot root) {
 
 uint32_t RegistryConnect(const char* machine, RegRoot root, RegKey* remote) {
     HKEY opened = nullptr;
-    return Opened(RegConnectRegistryA(machine, RootHandle(root), &opened), opened, remote);
+    const LONG rc = RegConnectRegistryA(machine, RootHandle(root), &opened);
+    return Opened(rc, opened, remote);
 }
 
 uint32_t RegistryCreateKey(RegKey base, const char* subkey, RegKey* key) {
@@ -63,12 +65,14 @@ uint32_t RegistryCreateKey(RegKey base, const char* subkey, RegKey* key) {
 
 uint32_t RegistryOpenKey(RegKey base, const char* subkey, RegKey* key) {
     HKEY opened = nullptr;
-    return Opened(RegOpenKeyA(Key(base), subkey, &opened), opened, key);
+    const LONG rc = RegOpenKeyA(Key(base), subkey, &opened);
+    return Opened(rc, opened, key);
 }
 
 uint32_t RegistryOpenKeyForWriting(RegKey base, const char* subkey, RegKey* key) {
     HKEY opened = nullptr;
-    return Opened(RegOpenKeyExA(Key(base), subkey, 0, KEY_ALL_ACCESS, &opened), opened, key);
+    const LONG rc = RegOpenKeyExA(Key(base), subkey, 0, KEY_ALL_ACCESS, &opened);
+    return Opened(rc, opened, key);
 }
 
 uint32_t RegistryQueryValue(RegKey key, const char* name, uint32_t* type, uint8_t* data,
