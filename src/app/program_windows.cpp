@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
 #include "store/app_state.h"
+#include "store/app_state_store.h"
 #include "ui/menuskin/menu_skin.h"
 #include "ui/popup_window.h"
 
@@ -143,7 +144,8 @@ LRESULT CALLBACK TrayHostWindowProc(HWND window, UINT message, WPARAM wParam, LP
     case WM_ENDSESSION:
         // The session ends and the process with it; keep what was counted
         // since the last save.
-        // Gap: SaveAppState when wParam != 0 comes here with the settings store.
+        if (wParam != 0)
+            SaveAppState(g_AppState);
         return 0;
     default:
         break;

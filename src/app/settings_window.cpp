@@ -6,6 +6,8 @@
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
 #include "store/app_state.h"
+#include "store/app_state_store.h"
+#include "store/autorun.h"
 #include "ui/image_button.h"
 
 #include <windows.h>
@@ -333,6 +335,20 @@ void SaveSettings() {
     if (HWND w = SettingsHwnd())
         ShowWindow(w, SW_HIDE);
     TakeSettings(ReadControls(), g_AppState, g_FadeRequest);
+    SaveAppState(g_AppState);
+    // The current user's Run value follows AutoRun; one that is there is kept
+    // whatever path it holds.
+    switch (RunValueActionFor(g_AppState.AutoRun, RunValueRead(0, 1, kRunValueName))) {
+    case RunValueAction::Write:
+        RunValueWrite(0, 1, kRunValueName,
+                      QuotedPath(ProcessImagePath(platform::kTrayHostWindow)).c_str());
+        break;
+    case RunValueAction::Delete:
+        RunValueDelete(0, 1, kRunValueName);
+        break;
+    case RunValueAction::Keep:
+        break;
+    }
 }
 
 void CancelSettings() {

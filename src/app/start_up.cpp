@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
 #include "store/app_state.h"
+#include "store/app_state_store.h"
 #include "traffic/monitor_tick.h"
 #include "traffic/tray_icon.h"
 #include "ui/fade.h"
@@ -34,22 +35,6 @@ void CALLBACK TickTimerProc(HWND, UINT, UINT_PTR, DWORD) {
     running = false;
 }
 
-// The user's temporary directory, in its long form where the system can
-// give one (GetLongPathNameA is missing from the oldest systems).
-void TakeTempDirPath() {
-    char path[MAX_PATH] = {};
-    const DWORD n = GetTempPathA(MAX_PATH, path);
-    if (n == 0 || n >= MAX_PATH)
-        path[0] = '\0';
-    using LongPathFn = DWORD(WINAPI*)(LPCSTR, LPSTR, DWORD);
-    HMODULE kernel = GetModuleHandleA("kernel32.dll");
-    auto longPath = reinterpret_cast<LongPathFn>(reinterpret_cast<void*>(
-        kernel != nullptr ? GetProcAddress(kernel, "GetLongPathNameA") : nullptr));
-    if (path[0] != '\0' && longPath != nullptr)
-        longPath(path, path, MAX_PATH);
-    TempDirPath = path;
-}
-
 } // namespace
 
 void StartUp() {
@@ -60,7 +45,8 @@ void StartUp() {
     PopupHidden = 1;
     LoadImages();
     BuildTrayMenu();
-    // Gap: CreateDefaults and LoadAppState come here with the settings store.
+    CreateDefaults();
+    LoadAppState(g_AppState);
     BuildPopupWindow();
     g_FadeRequest.Alpha = g_AppState.Opacity;
     g_FadeRequest.Window = platform::kPopupWindow;
@@ -83,7 +69,7 @@ void StartUp() {
 }
 
 void ShutDown() {
-    // Gap: SaveAppState comes here with the settings store.
+    SaveAppState(g_AppState);
     KillTimer(win32::WindowHandle(platform::kTrayHostWindow), kTickTimer);
     EndProgram();
 }
