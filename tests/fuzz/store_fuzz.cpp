@@ -1,0 +1,108 @@
+// libFuzzer target for the text the stores read from outside: data files a
+// user may have edited, registry data of any type and size, key paths. Each
+// input is also checked for what must hold, not only for crashes.
+
+#include "store/data_text.h"
+#include "store/registry_convert.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+void Check(bool condition) {
+    if (!condition)
+        std::abort();
+}
+
+const char* const kKeys[] = {"AllTrafic", "All_InTrafic", "All_OutTrafic"};
+
+std::string Rewrite(const std::string& bytes) {
+    return BuildDataText(
+        ParseDataText(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+}
+
+int64_t Read(const DataText& text, const char* key) {
+    const ptrdiff_t i = FindDataKey(text, key);
+    return i < 0 ? -12345 : ParseNumber(text.Entries[static_cast<size_t>(i)].Value);
+}
+
+void DataFileText(const uint8_t* data, size_t size) {
+    const DataText parsed = ParseDataText(data, size);
+    const std::string once = BuildDataText(parsed);
+    // The written form is the program's own: a second round keeps it, once
+    // a leading mark that a rewrite brought to the front has been taken.
+    const std::string twice = Rewrite(once);
+    Check(Rewrite(twice) == twice);
+
+    const DataText reread =
+        ParseDataText(reinterpret_cast<const uint8_t*>(once.data()), once.size());
+    const bool markMoved = !parsed.Utf8 && once.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    if (!markMoved) {
+        Check(reread.Entries.size() == parsed.Entries.size());
+        for (const char* key : kKeys)
+            Check(Read(reread, key) == Read(parsed, key));
+    }
+
+    // A write is read back, and leaves the other totals as they were.
+    DataText written = parsed;
+    int64_t value = 0;
+    std::memcpy(&value, data, size < sizeof value ? size : sizeof value);
+    SetDataNumber(written, "All_InTrafic", value);
+    Check(Read(written, "All_InTrafic") == value);
+    Check(Read(written, "AllTrafic") == Read(parsed, "AllTrafic"));
+    Check(Read(written, "All_OutTrafic") == Read(parsed, "All_OutTrafic"));
+
+    Check(ParseNumber(FormatNumber(value)) == value);
+}
+
+void RegistryText(const uint8_t* data, size_t size) {
+    const uint32_t types[] = {platform::kRegSz,
+                              platform::kRegExpandSz,
+                              platform::kRegBinary,
+                              platform::kRegDword,
+                              7,
+                              11,
+                              0};
+    for (uint32_t type : types) {
+        // The bytes in a buffer of their exact size, so that ASan sees a read past them.
+        std::vector<uint8_t> exact(data, data + size);
+        const std::string text = RegDataToText(type, exact.data(), exact.size());
+        std::vector<uint8_t> back;
+        const bool written = RegTextToData(type, text.c_str(), &back);
+        switch (type) {
+        case platform::kRegSz:
+        case platform::kRegExpandSz:
+            Check(text.size() <= size && text.find('\0') == std::string::npos);
+            Check(written && back.size() == text.size() + 1 &&
+                  RegDataToText(type, back.data(), back.size()) == text);
+            break;
+        case platform::kRegBinary:
+            Check(text.size() == 2 * size && written && back == exact);
+            break;
+        case platform::kRegDword:
+            Check(written && back.size() == 4 &&
+                  RegDataToText(type, back.data(), back.size()) == text);
+            break;
+        default:
+            Check(text.empty() && !written && back.empty());
+            break;
+        }
+    }
+    const std::string path(reinterpret_cast<const char*>(data), size);
+    const std::string subKey = RegSubKeyFromPath(path.c_str());
+    Check(subKey.size() <= std::strlen(path.c_str()));
+    (void)RegRootFromPath(path.c_str());
+    (void)HexToNumber(path.c_str());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    DataFileText(data, size);
+    RegistryText(data, size);
+    return 0;
+}
