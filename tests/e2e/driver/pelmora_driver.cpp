@@ -707,6 +707,28 @@ bool CmdControl(const Args& args) {
     return true;
 }
 
+// The window that has the keyboard focus in the thread of WIN: a control of
+// WIN (its record), WIN itself (id=0 and WIN's handle), or none (hwnd=0).
+bool CmdFocus(const Args& args) {
+    if (!NeedArgs(args, 1, "focus WIN"))
+        return false;
+    HWND w = ResolveWindow(args[1]);
+    if (w == nullptr)
+        return false;
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(w, nullptr), &info))
+        return Fail("GetGUIThreadInfo failed (error %lu)", GetLastError());
+    if (info.hwndFocus != nullptr && IsChild(w, info.hwndFocus))
+        ControlRecord(GetParent(info.hwndFocus), info.hwndFocus).Print();
+    else
+        Record()
+            .Add("hwnd", Hex(reinterpret_cast<uintptr_t>(info.hwndFocus)))
+            .Add("id", 0L)
+            .Print();
+    return true;
+}
+
 // The text alone, on one line (escaped like a field value).
 bool CmdText(const Args& args) {
     if (!NeedArgs(args, 2, "text WIN ID"))
@@ -999,6 +1021,7 @@ constexpr Command kCommands[] = {
     {"wait-hidden", CmdWaitHidden, "WIN [TIMEOUT_MS]"},
     {"children", CmdChildren, "WIN: its direct child windows"},
     {"control", CmdControl, "WIN ID: one child by control id"},
+    {"focus", CmdFocus, "WIN: the control with the keyboard focus in WIN's thread"},
     {"text", CmdText, "WIN ID: a control's text, Windows-1251 to UTF-8"},
     {"texthex", CmdTextHex, "WIN ID: a control's text bytes in hex"},
     {"wait-text", CmdWaitText, "WIN ID TEXT [TIMEOUT_MS]"},
