@@ -173,6 +173,10 @@ e2e_init() {
 
     local rec
     rec=$(e2e_driver temp-path) || e2e_fatal "the driver does not run: $rec"
+    # Wine's desktop process (with the taskbar and the tray) ends soon after
+    # the last program of the prefix; an idle driver keeps it for the whole
+    # test, so that a program started again finds it ready.
+    e2e_wine_bg "$E2E_WORK/desktop-keeper.log" "$PELMORA_DRIVER" sleep 3600000
     E2E_TEMP=$(e2e_field "$rec" unix)
     [ -n "$E2E_TEMP" ] && [ -d "$E2E_TEMP" ] || e2e_fatal "no temporary directory in the prefix: $rec"
     e2e_log "prefix $E2E_PREFIX, display $DISPLAY, temp $E2E_TEMP"

@@ -31,7 +31,8 @@ type outside 0..2       | $((4294967296 * MB + 5 * MB)) | $((-MB - 1)) | 0      
 outgoing over           | $((460 * MB))          | $((9 * MB))    | $((451 * MB))     | 1 2 450 2 | 9 451 460 1    | 44 | exit
 "
 
-# check_colours CASE SCREENSHOT CLIENT_X CLIENT_Y CHILDREN MARKED
+# check_colours CASE PICTURE ORIGIN_X ORIGIN_Y CHILDREN MARKED: the popup's
+# client area at ORIGIN in PICTURE
 check_colours() {
     local name=$1 shot=$2 ox=$3 oy=$4 children=$5 marked=$6 id rec rect x y r b want other
     for id in 42 44 46 48; do
@@ -80,9 +81,11 @@ while IFS='|' read -r name all in out settings values marked ended; do
     e2e_driver show "$E2E_POPUP" >/dev/null || e2e_fail "$name: the popup cannot be shown"
     rec=$(e2e_driver window "$E2E_POPUP")
     IFS=, read -r ox oy _ _ <<<"$(e2e_field "$rec" client)"
-    shot=$(e2e_screenshot_when "values-$(echo "$name" | tr ' ' '-')" "$ox" "$oy" 225,225,225) ||
+    screen=$(e2e_screenshot_when "values-$(echo "$name" | tr ' ' '-')" "$ox" "$oy" 225,225,225) ||
         e2e_fail "$name: the popup's corner is not the background colour"
-    check_colours "$name" "$shot" "$ox" "$oy" "$children" "$marked"
+    shot="$E2E_WORK/popup.png"
+    convert "$screen" -crop "280x100+$ox+$oy" +repage "$shot"
+    check_colours "$name" "$shot" 0 0 "$children" "$marked"
 
     if [ "$ended" = exit ]; then
         e2e_driver command "$E2E_TRAYHOST" $CMD_EXIT >/dev/null
