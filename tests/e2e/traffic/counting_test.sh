@@ -19,8 +19,9 @@ s_in=$((3 * MB - 5000))
 s_out=$((2 * MB - 3000))
 s_all=$((s_in + s_out))
 e2e_store_totals "$s_all" "$s_in" "$s_out"
-c_in=0 c_out=0 # counted since start, by the helper's byte counts
-expect() { echo "$((s_all + c_in + c_out)) $((s_in + c_in)) $((s_out + c_out))"; }
+expect() {
+    echo "$((s_all + TR_C_IN + TR_C_OUT)) $((s_in + TR_C_IN)) $((s_out + TR_C_OUT))"
+}
 
 # Traffic before the start: the connection is up when the program starts.
 tr_in 7000
@@ -32,27 +33,21 @@ tr_wait_field 32 0 10000
 tr_check_fields "first tick" 32=0 34=0 36=0 38=0 42=2 44=1 46=4 48=0
 
 e2e_log "== bytes in and out: KB of the connection, speed, MB totals"
-tr_in 5000
-c_in=$((c_in + 5000))
-tr_wait_field 36 "$(tr_speed 5000)"
+tr_count_in 5000
 tr_counters
 tr_check_fields "5000 in" 32="$(tr_kb "$TR_RX")" 42=3 46=4 44=1
-tr_out 3000
-c_out=$((c_out + 3000))
-tr_wait_field 38 "$(tr_speed 3000)"
+tr_count_out 3000
 tr_counters
 tr_check_fields "3000 out" 34="$(tr_kb "$TR_TX")" 44=2 46=5 42=3
 
 e2e_log "== 100 bytes or less wait for a later tick"
 tr_in 60
-tr_out 200
-c_out=$((c_out + 200))
-tr_wait_field 38 "$(tr_speed 200)"
+tr_count_out 200
 # The 60 bytes in were in the counter before the 200 out went: whichever
 # tick this is, they are not counted yet.
 tr_check_fields "60 in pending" 36=0 32="$(tr_kb "$TR_RX")"
-tr_in 50
-c_in=$((c_in + 110))
+tr_in 50 # with the 60 before it: 110 on one tick
+TR_C_IN=$((TR_C_IN + 110))
 tr_wait_field 36 "$(tr_speed 110)"
 tr_counters
 tr_check_fields "110 in" 32="$(tr_kb "$TR_RX")"
@@ -60,11 +55,9 @@ tr_check_fields "110 in" 32="$(tr_kb "$TR_RX")"
 e2e_log "== one direction quiet: only frames in, a megabyte of them"
 netbed_mtu 65535
 tr_in "$MB"
-c_in=$((c_in + MB))
+TR_C_IN=$((TR_C_IN + MB))
 sleep 1.5 # a tick or more for the last of the burst
-tr_in 2000
-c_in=$((c_in + 2000))
-tr_wait_field 36 "$(tr_speed 2000)"
+tr_count_in 2000
 read -r all in out < <(expect)
 tr_check_fields "in only" 42="$(tr_mb "$in")" 44="$(tr_mb "$out")" 46="$(tr_mb "$all")"
 e2e_check_eq "the total of both directions moved on with the incoming one" 6 "${TR_F[46]}"
@@ -78,12 +71,8 @@ else
 fi
 
 e2e_log "== the route taken away: no network, one save"
-tr_in 3000
-c_in=$((c_in + 3000))
-tr_wait_field 36 "$(tr_speed 3000)"
-tr_out 2000
-c_out=$((c_out + 2000))
-tr_wait_field 38 "$(tr_speed 2000)"
+tr_count_in 3000
+tr_count_out 2000
 netbed_route_del
 tr_wait_field 32 "$TR_NO_NETWORK" 5000
 tr_check_fields "no route" 32="$TR_NO_NETWORK" 34="$TR_NO_NETWORK" 36="$TR_NO_NETWORK" \
@@ -105,12 +94,8 @@ tr_out 8000
 netbed_route_add
 tr_wait_field 32 0 5000
 tr_check_fields "first tick of the new connection" 32=0 34=0 36=0 38=0
-tr_in 4000
-c_in=$((c_in + 4000))
-tr_wait_field 36 "$(tr_speed 4000)"
-tr_out 2500
-c_out=$((c_out + 2500))
-tr_wait_field 38 "$(tr_speed 2500)"
+tr_count_in 4000
+tr_count_out 2500
 tr_counters
 read -r all in out < <(expect)
 tr_check_fields "counting again" 32="$(tr_kb "$TR_RX")" 34="$(tr_kb "$TR_TX")" \

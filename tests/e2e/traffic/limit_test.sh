@@ -32,23 +32,15 @@ s_in=$((6 * MB))
 s_out=$((4 * MB - 3000))
 e2e_store_totals "$s_all" "$s_in" "$s_out" LimitState=1 Limit=10 LimitTypeTrafic=0 \
     LimitCountMessage=0 VspOknoType=3 PrOkno=255
-total=$s_all # TotalAll as the program has it, by the helper's counts
 
-# tr_count_in N: N bytes in, waited for until a tick has counted them alone
-# (N is one frame or a burst followed by a lone frame).
-count_in() {
-    tr_in "$1"
-    total=$((total + $1))
-    tr_wait_field 36 "$(tr_speed "$1")"
-}
+# TotalAll as the program is to have it.
+total() { echo $((s_all + TR_C_IN + TR_C_OUT)); }
 # A burst of N bytes in, then 200 bytes out that a tick counts after it.
 burst_in() {
     tr_in "$1"
-    total=$((total + $1))
+    TR_C_IN=$((TR_C_IN + $1))
     sleep 1.5
-    tr_out 200
-    total=$((total + 200))
-    tr_wait_field 38 "$(tr_speed 200)"
+    tr_count_out 200
 }
 no_new_balloon() { # WHAT A B C: the balloon counts, after the shell's delay
     sleep "$TR_BALLOON_DELAY"
@@ -89,28 +81,28 @@ tr_check_fields "first tick" 46=9 48=0
 netbed_mtu 65535
 
 e2e_log "== 10 MB: less than a tenth left"
-count_in 5000 # over 10 MB, judged on the next counting tick
+tr_count_in 5000 # over 10 MB, judged on the next counting tick
 no_new_balloon "10 MB crossed" 0 0 0
-count_in 200
+tr_count_in 200
 tr_wait_balloon 1 "$A_TITLE" "$A_TEXT"
 tr_check_fields "warned" 46=10 48=0
 check_colours "below the limit" "$TOTAL_ALL_GREEN" "$RED_TOTAL" 0,0,0 "$RED_EXCESS"
 
 e2e_log "== 11 MB: the limit used up"
-burst_in $((11 * MB - 3000 - total))
-count_in 5000
+burst_in $((11 * MB - 3000 - $(total)))
+tr_count_in 5000
 no_new_balloon "11 MB crossed" 1 0 0
 tr_check_fields "11 MB crossed" 46=11 48=0
-count_in 200
+tr_count_in 200
 tr_wait_balloon 1 "$B_TITLE" "$B_TEXT"
 tr_check_fields "used up" 46=11 48=1
 check_colours "used up" "$RED_TOTAL" "$TOTAL_ALL_GREEN" "$RED_EXCESS" 0,0,0
 
 e2e_log "== 12 MB: exceeded by 2 MB"
-burst_in $((12 * MB - 3000 - total))
-count_in 5000
+burst_in $((12 * MB - 3000 - $(total)))
+tr_count_in 5000
 no_new_balloon "12 MB crossed" 1 1 0
-count_in 200
+tr_count_in 200
 tr_wait_balloon 1 "$C_TITLE" "Лимит превышен на 2 Мб"
 tr_check_fields "exceeded" 46=12 48=2
 no_new_balloon "after the excess warning" 1 1 1
@@ -118,14 +110,14 @@ no_new_balloon "after the excess warning" 1 1 1
 e2e_log "== the warning state after exit"
 tr_close
 e2e_check_eq "LimitCountMessage after the excess warning" 12 "$(tr_reg_value LimitCountMessage)"
-e2e_check_eq "TotalAll stored" "$total" "$(tr_reg_value AllTrafic_1)"
+e2e_check_eq "TotalAll stored" "$(total)" "$(tr_reg_value AllTrafic_1)"
 
 e2e_log "== run 2: the warnings reset, the limit already exceeded"
 e2e_store_settings LimitCountMessage=0
 tr_start "$TR_TRACE_ENV"
 tr_wait_field 32 0 10000
 tr_check_fields "exceeded at start" 46=12 48=2
-count_in 5000
+tr_count_in 5000
 # Warnings A and B go out on the same tick; the shell makes a balloon only
 # two seconds after it was asked for one, and B takes A's place before that:
 # only B is shown.

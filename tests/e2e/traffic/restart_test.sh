@@ -19,8 +19,9 @@ s_in=$((7 * MB + 1000))
 s_out=$((3 * MB + 500))
 s_all=$((11 * MB + 77))
 e2e_store_totals "$s_all" "$s_in" "$s_out"
-c_in=0 c_out=0
-expect() { echo "$((s_all + c_in + c_out)) $((s_in + c_in)) $((s_out + c_out))"; }
+expect() {
+    echo "$((s_all + TR_C_IN + TR_C_OUT)) $((s_in + TR_C_IN)) $((s_out + TR_C_OUT))"
+}
 
 e2e_log "== run 1: counters 3000 and 1000 bytes below 2^32"
 wrap=4294967296
@@ -29,17 +30,11 @@ tr_wait_field 32 0 10000
 tr_check_fields "first tick" 32=0 34=0 36=0 38=0 42=7 44=3 46=11
 
 e2e_log "== both counters wrap during the connection"
-tr_in 5000 # the counter goes from 2^32 - 3000 to 2000
-c_in=$((c_in + 5000))
-tr_wait_field 36 "$(tr_speed 5000)"
+tr_count_in 5000 # the counter goes from 2^32 - 3000 to 2000
 tr_check_fields "in wrapped" 32="$(tr_kb 2000)"
-tr_out 4000 # from 2^32 - 1000 to 3000
-c_out=$((c_out + 4000))
-tr_wait_field 38 "$(tr_speed 4000)"
+tr_count_out 4000 # from 2^32 - 1000 to 3000
 tr_check_fields "out wrapped" 34="$(tr_kb 3000)"
-tr_in 3000
-c_in=$((c_in + 3000))
-tr_wait_field 36 "$(tr_speed 3000)"
+tr_count_in 3000
 tr_check_fields "in after the wrap" 32="$(tr_kb 5000)"
 
 e2e_log "== the connection ends: the saved totals hold every wrapped byte"
@@ -55,16 +50,14 @@ saved=$(expect)
 e2e_log "== kill -9 loses what came after the last save, and only that"
 netbed_route_add
 tr_wait_field 32 0 5000
-tr_in 6000
-tr_wait_field 36 "$(tr_speed 6000)"
-tr_out 2000
-tr_wait_field 38 "$(tr_speed 2000)"
+tr_count_in 6000
+tr_count_out 2000
 tr_kill9
 tr_check_stores "after kill -9" $saved
 
 e2e_log "== run 2: a restart loads the saved totals"
 read -r s_all s_in s_out <<<"$saved"
-c_in=0 c_out=0
+TR_C_IN=0 TR_C_OUT=0
 tr_start
 tr_wait_field 32 0 10000
 tr_check_fields "first tick after the restart" 32=0 34=0 36=0 38=0 \
@@ -74,11 +67,9 @@ e2e_log "== the interface removed and made again: a new baseline, no old bytes"
 # Old counters well above what the new interface will carry.
 netbed_mtu 65535
 tr_in 1000000
-c_in=$((c_in + 1000000))
+TR_C_IN=$((TR_C_IN + 1000000))
 sleep 1.5
-tr_out 2000
-c_out=$((c_out + 2000))
-tr_wait_field 38 "$(tr_speed 2000)"
+tr_count_out 2000
 old_index=$(netbed_ifindex)
 netbed_iface_recreate || e2e_fail "the interface could not be made again"
 e2e_check "a new interface index" test "$(netbed_ifindex)" != "$old_index"
@@ -91,12 +82,8 @@ for _ in 1 2 3 4 5 6; do
     sleep 0.3
 done
 e2e_log "field 32 while the interface was made again:$seen"
-tr_in 5000
-c_in=$((c_in + 5000))
-tr_wait_field 36 "$(tr_speed 5000)"
-tr_out 3000
-c_out=$((c_out + 3000))
-tr_wait_field 38 "$(tr_speed 3000)"
+tr_count_in 5000
+tr_count_out 3000
 tr_counters
 e2e_check_eq "the new interface's counters" "5000 3000" "$TR_RX $TR_TX"
 read -r all in out < <(expect)

@@ -254,6 +254,22 @@ tr_counters() {
 tr_in() { netbed_in "$1" || e2e_fail "the helper could not move $1 bytes in"; }
 tr_out() { netbed_out "$1" || e2e_fail "the helper could not move $1 bytes out"; }
 
+# What the program is to have counted, by the helper's byte counts.
+TR_C_IN=0
+TR_C_OUT=0
+# tr_count_in N / tr_count_out N: N bytes (more than 100, and alone in their
+# tick) that the program counts: waits for the tick that shows their speed.
+tr_count_in() {
+    tr_in "$1"
+    TR_C_IN=$((TR_C_IN + $1))
+    tr_wait_field 36 "$(tr_speed "$1")"
+}
+tr_count_out() {
+    tr_out "$1"
+    TR_C_OUT=$((TR_C_OUT + $1))
+    tr_wait_field 38 "$(tr_speed "$1")"
+}
+
 # ---- balloons, as the shell shows them -------------------------------------------
 #
 # With WINEDEBUG=+tooltips in the environment of the process that starts the
