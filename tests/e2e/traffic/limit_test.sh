@@ -16,6 +16,7 @@ set -u
 . "$(dirname "$0")/traffic_lib.sh"
 tr_enter_namespace "$@"
 E2E_TIMEOUT=${E2E_TIMEOUT:-200}
+export WINEDEBUG=$TR_TRACE_DEBUG
 tr_init
 
 A_TITLE="Лимит трафика заканчивается!"
@@ -75,7 +76,7 @@ check_colours() {
 }
 
 e2e_log "== run 1: 3000 bytes below 10 MB, no warning given yet"
-tr_start "$TR_TRACE_ENV"
+tr_start
 tr_wait_field 32 0 10000
 tr_check_fields "first tick" 46=9 48=0
 netbed_mtu 65535
@@ -114,7 +115,7 @@ e2e_check_eq "TotalAll stored" "$(total)" "$(tr_reg_value AllTrafic_1)"
 
 e2e_log "== run 2: the warnings reset, the limit already exceeded"
 e2e_store_settings LimitCountMessage=0
-tr_start "$TR_TRACE_ENV"
+tr_start
 tr_wait_field 32 0 10000
 tr_check_fields "exceeded at start" 46=12 48=2
 tr_count_in 5000

@@ -70,18 +70,24 @@ tr_in 1000000
 TR_C_IN=$((TR_C_IN + 1000000))
 sleep 1.5
 tr_count_out 2000
+# A LAN keeps the machine connected while the PPP interface is away, so the
+# program sees only its counters fall back. Wine keeps the removed
+# interface's row, reads 0 in it while the interface is away and then the
+# counters of the new one, which has the same name; the new interface also
+# gets a row of its own under its new index, after the old one.
+tr_lan_up
+tr_counters
+kb_old=$(tr_kb "$TR_RX")
 old_index=$(netbed_ifindex)
 netbed_iface_recreate || e2e_fail "the interface could not be made again"
 e2e_check "a new interface index" test "$(netbed_ifindex)" != "$old_index"
-# A few ticks on the new interface before it carries anything; whether a
-# tick saw no connection while it was away depends on the moment.
-seen=""
+seen="" want=""
 for _ in 1 2 3 4 5 6; do
     tr_fields
-    seen+=" ${TR_F[32]}"
+    seen+=" [${TR_F[32]}]" want+=" [$kb_old]"
     sleep 0.3
 done
-e2e_log "field 32 while the interface was made again:$seen"
+e2e_check_eq "field 32 while the interface was made again (connected throughout)" "$want" "$seen"
 tr_count_in 5000
 tr_count_out 3000
 tr_counters

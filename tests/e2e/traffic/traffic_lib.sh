@@ -71,7 +71,7 @@ tr_init() {
     netbed_shim_stage "$NETBED_DIR/app" "$TR_PROGRAM" || e2e_fatal "cannot stage the program"
     export PELMORA_EXE="$NETBED_DIR/app/pelmora.exe"
     e2e_init
-    netbed_shim_register || e2e_fatal "cannot register the test-only iphlpapi.dll"
+    netbed_shim_register 2>>"$E2E_WORK/wine.err" || e2e_fatal "cannot register the test-only iphlpapi.dll"
     TR_RUN=0
 }
 
@@ -249,6 +249,19 @@ tr_counters() {
     read -r TR_RX TR_TX < <(netbed_counters)
 }
 
+# A LAN beside the PPP interface: a veth pair in the namespace, one end with
+# an address from 198.51.100.0/24 and a default route of a higher metric.
+# Wine then reports a connection also while the PPP interface is away; the
+# program counts only the PPP row.
+tr_lan_up() {
+    netbed_exec ip link add lan0 type veth peer name lan1 &&
+        netbed_exec ip link set lan1 up &&
+        netbed_exec ip link set lan0 up &&
+        netbed_exec ip addr add 198.51.100.1/24 dev lan0 &&
+        netbed_exec ip route add default via 198.51.100.2 dev lan0 metric 100 ||
+        e2e_fatal "no LAN beside the PPP interface"
+}
+
 # tr_in N / tr_out N: N bytes through the interface; fails the test when the
 # helper cannot move them.
 tr_in() { netbed_in "$1" || e2e_fail "the helper could not move $1 bytes in"; }
@@ -273,12 +286,15 @@ tr_count_out() {
 # ---- balloons, as the shell shows them -------------------------------------------
 #
 # With WINEDEBUG=+tooltips in the environment of the process that starts the
-# virtual desktop's shell (the program, or a driver running beside it), the
+# virtual desktop's shell (whichever Wine process of the prefix first needs
+# the desktop, and again after the shell ended with the last of them), the
 # shell's comctl32 traces its balloon tooltips on that process's stderr: the
 # text as "add text L"..."" and then "hwnd = ..., title = L"...", icon = ...".
+# A test that looks at balloons exports TR_TRACE_DEBUG as WINEDEBUG before
+# tr_init, so that every shell of its prefix traces into its logs.
 # The shell makes the balloon two seconds after it was asked for one, and a
 # balloon asked for before that takes the place of the one still waiting.
-TR_TRACE_ENV=WINEDEBUG=-all,+tooltips
+TR_TRACE_DEBUG=-all,+tooltips
 TR_BALLOON_DELAY=3 # seconds: the shell's two and a margin
 
 # tr_dbgstr TEXT: TEXT the way Wine's traces print a wide string, L"..." with
@@ -340,12 +356,10 @@ tr_hide_balloons() {
 tr_balloon_count() {
     local title text
     title=$(tr_dbgstr "$1")
-    if [ $# -ge 2 ]; then
-        text=$(tr_dbgstr "$2")
-        tr_balloons | awk -F'\t' -v t="$title" -v x="$text" '$1 == t && $2 == x' | wc -l
-    else
-        tr_balloons | awk -F'\t' -v t="$title" '$1 == t' | wc -l
-    fi
+    text=${2+$(tr_dbgstr "$2")}
+    # Through the environment: awk -v would read the backslashes as escapes.
+    tr_balloons | TR_T=$title TR_X=$text awk -F'\t' \
+        '$1 == ENVIRON["TR_T"] && (ENVIRON["TR_X"] == "" || $2 == ENVIRON["TR_X"])' | wc -l
 }
 
 # tr_wait_balloon COUNT TITLE TEXT: waits until COUNT balloons with that title
@@ -359,6 +373,7 @@ tr_wait_balloon() {
     done
     e2e_check_eq "balloons \"$title\" / \"$text\"" "$want" "$n"
     local icons
-    icons=$(tr_balloons | awk -F'\t' -v t="$(tr_dbgstr "$title")" '$1 == t { print $3 }' | sort -u)
+    icons=$(tr_balloons | TR_T=$(tr_dbgstr "$title") awk -F'\t' '$1 == ENVIRON["TR_T"] { print $3 }' |
+        sort -u)
     e2e_check_eq "icon of \"$title\" (NIIF_WARNING)" 00000002 "$icons"
 }
