@@ -328,7 +328,7 @@ tr_dbgstr() {
 # test's Wine processes.
 tr_balloons() {
     local f
-    for f in "$E2E_WORK"/pelmora*.log "$E2E_WORK"/wine.err; do
+    for f in "$E2E_WORK"/*.log "$E2E_WORK"/*.err; do
         [ -f "$f" ] || continue
         tr -d '\0' <"$f" | awk '
             /trace:tooltips:TOOLTIPS_AddToolT add text / { sub(/.*add text /, ""); text = $0 }
