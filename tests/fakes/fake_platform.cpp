@@ -30,6 +30,7 @@ void Reset() {
     g.TrayCalls.clear();
     g.IconImage = 0;
     g.IconTip.clear();
+    g.IconTip.reserve(128); // a tooltip never outgrows it, so ticks measure no allocation of ours
     g.VersionOk = true;
     g.Version = {2, 10, 0};
 }
