@@ -880,6 +880,60 @@ bool CmdWaitAlpha(const Args& args) {
     return true;
 }
 
+// The origin of the times "trace" reports: the driver's start, or the last
+// "mark", so that the records of one batch share one clock.
+DWORD g_mark = GetTickCount();
+
+bool CmdMark(const Args&) {
+    g_mark = GetTickCount();
+    return true;
+}
+
+// Follows a window's visibility and layered alpha for MS milliseconds,
+// sampling about every millisecond: one record for the state at the start
+// and one for every change, "t" in ms since the mark; a last record with
+// end=1 gives the state when the time was up.
+bool CmdTrace(const Args& args) {
+    long long duration = 0;
+    if (!NeedArgs(args, 2, "trace WIN MS") || !ArgValue(args, 2, &duration, 0))
+        return false;
+    HWND w = ResolveWindow(args[1]);
+    if (w == nullptr)
+        return false;
+    auto sample = [w](int* visible, int* alpha) {
+        COLORREF key = 0;
+        BYTE a = 0;
+        DWORD flags = 0;
+        *visible = IsWindowVisible(w) ? 1 : 0;
+        *alpha = GetLayeredWindowAttributes(w, &key, &a, &flags) ? a : -1;
+    };
+    auto print = [](int visible, int alpha, bool end) {
+        Record r;
+        r.Add("t", static_cast<long>(GetTickCount() - g_mark))
+            .Add("visible", static_cast<long>(visible))
+            .Add("alpha", static_cast<long>(alpha));
+        if (end)
+            r.Add("end", 1L);
+        r.Print();
+    };
+    int visible = 0, alpha = 0;
+    sample(&visible, &alpha);
+    print(visible, alpha, false);
+    const DWORD start = GetTickCount();
+    while (static_cast<long long>(GetTickCount() - start) < duration) {
+        Sleep(1);
+        int v = 0, a = 0;
+        sample(&v, &a);
+        if (v != visible || a != alpha) {
+            visible = v;
+            alpha = a;
+            print(visible, alpha, false);
+        }
+    }
+    print(visible, alpha, true);
+    return true;
+}
+
 // Whether the shell holds a tray icon (owner window, id).
 bool CmdTrayIcon(const Args& args) {
     long long id = 1;
@@ -1031,6 +1085,8 @@ constexpr Command kCommands[] = {
     {"show", CmdShow, "WIN [SW_...]: ShowWindow, waits for the change"},
     {"alpha", CmdAlpha, "WIN: GetLayeredWindowAttributes"},
     {"wait-alpha", CmdWaitAlpha, "WIN ALPHA [TIMEOUT_MS]"},
+    {"mark", CmdMark, "start the clock of trace anew"},
+    {"trace", CmdTrace, "WIN MS: visibility and alpha and each change of them, t in ms"},
     {"tray-icon", CmdTrayIcon, "WIN [ID]: whether the shell holds that tray icon"},
     {"tray", CmdTray, "rectangles of the taskbar and its notification area"},
     {"probe-destroy", CmdProbeDestroy,

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Display mode 1 across a lost and a regained connection, in a network
+# namespace of the test's own whose default route the test takes away and
+# gives back (Wine reports a connection only while a default route through a
+# gateway exists). Connected, the popup fades in on the (ShowDelay + 1)-th
+# processed tick; once the connection is gone only every second tick is
+# processed, and the popup fades out on the (HideDelay + 2)-th processed tick
+# without connection; back online it is shown again after ShowDelay.
+#
+# The first processed tick of each state writes its text into the connection
+# field 32 ("0" when connected, "Нет сети" when not): the clock of the ticks
+# starts there.
+#
+# The script runs itself again inside the namespace, so that Xvfb, the
+# wineserver and everything Wine starts belong to it.
+set -u
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+export NETBED_BIN=${NETBED_BIN:-$(dirname "${2:-.}")/traffic}
+. "$here/traffic/netbed.sh"
+
+if [ -z "${FADE_OFFLINE_INSIDE:-}" ]; then
+    netbed_check || exit $?
+    inner=""
+    trap 'netbed_teardown' EXIT
+    trap '[ -n "$inner" ] && kill "$inner" 2>/dev/null; exit 1' INT TERM HUP
+    netbed_create || exit 1
+    FADE_OFFLINE_INSIDE=1 netbed_exec bash "$here/fade_offline.sh" "$@" &
+    inner=$!
+    wait "$inner"
+    exit $?
+fi
+
+. "$here/lib.sh"
+. "$here/fade_trace.sh"
+e2e_init "$@"
+
+OPACITY=200 SHOW_DELAY=1 HIDE_DELAY=1
+NO_NETWORK="Нет сети"
+
+# tick_trace WHAT TEXT MS: in one driver run, waits for the first processed
+# tick that writes TEXT into field 32, starts the clock there and follows the
+# popup for MS ms; the records in TRACE.
+tick_trace() {
+    local out errors
+    out=$(e2e_driver_batch "wait-text $E2E_POPUP 32 \"$2\" 8000" mark "trace $E2E_POPUP $3")
+    errors=$(printf '%s\n' "$out" | grep '^error')
+    [ -z "$errors" ] || e2e_fatal "$1: no tick wrote '$2': $errors"
+    TRACE=$out
+}
+
+e2e_store_settings VspOknoType=1 PrOkno=$OPACITY VspTime1=$SHOW_DELAY VspTime2=$HIDE_DELAY
+e2e_start_and_wait
+e2e_check_eq "hidden after the start" 0 "$(e2e_field "$(e2e_driver window "$E2E_POPUP")" visible)"
+
+# check_show WHAT: shown on connected tick ShowDelay, tick 0 being the
+# first processed one.
+check_show() {
+    tick_trace "$1" 0 $((SHOW_DELAY * 1000 + 1500))
+    e2e_check_fade_on_tick "$1" in $OPACITY 1000 $SHOW_DELAY "$TRACE"
+}
+
+check_show "connected"
+
+netbed_route_del || e2e_fatal "the default route cannot be removed"
+tick_trace "connection gone" "$NO_NETWORK" $(((HIDE_DELAY + 1) * 2000 + 1500))
+# Processed offline ticks come every 2 s: the (HideDelay + 2)-th of them is
+# tick HideDelay + 1 of a 2 s clock.
+e2e_check_fade_on_tick "connection gone" out $OPACITY 2000 $((HIDE_DELAY + 1)) "$TRACE"
+
+netbed_route_add || e2e_fatal "the default route cannot be given back"
+check_show "connection back"
+
+e2e_driver post "$E2E_TRAYHOST" WM_CLOSE >/dev/null
+e2e_wait_exit 15 || e2e_fatal "the program did not end after a close request"
+e2e_check_eq "exit code" 0 "$E2E_APP_EXIT"
+e2e_done
