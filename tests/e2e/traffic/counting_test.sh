@@ -65,7 +65,7 @@ e2e_check_eq "the total of both directions moved on with the incoming one" 6 "${
 e2e_log "== after 60 connected ticks the three stores hold the totals"
 e2e_check_eq "no save before the 60th tick" "$s_all $s_in $s_out" "$(tr_data_totals 1)"
 if tr_wait_data_file "$(expect)" 75; then
-    tr_check_stores "periodic save" $(expect)
+    tr_check_stores "periodic save" "$(expect)"
 else
     e2e_fail "no periodic save: data file 1 holds [$(tr_data_totals 1)], not [$(expect)]"
 fi
@@ -78,7 +78,7 @@ tr_wait_field 32 "$TR_NO_NETWORK" 5000
 tr_check_fields "no route" 32="$TR_NO_NETWORK" 34="$TR_NO_NETWORK" 36="$TR_NO_NETWORK" \
     38="$TR_NO_NETWORK"
 if tr_wait_data_file "$(expect)" 5; then
-    tr_check_stores "save at the end of the connection" $(expect)
+    tr_check_stores "save at the end of the connection" "$(expect)"
 else
     e2e_fail "no save when the connection ended: data file 1 holds [$(tr_data_totals 1)]"
 fi
@@ -103,9 +103,9 @@ tr_check_fields "counting again" 32="$(tr_kb "$TR_RX")" 34="$(tr_kb "$TR_TX")" \
 
 e2e_log "== log-off: WM_ENDSESSION keeps what was counted since the last save"
 out=$(e2e_driver send "$E2E_TRAYHOST" WM_ENDSESSION 1 0) || e2e_fail "WM_ENDSESSION: $out"
-tr_check_stores "after WM_ENDSESSION" $(expect)
+tr_check_stores "after WM_ENDSESSION" "$(expect)"
 # The session then ends the process without another word.
 tr_kill9
-tr_check_stores "after the process was ended" $(expect)
+tr_check_stores "after the process was ended" "$(expect)"
 
 e2e_done

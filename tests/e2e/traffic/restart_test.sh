@@ -41,7 +41,7 @@ e2e_log "== the connection ends: the saved totals hold every wrapped byte"
 netbed_route_del
 tr_wait_field 32 "$TR_NO_NETWORK" 5000
 if tr_wait_data_file "$(expect)" 5; then
-    tr_check_stores "save at the end of the connection" $(expect)
+    tr_check_stores "save at the end of the connection" "$(expect)"
 else
     e2e_fail "no save when the connection ended: data file 1 holds [$(tr_data_totals 1)], not [$(expect)]"
 fi
@@ -53,7 +53,7 @@ tr_wait_field 32 0 5000
 tr_count_in 6000
 tr_count_out 2000
 tr_kill9
-tr_check_stores "after kill -9" $saved
+tr_check_stores "after kill -9" "$saved"
 
 e2e_log "== run 2: a restart loads the saved totals"
 read -r s_all s_in s_out <<<"$saved"
@@ -98,6 +98,6 @@ tr_check_fields "the new interface counted" 32="$(tr_kb 5000)" 34="$(tr_kb 3000)
 
 e2e_log "== a close request saves"
 tr_close
-tr_check_stores "after WM_CLOSE" $(expect)
+tr_check_stores "after WM_CLOSE" "$(expect)"
 
 e2e_done

@@ -81,15 +81,15 @@ tr_init() {
 # environment (the shim's NETBED_IN_OFFSET / NETBED_OUT_OFFSET, WINEDEBUG)
 # and waits for its windows. The variables get their old values back after.
 tr_start() {
-    local pair name saved=()
+    local pair name restore=()
     for pair in "$@"; do
         name=${pair%%=*}
-        if [ -n "${!name+set}" ]; then saved+=("$name=${!name}"); else saved+=("$name"); fi
+        if [ -n "${!name+set}" ]; then restore+=("$name=${!name}"); else restore+=("$name"); fi
         export "${pair?}"
     done
     TR_RUN=$((TR_RUN + 1))
     e2e_start_and_wait 30000
-    for pair in "${saved[@]}"; do
+    for pair in "${restore[@]}"; do
         case $pair in
         *=*) export "${pair?}" ;;
         *) unset "$pair" ;;
@@ -224,9 +224,9 @@ tr_reg_totals() {
         END { printf "%s %s %s\n", v["AllTrafic_1"], v["All_InTrafic"], v["All_OutTrafic"] }'
 }
 
-# tr_check_stores WHAT ALL IN OUT: both data files and the registry hold them.
+# tr_check_stores WHAT "ALL IN OUT": both data files and the registry hold them.
 tr_check_stores() {
-    local what=$1 want="$2 $3 $4"
+    local what=$1 want=$2
     e2e_check_eq "$what: data file 1" "$want" "$(tr_data_totals 1)"
     e2e_check_eq "$what: data file 2" "$want" "$(tr_data_totals 2)"
     e2e_check_eq "$what: registry" "$want" "$(tr_reg_totals)"
