@@ -14,11 +14,15 @@
 namespace {
 
 // Kept events in arrival order. Events come one or two per user action, so
-// a small ring never fills in practice; when it does, the newest is dropped.
-constexpr int kKeptCapacity = 32;
+// the ring fills only while a message box or the menu keeps the loop waiting
+// and the user keeps working the other windows; then the newest is dropped,
+// except a close request at the tray host: a program asked to end must end,
+// so that one is remembered apart and handed over once the ring is empty.
+constexpr int kKeptCapacity = 64;
 LoopEvent g_kept[kKeptCapacity];
 int g_keptFirst = 0;
 int g_keptCount = 0;
+bool g_closePending = false;
 
 enum class Next { Continue, ShutDown };
 
@@ -91,16 +95,26 @@ bool TranslateTabKeys(MSG& msg) {
 
 void KeepLoopEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const int32_t number = win32::WindowNumber(window);
-    if (number < 0 || g_keptCount == kKeptCapacity)
+    if (number < 0)
         return;
+    if (g_keptCount == kKeptCapacity) {
+        if (number == platform::kTrayHostWindow && message == kMsgCloseRequest)
+            g_closePending = true;
+        return;
+    }
     g_kept[(g_keptFirst + g_keptCount) % kKeptCapacity] =
         LoopEvent{number, message, wParam, lParam};
     ++g_keptCount;
 }
 
 bool TakeLoopEvent(LoopEvent* event) {
-    if (g_keptCount == 0)
-        return false;
+    if (g_keptCount == 0) {
+        if (!g_closePending)
+            return false;
+        g_closePending = false;
+        *event = LoopEvent{platform::kTrayHostWindow, kMsgCloseRequest, 0, 0};
+        return true;
+    }
     *event = g_kept[g_keptFirst];
     g_keptFirst = (g_keptFirst + 1) % kKeptCapacity;
     --g_keptCount;

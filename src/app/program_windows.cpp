@@ -133,7 +133,10 @@ LRESULT CALLBACK TrayHostWindowProc(HWND window, UINT message, WPARAM wParam, LP
         return result;
     switch (message) {
     case platform::kTrayCallbackMessage:
-        PostLoopEvent(window, kMsgTrayNotify, wParam, lParam);
+        // Only what the loop acts on: a mouse moving over the icon sends a
+        // notification on every move and would only crowd the queue.
+        if (lParam == NIN_BALLOONUSERCLICK || lParam == WM_RBUTTONUP || lParam == WM_LBUTTONDBLCLK)
+            PostLoopEvent(window, kMsgTrayNotify, wParam, lParam);
         return 0;
     case WM_COMMAND:
         if (lParam == 0 && HIWORD(wParam) == 0) { // a menu item

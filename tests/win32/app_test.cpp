@@ -313,6 +313,30 @@ TEST_F(Program, EventsReachTheLoopAfterTheirMessageInArrivalOrder) {
     DestroyWindow(button);
 }
 
+TEST_F(Program, ACloseRequestAtTheTrayHostIsNeverDroppedFromAFullQueue) {
+    HWND settings = Window(kSettingsWindow);
+    HWND host = Window(kTrayHostWindow);
+    HWND button = CreateWindowExA(0, "Button", "x", WS_CHILD, 0, 0, 10, 10, settings,
+                                  reinterpret_cast<HMENU>(21), nullptr, nullptr);
+    // Mouse moves over the tray icon are not worth keeping at all.
+    for (int i = 0; i < 50; ++i)
+        SendMessageA(host, platform::kTrayCallbackMessage, 1, WM_MOUSEMOVE);
+    // A message box keeps the loop waiting while the user works the settings.
+    for (int i = 0; i < 200; ++i)
+        SendMessageA(settings, WM_COMMAND, MAKEWPARAM(21, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(button));
+    SendMessageA(host, WM_CLOSE, 0, 0);
+    Pump();
+    const std::vector<LoopEvent> e = TakeAll();
+    ASSERT_FALSE(e.empty());
+    EXPECT_LT(e.size(), 200u); // the queue is bounded
+    for (size_t i = 0; i + 1 < e.size(); ++i)
+        EXPECT_EQ(e[i].Message, kMsgControlNotify) << i;
+    EXPECT_EQ(e.back().Window, kTrayHostWindow);
+    EXPECT_EQ(e.back().Message, kMsgCloseRequest);
+    DestroyWindow(button);
+}
+
 TEST_F(Program, TabAndShiftTabMoveTheFocusAmongEnabledVisibleTabStops) {
     HWND settings = Window(kSettingsWindow);
     auto make = [&](int id, DWORD style) {
