@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include "window_text.h"
+
 #include <string>
 #include <vector>
 
@@ -34,18 +36,6 @@ constexpr int64_t MB = kBytesPerMB;
 
 HWND Window(int32_t number) {
     return win32::WindowHandle(number);
-}
-
-std::string ClassOf(HWND w) {
-    char name[64] = {};
-    GetClassNameA(w, name, sizeof name);
-    return name;
-}
-
-std::string TextOf(HWND w) {
-    char text[256] = {};
-    GetWindowTextA(w, text, sizeof text);
-    return text;
 }
 
 // Hands every waiting message to its window, as a modal loop would.

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include "window_text.h"
+
 #include <string>
 #include <vector>
 
@@ -83,18 +85,6 @@ AppState Defaults() {
     s.ShowDelay = 1;
     s.HideDelay = 2;
     return s;
-}
-
-std::string ClassOf(HWND w) {
-    char name[64] = {};
-    GetClassNameA(w, name, sizeof name);
-    return name;
-}
-
-std::string TextOf(HWND w) {
-    char text[512] = {};
-    GetWindowTextA(w, text, sizeof text);
-    return text;
 }
 
 RECT ChildRect(HWND child) {
