@@ -272,15 +272,44 @@ TR_C_IN=0
 TR_C_OUT=0
 # tr_count_in N / tr_count_out N: N bytes (more than 100, and alone in their
 # tick) that the program counts: waits for the tick that shows their speed.
+# A speed stands for one tick only, and starting a Wine process can take
+# longer than that on a busy machine, so the driver is watching the field
+# before the bytes move (its first record says it is up).
 tr_count_in() {
-    tr_in "$1"
+    tr_watch_then 36 "$1" tr_in "$1"
     TR_C_IN=$((TR_C_IN + $1))
-    tr_wait_field 36 "$(tr_speed "$1")"
 }
 tr_count_out() {
-    tr_out "$1"
+    tr_watch_then 38 "$1" tr_out "$1"
     TR_C_OUT=$((TR_C_OUT + $1))
-    tr_wait_field 38 "$(tr_speed "$1")"
+}
+
+# tr_watch_then FIELD BYTES COMMAND...: starts a driver waiting for FIELD to
+# show the speed of BYTES, runs COMMAND once the driver is up, then waits
+# for the driver's answer.
+tr_watch_then() {
+    local field=$1 want
+    want=$(tr_speed "$2")
+    shift 2
+    local out="$E2E_WORK/watch.$BASHPID.$RANDOM.txt" file="$E2E_WORK/watch.$BASHPID.$RANDOM.in"
+    printf '%s\n' "text $E2E_POPUP $field" "wait-text $E2E_POPUP $field \"$want\" 8000" >"$file"
+    wine "$PELMORA_DRIVER" <"$file" >"$out" 2>>"$E2E_WORK/wine.err" &
+    local watcher=$!
+    E2E_PIDS+=("$watcher")
+    local i
+    for i in $(seq 200); do
+        [ -s "$out" ] && break
+        kill -0 "$watcher" 2>/dev/null || break
+        sleep 0.05
+    done
+    "$@"
+    if ! wait "$watcher"; then
+        e2e_fail "field $field never read '$want': $(tr '\n' ' ' <"$out")"
+        rm -f "$out" "$file"
+        return 1
+    fi
+    rm -f "$out" "$file"
+    return 0
 }
 
 # ---- balloons, as the shell shows them -------------------------------------------
