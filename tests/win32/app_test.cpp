@@ -18,6 +18,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <gtest/gtest.h>
 
@@ -355,9 +356,17 @@ TEST_F(Program, TabAndShiftTabMoveTheFocusAmongEnabledVisibleTabStops) {
     PostMessageA(last, WM_KEYDOWN, VK_TAB, 1);
     PostMessageA(Window(kTrayHostWindow), WM_CLOSE, 0, 0);
     RunEventLoop();
+    EXPECT_EQ(GetFocus(), first);
+
+    // With no control focused, as in a window just opened, Shift+Tab goes
+    // to the last tab stop.
+    SetFocus(settings);
+    PostMessageA(settings, WM_KEYDOWN, VK_TAB, 1);
+    PostMessageA(Window(kTrayHostWindow), WM_CLOSE, 0, 0);
+    RunEventLoop();
     keys[VK_SHIFT] = 0;
     SetKeyboardState(keys);
-    EXPECT_EQ(GetFocus(), first);
+    EXPECT_EQ(GetFocus(), last);
 
     for (HWND b : {first, disabled, noStop, last})
         DestroyWindow(b);
@@ -425,6 +434,15 @@ DWORD WINAPI PressOkOnTheBox(LPVOID param) {
     seen->Owner = GetWindow(box, GW_OWNER);
     seen->SettingsEnabled = IsWindowEnabled(win32::WindowHandle(kSettingsWindow));
     seen->PopupEnabled = IsWindowEnabled(win32::WindowHandle(kPopupWindow));
+    // The user works the tray icon meanwhile, and another program asks the
+    // program to end.
+    HWND host = win32::WindowHandle(kTrayHostWindow);
+    const LPARAM clicks[] = {WM_RBUTTONUP, WM_RBUTTONUP, WM_RBUTTONUP, WM_LBUTTONDBLCLK,
+                             NIN_BALLOONUSERCLICK};
+    for (LPARAM click : clicks)
+        PostMessageA(host, platform::kTrayCallbackMessage, 1, click);
+    PostMessageA(host, WM_CLOSE, 0, 0);
+    Sleep(200);
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     return 0;
 }
@@ -455,6 +473,17 @@ TEST_F(Program, TheAboutBoxIsOwnedByTheForegroundWindowWithTheOthersDisabled) {
     EXPECT_FALSE(seen.PopupEnabled);    // the program's other visible window
     EXPECT_TRUE(IsWindowEnabled(settings));
     EXPECT_TRUE(IsWindowEnabled(popup));
+    // The tray icon's clicks made while the box was open are dropped, as
+    // those of the disabled windows are; the close request is kept.
+    Pump();
+    const std::vector<LoopEvent> kept = TakeAll();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].Window, kTrayHostWindow);
+    EXPECT_EQ(kept[0].Message, kMsgCloseRequest);
+    // And kept again once it is closed.
+    SendMessageA(Window(kTrayHostWindow), platform::kTrayCallbackMessage, 1, WM_RBUTTONUP);
+    Pump();
+    EXPECT_EQ(TakeAll().size(), 1u);
     ShowWindow(settings, SW_HIDE);
     ShowWindow(popup, SW_HIDE);
 }

@@ -93,7 +93,7 @@ void SetWindowAlpha(int32_t window, uint8_t alpha) {
 
 void ShowWindowNumber(int32_t window, bool show) {
     if (HWND w = win32::WindowHandle(window))
-        ShowWindow(w, show ? SW_SHOWNORMAL : SW_HIDE);
+        ShowWindow(w, show ? SW_SHOWNOACTIVATE : SW_HIDE);
 }
 
 bool GetWindowClientSize(int32_t window, int32_t* width, int32_t* height) {
