@@ -8,6 +8,7 @@
 #include "app/loop_events.h"
 #include "app/program.h"
 #include "app/program_windows.h"
+#include "app/start_up.h"
 #include "app/tray_menu.h"
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
@@ -486,6 +487,61 @@ TEST_F(Program, TheAboutBoxIsOwnedByTheForegroundWindowWithTheOthersDisabled) {
     EXPECT_EQ(TakeAll().size(), 1u);
     ShowWindow(settings, SW_HIDE);
     ShowWindow(popup, SW_HIDE);
+}
+
+// Reads the message box the start-up shows, says on stderr what it was, and
+// presses OK.
+DWORD WINAPI ReportTheStartUpBox(LPVOID thread) {
+    HWND box = nullptr;
+    for (int i = 0; i < 500 && box == nullptr; ++i) {
+        Sleep(10);
+        EnumThreadWindows(static_cast<DWORD>(reinterpret_cast<uintptr_t>(thread)), FindBox,
+                          reinterpret_cast<LPARAM>(&box));
+    }
+    if (box == nullptr)
+        return 1;
+    char caption[64] = {}, text[256] = {};
+    GetWindowTextA(box, caption, sizeof caption);
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+    // Wine's box shows the system's own icon in a static control.
+    HICON shown = nullptr;
+    for (HWND c = GetWindow(box, GW_CHILD); c != nullptr && shown == nullptr;
+         c = GetWindow(c, GW_HWNDNEXT))
+        shown = reinterpret_cast<HICON>(SendMessageA(c, STM_GETICON, 0, 0));
+    const bool errorIcon = shown != nullptr && shown == LoadIconA(nullptr, IDI_ERROR);
+    const bool trayHostText =
+        std::string(text) == "Не удалось создать окно значка в трее. Программа будет закрыта.";
+    fprintf(stderr, "box: caption %s, %s icon, %s text\n", caption,
+            errorIcon ? "error" : "another", trayHostText ? "tray host" : "another");
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    return 0;
+}
+
+LRESULT CALLBACK RefuseCreation(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE)
+        return FALSE;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A tray host that cannot be made: the start-up says so with the error icon
+// and ends the program (exit code 0) instead of running without it.
+TEST(StartUpDeathTest, WithoutTheTrayHostTheProgramSaysSoAndEnds) {
+    EXPECT_EXIT(
+        {
+            // The program's class, taken beforehand by one that refuses every window.
+            WNDCLASSA wc{};
+            wc.lpfnWndProc = RefuseCreation;
+            wc.hInstance = GetModuleHandleA(nullptr);
+            wc.lpszClassName = kTrayHostWindowClass;
+            RegisterClassA(&wc);
+            CreateThread(nullptr, 0, ReportTheStartUpBox,
+                         reinterpret_cast<LPVOID>(static_cast<uintptr_t>(GetCurrentThreadId())), 0,
+                         nullptr);
+            StartUp();
+            fprintf(stderr, "the start-up went on\n");
+            ExitProcess(3);
+        },
+        testing::ExitedWithCode(0), "box: caption Pelmora, error icon, tray host text");
 }
 
 TEST_F(Program, TheSixImagesComeFromTheEmbeddedIconFiles) {
