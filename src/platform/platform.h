@@ -83,6 +83,10 @@ bool GetTrayNotifyRect(Rect* rect);
 // Starts a detached thread running body(arg); false when none can be made.
 bool StartThread(void (*body)(void*), void* arg);
 void SleepMs(uint32_t milliseconds);
+// One lock that the fade threads share around their window calls (a
+// critical section). Not to be taken twice by one thread.
+void EnterFadeLock();
+void LeaveFadeLock();
 
 // ---- Tray icon -------------------------------------------------------------
 

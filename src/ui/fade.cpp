@@ -3,7 +3,6 @@
 #include "platform/platform.h"
 #include "ui/popup_placement.h"
 
-#include <mutex>
 #include <new>
 
 namespace {
@@ -16,11 +15,10 @@ constexpr uint32_t kSettleSleepMs = 20;
 // the threads end in any order. So each fade takes a number when it is asked
 // for, and the window belongs to the newest fade that has begun: an older one
 // stops changing it, and the newest one alone decides how it ends. The check
-// and the window call it guards are made under one lock, so an older fade's
-// last call can never land after a newer fade's first.
+// and the window call it guards are made under the fade lock, so an older
+// fade's last call can never land after a newer fade's first.
 uint64_t g_lastAsked = 0; // main thread only
-std::mutex g_windowLock;
-uint64_t g_current = 0; // the fade that owns the window; under g_windowLock
+uint64_t g_current = 0;   // the fade that owns the window; under the fade lock
 
 struct OwnFade {
     FadeRequest Request;
@@ -30,11 +28,12 @@ struct OwnFade {
 // Runs `call` on the window while fade `number` owns it; false once a newer
 // fade has begun, when the fade is to stop.
 template <typename Call> bool WhileCurrent(uint64_t number, Call call) {
-    std::lock_guard<std::mutex> hold(g_windowLock);
-    if (g_current != number)
-        return false;
-    call();
-    return true;
+    platform::EnterFadeLock();
+    const bool current = g_current == number;
+    if (current)
+        call();
+    platform::LeaveFadeLock();
+    return current;
 }
 
 void FadeIn(uint64_t number, int32_t window, uint8_t alpha) {
@@ -88,15 +87,17 @@ bool StartFade(const FadeRequest& request) {
 void FadeThread(void* request) {
     const OwnFade own = *static_cast<const OwnFade*>(request);
     delete static_cast<OwnFade*>(request);
-    {
-        // A thread that begins after a newer one (threads start in any
-        // order) was outdated before it began and leaves everything alone.
-        std::lock_guard<std::mutex> hold(g_windowLock);
-        if (own.Number < g_current)
-            return;
+    // A thread that begins after a newer one (threads start in any order)
+    // was outdated before it began and leaves everything alone.
+    platform::EnterFadeLock();
+    const bool outdated = own.Number < g_current;
+    if (!outdated) {
         g_current = own.Number;
         FadeBusy.store(1);
     }
+    platform::LeaveFadeLock();
+    if (outdated)
+        return;
     if (platform::WindowExists(own.Request.Window)) {
         if (own.Request.Hide == 0)
             FadeIn(own.Number, own.Request.Window, own.Request.Alpha);
@@ -105,7 +106,8 @@ void FadeThread(void* request) {
     }
     // Busy means the newest fade still runs; an older one that ends later
     // has nothing to say about it.
-    std::lock_guard<std::mutex> hold(g_windowLock);
+    platform::EnterFadeLock();
     if (g_current == own.Number)
         FadeBusy.store(0);
+    platform::LeaveFadeLock();
 }

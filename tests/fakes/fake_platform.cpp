@@ -301,6 +301,13 @@ bool StartThread(void (*body)(void*), void* arg) {
     return true;
 }
 
+namespace {
+std::mutex g_fadeLock;
+}
+
+void EnterFadeLock() { g_fadeLock.lock(); }
+void LeaveFadeLock() { g_fadeLock.unlock(); }
+
 void SleepMs(uint32_t milliseconds) {
     Record({fake::WindowEvent::Sleep, static_cast<int32_t>(milliseconds)});
     if (fake::t_stepped != nullptr)

@@ -157,6 +157,15 @@ bool StartThread(void (*body)(void*), void* arg) {
 
 void SleepMs(uint32_t milliseconds) { Sleep(milliseconds); }
 
+namespace {
+CRITICAL_SECTION g_fadeLock;
+// Made before WinMain runs, while there is only the main thread.
+const bool g_fadeLockMade = (InitializeCriticalSection(&g_fadeLock), true);
+} // namespace
+
+void EnterFadeLock() { EnterCriticalSection(&g_fadeLock); }
+void LeaveFadeLock() { LeaveCriticalSection(&g_fadeLock); }
+
 bool ShellNotifyIcon(uint32_t message, const TrayIconData& data) {
     NOTIFYICONDATAA nid;
     std::memset(&nid, 0, sizeof nid);
