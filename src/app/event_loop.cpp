@@ -23,6 +23,7 @@ LoopEvent g_kept[kKeptCapacity];
 int g_keptFirst = 0;
 int g_keptCount = 0;
 bool g_closePending = false;
+int g_openMessageBoxes = 0;
 
 enum class Next { Continue, ShutDown };
 
@@ -97,6 +98,12 @@ void KeepLoopEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const int32_t number = win32::WindowNumber(window);
     if (number < 0)
         return;
+    // While a message box is open the program's windows are disabled and
+    // drop their clicks; the tray icon's clicks are dropped too, instead of
+    // being replayed one after another once the box closes. Close requests
+    // are kept.
+    if (message == kMsgTrayNotify && g_openMessageBoxes > 0)
+        return;
     if (g_keptCount == kKeptCapacity) {
         if (number == platform::kTrayHostWindow && message == kMsgCloseRequest)
             g_closePending = true;
@@ -105,6 +112,10 @@ void KeepLoopEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     g_kept[(g_keptFirst + g_keptCount) % kKeptCapacity] =
         LoopEvent{number, message, wParam, lParam};
     ++g_keptCount;
+}
+
+void NoteMessageBox(bool open) {
+    g_openMessageBoxes += open ? 1 : -1;
 }
 
 bool TakeLoopEvent(LoopEvent* event) {

@@ -71,13 +71,31 @@ bool RegisterWindowClass(const WindowSpec& spec, HINSTANCE instance) {
     return RegisterClassA(&wc) != 0;
 }
 
+bool IsTabStop(HWND control) {
+    return (GetWindowLongA(control, GWL_STYLE) & WS_TABSTOP) != 0 && IsWindowVisible(control) &&
+           IsWindowEnabled(control);
+}
+
+// The last enabled, visible control with WS_TABSTOP, in the order the
+// controls were made.
+HWND LastTabStop(HWND window) {
+    for (HWND c = GetWindow(GetWindow(window, GW_CHILD), GW_HWNDLAST); c != nullptr;
+         c = GetWindow(c, GW_HWNDPREV))
+        if (IsTabStop(c))
+            return c;
+    return nullptr;
+}
+
 // Moves the keyboard focus to the next (or previous) enabled, visible
-// control with WS_TABSTOP.
+// control with WS_TABSTOP. When no control has the focus yet (a window just
+// opened), Tab goes to the first of them and Shift+Tab to the last.
 void MoveFocusByTab(HWND window, bool previous) {
     HWND focus = GetFocus();
     if (focus != nullptr && !IsChild(window, focus))
         focus = nullptr;
-    HWND next = GetNextDlgTabItem(window, focus, previous ? TRUE : FALSE);
+    HWND next = focus == nullptr && previous
+                    ? LastTabStop(window)
+                    : GetNextDlgTabItem(window, focus, previous ? TRUE : FALSE);
     if (next != nullptr)
         SetFocus(next);
 }

@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include "app/loop_events.h"
+
 #include <windows.h>
 
 namespace {
@@ -38,7 +40,9 @@ int ShowMessage(const char* caption, const char* text, uint32_t flags) {
     disabled.Foreground = foreground;
     EnumWindows(DisableOne, reinterpret_cast<LPARAM>(&disabled));
 
+    NoteMessageBox(true);
     const int button = MessageBoxA(owner, text, caption, flags);
+    NoteMessageBox(false);
 
     for (int i = 0; i < disabled.Count; ++i)
         EnableWindow(disabled.List[i], TRUE);

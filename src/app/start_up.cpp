@@ -24,6 +24,18 @@ namespace {
 constexpr UINT_PTR kTickTimer = 1;
 constexpr UINT kTickPeriodMs = 1000;
 
+constexpr char kStartFailedCaption[] = "Pelmora";
+constexpr char kNoTrayHostText[] = "Не удалось создать окно значка в трее. Программа будет закрыта.";
+constexpr char kNoTimerText[] = "Не удалось запустить таймер программы. Программа будет закрыта.";
+
+// Without the tray host there is no tray icon, nothing to send a close
+// request to and no save at the session's end; without the timer nothing is
+// counted. The program says so and ends instead of running on like that.
+[[noreturn]] void EndForWantOf(const char* text) {
+    ShowMessage(kStartFailedCaption, text, MB_OK | MB_ICONERROR);
+    EndProgram();
+}
+
 // The tick also runs inside the modal loops of message boxes; one that a
 // tick itself opens must not start a second tick inside the first.
 void CALLBACK TickTimerProc(HWND, UINT, UINT_PTR, DWORD) {
@@ -57,15 +69,17 @@ void StartUp() {
         g_FadeRequest.Hide = 0;
         StartFade(g_FadeRequest);
     }
-    CreateProgramWindow(platform::kTrayHostWindow);
+    if (CreateProgramWindow(platform::kTrayHostWindow) == nullptr)
+        EndForWantOf(kNoTrayHostText);
     if (CreateProgramWindow(platform::kSettingsWindow) == nullptr)
         EndProgram();
     BuildSettingsWindow();
     RouteMessagesThroughMenuSkin();
     SkinTrayMenu(TrayMenu);
     AddTrayIcon(platform::kImageDisconnected);
-    SetTimer(win32::WindowHandle(platform::kTrayHostWindow), kTickTimer, kTickPeriodMs,
-             TickTimerProc);
+    if (SetTimer(win32::WindowHandle(platform::kTrayHostWindow), kTickTimer, kTickPeriodMs,
+                 TickTimerProc) == 0)
+        EndForWantOf(kNoTimerText);
 }
 
 void ShutDown() {

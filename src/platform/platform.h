@@ -62,7 +62,8 @@ constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8)
 bool WindowExists(int32_t window);
 // SetLayeredWindowAttributes with LWA_ALPHA.
 void SetWindowAlpha(int32_t window, uint8_t alpha);
-// ShowWindow with SW_SHOWNORMAL (show) or SW_HIDE.
+// ShowWindow with SW_SHOWNOACTIVATE (show) or SW_HIDE: a window shown this
+// way never takes the activation or the keyboard focus.
 void ShowWindowNumber(int32_t window, bool show);
 struct Rect {
     int32_t Left, Top, Right, Bottom;
@@ -82,6 +83,10 @@ bool GetTrayNotifyRect(Rect* rect);
 // Starts a detached thread running body(arg); false when none can be made.
 bool StartThread(void (*body)(void*), void* arg);
 void SleepMs(uint32_t milliseconds);
+// One lock that the fade threads share around their window calls (a
+// critical section). Not to be taken twice by one thread.
+void EnterFadeLock();
+void LeaveFadeLock();
 
 // ---- Tray icon -------------------------------------------------------------
 

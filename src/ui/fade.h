@@ -2,6 +2,7 @@
 // The popup is never shown or hidden abruptly: a short-lived thread places it
 // and raises or lowers its alpha in small steps. The requester keeps the new
 // visibility in PopupHidden; FadeBusy tells it whether a fade still runs.
+// Fades may overlap; the one asked for last decides the popup's end state.
 
 #include "store/app_state.h"
 
@@ -10,6 +11,7 @@
 // true when the thread was started; false drops the request.
 bool StartFade(const FadeRequest& request);
 
-// The thread body. `request` is a FadeRequest allocated by StartFade; the
-// thread owns it and frees it. Sets FadeBusy first and clears it last.
+// The thread body. `request` is the numbered copy allocated by StartFade; the
+// thread owns it and frees it. Sets FadeBusy first and clears it last, unless
+// a newer fade has begun meanwhile, which then owns the window and the flag.
 void FadeThread(void* request);

@@ -4,7 +4,12 @@
 #include "fakes/fake_program.h"
 #include "fakes/fake_registry.h"
 
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace fake {
 
@@ -153,7 +158,70 @@ namespace fake {
 
 Windows w;
 
+namespace {
+
+// One thread at a time runs: the test, or the stepped thread it let go.
+struct SteppedThread {
+    std::thread Thread;
+    bool Running = false;
+    bool Done = false;
+};
+std::vector<std::unique_ptr<SteppedThread>> g_stepped;
+std::mutex g_stepLock;
+std::condition_variable g_stepTurn;
+thread_local SteppedThread* t_stepped = nullptr;
+
+// Called by a stepped thread: hands the turn back and waits for the next.
+void PauseStepped(bool done) {
+    std::unique_lock<std::mutex> hold(g_stepLock);
+    t_stepped->Running = false;
+    t_stepped->Done = done;
+    g_stepTurn.notify_all();
+    if (!done)
+        g_stepTurn.wait(hold, [] { return t_stepped->Running; });
+}
+
+bool StartStepped(void (*body)(void*), void* arg) {
+    g_stepped.push_back(std::make_unique<SteppedThread>());
+    SteppedThread* self = g_stepped.back().get();
+    self->Thread = std::thread([self, body, arg] {
+        t_stepped = self;
+        {
+            std::unique_lock<std::mutex> hold(g_stepLock);
+            g_stepTurn.wait(hold, [self] { return self->Running; });
+        }
+        body(arg);
+        PauseStepped(true);
+    });
+    return true;
+}
+
+} // namespace
+
+bool StepThread(uint32_t k) {
+    if (k >= g_stepped.size())
+        return false;
+    SteppedThread& t = *g_stepped[k];
+    std::unique_lock<std::mutex> hold(g_stepLock);
+    if (t.Done)
+        return false;
+    t.Running = true;
+    g_stepTurn.notify_all();
+    g_stepTurn.wait(hold, [&t] { return !t.Running; });
+    return !t.Done;
+}
+
+void FinishThread(uint32_t k) {
+    while (StepThread(k)) {
+    }
+}
+
 void ResetWindows() {
+    for (uint32_t k = 0; k < g_stepped.size(); ++k) {
+        FinishThread(k);
+        g_stepped[k]->Thread.join();
+    }
+    g_stepped.clear();
     w = Windows{};
     w.Items[platform::kPopupWindow] = {true, false, 280, 100, 10, 10, 255};
 }
@@ -227,12 +295,23 @@ bool StartThread(void (*body)(void*), void* arg) {
     if (fake::w.RefuseThreads)
         return false;
     ++fake::w.ThreadsStarted;
+    if (fake::w.SteppedThreads)
+        return fake::StartStepped(body, arg);
     body(arg);
     return true;
 }
 
+namespace {
+std::mutex g_fadeLock;
+}
+
+void EnterFadeLock() { g_fadeLock.lock(); }
+void LeaveFadeLock() { g_fadeLock.unlock(); }
+
 void SleepMs(uint32_t milliseconds) {
     Record({fake::WindowEvent::Sleep, static_cast<int32_t>(milliseconds)});
+    if (fake::t_stepped != nullptr)
+        fake::PauseStepped(false);
 }
 
 } // namespace platform

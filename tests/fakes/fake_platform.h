@@ -84,12 +84,23 @@ struct Windows {
     std::vector<WindowEvent> Events; // alpha changes, shows, hides, moves, sleeps in order
     // Called after each event is recorded, for tests that look at other state meanwhile.
     void (*OnEvent)(const WindowEvent&) = nullptr;
-    // Threads run at once on the caller's thread unless refused.
+    // Threads run at once on the caller's thread unless refused, or, with
+    // SteppedThreads, wait to be stepped (StepThread).
     bool RefuseThreads = false;
+    bool SteppedThreads = false;
     uint32_t ThreadsStarted = 0;
 };
 
 extern Windows w;
+// Runs what stepped threads are left to their ends first.
 void ResetWindows();
+
+// Stepped threads run on threads of their own, one at a time, each only
+// while the test lets it: StepThread(k) lets thread k (numbered from 0 in
+// the order started) run up to its next sleep or its end, and returns
+// whether it is still there to be stepped. The test waits meanwhile.
+bool StepThread(uint32_t k);
+// Steps thread k to its end.
+void FinishThread(uint32_t k);
 
 } // namespace fake

@@ -1,5 +1,7 @@
 #include "ui/fade.h"
 
+#include "app/settings_rules.h"
+
 #include "fakes/fake_platform.h"
 
 #include <gtest/gtest.h>
@@ -182,3 +184,123 @@ TEST_F(FadeTest, NoThreadMeansNoFadeAndAFalseResult) {
 }
 
 } // namespace
+
+// Fades that overlap, as the settings window's mode buttons ask for them (0
+// hides a shown popup, 3 shows a hidden one, neither waits for a running
+// fade), on threads stepped one sleep at a time: whatever the steps and the
+// order the threads run in, the popup ends as the last request asked, at its
+// alpha, and PopupHidden says so.
+class FadeOverlap : public ::testing::Test {
+  protected:
+    static constexpr uint8_t kAlpha = 50;
+    void SetUp() override { Begin(true); }
+    void TearDown() override { fake::ResetWindows(); }
+    static void Begin(bool visible) {
+        fake::Reset();
+        fake::w.SteppedThreads = true;
+        fake::w.Items[kPopupWindow].Visible = visible;
+        fake::w.Items[kPopupWindow].Alpha = kAlpha;
+        PopupHidden = visible ? 0 : 1;
+        FadeBusy.store(0);
+        g_FadeRequest = FadeRequest{1, kAlpha, kPopupWindow};
+    }
+    static void Request(int32_t mode) {
+        const uint32_t before = fake::w.ThreadsStarted;
+        PreviewPopupFade(mode);
+        ASSERT_EQ(fake::w.ThreadsStarted, before + 1) << "mode " << mode << " started no fade";
+    }
+    static std::string OrderText(const std::vector<uint32_t>& order) {
+        std::string out;
+        for (uint32_t k : order)
+            out += std::to_string(k);
+        return out;
+    }
+    static void ExpectEndState(bool visible) {
+        const fake::Window& popup = fake::w.Items[kPopupWindow];
+        EXPECT_EQ(popup.Visible, visible);
+        EXPECT_EQ(PopupHidden, visible ? 0 : 1);
+        EXPECT_EQ(popup.Alpha, kAlpha);
+        EXPECT_EQ(FadeBusy.load(), 0);
+    }
+    // Steps the threads in `order` (thread numbers, the last repeated) until
+    // all have ended. While the newest thread has begun and not ended, a fade
+    // counts as running, whichever older one has ended meanwhile.
+    static void RunInOrder(std::vector<uint32_t> order) {
+        const uint32_t newest = fake::w.ThreadsStarted - 1;
+        std::vector<bool> done(newest + 1, false);
+        bool newestBegun = false;
+        size_t left = done.size();
+        for (size_t i = 0; left > 0; ++i) {
+            const uint32_t k = order[i < order.size() ? i : order.size() - 1];
+            if (done[k]) {
+                for (uint32_t j = 0; j < done.size(); ++j)
+                    if (!done[j])
+                        order.push_back(j);
+                continue;
+            }
+            const bool more = fake::StepThread(k);
+            newestBegun |= k == newest;
+            if (!more) {
+                done[k] = true;
+                --left;
+            }
+            if (newestBegun && !done[newest]) {
+                EXPECT_EQ(FadeBusy.load(), 1) << "after a step of thread " << k;
+            }
+        }
+    }
+};
+
+TEST_F(FadeOverlap, ASecondRequestAfterAnyStepOfTheFirstWins) {
+    struct Case {
+        const char* Name;
+        bool StartVisible;
+        int32_t First, Second;
+        uint32_t FirstSteps; // sleeps of the first fade, and its end
+    } cases[] = {
+        {"hide, then show", true, 0, 3, 7 + 1},
+        {"show, then hide", false, 3, 0, 9 + 1},
+    };
+    const std::vector<std::vector<uint32_t>> orders = {{0, 1}, {1, 0}, {1, 0, 1}, {0, 1, 0}};
+    for (const Case& c : cases) {
+        for (uint32_t k = 0; k <= c.FirstSteps; ++k) {
+            for (const std::vector<uint32_t>& order : orders) {
+                SCOPED_TRACE(::testing::Message() << c.Name << ", after " << k
+                                                  << " steps, order " << OrderText(order));
+                Begin(c.StartVisible);
+                Request(c.First);
+                for (uint32_t i = 0; i < k; ++i)
+                    fake::StepThread(0);
+                Request(c.Second);
+                RunInOrder(order);
+                ExpectEndState(c.Second == 3);
+            }
+        }
+    }
+}
+
+TEST_F(FadeOverlap, ThreeFadesInARowEndAsTheThirdAsked) {
+    struct Case {
+        bool StartVisible;
+        int32_t Modes[3];
+    } cases[] = {{true, {0, 3, 0}}, {false, {3, 0, 3}}};
+    const std::vector<std::vector<uint32_t>> orders = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2},
+                                                       {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+    for (const Case& c : cases) {
+        for (uint32_t stepsBetween : {0u, 2u}) {
+            for (const std::vector<uint32_t>& order : orders) {
+                SCOPED_TRACE(::testing::Message() << "modes " << c.Modes[0] << c.Modes[1]
+                                                  << c.Modes[2] << ", " << stepsBetween
+                                                  << " steps between, order " << OrderText(order));
+                Begin(c.StartVisible);
+                for (uint32_t r = 0; r < 3; ++r) {
+                    for (uint32_t i = 0; i < stepsBetween && r > 0; ++i)
+                        fake::StepThread(r - 1);
+                    Request(c.Modes[r]);
+                }
+                RunInOrder(order);
+                ExpectEndState(c.Modes[2] == 3);
+            }
+        }
+    }
+}

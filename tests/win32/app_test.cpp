@@ -8,6 +8,7 @@
 #include "app/loop_events.h"
 #include "app/program.h"
 #include "app/program_windows.h"
+#include "app/start_up.h"
 #include "app/tray_menu.h"
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
@@ -18,6 +19,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <gtest/gtest.h>
 
@@ -355,9 +357,17 @@ TEST_F(Program, TabAndShiftTabMoveTheFocusAmongEnabledVisibleTabStops) {
     PostMessageA(last, WM_KEYDOWN, VK_TAB, 1);
     PostMessageA(Window(kTrayHostWindow), WM_CLOSE, 0, 0);
     RunEventLoop();
+    EXPECT_EQ(GetFocus(), first);
+
+    // With no control focused, as in a window just opened, Shift+Tab goes
+    // to the last tab stop.
+    SetFocus(settings);
+    PostMessageA(settings, WM_KEYDOWN, VK_TAB, 1);
+    PostMessageA(Window(kTrayHostWindow), WM_CLOSE, 0, 0);
+    RunEventLoop();
     keys[VK_SHIFT] = 0;
     SetKeyboardState(keys);
-    EXPECT_EQ(GetFocus(), first);
+    EXPECT_EQ(GetFocus(), last);
 
     for (HWND b : {first, disabled, noStop, last})
         DestroyWindow(b);
@@ -425,6 +435,15 @@ DWORD WINAPI PressOkOnTheBox(LPVOID param) {
     seen->Owner = GetWindow(box, GW_OWNER);
     seen->SettingsEnabled = IsWindowEnabled(win32::WindowHandle(kSettingsWindow));
     seen->PopupEnabled = IsWindowEnabled(win32::WindowHandle(kPopupWindow));
+    // The user works the tray icon meanwhile, and another program asks the
+    // program to end.
+    HWND host = win32::WindowHandle(kTrayHostWindow);
+    const LPARAM clicks[] = {WM_RBUTTONUP, WM_RBUTTONUP, WM_RBUTTONUP, WM_LBUTTONDBLCLK,
+                             NIN_BALLOONUSERCLICK};
+    for (LPARAM click : clicks)
+        PostMessageA(host, platform::kTrayCallbackMessage, 1, click);
+    PostMessageA(host, WM_CLOSE, 0, 0);
+    Sleep(200);
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     return 0;
 }
@@ -455,8 +474,74 @@ TEST_F(Program, TheAboutBoxIsOwnedByTheForegroundWindowWithTheOthersDisabled) {
     EXPECT_FALSE(seen.PopupEnabled);    // the program's other visible window
     EXPECT_TRUE(IsWindowEnabled(settings));
     EXPECT_TRUE(IsWindowEnabled(popup));
+    // The tray icon's clicks made while the box was open are dropped, as
+    // those of the disabled windows are; the close request is kept.
+    Pump();
+    const std::vector<LoopEvent> kept = TakeAll();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].Window, kTrayHostWindow);
+    EXPECT_EQ(kept[0].Message, kMsgCloseRequest);
+    // And kept again once it is closed.
+    SendMessageA(Window(kTrayHostWindow), platform::kTrayCallbackMessage, 1, WM_RBUTTONUP);
+    Pump();
+    EXPECT_EQ(TakeAll().size(), 1u);
     ShowWindow(settings, SW_HIDE);
     ShowWindow(popup, SW_HIDE);
+}
+
+// Reads the message box the start-up shows, says on stderr what it was, and
+// presses OK.
+DWORD WINAPI ReportTheStartUpBox(LPVOID thread) {
+    HWND box = nullptr;
+    for (int i = 0; i < 500 && box == nullptr; ++i) {
+        Sleep(10);
+        EnumThreadWindows(static_cast<DWORD>(reinterpret_cast<uintptr_t>(thread)), FindBox,
+                          reinterpret_cast<LPARAM>(&box));
+    }
+    if (box == nullptr)
+        return 1;
+    char caption[64] = {}, text[256] = {};
+    GetWindowTextA(box, caption, sizeof caption);
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+    // Wine's box shows the system's own icon in a static control.
+    HICON shown = nullptr;
+    for (HWND c = GetWindow(box, GW_CHILD); c != nullptr && shown == nullptr;
+         c = GetWindow(c, GW_HWNDNEXT))
+        shown = reinterpret_cast<HICON>(SendMessageA(c, STM_GETICON, 0, 0));
+    const bool errorIcon = shown != nullptr && shown == LoadIconA(nullptr, IDI_ERROR);
+    const bool trayHostText =
+        std::string(text) == "Не удалось создать окно значка в трее. Программа будет закрыта.";
+    fprintf(stderr, "box: caption %s, %s icon, %s text\n", caption,
+            errorIcon ? "error" : "another", trayHostText ? "tray host" : "another");
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    return 0;
+}
+
+LRESULT CALLBACK RefuseCreation(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE)
+        return FALSE;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A tray host that cannot be made: the start-up says so with the error icon
+// and ends the program (exit code 0) instead of running without it.
+TEST(StartUpDeathTest, WithoutTheTrayHostTheProgramSaysSoAndEnds) {
+    EXPECT_EXIT(
+        {
+            // The program's class, taken beforehand by one that refuses every window.
+            WNDCLASSA wc{};
+            wc.lpfnWndProc = RefuseCreation;
+            wc.hInstance = GetModuleHandleA(nullptr);
+            wc.lpszClassName = kTrayHostWindowClass;
+            RegisterClassA(&wc);
+            CreateThread(nullptr, 0, ReportTheStartUpBox,
+                         reinterpret_cast<LPVOID>(static_cast<uintptr_t>(GetCurrentThreadId())), 0,
+                         nullptr);
+            StartUp();
+            fprintf(stderr, "the start-up went on\n");
+            ExitProcess(3);
+        },
+        testing::ExitedWithCode(0), "box: caption Pelmora, error icon, tray host text");
 }
 
 TEST_F(Program, TheSixImagesComeFromTheEmbeddedIconFiles) {

@@ -96,4 +96,53 @@ TEST(Win32Fade, TheThreadFadesARealWindowInAndOutOnItsOwnCopy) {
     DestroyWindow(w);
 }
 
+// A window of the user's, in front with the keyboard focus in its edit field.
+struct UsersWindow {
+    HWND Frame, Edit;
+};
+UsersWindow MakeUsersWindow() {
+    UsersWindow u{};
+    u.Frame = CreateWindowExA(0, "FadeTestPopup", "user", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100,
+                              100, 300, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    u.Edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 100, 20,
+                             u.Frame, nullptr, GetModuleHandleA(nullptr), nullptr);
+    SetForegroundWindow(u.Frame);
+    SetFocus(u.Edit);
+    return u;
+}
+
+TEST(Win32Fade, AFadeInPartWayThroughAFadeOutEndsShownAndTakesNoFocus) {
+    HWND w = MakePopup();
+    ASSERT_NE(w, nullptr);
+    const UsersWindow user = MakeUsersWindow();
+    std::vector<int> seen;
+    PumpUntil(w, &seen, [] { return true; });
+    ASSERT_EQ(GetForegroundWindow(), user.Frame);
+    ASSERT_EQ(GetFocus(), user.Edit);
+
+    // Shown from hidden, the popup leaves the user's window in front and its
+    // focus where it was.
+    ASSERT_TRUE(StartFade(FadeRequest{0, 160, 1}));
+    ASSERT_TRUE(PumpUntil(w, &seen, [&] { return FadeBusy.load() == 0 && Alpha(w) == 160; }));
+    EXPECT_EQ(GetForegroundWindow(), user.Frame);
+    EXPECT_EQ(GetFocus(), user.Edit);
+
+    ASSERT_TRUE(StartFade(FadeRequest{1, 160, 1}));
+    // Part-way down (the fade-out takes about 200 ms), the fade-in is asked
+    // for; the older fade would hide the window at its end.
+    ASSERT_TRUE(PumpUntil(w, &seen, [&] { return Alpha(w) >= 0 && Alpha(w) <= 120; }));
+    ASSERT_TRUE(StartFade(FadeRequest{0, 160, 1}));
+    ASSERT_TRUE(PumpUntil(w, &seen, [&] { return FadeBusy.load() == 0; }));
+    // Both threads have done with the window by now.
+    const DWORD start = GetTickCount();
+    PumpUntil(w, &seen, [&] { return GetTickCount() - start > 500; });
+    EXPECT_TRUE(IsWindowVisible(w));
+    EXPECT_EQ(Alpha(w), 160);
+    EXPECT_EQ(GetForegroundWindow(), user.Frame);
+    EXPECT_EQ(GetFocus(), user.Edit);
+    EXPECT_NE(GetActiveWindow(), w);
+    DestroyWindow(user.Frame);
+    DestroyWindow(w);
+}
+
 } // namespace

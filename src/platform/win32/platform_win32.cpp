@@ -93,7 +93,7 @@ void SetWindowAlpha(int32_t window, uint8_t alpha) {
 
 void ShowWindowNumber(int32_t window, bool show) {
     if (HWND w = win32::WindowHandle(window))
-        ShowWindow(w, show ? SW_SHOWNORMAL : SW_HIDE);
+        ShowWindow(w, show ? SW_SHOWNOACTIVATE : SW_HIDE);
 }
 
 bool GetWindowClientSize(int32_t window, int32_t* width, int32_t* height) {
@@ -156,6 +156,15 @@ bool StartThread(void (*body)(void*), void* arg) {
 }
 
 void SleepMs(uint32_t milliseconds) { Sleep(milliseconds); }
+
+namespace {
+CRITICAL_SECTION g_fadeLock;
+// Made before WinMain runs, while there is only the main thread.
+const bool g_fadeLockMade = (InitializeCriticalSection(&g_fadeLock), true);
+} // namespace
+
+void EnterFadeLock() { EnterCriticalSection(&g_fadeLock); }
+void LeaveFadeLock() { LeaveCriticalSection(&g_fadeLock); }
 
 bool ShellNotifyIcon(uint32_t message, const TrayIconData& data) {
     NOTIFYICONDATAA nid;

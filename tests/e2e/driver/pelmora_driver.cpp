@@ -719,13 +719,14 @@ bool CmdFocus(const Args& args) {
     info.cbSize = sizeof info;
     if (!GetGUIThreadInfo(GetWindowThreadProcessId(w, nullptr), &info))
         return Fail("GetGUIThreadInfo failed (error %lu)", GetLastError());
+    Record r;
     if (info.hwndFocus != nullptr && IsChild(w, info.hwndFocus))
-        ControlRecord(GetParent(info.hwndFocus), info.hwndFocus).Print();
+        r = ControlRecord(GetParent(info.hwndFocus), info.hwndFocus);
     else
-        Record()
-            .Add("hwnd", Hex(reinterpret_cast<uintptr_t>(info.hwndFocus)))
-            .Add("id", 0L)
-            .Print();
+        r.Add("hwnd", Hex(reinterpret_cast<uintptr_t>(info.hwndFocus))).Add("id", 0L);
+    r.Add("active", Hex(reinterpret_cast<uintptr_t>(info.hwndActive)))
+        .Add("foreground", Hex(reinterpret_cast<uintptr_t>(GetForegroundWindow())))
+        .Print();
     return true;
 }
 
@@ -795,6 +796,33 @@ bool CmdPost(const Args& args) {
     if (!PostMessageA(w, static_cast<UINT>(message), static_cast<WPARAM>(wParam),
                       static_cast<LPARAM>(lParam)))
         return Fail("PostMessage failed (error %lu)", GetLastError());
+    return true;
+}
+
+// Posted keys carry no key state of their own: the thread that reads them
+// asks GetKeyState. So the driver shares WIN's thread input for a moment and
+// holds Shift down in it while the posted key is taken.
+bool CmdShiftKey(const Args& args) {
+    long long key = 0;
+    if (!NeedArgs(args, 2, "shift-key WIN VK") || !ArgValue(args, 2, &key, 0))
+        return false;
+    HWND w = ResolveWindow(args[1]);
+    if (w == nullptr)
+        return false;
+    const DWORD self = GetCurrentThreadId();
+    const DWORD target = GetWindowThreadProcessId(w, nullptr);
+    if (!AttachThreadInput(self, target, TRUE))
+        return Fail("AttachThreadInput failed (error %lu)", GetLastError());
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys);
+    PostMessageA(w, WM_KEYDOWN, static_cast<WPARAM>(key), 1);
+    PostMessageA(w, WM_KEYUP, static_cast<WPARAM>(key), 0xC0000001);
+    Sleep(300);
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+    AttachThreadInput(self, target, FALSE);
     return true;
 }
 
@@ -1080,6 +1108,7 @@ constexpr Command kCommands[] = {
     {"texthex", CmdTextHex, "WIN ID: a control's text bytes in hex"},
     {"wait-text", CmdWaitText, "WIN ID TEXT [TIMEOUT_MS]"},
     {"post", CmdPost, "WIN MSG [WPARAM] [LPARAM]"},
+    {"shift-key", CmdShiftKey, "WIN VK: posts the key to WIN with Shift held down in its thread"},
     {"send", CmdSend, "WIN MSG [WPARAM] [LPARAM] [TIMEOUT_MS]: result"},
     {"command", CmdCommand, "WIN ID [CODE]: posts WM_COMMAND"},
     {"show", CmdShow, "WIN [SW_...]: ShowWindow, waits for the change"},
