@@ -34,7 +34,8 @@ std::string SystemDirectory() {
 // Whether a file lies directly in the system directory.
 bool InSystemDirectory(const std::string& path) {
     const std::string dir = SystemDirectory() + "\\";
-    return path.size() > dir.size() && lstrcmpiA(path.substr(0, dir.size()).c_str(), dir.c_str()) == 0 &&
+    return path.size() > dir.size() &&
+           lstrcmpiA(path.substr(0, dir.size()).c_str(), dir.c_str()) == 0 &&
            path.find('\\', dir.size()) == std::string::npos;
 }
 
