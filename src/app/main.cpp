@@ -3,10 +3,15 @@
 
 #include "app/event_loop.h"
 #include "app/start_up.h"
+#include "platform/win32/system_library.h"
 
 #include <windows.h>
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    // Before anything loads a library: what the system's DLLs load later by
+    // bare name (the theme libraries of the common controls, say) then comes
+    // from the system directory, not from beside the program.
+    win32::KeepLibrarySearchInSystemDirectory();
     StartUp();
     RunEventLoop();
     ShutDown();

@@ -39,10 +39,14 @@ int64_t CounterDelta(int64_t now, int64_t last, bool* rebase) {
 // Counts one direction: returns the bytes added to its total.
 int64_t CountDirection(int64_t now, int64_t delta, bool firstConnectedTick, int64_t* last,
                        int64_t* total, int32_t fieldConn, int32_t fieldSpeed, int32_t fieldTotal) {
+    if (firstConnectedTick) {
+        // The baseline, whatever the counter reads: bytes the connection
+        // carried before this tick are not counted, a few of them neither.
+        *last = now;
+        return 0;
+    }
     if (now > 0 && delta > 100) {
         *last = now;
-        if (firstConnectedTick)
-            return 0;
         SetField(fieldConn, FormatKB(now).Text);
         SetField(fieldSpeed, FormatSpeed(delta).Text);
         *total += delta;
@@ -170,9 +174,10 @@ void MonitorTick() {
     const FadeRequest tickRequest{0, g_AppState.Opacity, platform::kPopupWindow};
     MonitorState& m = g_Monitor;
     if (!EnsureTrayIconShown(kTrayIconId, platform::kTrayHostWindow)) {
-        // The re-added icon shows the offline image, as at start-up; the
-        // connected image comes back with the next connection.
-        AddTrayIcon(platform::kImageDisconnected);
+        // The shell lost the icon (the taskbar was made again): it comes
+        // back with the image that stands for the connection as it is now.
+        AddTrayIcon(m.IconConnected == 1 ? platform::kImageConnected
+                                         : platform::kImageDisconnected);
     }
     if (m.TickArmed == 0) {
         m.TickArmed = 1;

@@ -40,6 +40,45 @@ TEST_F(TickTest, AConnectionAtStartGivesTheBaselineAndCountsNothing) {
     EXPECT_EQ(Field(kFieldSpeedOut), "0.500");
 }
 
+// The first connected tick takes both counters as they stand, however few
+// bytes they read: what came before it is never counted, at start-up or
+// after a reconnection.
+TEST_F(TickTest, TheFirstConnectedTickTakesEveryCounterAsTheBaseline) {
+    struct Case {
+        const char* Name;
+        bool Reconnect;
+        uint32_t In, Out;
+    } const cases[] = {
+        {"60 bytes each at start", false, 60, 60},
+        {"nothing yet", false, 0, 0},
+        {"exactly 100 and 101", false, 100, 101},
+        {"one direction small", false, 60, 500000},
+        {"60 bytes each after a reconnection", true, 60, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetUp();
+        if (c.Reconnect) {
+            StartConnected(9000, 9000);
+            Tick(20000, 20000);
+            TickOffline();
+            TickOffline(); // skipped
+        }
+        const int64_t before = S().TotalAll;
+        StartConnected(c.In, c.Out);
+        EXPECT_EQ(g_Monitor.LastIn, c.In);
+        EXPECT_EQ(g_Monitor.LastOut, c.Out);
+        EXPECT_EQ(S().TotalAll, before);
+        for (int32_t id : kConnectionFields)
+            EXPECT_EQ(Field(id), "0") << id;
+
+        Tick(c.In + 240, c.Out + 240);
+        EXPECT_EQ(S().TotalAll - before, 480);
+        EXPECT_EQ(Field(kFieldSpeedIn), "0.234");
+        EXPECT_EQ(Field(kFieldSpeedOut), "0.234");
+    }
+}
+
 TEST_F(TickTest, OnlyDeltasAbove100AreCountedAndQuietBytesWait) {
     StartConnected(1000, 1000);
     Tick(1100, 1100);
@@ -141,23 +180,41 @@ TEST_F(TickTest, TrafficWhileTheTableCannotBeReadIsCountedWhenTheRowReturns) {
     EXPECT_EQ(S().TotalOut, 2000);
 }
 
-TEST_F(TickTest, ALostTrayIconComesBackOnTheNextTickWithTheOfflineImage) {
+TEST_F(TickTest, ALostTrayIconComesBackWithTheImageOfTheConnectionAsItIs) {
     fake::g.IconPresent = false; // the taskbar was re-created
     MonitorTick();               // the skipped first tick checks too
     EXPECT_TRUE(fake::g.IconPresent);
     EXPECT_EQ(fake::g.IconImage, platform::kImageDisconnected);
-    const fake::TrayCall& add = fake::g.TrayCalls.back();
+    const fake::TrayCall add = fake::g.TrayCalls.back();
     EXPECT_EQ(add.Message, platform::kNimAdd);
     EXPECT_EQ(add.Data.StructSize, 88u);
     EXPECT_EQ(add.Data.CallbackMessage, platform::kTrayCallbackMessage);
+    EXPECT_EQ(add.Data.Image, platform::kImageDisconnected);
 
-    // While connected the re-added icon keeps the offline image until the
-    // connection ends and the next one begins.
+    // While connected the icon comes back with the connected image, also on
+    // a tick that counts nothing, and keeps it.
     StartConnected(100, 100);
+    ASSERT_EQ(fake::g.IconImage, platform::kImageConnected);
     fake::g.IconPresent = false;
     Tick(100, 100);
+    EXPECT_EQ(fake::g.IconImage, platform::kImageConnected);
+    const fake::TrayCall readd = fake::g.TrayCalls[fake::g.TrayCalls.size() - 2];
+    EXPECT_EQ(readd.Message, platform::kNimAdd);
+    EXPECT_EQ(readd.Data.Image, platform::kImageConnected);
+    Tick(5000, 5000);
+    EXPECT_EQ(fake::g.IconImage, platform::kImageConnected);
+    EXPECT_EQ(S().TotalAll, 9800); // the lost icon cost no traffic
+
+    // The connection ends: the offline image, and lost again while offline
+    // (on a skipped tick and a processed one) it comes back with that image.
+    TickOffline();
     EXPECT_EQ(fake::g.IconImage, platform::kImageDisconnected);
-    EXPECT_EQ(g_Monitor.IconConnected, 1);
+    for (int i = 0; i < 2; ++i) {
+        fake::g.IconPresent = false;
+        TickOffline();
+        EXPECT_TRUE(fake::g.IconPresent);
+        EXPECT_EQ(fake::g.IconImage, platform::kImageDisconnected) << i;
+    }
 }
 
 TEST_F(TickTest, MegabyteFiguresChangeAtExactlyOneMegabyte) {

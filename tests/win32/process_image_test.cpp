@@ -35,6 +35,7 @@ TEST(Win32ProcessImage, ThePathOfTheWindowsOwnExecutableFromTheSystemsPsapi) {
     char text[MAX_PATH] = {};
     fn(GetCurrentProcess(), nullptr, text, MAX_PATH);
     EXPECT_STREQ(text, "planted");
+    FreeLibrary(planted);
 
     DestroyWindow(window);
 }

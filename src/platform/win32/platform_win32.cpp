@@ -3,6 +3,7 @@
 
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/system_library.h"
 
 #include <windows.h>
 #include <iphlpapi.h>
@@ -26,6 +27,24 @@ std::vector<unsigned char>& TableBuffer(uint32_t rows) {
     return buffer;
 }
 
+// GetIfTable of IPHLPAPI, which is no KnownDLL: imported, it would be taken
+// from beside the program when a copy lies there, so it is loaded from the
+// system directory at the first call. nullptr while it cannot be had.
+using GetIfTableFn = DWORD(WINAPI*)(PMIB_IFTABLE, PULONG, BOOL);
+GetIfTableFn IfTableFunction() {
+    static GetIfTableFn function = nullptr;
+    if (function != nullptr)
+        return function;
+    HMODULE iphlpapi = win32::LoadSystemLibrary("IPHLPAPI.DLL");
+    if (iphlpapi == nullptr)
+        return nullptr;
+    function = reinterpret_cast<GetIfTableFn>(
+        reinterpret_cast<void*>(GetProcAddress(iphlpapi, "GetIfTable")));
+    if (function == nullptr)
+        FreeLibrary(iphlpapi);
+    return function; // the library stays loaded for the run
+}
+
 HWND Control(int32_t window, int32_t control) {
     HWND parent = win32::WindowHandle(window);
     return parent != nullptr ? GetDlgItem(parent, control) : nullptr;
@@ -36,10 +55,13 @@ HWND Control(int32_t window, int32_t control) {
 namespace platform {
 
 uint32_t ReadInterfaceTable(InterfaceRow* rows, uint32_t capacity, uint32_t* rowCount) {
+    const GetIfTableFn getIfTable = IfTableFunction();
+    if (getIfTable == nullptr)
+        return ERROR_PROC_NOT_FOUND; // no table, so no row
     std::vector<unsigned char>& buffer = TableBuffer(capacity);
     ULONG size = static_cast<ULONG>(sizeof(DWORD) + static_cast<size_t>(capacity) * kRowBytes);
     auto* table = reinterpret_cast<MIB_IFTABLE*>(buffer.data());
-    const DWORD rc = GetIfTable(table, &size, FALSE);
+    const DWORD rc = getIfTable(table, &size, FALSE);
     if (rc == ERROR_INSUFFICIENT_BUFFER) {
         *rowCount = size > sizeof(DWORD)
                         ? static_cast<uint32_t>((size - sizeof(DWORD) + kRowBytes - 1) / kRowBytes)

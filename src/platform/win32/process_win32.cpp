@@ -2,29 +2,19 @@
 
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/system_library.h"
 
 #include <windows.h>
-
-#include <cstring>
 
 namespace platform {
 
 bool ProcessImageOfWindow(int32_t window, char* path, uint32_t capacity) {
     path[0] = '\0';
-    // PSAPI by its full path in the system directory: a bare name would also
-    // find a planted PSAPI.DLL beside the program or in the current directory.
-    static const char kPsapi[] = "\\PSAPI.DLL";
-    char library[MAX_PATH];
-    const UINT n = GetSystemDirectoryA(library, MAX_PATH);
-    if (n == 0 || n + sizeof kPsapi > MAX_PATH)
-        return false;
-    std::memcpy(library + n, kPsapi, sizeof kPsapi);
-
     DWORD processId = 0;
     GetWindowThreadProcessId(win32::WindowHandle(window), &processId);
     HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
 
-    HMODULE psapi = LoadLibraryA(library);
+    HMODULE psapi = win32::LoadSystemLibrary("PSAPI.DLL");
     using ModuleFileNameFn = DWORD(WINAPI*)(HANDLE, HMODULE, LPSTR, DWORD);
     auto moduleFileName = reinterpret_cast<ModuleFileNameFn>(reinterpret_cast<void*>(
         psapi != nullptr ? GetProcAddress(psapi, "GetModuleFileNameExA") : nullptr));

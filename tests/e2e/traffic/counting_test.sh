@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # One connection of the real pelmora.exe over a PPP-type kernel interface:
-# the first tick takes the baseline, exact byte counts reach the popup and,
+# the first tick takes the baseline of the bytes already there, exact byte counts reach the popup and,
 # after 60 connected ticks, the three stores; the route taken away ends the
 # connection with one save, the route back starts a new baseline; a log-off
 # (WM_ENDSESSION) keeps everything.
@@ -23,9 +23,12 @@ expect() {
     echo "$((s_all + TR_C_IN + TR_C_OUT)) $((s_in + TR_C_IN)) $((s_out + TR_C_OUT))"
 }
 
-# Traffic before the start: the connection is up when the program starts.
-tr_in 7000
-tr_out 4000
+# Traffic before the start: the connection is up when the program starts,
+# and a few bytes (100 or fewer each way) stand on the counters. The first
+# tick takes them as its baseline, so none of them is ever counted: the
+# stores' exact totals below would show them.
+tr_in 60
+tr_out 42
 
 e2e_log "== connected at start: the first tick takes the baseline"
 tr_start

@@ -1,7 +1,8 @@
 /*
- * A test-only iphlpapi.dll. It is placed beside a copy of the program with a
- * copy of Wine's own iphlpapi.dll named iphlpapi_wine.dll, and chosen for that
- * program alone through the prefix's AppDefaults DllOverrides. Every export
+ * A test-only iphlpapi.dll. It is placed in the prefix's system directory for
+ * 32-bit programs, where the program loads IPHLPAPI from, with a copy of
+ * Wine's own iphlpapi.dll named iphlpapi_wine.dll beside it, and chosen for
+ * pelmora.exe alone through the prefix's AppDefaults DllOverrides. Every export
  * but GetIfTable is forwarded to the copy (see the generated .def file).
  *
  * GetIfTable calls the copy's GetIfTable and changes only the rows of type

@@ -224,11 +224,38 @@ netbed_iface_remove() {
     }
 }
 
-# Copies a program as pelmora.exe beside the test-only iphlpapi.dll and the
-# copy of Wine's own one: netbed_shim_stage DIR EXE.
+# Copies a program as pelmora.exe into a folder of its own: netbed_shim_stage
+# DIR EXE. The test-only iphlpapi.dll does not lie beside it: the program
+# loads IPHLPAPI from the system directory alone (netbed_shim_register).
 netbed_shim_stage() {
-    local dir=$1 exe=$2 f
-    mkdir -p "$dir" || return 1
+    local dir=$1 exe=$2
+    mkdir -p "$dir" && cp "$exe" "$dir/pelmora.exe"
+}
+
+# The system directory of 32-bit programs in $WINEPREFIX: syswow64 in a
+# 64-bit prefix, system32 in a 32-bit one.
+netbed_system_dir32() {
+    local windows="$WINEPREFIX/drive_c/windows"
+    if [ -d "$windows/syswow64" ]; then
+        printf '%s\n' "$windows/syswow64"
+    else
+        printf '%s\n' "$windows/system32"
+    fi
+}
+
+# Puts the test-only iphlpapi.dll, and the copy of Wine's own that it
+# forwards to, into the 32-bit system directory of $WINEPREFIX, and chooses
+# it for pelmora.exe alone (AppDefaults DllOverrides): every other program
+# of the prefix keeps Wine's builtin, which Wine prefers over a native file in
+# the system directory. Runs inside the namespace: a wineserver that it
+# starts must see the interface.
+netbed_shim_register() {
+    local dir f
+    [ -n "${WINEPREFIX:-}" ] || {
+        netbed__say "WINEPREFIX is not set"
+        return 1
+    }
+    dir=$(netbed_system_dir32)
     for f in iphlpapi.dll iphlpapi_wine.dll; do
         [ -f "$NETBED_BIN/$f" ] || {
             netbed__say "$NETBED_BIN/$f is missing"
@@ -236,15 +263,19 @@ netbed_shim_stage() {
         }
         cp "$NETBED_BIN/$f" "$dir/$f" || return 1
     done
-    cp "$exe" "$dir/pelmora.exe"
-}
-
-# Chooses the test-only iphlpapi.dll for pelmora.exe alone in $WINEPREFIX.
-# Runs inside the namespace: a wineserver that it starts must see the
-# interface.
-netbed_shim_register() {
     netbed_exec wine reg add 'HKCU\Software\Wine\AppDefaults\pelmora.exe\DllOverrides' \
         /v iphlpapi /t REG_SZ /d native,builtin /f >/dev/null
+}
+
+# Undoes netbed_shim_register in a prefix that is kept: Wine's own
+# iphlpapi.dll back in the system directory, the copy and the choice gone.
+netbed_shim_unregister() {
+    local dir
+    [ -n "${WINEPREFIX:-}" ] || return 1
+    dir=$(netbed_system_dir32)
+    cp "$NETBED_BIN/iphlpapi_wine.dll" "$dir/iphlpapi.dll" && rm -f "$dir/iphlpapi_wine.dll" &&
+        wine reg delete 'HKCU\Software\Wine\AppDefaults\pelmora.exe\DllOverrides' \
+            /v iphlpapi /f >/dev/null 2>&1
 }
 
 # Ends the helper, removes the namespace and the state files. Safe to call

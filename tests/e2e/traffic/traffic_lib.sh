@@ -65,10 +65,16 @@ tr_enter_namespace() {
 }
 
 # Inside: a prefix and display of the test's own (../lib.sh), the program
-# copied beside the test-only iphlpapi.dll and that dll chosen for it.
+# copied into a folder of its own, the test-only iphlpapi.dll put into the
+# prefix's system directory and chosen for it. A planted IPHLPAPI.DLL lies
+# beside the program (TR_PLANTED_IPHLPAPI): were it loaded, by the program or
+# by a system DLL asking for the name, no traffic would be counted.
 tr_init() {
     [ -n "${TR_PROGRAM:-}" ] && [ -f "$TR_PROGRAM" ] || e2e_fatal "TR_PROGRAM not found: ${TR_PROGRAM:-}"
     netbed_shim_stage "$NETBED_DIR/app" "$TR_PROGRAM" || e2e_fatal "cannot stage the program"
+    if [ -n "${TR_PLANTED_IPHLPAPI:-}" ]; then
+        cp "$TR_PLANTED_IPHLPAPI" "$NETBED_DIR/app/iphlpapi.dll" || e2e_fatal "cannot plant iphlpapi.dll"
+    fi
     export PELMORA_EXE="$NETBED_DIR/app/pelmora.exe"
     e2e_init
     netbed_shim_register 2>>"$E2E_WORK/wine.err" || e2e_fatal "cannot register the test-only iphlpapi.dll"

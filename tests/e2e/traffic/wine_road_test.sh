@@ -2,7 +2,8 @@
 # The road that the program's traffic takes under Wine, walked with a probe
 # instead of the program: a PPP-type kernel interface in a namespace of the
 # test's own, Wine's GetIfTable and InternetGetConnectedState seen by a
-# program named pelmora.exe that has the test-only iphlpapi.dll beside it.
+# program named pelmora.exe for which the test-only iphlpapi.dll stands in
+# the prefix's system directory.
 #
 #   NETBED_BIN=<build dir> wine_road_test.sh [tun|tap]
 #
@@ -153,6 +154,11 @@ check "connected again" 1 "$(connected)"
 if printf '%s\n' "$sample" | grep -q "^row index=$old_index "; then
     echo "note: Wine still lists the removed interface as row $old_index (read by name)"
 fi
+
+echo "== the test-only iphlpapi.dll taken out of the prefix again"
+netbed_shim_unregister || failures=$((failures + 1))
+probe "$app/pelmora.exe"
+check "pelmora.exe sees Wine's own row again" "23 0" "$(field type) $(field addrlen)"
 
 echo "== result: $failures failed"
 [ "$failures" -eq 0 ]
