@@ -237,7 +237,7 @@ TEST_F(RegistryTest, FlagInitMakesTheKeyAndLeavesNoTestValue) {
     const fake::RegNode* key = fake::FindKey(RegRoot::LocalMachine, kStoreSub);
     ASSERT_NE(key, nullptr);
     EXPECT_TRUE(key->Values.empty());
-    EXPECT_FALSE(FlagExists(kFlagTestValue));
+    EXPECT_FALSE(FlagExists(FlagTestValueName().c_str()));
 
     EXPECT_TRUE(FlagSet("A"));
     EXPECT_EQ(FlagRead("A"), "OK");
@@ -265,7 +265,7 @@ TEST_F(RegistryTest, FlagInitFailsWhereWritingIsRefused) {
     fake::Reset();
     fake::MakeKey(RegRoot::LocalMachine, kStoreSub).RefuseSet = true;
     EXPECT_FALSE(FlagInit(kStoreKey));
-    EXPECT_FALSE(FlagExists(kFlagTestValue)); // still initialised: no message
+    EXPECT_FALSE(FlagExists(FlagTestValueName().c_str())); // still initialised: no message
 }
 
 TEST(RegistryStoreDeathTest, UseBeforeFlagInitShowsTheMessageAndEnds) {

@@ -9,6 +9,10 @@
 
 namespace platform {
 
+uint32_t CurrentProcessId() {
+    return GetCurrentProcessId();
+}
+
 bool ProcessImageOfWindow(int32_t window, char* path, uint32_t capacity) {
     path[0] = '\0';
     // PSAPI by its full path in the system directory: a bare name would also
