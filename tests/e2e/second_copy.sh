@@ -23,8 +23,22 @@ e2e_check_eq "popup hidden in mode 0" 0 "$(e2e_field "$(e2e_driver window "$E2E_
 # Changed behind the running copy's back: the second copy must leave them so.
 e2e_write_data_file 1 1 2 3
 e2e_store_settings Limit=55
-e2e_wine "$PELMORA_EXE" >"$E2E_WORK/second.log" 2>&1
-e2e_check_eq "second copy: exit code" 0 "$?"
+# wait_gone PID TENTHS: waits at most that long for a background process;
+# sets GONE_RC to its exit code, or fails the test when it still runs.
+wait_gone() {
+    local tenths=0
+    while kill -0 "$1" 2>/dev/null; do
+        [ $tenths -ge "$2" ] && e2e_fatal "$3: still running"
+        sleep 0.1
+        tenths=$((tenths + 1))
+    done
+    wait "$1"
+    GONE_RC=$?
+}
+
+e2e_wine_bg "$E2E_WORK/second.log" "$PELMORA_EXE"
+wait_gone "$E2E_LAST_PID" 150 "second copy"
+e2e_check_eq "second copy: exit code" 0 "$GONE_RC"
 e2e_check "second copy: the first one's popup fades in" e2e_driver wait-visible "$E2E_POPUP" 5000
 e2e_check_eq "second copy: one TrayHostWindow" 1 \
     "$(e2e_driver windows | grep -c -P "\tclass=$E2E_TRAYHOST_CLASS\t")"
@@ -59,14 +73,8 @@ for round in $(seq 1 20); do
     # The running copy may be between taking its lock and making its window.
     e2e_driver_batch "wait-window $E2E_TRAYHOST_CLASS 20000" "post $E2E_TRAYHOST_CLASS WM_CLOSE" \
         >/dev/null || e2e_fail "round $round: the running copy cannot be closed"
-    tenths=0
-    while kill -0 "$other" 2>/dev/null && [ $tenths -lt 150 ]; do
-        sleep 0.1
-        tenths=$((tenths + 1))
-    done
-    kill -0 "$other" 2>/dev/null && e2e_fatal "round $round: the running copy did not end"
-    wait "$other"
-    rc2=$?
+    wait_gone "$other" 150 "round $round: the running copy after a close request"
+    rc2=$GONE_RC
     [ "$rc" = 0 ] && [ "$rc2" = 0 ] && ended_alone=$((ended_alone + 1))
     [ "$rc" = 0 ] || e2e_log "round $round: the second copy ended with $rc"
     [ "$rc2" = 0 ] || e2e_log "round $round: the running copy ended with $rc2"
