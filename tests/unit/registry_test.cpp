@@ -248,6 +248,15 @@ TEST_F(RegistryTest, FlagInitMakesTheKeyAndLeavesNoTestValue) {
     EXPECT_TRUE(FlagMissing("C"));
     EXPECT_TRUE(FlagDelete("A"));
     EXPECT_FALSE(FlagDelete("A"));
+
+    // The test value is this process's own: another's, there at the same
+    // time, is left to it.
+    fake::g.ProcessId = 77;
+    EXPECT_EQ(FlagTestValueName(), "Just a test to know if writing is possible 77");
+    const std::string other = "Just a test to know if writing is possible 78";
+    fake::PutText(RegRoot::LocalMachine, kStoreSub, other, "OK");
+    EXPECT_TRUE(FlagInit(kStoreKey));
+    EXPECT_EQ(fake::ValueText(RegRoot::LocalMachine, kStoreSub, other), "OK");
 }
 
 TEST_F(RegistryTest, FlagInitFailsWhereWritingIsRefused) {
