@@ -1,7 +1,9 @@
 // The process entry: start-up, the event loop, the shut-down. The program
-// takes nothing from its command line and always ends through EndProgram.
+// takes nothing from its command line and ends through EndProgram, but for a
+// second copy, which ends at once.
 
 #include "app/event_loop.h"
+#include "app/one_copy.h"
 #include "app/start_up.h"
 #include "platform/win32/system_library.h"
 
@@ -12,6 +14,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // bare name (the theme libraries of the common controls, say) then comes
     // from the system directory, not from beside the program.
     win32::KeepLibrarySearchInSystemDirectory();
+    // A second copy would count the same traffic again and save over the
+    // first one's totals: it shows the running copy's popup instead.
+    if (!TakeOneCopyLock()) {
+        AskRunningCopyToShowPopup();
+        return 0;
+    }
     StartUp();
     RunEventLoop();
     ShutDown();

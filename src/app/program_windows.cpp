@@ -1,6 +1,7 @@
 #include "app/program_windows.h"
 
 #include "app/loop_events.h"
+#include "app/one_copy.h"
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
 #include "store/app_state.h"
@@ -149,6 +150,12 @@ LRESULT CALLBACK TrayHostWindowProc(HWND window, UINT message, WPARAM wParam, LP
     LRESULT result = 0;
     if (HandleCommonMessage(window, message, wParam, lParam, &result))
         return result;
+    if (message != 0 && message == ShowPopupRequestMessage()) {
+        // A second copy was started: the popup fades in as a balloon click
+        // makes it.
+        PostLoopEvent(window, kMsgTrayNotify, 1, NIN_BALLOONUSERCLICK);
+        return 0;
+    }
     switch (message) {
     case platform::kTrayCallbackMessage:
         // Only what the loop acts on: a mouse moving over the icon sends a

@@ -219,6 +219,9 @@ void RegistryCloseKey(RegKey key);
 
 // ---- Processes -------------------------------------------------------------
 
+// GetCurrentProcessId.
+uint32_t CurrentProcessId();
+
 // The full path of the executable of the process that owns `window`, by
 // GetModuleFileNameExA of PSAPI, which is loaded at run time from the system
 // directory. False when PSAPI or the function cannot be had; otherwise true,

@@ -65,47 +65,74 @@ namespace {
 // The totals' keys in the data files: all, in, out, as the first three
 // registry values.
 constexpr const char* kFileKeys[3] = {"AllTrafic", "All_InTrafic", "All_OutTrafic"};
+constexpr const char* kDataFiles[2] = {kDataFile1, kDataFile2};
 
-struct Totals {
-    int64_t Values[3] = {0, 0, 0}; // all, in, out
+// The copies of the three totals (all, in, out) that one store holds; empty
+// where it holds none.
+struct Candidates {
+    std::optional<int64_t> Values[3];
 };
 
+// The copies CreateDefaults found missing and made anew, data files and the
+// registry's totals: they hold a first run's zeros, not totals, and have no
+// say in the vote.
+bool g_fileMade[2] = {false, false};
+bool g_totalValueMade[3] = {false, false, false};
+
+// The file's full path; empty without a temporary directory, when the files
+// are left alone: a bare name would put them in whatever the current
+// directory is.
 std::string DataFilePath(const char* name) {
-    return TempDirPath + name;
+    return TempDirPath.empty() ? std::string() : TempDirPath + name;
 }
 
-void CreateDataFile(const char* name) {
+// True when the file was missing (and so was made, if it could be).
+bool CreateDataFile(const char* name) {
     const std::string path = DataFilePath(name);
+    if (path.empty())
+        return false;
     uint64_t size = 0;
     const platform::PathKind kind = platform::QueryPath(path.c_str(), &size);
     if (kind != platform::PathKind::Missing && kind != platform::PathKind::Directory)
-        return; // a file that is there stays as it is, even an empty or damaged one
+        return false; // a file that is there stays as it is, even an empty or damaged one
     DataFile file;
-    if (!file.Create(path))
-        return;
-    for (const char* key : kFileKeys)
-        file.WriteNumber(key, 0);
-    file.Close();
+    if (file.Create(path)) {
+        for (const char* key : kFileKeys)
+            file.WriteNumber(key, 0);
+        file.Close();
+    }
+    return true;
 }
 
-Totals ReadDataFile(const char* name) {
-    Totals t;
+Candidates ReadDataFile(const char* name) {
+    Candidates c;
+    const std::string path = DataFilePath(name);
     DataFile file;
-    if (!file.Open(DataFilePath(name)))
-        return t;
+    if (path.empty() || !file.Open(path))
+        return c;
     for (int i = 0; i < 3; ++i)
-        t.Values[i] = file.ReadNumber(kFileKeys[i], 0);
+        if (file.HasKey(kFileKeys[i]))
+            c.Values[i] = file.ReadNumber(kFileKeys[i], 0);
     file.Close();
-    return t;
+    return c;
 }
 
-void WriteDataFile(const char* name, const Totals& t) {
+void WriteDataFile(const char* name, const int64_t (&totals)[3]) {
+    const std::string path = DataFilePath(name);
     DataFile file;
-    if (!file.Open(DataFilePath(name)))
+    if (path.empty() || !file.Open(path))
         return; // a missing file is made again only at the next start
     for (int i = 0; i < 3; ++i)
-        file.WriteNumber(kFileKeys[i], t.Values[i]);
+        file.WriteNumber(kFileKeys[i], totals[i]);
     file.Close();
+}
+
+int64_t MiddleOfThree(int64_t a, int64_t b, int64_t c) {
+    if ((a < b) == (b < c))
+        return b;
+    if ((b < a) == (a < c))
+        return a;
+    return c;
 }
 
 } // namespace
@@ -116,63 +143,77 @@ void TakeTempDirPath() {
     TempDirPath = path;
 }
 
-int64_t VoteTotal(int64_t a, int64_t b, int64_t c) {
-    if (a == b)
-        return a;
-    if (b == c)
-        return b;
-    if (a == c)
-        return a;
-    // All three differ, as when one copy is damaged and another is a save
-    // behind (a save cut short leaves just that): the middle one keeps the
-    // count instead of losing it.
-    if ((a < b) == (b < c))
-        return b;
-    if ((b < a) == (a < c))
-        return a;
-    return c;
+int64_t VoteTotal(std::optional<int64_t> a, std::optional<int64_t> b,
+                  std::optional<int64_t> c) {
+    if (a && b && c) {
+        if (*a == *b)
+            return *a;
+        if (*b == *c)
+            return *b;
+        if (*a == *c)
+            return *a;
+        // All three differ, as when one copy is damaged and another is a
+        // save behind (a save cut short leaves just that): the middle one
+        // keeps the count instead of losing it.
+        return MiddleOfThree(*a, *b, *c);
+    }
+    std::optional<int64_t> larger;
+    for (const std::optional<int64_t>& v : {a, b, c})
+        if (v && (!larger || *v > *larger))
+            larger = v;
+    return larger.value_or(0);
 }
 
 void CreateDefaults() {
-    CreateDataFile(kDataFile1);
-    CreateDataFile(kDataFile2);
+    for (int f = 0; f < 2; ++f)
+        g_fileMade[f] = CreateDataFile(kDataFiles[f]);
+    for (bool& made : g_totalValueMade)
+        made = false;
     if (!FlagInit(SettingsKeyPath))
         return;
-    for (const StoredValue& v : kStoredValues) {
-        if (FlagMissing(v.Name)) {
-            FlagSet(v.Name);
-            FlagWrite(v.Name, v.Default);
-        }
+    // The default in one write: a value made in two steps would be left
+    // holding "OK", which loads as 0, by an end between them.
+    for (int i = 0; i < kStoredValueCount; ++i) {
+        const StoredValue& v = kStoredValues[i];
+        if (!FlagMissing(v.Name))
+            continue;
+        FlagWrite(v.Name, v.Default);
+        if (v.IsTotal)
+            g_totalValueMade[i] = true;
     }
 }
 
 void LoadAppState(AppState& state) {
-    const Totals file1 = ReadDataFile(kDataFile1);
-    const Totals file2 = ReadDataFile(kDataFile2);
-    Totals registry;
-    if (FlagInit(SettingsKeyPath)) {
-        for (int i = 0; i < kStoredValueCount; ++i) {
-            const StoredValue& v = kStoredValues[i];
-            if (!FlagExists(v.Name))
-                continue; // a missing value leaves its field as it was
-            const int64_t number = ParseNumber(FlagRead(v.Name));
-            if (v.IsTotal)
+    Candidates files[2];
+    for (int f = 0; f < 2; ++f)
+        if (!g_fileMade[f])
+            files[f] = ReadDataFile(kDataFiles[f]);
+    // Read wherever the key can be read, also when its write test fails (a
+    // machine key a standard user may only read): nothing is written here.
+    Candidates registry;
+    FlagInit(SettingsKeyPath);
+    for (int i = 0; i < kStoredValueCount; ++i) {
+        const StoredValue& v = kStoredValues[i];
+        if (!FlagExists(v.Name))
+            continue; // a missing value leaves its field as it was
+        const int64_t number = ParseNumber(FlagRead(v.Name));
+        if (v.IsTotal) {
+            if (!g_totalValueMade[i])
                 registry.Values[i] = number;
-            else
-                v.Set(state, number);
-        }
+        } else
+            v.Set(state, number);
     }
     for (int i = 0; i < 3; ++i)
-        kStoredValues[i].Set(state,
-                             VoteTotal(file1.Values[i], file2.Values[i], registry.Values[i]));
+        kStoredValues[i].Set(state, VoteTotal(files[0].Values[i], files[1].Values[i],
+                                              registry.Values[i]));
 }
 
 void SaveAppState(const AppState& state) {
-    Totals t;
+    int64_t totals[3];
     for (int i = 0; i < 3; ++i)
-        t.Values[i] = kStoredValues[i].Get(state);
-    WriteDataFile(kDataFile1, t);
-    WriteDataFile(kDataFile2, t);
+        totals[i] = kStoredValues[i].Get(state);
+    for (const char* name : kDataFiles)
+        WriteDataFile(name, totals);
     if (!FlagInit(SettingsKeyPath))
         return;
     for (const StoredValue& v : kStoredValues) {

@@ -6,13 +6,18 @@
 #include "store/app_state.h"
 
 #include <cstdint>
+#include <optional>
 
-// Takes TempDirPath from the system; start-up does it before anything is loaded.
+// Takes TempDirPath from the system; start-up does it before anything is
+// loaded. Empty when the system gives none: the data files are then left
+// alone altogether.
 void TakeTempDirPath();
 
-// Creates the data files and registry values that are missing, with their defaults.
+// Creates the data files and registry values that are missing, with their
+// defaults. Remembers which data files it had to make, for LoadAppState.
 void CreateDefaults();
-// Fills the record (and PopupHidden) from the stores.
+// Fills the record (and PopupHidden) from the stores: the settings from the
+// registry wherever it can be read, the totals by a vote of the copies read.
 void LoadAppState(AppState& state);
 // Writes the record (and PopupHidden) to the stores that are there.
 void SaveAppState(const AppState& state);
@@ -34,6 +39,10 @@ struct StoredValue {
 constexpr int kStoredValueCount = 14;
 extern const StoredValue kStoredValues[kStoredValueCount];
 
-// The three copies of a total decided into one: two that agree win; when all
-// three differ, the middle one.
-int64_t VoteTotal(int64_t file1, int64_t file2, int64_t registry);
+// The copies of a total that were read, decided into one; a copy that could
+// not be read (a file just made, a key or value not there) is empty. Of
+// three, two that agree win, and when all three differ, the middle one. Of
+// two, the larger: a copy whose save failed is behind, and counted traffic is
+// never given up. One copy is taken as it is; none gives 0.
+int64_t VoteTotal(std::optional<int64_t> file1, std::optional<int64_t> file2,
+                  std::optional<int64_t> registry);

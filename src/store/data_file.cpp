@@ -66,6 +66,10 @@ int64_t DataFile::ReadNumber(const char* key, int64_t fallback) const {
     return ParseNumber(Text.Entries[static_cast<size_t>(found)].Value);
 }
 
+bool DataFile::HasKey(const char* key) const {
+    return FindDataKey(Text, key) >= 0;
+}
+
 void DataFile::WriteNumber(const char* key, int64_t value) {
     if (Handle == kNoFile)
         return;

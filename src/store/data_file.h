@@ -20,6 +20,7 @@ struct DataFile {
     bool Open(const std::string& path);
     // The key's number, or `fallback` when the key is not there.
     int64_t ReadNumber(const char* key, int64_t fallback) const;
+    bool HasKey(const char* key) const;
     void WriteNumber(const char* key, int64_t value);
     // Writes the entries back when something was written, then lets the file go.
     void Close();

@@ -1,11 +1,15 @@
 #include "store/registry_store.h"
 
 #include "app/program.h"
+#include "platform/platform.h"
 #include "store/registry.h"
 
 #include <cstdint>
 
-const char kFlagTestValue[] = "Just a test to know if writing is possible";
+std::string FlagTestValueName() {
+    return "Just a test to know if writing is possible " +
+           std::to_string(platform::CurrentProcessId());
+}
 
 namespace {
 
@@ -30,10 +34,11 @@ const char* KeyPath() {
 bool FlagInit(const char* keyPath) {
     g_FlagKeyPath = keyPath;
     RegKeyCreate(keyPath, kLocalMachine);
-    FlagWrite(kFlagTestValue, "OK");
-    if (FlagRead(kFlagTestValue) != "OK")
+    const std::string test = FlagTestValueName();
+    FlagWrite(test.c_str(), "OK");
+    if (FlagRead(test.c_str()) != "OK")
         return false;
-    FlagDelete(kFlagTestValue);
+    FlagDelete(test.c_str());
     return true;
 }
 

@@ -16,5 +16,7 @@ bool FlagWrite(const char* name, const char* text);
 std::string FlagRead(const char* name);
 bool FlagDelete(const char* name);
 
-// The value FlagInit writes and deletes again to test the key.
-extern const char kFlagTestValue[];
+// The value FlagInit writes and deletes again to test the key: its name
+// carries the process id, so that two processes testing the same key at
+// once never delete each other's.
+std::string FlagTestValueName();

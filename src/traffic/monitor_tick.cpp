@@ -9,6 +9,8 @@
 #include "traffic/popup_rules.h"
 #include "traffic/tray_icon.h"
 
+#include <cstdint>
+
 MonitorState g_Monitor{};
 
 const char kNoNetworkText[] = "Нет сети";
@@ -36,6 +38,12 @@ int64_t CounterDelta(int64_t now, int64_t last, bool* rebase) {
     return 0;
 }
 
+// A total grows up to the largest number it can hold and stays there: one
+// loaded from an edited store near the top must not wrap round to negative.
+int64_t AddToTotal(int64_t total, int64_t bytes) {
+    return total > INT64_MAX - bytes ? INT64_MAX : total + bytes;
+}
+
 // Counts one direction: returns the bytes added to its total.
 int64_t CountDirection(int64_t now, int64_t delta, bool firstConnectedTick, int64_t* last,
                        int64_t* total, int32_t fieldConn, int32_t fieldSpeed, int32_t fieldTotal) {
@@ -49,7 +57,7 @@ int64_t CountDirection(int64_t now, int64_t delta, bool firstConnectedTick, int6
         *last = now;
         SetField(fieldConn, FormatKB(now).Text);
         SetField(fieldSpeed, FormatSpeed(delta).Text);
-        *total += delta;
+        *total = AddToTotal(*total, delta);
         SetField(fieldTotal, FormatMB(*total).Text);
         return delta;
     }
@@ -125,7 +133,7 @@ void ConnectedTick(const FadeRequest& tickRequest) {
     // gained, so it never falls behind their sum; the limit is looked at on
     // every tick that counted something, whichever direction it was.
     if (addedIn + addedOut != 0) {
-        s.TotalAll += addedIn + addedOut;
+        s.TotalAll = AddToTotal(s.TotalAll, addedIn + addedOut);
         SetField(kFieldTotalAll, FormatMB(s.TotalAll).Text);
         EvaluateLimit(countedTotal, countedTotalLabel);
     }

@@ -145,6 +145,10 @@ bool ShellNotifyIcon(uint32_t message, const TrayIconData& data) {
     }
 }
 
+uint32_t CurrentProcessId() {
+    return fake::g.ProcessId;
+}
+
 bool GetOsVersion(OsVersion* version) {
     if (!fake::g.VersionOk)
         return false;

@@ -43,6 +43,8 @@ struct State {
     int32_t IconImage = 0;
     std::string IconTip;
 
+    uint32_t ProcessId = 4242;
+
     bool VersionOk = true;
     platform::OsVersion Version{2, 10, 0};
 };

@@ -57,6 +57,13 @@ class StoreTest : public ::testing::Test {
         LoadAppState(s);
         return s;
     }
+    static void SaveTotals(int64_t all, int64_t in, int64_t out) {
+        AppState s{};
+        s.TotalAll = all;
+        s.TotalIn = in;
+        s.TotalOut = out;
+        SaveAppState(s);
+    }
 };
 
 TEST_F(StoreTest, TheTempDirectoryComesFromTheSystem) {
@@ -145,44 +152,161 @@ TEST_F(StoreTest, RegistryTextLoadsAsTheLowBitsOfItsNumber) {
     }
 }
 
-TEST_F(StoreTest, TheVoteDecidesEachTotalByItself) {
+// How a copy of the totals stands at start-up, for the vote table.
+constexpr char kGone[] = "<gone>";         // missing: made anew by CreateDefaults
+constexpr char kLocked[] = "<locked>";     // a data file held by another, unreadable
+constexpr char kEmptyFile[] = "<empty>";   // a data file of 0 bytes
+constexpr char kUnusable[] = "<unusable>"; // no settings key, and none can be made
+constexpr char kReadOnly[] = "ro:";        // prefix: a settings key that may only be read
+
+TEST_F(StoreTest, TheVoteCountsOnlyTheCopiesThatWereRead) {
     struct Case {
-        const char* File1; // nullptr: the file is gone
+        const char* File1;
         const char* File2;
-        const char* Registry; // nullptr: the registry cannot be written
+        const char* Registry;
         int64_t Expected;
     };
     const Case cases[] = {
-        {"5", "5", "9", 5},         {"5", "7", "7", 7},
-        {"5", "7", "5", 5},         {"5", "5", "5", 5},
+        {"5", "5", "9", 5},
+        {"5", "7", "7", 7},
+        {"5", "7", "5", 5},
+        {"5", "5", "5", 5},
         {"5", "7", "9", 7}, // all differ: the middle one
-        {"9", "5", "7", 7},         {"7", "9", "5", 7},
-        {"-3", "x", "4", 0},    // text that is no number reads 0, the middle of -3, 0, 4
-        {nullptr, "8", "8", 8}, // a deleted file comes back as 0
-        {"8", nullptr, nullptr, 0}, {"8", "8", nullptr, 8},
-        {"8", "6", nullptr, 6}, // 8, 6 and 0: the middle
+        {"9", "5", "7", 7},
+        {"7", "9", "5", 7},
+        {"-3", "x", "4", 0}, // text that is no number reads 0, the middle of -3, 0, 4
+        {kGone, "8", "8", 8},
+        {"8", kGone, kUnusable, 8}, // the one copy read
+        {kGone, kGone, "8", 8},     // both files made anew: the registry's
+        {kLocked, kGone, "8", 8},
+        {kGone, kGone, kGone, 0}, // nothing read
+        {kGone, kLocked, kUnusable, 0},
+        {"5", "7", kUnusable, 7}, // two that differ: the larger
+        {"7", "5", kGone, 7},
+        {"6", "6", kUnusable, 6},
+        {kGone, "3", "8", 8},
+        {kEmptyFile, "5", kGone, 5}, // an empty file holds no total
+        {kEmptyFile, kEmptyFile, "4", 4},
+        {"9", "9", "ro:4", 9}, // a key that may only be read still has its say
+        {kGone, "3", "ro:8", 8},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << (c.File1 ? c.File1 : "gone") << " " << (c.File2 ? c.File2 : "gone") << " "
-                     << (c.Registry ? c.Registry : "unusable"));
+        SCOPED_TRACE(testing::Message() << c.File1 << " " << c.File2 << " " << c.Registry);
         fake::Reset();
-        if (c.File1)
-            fake::PutFile(File1(), string("AllTrafic = ") + c.File1 + "\r\nAll_InTrafic = 1\r\n");
-        if (c.File2)
-            fake::PutFile(File2(), string("AllTrafic = ") + c.File2 + "\r\nAll_InTrafic = 1\r\n");
-        if (c.Registry) {
-            PutSetting("AllTrafic_1", c.Registry);
-            PutSetting("All_InTrafic", "1");
-        } else {
+        const string files[2] = {File1(), File2()};
+        const char* copies[2] = {c.File1, c.File2};
+        platform::FileHandle locked = platform::kNoFile;
+        for (int f = 0; f < 2; ++f) {
+            const string copy = copies[f];
+            if (copy == kEmptyFile)
+                fake::PutFile(files[f], "");
+            else if (copy == kLocked) {
+                fake::PutFile(files[f], TotalsFile(1, 1, 1));
+                locked = platform::FileOpen(files[f].c_str(), platform::kFileRead, 0,
+                                            platform::kOpenExisting);
+            } else if (copy != kGone) // only the one key: no copy of the other totals
+                fake::PutFile(files[f], "AllTrafic = " + copy + "\r\n");
+        }
+        const string registry = c.Registry;
+        const bool readOnly = registry.rfind(kReadOnly, 0) == 0;
+        const bool registryHolds = registry != kUnusable && registry != kGone;
+        if (registry == kUnusable)
             fake::MakeKey(RegRoot::LocalMachine, "SOFTWARE").RefuseWrite = true;
+        if (registryHolds) {
+            PutSetting("AllTrafic_1", readOnly ? registry.substr(3) : registry);
+            PutSetting("All_InTrafic", "1");
+            fake::MakeKey(RegRoot::LocalMachine, kSettingsSub).RefuseWrite = readOnly;
         }
         const AppState s = Start();
+        if (locked != platform::kNoFile)
+            platform::FileClose(locked);
         EXPECT_EQ(s.TotalAll, c.Expected);
-        EXPECT_EQ(s.TotalIn, (c.File1 && c.File2) || c.Registry ? 1 : 0);
+        EXPECT_EQ(s.TotalIn, registryHolds ? 1 : 0); // the files hold no such key
     }
     EXPECT_EQ(VoteTotal(INT64_MIN, INT64_MAX, 0), 0);
     EXPECT_EQ(VoteTotal(INT64_MAX, INT64_MIN, INT64_MAX - 1), INT64_MAX - 1);
+    EXPECT_EQ(VoteTotal(std::nullopt, INT64_MIN, INT64_MAX), INT64_MAX);
+}
+
+TEST_F(StoreTest, AFolderEmptiedBetweenRunsKeepsTheTotalsInEveryCopy) {
+    Start();
+    SaveTotals(3000000000, 2000000000, 1000000000);
+    fake::RemoveFile(File1());
+    fake::RemoveFile(File2());
+
+    const AppState loaded = Start();
+    EXPECT_EQ(loaded.TotalAll, 3000000000);
+    EXPECT_EQ(loaded.TotalIn, 2000000000);
+    EXPECT_EQ(loaded.TotalOut, 1000000000);
+    SaveAppState(loaded); // the files made anew carry the totals from their first save
+    const string saved = TotalsFile(3000000000, 2000000000, 1000000000);
+    EXPECT_EQ(fake::FileBytes(File1()), saved);
+    EXPECT_EQ(fake::FileBytes(File2()), saved);
+    EXPECT_EQ(Setting("AllTrafic_1"), "3000000000");
+
+    // A full disk at the first start leaves two empty files; they say nothing.
+    fake::PutFile(File1(), "");
+    fake::PutFile(File2(), "");
+    EXPECT_EQ(Start().TotalOut, 1000000000);
+}
+
+TEST_F(StoreTest, AKeyThatMayOnlyBeReadStillGivesTheSettings) {
+    Start();
+    PutSetting("PrOkno", "120");
+    PutSetting("Limit", "9000");
+    PutSetting("VspOknoType", "3");
+    PutSetting("AllTrafic_1", "77");
+    fake::FindKey(RegRoot::LocalMachine, kSettingsSub)->Values.erase("vsptime2");
+    fake::MakeKey(RegRoot::LocalMachine, kSettingsSub).RefuseWrite = true;
+    fake::RemoveFile(File1());
+    fake::RemoveFile(File2());
+
+    g_AppState.HideDelay = 5;
+    const uint32_t writes = fake::reg.SetCalls;
+    CreateDefaults();
+    LoadAppState(g_AppState);
+    const AppState& s = g_AppState;
+    EXPECT_EQ(s.Opacity, 120);
+    EXPECT_EQ(s.LimitMB, 9000);
+    EXPECT_EQ(s.PopupMode, 3);
+    EXPECT_EQ(s.LimitEnabled, 1);
+    EXPECT_EQ(s.HideDelay, 5); // missing, and not made: left as it was
+    EXPECT_EQ(s.TotalAll, 77); // the registry's: the files were just made
+
+    AppState changed = s;
+    changed.Opacity = 60;
+    SaveAppState(changed); // the files are written, the key is not
+    EXPECT_EQ(fake::reg.SetCalls, writes);
+    EXPECT_EQ(Setting("PrOkno"), "120");
+    EXPECT_EQ(fake::FileBytes(File1()), TotalsFile(77, 0, 0));
+    EXPECT_TRUE(fake::program.Messages.empty());
+}
+
+TEST_F(StoreTest, WithoutATempDirectoryNoFileIsTouched) {
+    fake::fs.TempDir = "";
+    TakeTempDirPath();
+    ASSERT_EQ(TempDirPath, "");
+    PutSetting("AllTrafic_1", "500");
+    const AppState s = Start();
+    EXPECT_EQ(s.TotalAll, 500);
+    AppState t = s;
+    t.TotalAll = 600;
+    SaveAppState(t);
+    EXPECT_TRUE(fake::fs.Items.empty());
+    EXPECT_EQ(Setting("AllTrafic_1"), "600");
+}
+
+TEST_F(StoreTest, AMissingValueIsMadeWithItsDefaultInOneWrite) {
+    // One write each, besides FlagInit's test: no "OK" step that an end of
+    // the process could leave behind.
+    CreateDefaults();
+    EXPECT_EQ(fake::reg.SetCalls, 1u + kStoredValueCount);
+    ASSERT_TRUE(FlagInit(SettingsKeyPath));
+    ASSERT_TRUE(FlagDelete("Limit"));
+    const uint32_t before = fake::reg.SetCalls;
+    CreateDefaults();
+    EXPECT_EQ(fake::reg.SetCalls, before + 2);
+    EXPECT_EQ(Setting("Limit"), "450");
 }
 
 TEST_F(StoreTest, TotalsSavedByOneRunAreLoadedByTheNextWhicheverCopyIsLost) {
@@ -192,11 +316,7 @@ TEST_F(StoreTest, TotalsSavedByOneRunAreLoadedByTheNextWhicheverCopyIsLost) {
         fake::Reset();
         TakeTempDirPath();
         Start();
-        AppState s{};
-        s.TotalAll = 5000000000;
-        s.TotalIn = 3000000000;
-        s.TotalOut = 2000000000;
-        SaveAppState(s);
+        SaveTotals(5000000000, 3000000000, 2000000000);
         if (what == "file1")
             fake::RemoveFile(File1());
         if (what == "file2")

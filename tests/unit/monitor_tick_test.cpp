@@ -145,6 +145,21 @@ TEST_F(TickTest, ACounterThatWrapsAt2Pow32LosesNothing) {
     EXPECT_EQ(S().TotalOut, 0x400);
 }
 
+TEST_F(TickTest, TotalsNearTheTopStayAtTheLargestNumber) {
+    // Totals loaded from an edited store, a few bytes short of the top.
+    g_AppState.TotalIn = INT64_MAX - 500;
+    g_AppState.TotalAll = INT64_MAX - 300;
+    g_AppState.TotalOut = 1000;
+    StartConnected(1000, 1000);
+    Tick(3000, 1200);
+    EXPECT_EQ(S().TotalIn, INT64_MAX);
+    EXPECT_EQ(S().TotalOut, 1200);
+    EXPECT_EQ(S().TotalAll, INT64_MAX);
+    Tick(6000, 1400);
+    EXPECT_EQ(S().TotalIn, INT64_MAX);
+    EXPECT_EQ(S().TotalAll, INT64_MAX);
+}
+
 TEST_F(TickTest, ACounterResetTakesANewBaselineForThatDirection) {
     StartConnected(900000000u, 5000);
     Tick(1000, 6000); // in fell by far more than 128 MiB: a reset, not traffic

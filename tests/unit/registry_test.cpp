@@ -237,7 +237,7 @@ TEST_F(RegistryTest, FlagInitMakesTheKeyAndLeavesNoTestValue) {
     const fake::RegNode* key = fake::FindKey(RegRoot::LocalMachine, kStoreSub);
     ASSERT_NE(key, nullptr);
     EXPECT_TRUE(key->Values.empty());
-    EXPECT_FALSE(FlagExists(kFlagTestValue));
+    EXPECT_FALSE(FlagExists(FlagTestValueName().c_str()));
 
     EXPECT_TRUE(FlagSet("A"));
     EXPECT_EQ(FlagRead("A"), "OK");
@@ -248,6 +248,15 @@ TEST_F(RegistryTest, FlagInitMakesTheKeyAndLeavesNoTestValue) {
     EXPECT_TRUE(FlagMissing("C"));
     EXPECT_TRUE(FlagDelete("A"));
     EXPECT_FALSE(FlagDelete("A"));
+
+    // The test value is this process's own: another's, there at the same
+    // time, is left to it.
+    fake::g.ProcessId = 77;
+    EXPECT_EQ(FlagTestValueName(), "Just a test to know if writing is possible 77");
+    const std::string other = "Just a test to know if writing is possible 78";
+    fake::PutText(RegRoot::LocalMachine, kStoreSub, other, "OK");
+    EXPECT_TRUE(FlagInit(kStoreKey));
+    EXPECT_EQ(fake::ValueText(RegRoot::LocalMachine, kStoreSub, other), "OK");
 }
 
 TEST_F(RegistryTest, FlagInitFailsWhereWritingIsRefused) {
@@ -265,7 +274,7 @@ TEST_F(RegistryTest, FlagInitFailsWhereWritingIsRefused) {
     fake::Reset();
     fake::MakeKey(RegRoot::LocalMachine, kStoreSub).RefuseSet = true;
     EXPECT_FALSE(FlagInit(kStoreKey));
-    EXPECT_FALSE(FlagExists(kFlagTestValue)); // still initialised: no message
+    EXPECT_FALSE(FlagExists(FlagTestValueName().c_str())); // still initialised: no message
 }
 
 TEST(RegistryStoreDeathTest, UseBeforeFlagInitShowsTheMessageAndEnds) {

@@ -6,6 +6,7 @@
 #include "app/event_loop.h"
 #include "app/images.h"
 #include "app/loop_events.h"
+#include "app/one_copy.h"
 #include "app/program.h"
 #include "app/program_windows.h"
 #include "app/start_up.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include "child_test.h"
 #include "window_text.h"
 
 #include <string>
@@ -327,6 +329,25 @@ TEST_F(Program, ACloseRequestAtTheTrayHostIsNeverDroppedFromAFullQueue) {
     EXPECT_EQ(e.back().Window, kTrayHostWindow);
     EXPECT_EQ(e.back().Message, kMsgCloseRequest);
     DestroyWindow(button);
+}
+
+// Started by the test below as a second copy while this program holds the lock.
+TEST(OneCopyChild, IsRefusedAndAsksTheFirstForItsPopup) {
+    if (!testwin::IsChildTest())
+        GTEST_SKIP() << "the second copy of the test below";
+    EXPECT_FALSE(TakeOneCopyLock());
+    AskRunningCopyToShowPopup();
+}
+
+TEST_F(Program, ASecondCopyIsRefusedAndTheFirstShowsItsPopupAsForABalloonClick) {
+    ASSERT_TRUE(TakeOneCopyLock());
+    EXPECT_EQ(testwin::ChildExitCode(testwin::StartChildTest("OneCopyChild.*")), 0);
+    Pump(); // the request waits in the queue until the loop runs
+    const std::vector<LoopEvent> events = TakeAll();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].Window, kTrayHostWindow);
+    EXPECT_EQ(events[0].Message, kMsgTrayNotify);
+    EXPECT_EQ(events[0].LParam, static_cast<LPARAM>(NIN_BALLOONUSERCLICK));
 }
 
 TEST_F(Program, TabAndShiftTabMoveTheFocusAmongEnabledVisibleTabStops) {

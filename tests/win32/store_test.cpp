@@ -12,6 +12,8 @@
 
 #include <windows.h>
 
+#include "child_test.h"
+
 #include <string>
 
 namespace {
@@ -166,11 +168,37 @@ TEST(Win32Registry, FlagInitOnTheSettingsKey) {
     HKEY key;
     ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSettingsSub, 0, KEY_READ, &key), ERROR_SUCCESS);
     RegCloseKey(key);
-    EXPECT_FALSE(FlagExists(kFlagTestValue));
+    EXPECT_FALSE(FlagExists(FlagTestValueName().c_str()));
     EXPECT_TRUE(FlagWrite("Probe", ""));
     EXPECT_FALSE(FlagMissing("Probe"));
     EXPECT_EQ(FlagRead("Probe"), "");
     EXPECT_TRUE(FlagDelete("Probe"));
+}
+
+// FlagInit on the settings key over and over; every one must find it writable.
+void TestTheSettingsKey(int times, HANDLE untilEnds) {
+    int failed = 0, done = 0;
+    while (done < times || (untilEnds != nullptr && WaitForSingleObject(untilEnds, 0) == WAIT_TIMEOUT)) {
+        failed += FlagInit(SettingsKeyPath) ? 0 : 1;
+        ++done;
+    }
+    EXPECT_EQ(failed, 0) << "of " << done;
+}
+
+TEST(Win32FlagInitChild, TestsTheSettingsKeyManyTimes) {
+    if (!testwin::IsChildTest())
+        GTEST_SKIP() << "the second process of the test below";
+    TestTheSettingsKey(400, nullptr);
+}
+
+TEST(Win32Registry, TwoProcessesTestingTheSettingsKeyAtOnceBothSucceed) {
+    ASSERT_TRUE(FlagInit(SettingsKeyPath));
+    const size_t values = ValueCount(HKEY_LOCAL_MACHINE, kSettingsSub);
+    HANDLE child = testwin::StartChildTest("Win32FlagInitChild.*");
+    ASSERT_NE(child, nullptr);
+    TestTheSettingsKey(1, child); // as long as the child tests it
+    EXPECT_EQ(testwin::ChildExitCode(child), 0);
+    EXPECT_EQ(ValueCount(HKEY_LOCAL_MACHINE, kSettingsSub), values) << "a test value was left";
 }
 
 TEST(Win32Registry, TheCurrentUsersRunValue) {

@@ -8,6 +8,10 @@
 
 namespace platform {
 
+uint32_t CurrentProcessId() {
+    return GetCurrentProcessId();
+}
+
 bool ProcessImageOfWindow(int32_t window, char* path, uint32_t capacity) {
     path[0] = '\0';
     DWORD processId = 0;

@@ -475,6 +475,35 @@ bool CmdTempPath(const Args&) {
     return true;
 }
 
+// A key that everyone may read and nobody may write, as a machine key is for
+// a standard user: its DACL replaced by one ACE, Everyone: KEY_READ.
+bool CmdRegReadOnly(const Args& args) {
+    if (!NeedArgs(args, 2, "reg-read-only HKLM|HKCU SUBKEY"))
+        return false;
+    HKEY root = args[1] == "HKLM" ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+    HKEY key;
+    LONG rc = RegOpenKeyExA(root, args[2].c_str(), 0, READ_CONTROL | WRITE_DAC, &key);
+    if (rc != ERROR_SUCCESS)
+        return Fail("RegOpenKeyExA %s: %ld", args[2].c_str(), rc);
+    SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
+    PSID everyone = nullptr;
+    AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone);
+    alignas(DWORD) BYTE aclBytes[256];
+    auto* acl = reinterpret_cast<PACL>(aclBytes);
+    SECURITY_DESCRIPTOR sd;
+    const bool built = everyone != nullptr && InitializeAcl(acl, sizeof aclBytes, ACL_REVISION) &&
+                       AddAccessAllowedAce(acl, ACL_REVISION, KEY_READ, everyone) &&
+                       InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION) &&
+                       SetSecurityDescriptorDacl(&sd, TRUE, acl, FALSE);
+    rc = built ? RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, &sd) : -1;
+    if (everyone != nullptr)
+        FreeSid(everyone);
+    RegCloseKey(key);
+    if (rc != ERROR_SUCCESS)
+        return Fail("RegSetKeySecurity: %ld", rc);
+    return true;
+}
+
 bool CmdScreen(const Args&) {
     Record()
         .Add("width", static_cast<long>(GetSystemMetrics(SM_CXSCREEN)))
@@ -1086,6 +1115,7 @@ bool CmdHelp(const Args&);
 constexpr Command kCommands[] = {
     {"acp", CmdAcp, "ANSI and OEM code pages"},
     {"temp-path", CmdTempPath, "GetTempPathA, its long form and the Unix path"},
+    {"reg-read-only", CmdRegReadOnly, "HKLM|HKCU SUBKEY: only KEY_READ, for everyone"},
     {"screen", CmdScreen, "screen size"},
     {"metrics", CmdMetrics, "a few system metrics"},
     {"adjust", CmdAdjust, "WIDTH HEIGHT STYLE [EXSTYLE]: AdjustWindowRectEx"},
