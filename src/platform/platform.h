@@ -88,6 +88,21 @@ void SleepMs(uint32_t milliseconds);
 void EnterFadeLock();
 void LeaveFadeLock();
 
+// ---- The program's end and its message boxes --------------------------------
+
+// Deletes the tray icon, destroys the icons and the windows and ends the
+// process with exit code 0. Saves nothing.
+[[noreturn]] void EndProgram();
+
+// Message box flags and answers, as Win32 numbers them.
+constexpr uint32_t kMbOk = 0x0;
+constexpr uint32_t kMbIconError = 0x10;
+
+// Shows a message box owned by the program's foreground window, with the
+// program's other windows disabled while it is open. Returns the button
+// pressed (IDOK 1, IDYES 6, IDNO 7).
+int ShowMessage(const char* caption, const char* text, uint32_t flags);
+
 // ---- Tray icon -------------------------------------------------------------
 
 constexpr uint32_t kNimAdd = 0;
@@ -126,6 +141,8 @@ bool ShellNotifyIcon(uint32_t message, const TrayIconData& data);
 
 // The message number the shell uses for tray icon notifications.
 constexpr uint32_t kTrayCallbackMessage = 0x0400 + 100; // WM_USER + 100
+// The number of the program's one tray icon at the tray host window.
+constexpr uint32_t kTrayIconId = 1;
 
 struct OsVersion {
     uint32_t PlatformId;

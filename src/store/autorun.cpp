@@ -1,6 +1,5 @@
 #include "store/autorun.h"
 
-#include "app/program.h"
 #include "platform/platform.h"
 #include "store/registry.h"
 
@@ -40,6 +39,6 @@ void RunValueDelete(int32_t scope, int32_t permanence, const char* name) {
 std::string ProcessImagePath(int32_t window) {
     char path[260];
     if (!platform::ProcessImageOfWindow(window, path, sizeof path))
-        EndProgram(); // without PSAPI the program cannot keep its Run value right
+        platform::EndProgram(); // without PSAPI the program cannot keep its Run value right
     return std::string(path);
 }

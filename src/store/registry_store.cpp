@@ -1,6 +1,5 @@
 #include "store/registry_store.h"
 
-#include "app/program.h"
 #include "platform/platform.h"
 #include "store/registry.h"
 
@@ -14,7 +13,6 @@ std::string FlagTestValueName() {
 namespace {
 
 constexpr char kLocalMachine[] = ".";
-constexpr uint32_t kMbIconError = 0x10;
 
 // The chosen key; empty until FlagInit.
 std::string g_FlagKeyPath;
@@ -23,8 +21,9 @@ std::string g_FlagKeyPath;
 // fault of the program, which then ends without saving.
 const char* KeyPath() {
     if (g_FlagKeyPath.empty()) {
-        ShowMessage("Flag Library not initialised", "Launch FlagInit Fist", kMbIconError);
-        EndProgram();
+        platform::ShowMessage("Flag Library not initialised", "Launch FlagInit Fist",
+                              platform::kMbIconError);
+        platform::EndProgram();
     }
     return g_FlagKeyPath.c_str();
 }

@@ -107,11 +107,6 @@ bool SetTrayTooltip(const char* text) {
     return platform::ShellNotifyIcon(platform::kNimModify, d);
 }
 
-bool DeleteTrayIcon() {
-    TrayIconData d = BaseData(kSizeOldest, kTrayIconId, platform::kTrayHostWindow, 0);
-    return platform::ShellNotifyIcon(platform::kNimDelete, d);
-}
-
 bool EnsureTrayIconShown(uint32_t id, int32_t window) {
     switch (CurrentWindowsClass()) {
     case WindowsClass::Windows95:

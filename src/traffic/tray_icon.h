@@ -2,6 +2,8 @@
 // The tray icon: its image, its tooltip, its balloons and the test that the
 // shell still knows it.
 
+#include "platform/platform.h"
+
 #include <cstdint>
 
 enum class WindowsClass {
@@ -22,14 +24,13 @@ WindowsClass CurrentWindowsClass();
 // The structure size a balloon goes out with; 0 means no call is made.
 uint32_t BalloonStructSize(WindowsClass windows);
 
-constexpr uint32_t kTrayIconId = 1;
+using platform::kTrayIconId;
 constexpr uint32_t kTipMaxChars = 63;
 
 // Each is one Shell_NotifyIcon call for icon 1 of the tray host window.
 bool AddTrayIcon(int32_t image);
 bool SetTrayImage(int32_t image);
 bool SetTrayTooltip(const char* text); // cut to 63 characters
-bool DeleteTrayIcon();
 
 // False when the shell no longer knows the icon (the taskbar was re-created).
 bool EnsureTrayIconShown(uint32_t id, int32_t window);

@@ -1,6 +1,5 @@
 #include "fakes/fake_program.h"
 
-#include "app/program.h"
 #include "platform/platform.h"
 
 #include <cstdio>
@@ -17,6 +16,8 @@ void ResetProgram() {
 
 } // namespace fake
 
+namespace platform {
+
 int ShowMessage(const char* caption, const char* text, uint32_t flags) {
     fake::program.Messages.push_back({caption, text, flags});
     std::fprintf(stderr, "ShowMessage [%s] [%s] %u\n", caption, text, flags);
@@ -28,8 +29,6 @@ void EndProgram() {
     std::fflush(stderr);
     std::_Exit(0);
 }
-
-namespace platform {
 
 bool ProcessImageOfWindow(int32_t window, char* path, uint32_t capacity) {
     fake::program.ImageWindow = window;

@@ -3,20 +3,20 @@
 // how the loop treats their events.
 
 #include "app/commands.h"
-#include "app/event_loop.h"
-#include "app/images.h"
-#include "app/loop_events.h"
-#include "app/one_copy.h"
-#include "app/program.h"
-#include "app/program_windows.h"
-#include "app/start_up.h"
-#include "app/tray_menu.h"
+#include "app/win32/event_loop.h"
+#include "app/win32/images.h"
+#include "app/win32/loop_events.h"
+#include "app/win32/one_copy.h"
+#include "platform/platform.h"
+#include "app/win32/program_windows.h"
+#include "app/win32/start_up.h"
+#include "app/win32/tray_menu.h"
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
 #include "store/app_state.h"
 #include "traffic/number_format.h"
 #include "ui/popup_fields.h"
-#include "ui/popup_window.h"
+#include "ui/win32/popup_window.h"
 
 #include <windows.h>
 #include <commctrl.h>

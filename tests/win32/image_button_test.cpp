@@ -1,7 +1,7 @@
 // The icon of an image button: where it goes, and its pressed and disabled
 // looks, read back as pixels.
 
-#include "ui/image_button.h"
+#include "ui/win32/image_button.h"
 
 #include "win32_fixture.h"
 

@@ -2,7 +2,7 @@
 // owner-drawn, what they keep, the list rules, and the items of a menu bar.
 
 #include "ui/menuskin/menu_geometry.h"
-#include "ui/menuskin/menu_skin.h"
+#include "ui/menuskin/win32/menu_skin.h"
 
 #include "menuskin_pixels.h"
 

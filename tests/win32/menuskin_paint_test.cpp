@@ -4,8 +4,8 @@
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
 #include "ui/menuskin/menu_geometry.h"
-#include "ui/menuskin/menu_skin.h"
-#include "ui/menuskin/tray_menu_skin.h"
+#include "ui/menuskin/win32/menu_skin.h"
+#include "ui/menuskin/win32/tray_menu_skin.h"
 
 #include "menuskin_pixels.h"
 

@@ -2,11 +2,13 @@
 // without the program. Neither is reached when the store is used rightly:
 // reaching EndProgram ends the test program with code 3, a failure.
 
-#include "app/program.h"
+#include "platform/platform.h"
 
 #include <windows.h>
 
 #include <cstdio>
+
+namespace platform {
 
 int ShowMessage(const char* caption, const char* text, uint32_t flags) {
     std::fprintf(stderr, "ShowMessage [%s] [%s] %u\n", caption, text, flags);
@@ -18,3 +20,5 @@ void EndProgram() {
     std::fflush(stderr);
     ExitProcess(3);
 }
+
+} // namespace platform

@@ -3,17 +3,17 @@
 // program's window does: built from the table, filled from AppState, and
 // worked through its controls.
 
-#include "app/loop_events.h"
-#include "app/program_windows.h"
-#include "app/settings_controls.h"
-#include "app/settings_window.h"
+#include "app/win32/loop_events.h"
+#include "app/win32/program_windows.h"
+#include "app/win32/settings_controls.h"
+#include "app/win32/settings_window.h"
 
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
 #include "store/app_state.h"
 #include "traffic/monitor_tick.h"
-#include "ui/image_button.h"
-#include "ui/popup_window.h"
+#include "ui/win32/image_button.h"
+#include "ui/win32/popup_window.h"
 #include "win32_fixture.h"
 
 #include <windows.h>

@@ -27,6 +27,8 @@ ControlColors* Colors(int32_t window, int32_t control) {
     return &g_colors[window][control];
 }
 
+int g_openMessageBoxes = 0;
+
 } // namespace
 
 void RegisterWindow(int32_t number, HWND window) {
@@ -101,6 +103,14 @@ HBRUSH ControlColorBrush(HWND parent, HWND control, HDC dc) {
     }
     SetBkMode(dc, TRANSPARENT);
     return GetSysColorBrush(COLOR_BTNFACE);
+}
+
+void NoteMessageBox(bool open) {
+    g_openMessageBoxes += open ? 1 : -1;
+}
+
+bool MessageBoxOpen() {
+    return g_openMessageBoxes > 0;
 }
 
 } // namespace win32

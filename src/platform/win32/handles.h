@@ -24,4 +24,9 @@ void StoreControlTextColor(int32_t window, int32_t control, COLORREF color);
 // nullptr when the control has no colours of its own.
 HBRUSH ControlColorBrush(HWND parent, HWND control, HDC dc);
 
+// How many of the program's message boxes are open: ShowMessage counts them,
+// and the event loop drops the tray icon's clicks meanwhile.
+void NoteMessageBox(bool open);
+bool MessageBoxOpen();
+
 } // namespace win32

@@ -1,11 +1,11 @@
-#include "app/event_loop.h"
+#include "app/win32/event_loop.h"
 
 #include "app/commands.h"
-#include "app/loop_events.h"
+#include "app/win32/loop_events.h"
 #include "app/popup_commands.h"
-#include "app/program_windows.h"
-#include "app/settings_window.h"
-#include "app/tray_menu.h"
+#include "app/win32/program_windows.h"
+#include "app/win32/settings_window.h"
+#include "app/win32/tray_menu.h"
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
 
@@ -23,7 +23,6 @@ LoopEvent g_kept[kKeptCapacity];
 int g_keptFirst = 0;
 int g_keptCount = 0;
 bool g_closePending = false;
-int g_openMessageBoxes = 0;
 
 enum class Next { Continue, ShutDown };
 
@@ -102,7 +101,7 @@ void KeepLoopEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     // drop their clicks; the tray icon's clicks are dropped too, instead of
     // being replayed one after another once the box closes. Close requests
     // are kept.
-    if (message == kMsgTrayNotify && g_openMessageBoxes > 0)
+    if (message == kMsgTrayNotify && win32::MessageBoxOpen())
         return;
     if (g_keptCount == kKeptCapacity) {
         if (number == platform::kTrayHostWindow && message == kMsgCloseRequest)
@@ -112,10 +111,6 @@ void KeepLoopEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     g_kept[(g_keptFirst + g_keptCount) % kKeptCapacity] =
         LoopEvent{number, message, wParam, lParam};
     ++g_keptCount;
-}
-
-void NoteMessageBox(bool open) {
-    g_openMessageBoxes += open ? 1 : -1;
 }
 
 bool TakeLoopEvent(LoopEvent* event) {

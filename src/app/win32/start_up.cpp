@@ -1,10 +1,9 @@
-#include "app/start_up.h"
+#include "app/win32/start_up.h"
 
-#include "app/images.h"
-#include "app/program.h"
-#include "app/program_windows.h"
-#include "app/settings_window.h"
-#include "app/tray_menu.h"
+#include "app/win32/images.h"
+#include "app/win32/program_windows.h"
+#include "app/win32/settings_window.h"
+#include "app/win32/tray_menu.h"
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
 #include "store/app_state.h"
@@ -12,9 +11,9 @@
 #include "traffic/monitor_tick.h"
 #include "traffic/tray_icon.h"
 #include "ui/fade.h"
-#include "ui/menuskin/menu_skin.h"
-#include "ui/menuskin/tray_menu_skin.h"
-#include "ui/popup_window.h"
+#include "ui/menuskin/win32/menu_skin.h"
+#include "ui/menuskin/win32/tray_menu_skin.h"
+#include "ui/win32/popup_window.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -32,8 +31,8 @@ constexpr char kNoTimerText[] = "Не удалось запустить тайм
 // request to and no save at the session's end; without the timer nothing is
 // counted. The program says so and ends instead of running on like that.
 [[noreturn]] void EndForWantOf(const char* text) {
-    ShowMessage(kStartFailedCaption, text, MB_OK | MB_ICONERROR);
-    EndProgram();
+    platform::ShowMessage(kStartFailedCaption, text, MB_OK | MB_ICONERROR);
+    platform::EndProgram();
 }
 
 // The tick also runs inside the modal loops of message boxes; one that a
@@ -72,7 +71,7 @@ void StartUp() {
     if (CreateProgramWindow(platform::kTrayHostWindow) == nullptr)
         EndForWantOf(kNoTrayHostText);
     if (CreateProgramWindow(platform::kSettingsWindow) == nullptr)
-        EndProgram();
+        platform::EndProgram();
     BuildSettingsWindow();
     RouteMessagesThroughMenuSkin();
     SkinTrayMenu(TrayMenu);
@@ -85,15 +84,5 @@ void StartUp() {
 void ShutDown() {
     SaveAppState(g_AppState);
     KillTimer(win32::WindowHandle(platform::kTrayHostWindow), kTickTimer);
-    EndProgram();
-}
-
-void EndProgram() {
-    DeleteTrayIcon();
-    win32::DestroyImages();
-    for (int32_t number :
-         {platform::kSettingsWindow, platform::kPopupWindow, platform::kTrayHostWindow})
-        if (HWND window = win32::WindowHandle(number))
-            DestroyWindow(window);
-    ExitProcess(0);
+    platform::EndProgram();
 }

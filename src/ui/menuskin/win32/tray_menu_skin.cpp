@@ -1,9 +1,9 @@
-#include "ui/menuskin/tray_menu_skin.h"
+#include "ui/menuskin/win32/tray_menu_skin.h"
 
 #include "app/commands.h"
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
-#include "ui/menuskin/menu_skin.h"
+#include "ui/menuskin/win32/menu_skin.h"
 #include "ui/menuskin/tray_menu_style.h"
 
 namespace {

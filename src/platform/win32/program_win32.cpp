@@ -1,8 +1,14 @@
-#include "app/program.h"
+// The program's end and its message boxes. They live in a file of their own,
+// so that a Win32 test program that links the stores without the program can
+// give its own pair and see a fatal error as a failure.
 
-#include "app/loop_events.h"
+#include "platform/platform.h"
+#include "platform/win32/handles.h"
 
 #include <windows.h>
+
+#include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -28,6 +34,8 @@ BOOL CALLBACK DisableOne(HWND window, LPARAM param) {
 
 } // namespace
 
+namespace platform {
+
 int ShowMessage(const char* caption, const char* text, uint32_t flags) {
     HWND foreground = GetForegroundWindow();
     DWORD process = 0;
@@ -40,11 +48,29 @@ int ShowMessage(const char* caption, const char* text, uint32_t flags) {
     disabled.Foreground = foreground;
     EnumWindows(DisableOne, reinterpret_cast<LPARAM>(&disabled));
 
-    NoteMessageBox(true);
+    win32::NoteMessageBox(true);
     const int button = MessageBoxA(owner, text, caption, flags);
-    NoteMessageBox(false);
+    win32::NoteMessageBox(false);
 
     for (int i = 0; i < disabled.Count; ++i)
         EnableWindow(disabled.List[i], TRUE);
     return button;
 }
+
+void EndProgram() {
+    TrayIconData icon;
+    std::memset(&icon, 0, sizeof icon);
+    icon.StructSize = 88; // the oldest layout: a delete needs no more
+    icon.Window = kTrayHostWindow;
+    icon.Id = kTrayIconId;
+    ShellNotifyIcon(kNimDelete, icon);
+    win32::DestroyImages();
+    for (int32_t number : {kSettingsWindow, kPopupWindow, kTrayHostWindow})
+        if (HWND window = win32::WindowHandle(number))
+            DestroyWindow(window);
+    ExitProcess(0);
+}
+
+static_assert(kMbIconError == MB_ICONERROR && kMbOk == MB_OK, "message box flags");
+
+} // namespace platform

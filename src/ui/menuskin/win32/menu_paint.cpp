@@ -2,10 +2,10 @@
 // the selection gradient with its frame, separators, check marks, icons, the
 // flat frame around a popup menu, and menu-bar items.
 
-#include "ui/menuskin/menu_skin.h"
+#include "ui/menuskin/win32/menu_skin.h"
 
 #include "ui/menuskin/menu_geometry.h"
-#include "ui/menuskin/menu_skin_internal.h"
+#include "ui/menuskin/win32/menu_skin_internal.h"
 
 #include <cstring>
 

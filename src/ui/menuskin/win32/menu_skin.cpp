@@ -1,9 +1,9 @@
 // MenuSkin's set-up operations, the conversion of menu items and the message
 // handler with the measuring of items.
 
-#include "ui/menuskin/menu_skin.h"
+#include "ui/menuskin/win32/menu_skin.h"
 
-#include "ui/menuskin/menu_skin_internal.h"
+#include "ui/menuskin/win32/menu_skin_internal.h"
 
 #include <cstring>
 

@@ -1,14 +1,13 @@
-#include "app/settings_window.h"
+#include "app/win32/settings_window.h"
 
-#include "app/program.h"
-#include "app/settings_controls.h"
-#include "app/settings_rules.h"
+#include "app/win32/settings_controls.h"
 #include "platform/platform.h"
+#include "app/settings_rules.h"
 #include "platform/win32/handles.h"
 #include "store/app_state.h"
 #include "store/app_state_store.h"
 #include "store/autorun.h"
-#include "ui/image_button.h"
+#include "ui/win32/image_button.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -301,7 +300,7 @@ void PreviewOpacity() {
 void ResetHistory() {
     // The tick goes on counting while the question is open; what it counted
     // is zeroed with the rest.
-    if (ShowMessage("", kResetQuestion, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES)
+    if (platform::ShowMessage("", kResetQuestion, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES)
         ClearTrafficHistory(g_AppState);
 }
 

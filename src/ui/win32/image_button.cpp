@@ -1,4 +1,4 @@
-#include "ui/image_button.h"
+#include "ui/win32/image_button.h"
 
 #include <new>
 

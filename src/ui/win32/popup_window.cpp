@@ -1,6 +1,6 @@
-#include "ui/popup_window.h"
+#include "ui/win32/popup_window.h"
 
-#include "app/program_windows.h"
+#include "app/win32/program_windows.h"
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
 #include "store/app_state.h"

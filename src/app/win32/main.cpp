@@ -2,9 +2,9 @@
 // takes nothing from its command line and ends through EndProgram, but for a
 // second copy, which ends at once.
 
-#include "app/event_loop.h"
-#include "app/one_copy.h"
-#include "app/start_up.h"
+#include "app/win32/event_loop.h"
+#include "app/win32/one_copy.h"
+#include "app/win32/start_up.h"
 #include "platform/win32/system_library.h"
 
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "app/images.h"
+#include "app/win32/images.h"
 
 #include "platform/platform.h"
 #include "platform/win32/handles.h"

@@ -1,6 +1,6 @@
-#include "app/one_copy.h"
+#include "app/win32/one_copy.h"
 
-#include "app/program_windows.h"
+#include "app/win32/program_windows.h"
 
 namespace {
 

@@ -34,7 +34,5 @@ inline bool IsLoopEventMessage(UINT message) {
 
 // Called by a window procedure that receives a kMsg* message.
 void KeepLoopEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Called by ShowMessage as its box opens (true) and closes (false).
-void NoteMessageBox(bool open);
 // The oldest kept event; false when there is none.
 bool TakeLoopEvent(LoopEvent* event);

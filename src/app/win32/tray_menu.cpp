@@ -1,7 +1,6 @@
-#include "app/tray_menu.h"
+#include "app/win32/tray_menu.h"
 
 #include "app/commands.h"
-#include "app/program.h"
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
 
@@ -55,5 +54,5 @@ void ShowTrayMenu() {
 }
 
 void ShowAbout() {
-    ShowMessage(kAboutCaption, kAboutText, MB_OK | MB_ICONINFORMATION);
+    platform::ShowMessage(kAboutCaption, kAboutText, MB_OK | MB_ICONINFORMATION);
 }

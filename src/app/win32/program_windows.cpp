@@ -1,13 +1,13 @@
-#include "app/program_windows.h"
+#include "app/win32/program_windows.h"
 
-#include "app/loop_events.h"
-#include "app/one_copy.h"
+#include "app/win32/loop_events.h"
+#include "app/win32/one_copy.h"
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
 #include "store/app_state.h"
 #include "store/app_state_store.h"
-#include "ui/menuskin/menu_skin.h"
-#include "ui/popup_window.h"
+#include "ui/menuskin/win32/menu_skin.h"
+#include "ui/win32/popup_window.h"
 
 #include <commctrl.h>
 
