@@ -40,7 +40,7 @@ popup=$(e2e_field "$rec" hwnd)
 demo_driver wait-visible "$popup" 10000 >/dev/null || e2e_fail "the popup is not shown (display mode 3)"
 # Fields 32 and 34: KB in and out on this connection. A pause of the traffic
 # lasts at most 4 s, so two readings 5 s apart straddle some of it.
-read_kb() { demo_driver text "$popup" 32 | tr -d '\r'; demo_driver text "$popup" 34 | tr -d '\r'; }
+read_kb() { demo_driver text "$popup" 32; demo_driver text "$popup" 34; }
 number() { [[ $1 =~ ^[0-9]+$ ]]; }
 for ((i = 0; i < 40; i++)); do
     mapfile -t first < <(read_kb)
