@@ -55,10 +55,8 @@ demo__inside() {
     ip netns exec "$DEMO_NS" env DISPLAY="$DEMO_DISPLAY" WINEPREFIX="$DEMO_PREFIX" "$@"
 }
 
-# Wine's console ends the driver's lines with CR LF; the CRs are dropped.
 demo_driver() {
-    (pelmora_wine_env && demo__inside wine "$PELMORA_DRIVER" "$@" 2>/dev/null) | tr -d '\r'
-    return "${PIPESTATUS[0]}"
+    (pelmora_wine_env && demo__inside wine "$PELMORA_DRIVER" "$@" 2>/dev/null)
 }
 
 demo_shot() { demo__inside import -window root "$1"; }
