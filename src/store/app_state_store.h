@@ -31,7 +31,7 @@ struct StoredValue {
     int64_t (*Get)(const AppState&);
     void (*Set)(AppState&, int64_t);
 };
-constexpr int kStoredValueCount = 14;
+constexpr int kStoredValueCount = 15;
 extern const StoredValue kStoredValues[kStoredValueCount];
 
 // The three copies of a total decided into one: two that agree win; when all

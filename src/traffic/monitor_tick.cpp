@@ -1,5 +1,6 @@
 #include "traffic/monitor_tick.h"
 
+#include "history/traffic_history.h"
 #include "platform/platform.h"
 #include "store/app_state.h"
 #include "store/app_state_store.h"
@@ -120,6 +121,7 @@ void ConnectedTick(const FadeRequest& tickRequest) {
     // The total of both directions grows by exactly what the directions
     // gained, so it never falls behind their sum; the limit is looked at on
     // every tick that counted something, whichever direction it was.
+    RecordTickTraffic(addedIn, addedOut);
     if (addedIn + addedOut != 0) {
         s.TotalAll += addedIn + addedOut;
         SetField(kFieldTotalAll, FormatMB(s.TotalAll).Text);
@@ -174,6 +176,7 @@ void MonitorTick() {
         // connected image comes back with the next connection.
         AddTrayIcon(platform::kImageDisconnected);
     }
+    BeginHistoryTick();
     if (m.TickArmed == 0) {
         m.TickArmed = 1;
         return;

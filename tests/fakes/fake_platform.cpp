@@ -33,6 +33,8 @@ void Reset() {
     g.IconTip.reserve(128); // a tooltip never outgrows it, so ticks measure no allocation of ours
     g.VersionOk = true;
     g.Version = {2, 10, 0};
+    g.Now = {2026, 12, 24, 12, 0, 0};
+    g.ClockReads = 0;
 }
 
 const char* ControlText(int32_t window, int32_t control) {
@@ -138,6 +140,11 @@ bool ShellNotifyIcon(uint32_t message, const TrayIconData& data) {
     }
     default: return false;
     }
+}
+
+LocalTime GetLocalDateTime() {
+    ++fake::g.ClockReads;
+    return fake::g.Now;
 }
 
 bool GetOsVersion(OsVersion* version) {

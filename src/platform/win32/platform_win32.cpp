@@ -157,6 +157,12 @@ bool StartThread(void (*body)(void*), void* arg) {
 
 void SleepMs(uint32_t milliseconds) { Sleep(milliseconds); }
 
+LocalTime GetLocalDateTime() {
+    SYSTEMTIME t;
+    GetLocalTime(&t);
+    return LocalTime{t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
+}
+
 bool ShellNotifyIcon(uint32_t message, const TrayIconData& data) {
     NOTIFYICONDATAA nid;
     std::memset(&nid, 0, sizeof nid);
