@@ -11,6 +11,7 @@
 #include "history/history_file.h"
 #include "history/history_text.h"
 #include "history/traffic_history.h"
+#include "menuskin_pixels.h"
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
 #include "store/app_state.h"
@@ -119,43 +120,20 @@ TEST(HistoryFile, AReplaceRefusedLeavesTheOldFile) {
 
 // ---- the chart ----------------------------------------------------------------
 
-struct Canvas {
-    HDC Dc = nullptr;
-    HBITMAP Bitmap = nullptr;
-    HGDIOBJ Old = nullptr;
-    uint32_t* Bits = nullptr;
-    int Width, Height;
-    Canvas(int width, int height) : Width(width), Height(height) {
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = width;
-        bi.bmiHeader.biHeight = -height; // top-down
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        Dc = CreateCompatibleDC(nullptr);
-        Bitmap = CreateDIBSection(Dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        Bits = static_cast<uint32_t*>(bits);
-        Old = SelectObject(Dc, Bitmap);
-    }
-    ~Canvas() {
-        SelectObject(Dc, Old);
-        DeleteObject(Bitmap);
-        DeleteDC(Dc);
-    }
-    COLORREF At(int x, int y) const {
-        GdiFlush();
-        const uint32_t p = Bits[y * Width + x];
-        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-    }
-    int Count(COLORREF c, int left, int top, int right, int bottom) const {
-        int n = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x)
-                n += At(x, y) == c;
-        return n;
-    }
-};
+using menuskin_test::Canvas;
+
+COLORREF At(const Canvas& c, int x, int y) {
+    return static_cast<COLORREF>(c.At(x, y));
+}
+
+// Pixels of colour `colour` in [left, right) x [top, bottom).
+int Count(const Canvas& c, COLORREF colour, int left, int top, int right, int bottom) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            n += At(c, x, y) == colour;
+    return n;
+}
 
 class Chart : public ::testing::Test {
 protected:
@@ -200,15 +178,15 @@ TEST_F(Chart, EachDayIsAStackedBarOfItsOwnBytes) {
     const int inPixels = width * (g.Bottom - third.InTop) + width * (g.Bottom - tenth.InTop) +
                          width * (g.Bottom - last.InTop);
     const int outPixels = width * (tenth.InTop - tenth.OutTop) + width * (last.InTop - last.OutTop);
-    EXPECT_EQ(c.Count(kChartIncoming, g.Left, g.Top, g.Right, g.Bottom), inPixels);
-    EXPECT_EQ(c.Count(kChartOutgoing, g.Left, g.Top, g.Right, g.Bottom), outPixels);
+    EXPECT_EQ(Count(c, kChartIncoming, g.Left, g.Top, g.Right, g.Bottom), inPixels);
+    EXPECT_EQ(Count(c, kChartOutgoing, g.Left, g.Top, g.Right, g.Bottom), outPixels);
     // Between the bars and on days without traffic: the background.
-    EXPECT_EQ(c.At(third.Left - 1, g.Bottom - 2), kChartBack);
-    EXPECT_EQ(c.At((g.Bars[4].Left + g.Bars[4].Right) / 2, g.Bottom - 2), kChartBack);
-    EXPECT_EQ(c.At(third.Left, g.Bottom - 1), kChartIncoming);
-    EXPECT_EQ(c.At(third.Left, third.InTop - 1), kChartBack);
-    EXPECT_EQ(c.At(tenth.Right - 1, tenth.OutTop), kChartOutgoing);
-    EXPECT_EQ(c.At(tenth.Right - 1, tenth.InTop), kChartIncoming);
+    EXPECT_EQ(At(c, third.Left - 1, g.Bottom - 2), kChartBack);
+    EXPECT_EQ(At(c, (g.Bars[4].Left + g.Bars[4].Right) / 2, g.Bottom - 2), kChartBack);
+    EXPECT_EQ(At(c, third.Left, g.Bottom - 1), kChartIncoming);
+    EXPECT_EQ(At(c, third.Left, third.InTop - 1), kChartBack);
+    EXPECT_EQ(At(c, tenth.Right - 1, tenth.OutTop), kChartOutgoing);
+    EXPECT_EQ(At(c, tenth.Right - 1, tenth.InTop), kChartIncoming);
 }
 
 TEST_F(Chart, TheRunningTotalClimbsToTheLastShownDayAndTheLimitIsALevelLine) {
@@ -220,13 +198,13 @@ TEST_F(Chart, TheRunningTotalClimbsToTheLastShownDayAndTheLimitIsALevelLine) {
     EXPECT_EQ(g.LimitY, g.Top);
     EXPECT_EQ(g.PointCount, 21); // the start and the end of each of 20 days
     // The limit's row is its colour wherever no bar or line crosses it.
-    EXPECT_GT(c.Count(kChartLimit, g.Left, g.LimitY, g.Right, g.LimitY + 1), (g.Right - g.Left) * 9 / 10);
+    EXPECT_GT(Count(c, kChartLimit, g.Left, g.LimitY, g.Right, g.LimitY + 1), (g.Right - g.Left) * 9 / 10);
     // The line: red at the end of day 20 at 80 of 200 MB; none after it.
     const ChartPoint end = g.Points[20];
     EXPECT_EQ(g.Bottom - end.Y, ((g.Bottom - g.Top) * 2 + 2) / 5);
-    EXPECT_GT(c.Count(kChartRunning, end.X - 2, end.Y - 2, end.X + 2, end.Y + 2), 0);
-    EXPECT_EQ(c.Count(kChartRunning, end.X + 3, g.Top, g.Right, g.Bottom), 0);
-    EXPECT_GT(c.Count(kChartRunning, g.Left, g.Top, end.X, g.Bottom), 100);
+    EXPECT_GT(Count(c, kChartRunning, end.X - 2, end.Y - 2, end.X + 2, end.Y + 2), 0);
+    EXPECT_EQ(Count(c, kChartRunning, end.X + 3, g.Top, g.Right, g.Bottom), 0);
+    EXPECT_GT(Count(c, kChartRunning, g.Left, g.Top, end.X, g.Bottom), 100);
 }
 
 // ---- the window and the export -----------------------------------------------------
