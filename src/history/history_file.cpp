@@ -15,7 +15,7 @@ struct LineWriter {
     platform::FileHandle File = platform::kNoFile;
     char Buffer[kChunk] = {};
     uint32_t Used = 0;
-    bool Ok = true;
+    bool Ok = false;
 
     void Put(const char* text, size_t length) {
         if (Used + length > sizeof Buffer)
@@ -30,7 +30,8 @@ struct LineWriter {
     }
 };
 
-// Kept out of the stack of the tick, which saves.
+// Kept out of the stack of the tick, which saves; all zero, so it takes no
+// room in the program file.
 LineWriter g_writer;
 
 } // namespace
