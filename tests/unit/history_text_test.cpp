@@ -2,6 +2,7 @@
 // periods and the forecast.
 
 #include "history/calendar.h"
+#include "history/chart_geometry.h"
 #include "history/day_history.h"
 #include "history/forecast.h"
 #include "history/history_text.h"
@@ -276,6 +277,44 @@ TEST(Forecast, TheDayTheLimitRunsOutAtThePeriodsOwnPace) {
         EXPECT_EQ(f.DaysLeft, 27) << c.Name; // the 14th to the 9th of February
         EXPECT_EQ(f.PerDay, c.Type == 2 ? 0 : c.PerDayMB * MB) << c.Name;
     }
+    ClearDayHistory(h);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Chart, ScalesAreOneTwoOrFiveTimesAPowerOfTenMegabytes) {
+    constexpr int64_t MB = 1048576;
+    const struct {
+        int64_t Largest, Scale;
+    } cases[] = {
+        {0, MB},           {MB, MB},         {MB + 1, 2 * MB},       {2 * MB + 1, 5 * MB},
+        {5 * MB + 1, 10 * MB}, {449 * MB, 500 * MB}, {501 * MB, 1000 * MB}, {INT64_MAX, INT64_MAX},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChartScale(c.Largest), c.Scale) << c.Largest;
+}
+
+TEST(Chart, BarsFillTheirDaysSlotsAndTheLineEndsWithTheLastShownDay) {
+    DayHistory h;
+    const int32_t start = DayNumber(CivilDate{2027, 2, 1});
+    AddDayTraffic(h, start, 1048576, 0);
+    AddDayTraffic(h, start + 27, 0, 1048576);
+    const ChartGeometry g = LayOutChart(h, start, start + 27, start + 13, 0, 10, 0, 290, 100);
+    ASSERT_EQ(g.DayCount, 28);
+    EXPECT_FALSE(g.HasLimit);
+    EXPECT_EQ(g.PointCount, 15); // the corner and 14 days
+    for (int32_t d = 0; d < 28; ++d) {
+        EXPECT_EQ(g.Bars[d].Left, 10 + d * 10 + 1) << d;
+        EXPECT_EQ(g.Bars[d].Right, 10 + d * 10 + 9) << d;
+    }
+    EXPECT_EQ(g.Bars[0].InTop, 0);  // 1 MB on a scale of 1 MB: the full height
+    EXPECT_EQ(g.Bars[1].InTop, 100); // nothing
+    EXPECT_EQ(g.Bars[27].InTop, 100);
+    EXPECT_EQ(g.Bars[27].OutTop, 0);
+    EXPECT_EQ(g.Points[14].X, 150);
+    EXPECT_EQ(g.Points[14].Y, 0); // the period's 1 MB so far, on its scale of 1 MB
     ClearDayHistory(h);
 }
 
