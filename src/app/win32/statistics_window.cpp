@@ -325,11 +325,14 @@ void FillSummary(int32_t today) {
     SetText(kCtlStatForecast, t.Forecast);
 }
 
+void ShowPeriodDay() {
+    SetText(kCtlStatPeriodDay, FormatDecimal(EffectivePeriodDay(g_AppState.PeriodDay)).Text);
+}
+
 void FillPeriodDay() {
     HWND edit = Item(kCtlStatPeriodDay);
-    if (edit == nullptr || GetFocus() == edit)
-        return; // the user's typing is not overwritten
-    SetText(kCtlStatPeriodDay, FormatDecimal(g_AppState.PeriodDay).Text);
+    if (edit != nullptr && GetFocus() != edit) // the user's typing is not overwritten
+        ShowPeriodDay();
 }
 
 void TakePeriodDay() {
@@ -340,16 +343,14 @@ void TakePeriodDay() {
     GetWindowTextA(edit, text, sizeof text);
     int32_t day = 0;
     size_t n = 0;
-    for (; text[n] >= '0' && text[n] <= '9' && n < 3; ++n)
+    for (; n < 3 && text[n] >= '0' && text[n] <= '9'; ++n)
         day = day * 10 + (text[n] - '0');
     if (n == 0)
         return; // an empty field while the user types
     if (text[n] != '\0' || day > 31) {
-        SetText(kCtlStatPeriodDay, FormatDecimal(g_AppState.PeriodDay).Text);
+        ShowPeriodDay(); // no such day: the one in use comes back
         return;
     }
-    if (day == g_AppState.PeriodDay)
-        return;
     ChangePeriodDay(static_cast<uint8_t>(day));
     RefreshStatistics();
 }
