@@ -23,6 +23,10 @@ constexpr uint32_t kNewPeriodBalloonTimeout = 30000;
 char g_historyPath[300];
 int32_t g_tickDay = -1;    // the local date of the running tick
 int32_t g_seenStart = -1;  // the first day of the period the totals belong to
+// history.csv was read, or there was none: a save may replace it. A file
+// that could not be read (held by another program) is read again, and the
+// days counted meanwhile added to it, before it is replaced.
+bool g_fileRead = false;
 
 int32_t LocalDay() {
     const platform::LocalTime t = platform::GetLocalDateTime();
@@ -63,6 +67,23 @@ void StartNewPeriod(int32_t today) {
                     kNewPeriodBalloonTimeout, platform::kNiifInfo);
 }
 
+// Reads history.csv, keeping the days counted since start-up on top of it.
+void TakeHistoryFile() {
+    if (g_historyPath[0] == '\0')
+        return;
+    DayHistory stored;
+    if (ReadHistoryFile(g_historyPath, stored)) {
+        for (int32_t i = 0; i < g_History.Count; ++i)
+            AppendDay(stored, g_History.Days[i]);
+        SortDayHistory(stored);
+        MoveDayHistory(stored, g_History);
+        g_fileRead = true;
+        return;
+    }
+    uint64_t size = 0;
+    g_fileRead = platform::QueryPath(g_historyPath, &size) == platform::PathKind::Missing;
+}
+
 } // namespace
 
 const char* HistoryFilePath() {
@@ -72,8 +93,8 @@ const char* HistoryFilePath() {
 void LoadTrafficHistory() {
     FindHistoryPath();
     ClearDayHistory(g_History);
-    if (g_historyPath[0] != '\0')
-        ReadHistoryFile(g_historyPath, g_History);
+    g_fileRead = false;
+    TakeHistoryFile();
     g_tickDay = LocalDay();
     const AppState& s = g_AppState;
     // The totals belong to the period of the newest day that was counted;
@@ -87,7 +108,9 @@ void LoadTrafficHistory() {
 }
 
 void SaveTrafficHistory() {
-    if (g_historyPath[0] != '\0')
+    if (!g_fileRead)
+        TakeHistoryFile();
+    if (g_fileRead)
         WriteHistoryFile(g_historyPath, g_History);
 }
 

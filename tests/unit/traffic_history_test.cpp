@@ -168,6 +168,24 @@ TEST_F(HistoryTest, ADamagedLockedOrMissingFileNeverTouchesTheTotals) {
     EXPECT_TRUE(Balloons().empty());
 }
 
+TEST_F(HistoryTest, AFileHeldAtStartUpIsReadAgainBeforeItIsReplaced) {
+    fake::PutFile(kPath, "date,in_bytes,out_bytes\r\n2027-01-03,5,6\r\n2027-01-05,1,1\r\n");
+    const platform::FileHandle holder = platform::FileOpen(
+        kPath.c_str(), platform::kFileRead | platform::kFileWrite, 0, platform::kOpenExisting);
+    LoadTrafficHistory();
+    Start();
+    Count(1000, 2000);
+    SaveAppState(g_AppState); // still held: neither read nor replaced
+    EXPECT_EQ(fake::fs.Replaces, 0u);
+    platform::FileClose(holder);
+    Count(3000, 4000);
+    SaveAppState(g_AppState);
+    EXPECT_EQ(fake::FileBytes(kPath),
+              "date,in_bytes,out_bytes\r\n2027-01-03,5,6\r\n2027-01-05,4001,6001\r\n");
+    SaveAppState(g_AppState); // read once: the days are not added twice
+    EXPECT_EQ(Days(), (std::vector<std::string>{"2027-01-03 5 6", "2027-01-05 4001 6001"}));
+}
+
 TEST_F(HistoryTest, ANewPeriodResetsTheTotalsOnItsFirstTickAndKeepsTheHistory) {
     ChangePeriodDay(6);
     EXPECT_EQ(FlagRead("PeriodDay"), "6");
