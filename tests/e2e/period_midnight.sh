@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A billing period that begins while the program runs: Wine follows the TZ
-# given to its wineserver, so the test puts local midnight half a minute
+# given to its wineserver, so the test puts local midnight 40 seconds
 # ahead and sets the period start day to tomorrow's day of the month. Up to
 # midnight the totals stand; on the first tick of the new day they are reset
 # and saved at once, the balloon tells the finished period's total, and
@@ -8,8 +8,9 @@
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/traffic/traffic_lib.sh" # the balloon readers
 
-# Local time = UTC + offset, with midnight LEAD seconds from now.
-LEAD=30
+# Local time = UTC + offset, with midnight LEAD seconds from now: room for
+# the prefix, the display and the program's start on a slow machine.
+LEAD=40
 now=$(date -u +%s)
 past=$(((now + LEAD) % 86400))
 offset=$(((86400 - past) % 86400))
@@ -33,6 +34,8 @@ mkdir -p "$(dirname "$history")"
 printf 'date,in_bytes,out_bytes\r\n%s,%s,%s\r\n' "$today" $((3 * MB)) $((2 * MB)) >"$history"
 e2e_store_totals $((5 * MB)) $((3 * MB)) $((2 * MB)) PeriodDay=$tomorrow_day LimitState=0
 e2e_start_and_wait
+[ "$(date -u +%s)" -lt $((midnight - 5)) ] ||
+    e2e_fatal "the program started only $((midnight - $(date -u +%s))) s before midnight"
 
 TITLE="Начался новый расчётный период"
 TEXT="Трафик за прошедший период: 5 Мб"
