@@ -4,7 +4,8 @@
 # its chart (a stacked bar for each day with traffic, the running total and
 # the limit), another period chosen in the list shown in the chart, and the
 # period start day changed with the keyboard and saved with its registry
-# value.
+# value, and "Экспорт…" through the save dialog to a file of history.csv's
+# bytes.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_init "$@"
@@ -77,6 +78,29 @@ e2e_driver post "$(e2e_field "$(e2e_driver control "$win" 210)" hwnd)" WM_KEYDOW
 e2e_check "start day 2 in the field" e2e_driver wait-text "$win" 210 2 5000
 sleep 0.5
 e2e_check_eq "PeriodDay saved" 2 "$(e2e_reg_values | sed -n 's/^PeriodDay\tREG_SZ\t//p')"
+
+# "Экспорт…": the save dialog, a name typed into it, OK; the file holds the
+# bytes of history.csv, which the start day's save has just written.
+e2e_driver post "$(e2e_field "$(e2e_driver control "$win" 212)" hwnd)" BM_CLICK >/dev/null
+dialog=$(e2e_driver wait-visible "#32770@$E2E_APP_WINPID" 5000 && e2e_driver window "#32770@$E2E_APP_WINPID") ||
+    e2e_fatal "no save dialog: $dialog"
+dialog=$(e2e_field "$dialog" hwnd)
+# The file name field: the edit of the combo box in the dialog's ComboBoxEx32
+# (control 1148).
+child() { e2e_driver children "$1" | grep -P "\tclass=$2\t" | head -n 1; }
+name=$(e2e_field "$(e2e_driver control "$dialog" 1148)" hwnd)
+name=$(e2e_field "$(child "$name" ComboBox)" hwnd)
+name=$(e2e_field "$(child "$name" Edit)" hwnd)
+[ -n "$name" ] || e2e_fatal "no file name field in the save dialog"
+# Its text all selected (EM_SETSEL 0, -1), then typed over.
+typing=("post $name 0x00B1 0 -1")
+for c in $(printf 'C:\\export.csv' | od -An -tu1); do typing+=("post $name WM_CHAR $c 0"); done
+e2e_driver_batch "${typing[@]}" >/dev/null
+e2e_driver command "$dialog" 1 >/dev/null # IDOK
+e2e_check "the save dialog closed" e2e_driver wait-gone "$dialog" 5000
+exported=$WINEPREFIX/drive_c/export.csv
+for ((k = 0; k < 20; k++)); do [ -f "$exported" ] && break; sleep 0.2; done
+e2e_check "the export holds history.csv's bytes" cmp "$history" "$exported"
 
 e2e_driver post "$win" WM_CLOSE >/dev/null
 e2e_check "closing hides it" e2e_driver wait-hidden "$win" 5000
