@@ -5,6 +5,8 @@
 #include "app/program_windows.h"
 #include "app/settings_window.h"
 #include "app/tray_menu.h"
+#include "app/win32/statistics_window.h"
+#include "history/traffic_history.h"
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
 #include "store/app_state.h"
@@ -74,9 +76,14 @@ void StartUp() {
     if (CreateProgramWindow(platform::kSettingsWindow) == nullptr)
         EndProgram();
     BuildSettingsWindow();
+    CreateProgramWindow(platform::kStatisticsWindow);
+    BuildStatisticsWindow();
     RouteMessagesThroughMenuSkin();
     SkinTrayMenu(TrayMenu);
     AddTrayIcon(platform::kImageDisconnected);
+    // After the icon: a period that began while the program was off says so
+    // in a balloon.
+    LoadTrafficHistory();
     if (SetTimer(win32::WindowHandle(platform::kTrayHostWindow), kTickTimer, kTickPeriodMs,
                  TickTimerProc) == 0)
         EndForWantOf(kNoTimerText);
@@ -92,7 +99,8 @@ void EndProgram() {
     DeleteTrayIcon();
     win32::DestroyImages();
     for (int32_t number :
-         {platform::kSettingsWindow, platform::kPopupWindow, platform::kTrayHostWindow})
+         {platform::kSettingsWindow, platform::kPopupWindow, platform::kTrayHostWindow,
+          platform::kStatisticsWindow})
         if (HWND window = win32::WindowHandle(number))
             DestroyWindow(window);
     ExitProcess(0);

@@ -1,5 +1,6 @@
 #include "traffic/monitor_tick.h"
 
+#include "history/traffic_history.h"
 #include "platform/platform.h"
 #include "store/app_state.h"
 #include "store/app_state_store.h"
@@ -132,6 +133,7 @@ void ConnectedTick(const FadeRequest& tickRequest) {
     // The total of both directions grows by exactly what the directions
     // gained, so it never falls behind their sum; the limit is looked at on
     // every tick that counted something, whichever direction it was.
+    RecordTickTraffic(addedIn, addedOut);
     if (addedIn + addedOut != 0) {
         s.TotalAll = AddToTotal(s.TotalAll, addedIn + addedOut);
         SetField(kFieldTotalAll, FormatMB(s.TotalAll).Text);
@@ -187,6 +189,7 @@ void MonitorTick() {
         AddTrayIcon(m.IconConnected == 1 ? platform::kImageConnected
                                          : platform::kImageDisconnected);
     }
+    BeginHistoryTick();
     if (m.TickArmed == 0) {
         m.TickArmed = 1;
         return;

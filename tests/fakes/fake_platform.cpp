@@ -38,6 +38,8 @@ void Reset() {
     g.IconTip.reserve(128); // a tooltip never outgrows it, so ticks measure no allocation of ours
     g.VersionOk = true;
     g.Version = {2, 10, 0};
+    g.Now = {2026, 12, 24, 12, 0, 0};
+    g.ClockReads = 0;
 }
 
 const char* ControlText(int32_t window, int32_t control) {
@@ -147,6 +149,11 @@ bool ShellNotifyIcon(uint32_t message, const TrayIconData& data) {
 
 uint32_t CurrentProcessId() {
     return fake::g.ProcessId;
+}
+
+LocalTime GetLocalDateTime() {
+    ++fake::g.ClockReads;
+    return fake::g.Now;
 }
 
 bool GetOsVersion(OsVersion* version) {

@@ -188,6 +188,12 @@ const bool g_fadeLockMade = (InitializeCriticalSection(&g_fadeLock), true);
 void EnterFadeLock() { EnterCriticalSection(&g_fadeLock); }
 void LeaveFadeLock() { LeaveCriticalSection(&g_fadeLock); }
 
+LocalTime GetLocalDateTime() {
+    SYSTEMTIME t;
+    GetLocalTime(&t);
+    return LocalTime{t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
+}
+
 bool ShellNotifyIcon(uint32_t message, const TrayIconData& data) {
     NOTIFYICONDATAA nid;
     std::memset(&nid, 0, sizeof nid);
