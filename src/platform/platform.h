@@ -62,7 +62,7 @@ constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8)
 bool WindowExists(int32_t window);
 // SetLayeredWindowAttributes with LWA_ALPHA.
 void SetWindowAlpha(int32_t window, uint8_t alpha);
-// ShowWindow with SW_SHOWNORMAL (show) or SW_HIDE.
+// ShowWindow with SW_SHOWNOACTIVATE (show) or SW_HIDE.
 void ShowWindowNumber(int32_t window, bool show);
 struct Rect {
     int32_t Left, Top, Right, Bottom;

@@ -3,6 +3,8 @@
 #include "fakes/fake_files.h"
 #include "fakes/fake_program.h"
 #include "fakes/fake_registry.h"
+#include "traffic/tray_icon.h"
+#include "ui/popup_fields.h"
 
 #include <cstring>
 
@@ -33,6 +35,9 @@ void Reset() {
     g.IconTip.reserve(128); // a tooltip never outgrows it, so ticks measure no allocation of ours
     g.VersionOk = true;
     g.Version = {2, 10, 0};
+    // The core's memory of what the controls and the tray show goes with them.
+    ForgetPopupFieldWrites();
+    ForgetShownTrayIcon();
 }
 
 const char* ControlText(int32_t window, int32_t control) {
