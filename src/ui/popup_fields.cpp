@@ -107,6 +107,8 @@ StartupLimitMark DecideStartupLimitMark(const AppState& state) {
 }
 
 void ColourPopupFields(const AppState& state) {
+    // The fields have just been made with their first texts and no colours.
+    ForgetPopupFieldWrites();
     for (const PopupField& field : kPopupFields)
         if (field.Color != kDefaultTextColor)
             SetPopupFieldColor(field.Id, field.Color);

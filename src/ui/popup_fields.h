@@ -82,8 +82,8 @@ struct StartupLimitMark {
 };
 StartupLimitMark DecideStartupLimitMark(const AppState& state);
 
-// Gives the made fields of PopupWindow their text colours, then marks the
-// limit as DecideStartupLimitMark says.
+// Gives the fields of PopupWindow, just made, their text colours, then marks
+// the limit as DecideStartupLimitMark says.
 void ColourPopupFields(const AppState& state);
 
 // Every write of a text or text colour into a popup field goes through these.
