@@ -36,9 +36,10 @@ unsigned char* TableBuffer(uint32_t rows) {
     return g_tableBuffer;
 }
 
-// Control handles found so far. A control lives as long as its window, so
-// each is asked of the system once (GetDlgItem is a round trip to the
-// server), and again only when its window or the control itself is gone.
+// Control handles found so far (main thread only). A control lives as long
+// as its window, so each is asked of the system once (GetDlgItem is a round
+// trip to the server), and again only when its window or the control itself
+// is gone.
 struct KnownControl {
     HWND Parent;
     int32_t Id;
