@@ -53,10 +53,11 @@ bench_cleanup() {
 }
 trap 'bench_cleanup; e2e_cleanup' EXIT
 
-# CPU nanoseconds of a process: all its threads that still run.
+# CPU nanoseconds of a process: all its threads that still run (a whole
+# number beyond 32 bits, which awk's %d would cut).
 cpu_ns() {
     [ -n "$1" ] || { echo 0; return; }
-    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d\n", s }'
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'
 }
 peak_kb() { awk '$1 == "VmHWM:" { print $2 }' "/proc/$1/status"; }
 # The libraries a process has mapped, by file name.
