@@ -9,6 +9,7 @@
 #include "traffic/number_format.h"
 #include "traffic/popup_rules.h"
 #include "traffic/tray_icon.h"
+#include "ui/popup_fields.h"
 
 #include <cstdint>
 
@@ -18,11 +19,7 @@ const char kNoNetworkText[] = "Нет сети";
 
 namespace {
 
-using platform::kPopupWindow;
-
-void SetField(int32_t control, const char* text) {
-    platform::SetControlText(kPopupWindow, control, text);
-}
+void SetField(int32_t control, const char* text) { SetPopupFieldText(control, text); }
 
 // How far a counter moved since the last accepted sample. The counters are
 // 32 bits and wrap: a step back of at most kMaxWrapDistance is a wrap and

@@ -3,6 +3,8 @@
 #include "fakes/fake_files.h"
 #include "fakes/fake_program.h"
 #include "fakes/fake_registry.h"
+#include "traffic/tray_icon.h"
+#include "ui/popup_fields.h"
 
 #include <condition_variable>
 #include <cstring>
@@ -40,6 +42,9 @@ void Reset() {
     g.Version = {2, 10, 0};
     g.Now = {2026, 12, 24, 12, 0, 0};
     g.ClockReads = 0;
+    // The core's memory of what the controls and the tray show goes with them.
+    ForgetPopupFieldWrites();
+    ForgetShownTrayIcon();
 }
 
 const char* ControlText(int32_t window, int32_t control) {
