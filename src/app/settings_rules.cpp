@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 #include "traffic/monitor_tick.h"
 #include "ui/fade.h"
+#include "ui/popup_fields.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ SpinView Spin(int32_t number, int32_t low, int32_t high) {
 
 void SetTotalFieldsColor(uint32_t color) {
     for (int32_t field : kTotalFields)
-        platform::SetControlTextColor(platform::kPopupWindow, field, color);
+        SetPopupFieldColor(field, color);
 }
 
 } // namespace
@@ -78,7 +79,7 @@ void ClearTrafficHistory(AppState& state) {
     state.TotalOut = 0;
     state.LimitMessageCount = 0;
     for (int32_t field : kTotalFields)
-        platform::SetControlText(platform::kPopupWindow, field, "0");
+        SetPopupFieldText(field, "0");
     SetTotalFieldsColor(platform::Rgb(0, 0, 0));
 }
 

@@ -40,10 +40,12 @@ bool IsConnected();
 constexpr int32_t kSettingsWindow = 0;
 constexpr int32_t kPopupWindow = 1;
 constexpr int32_t kTrayHostWindow = 2;
+constexpr int32_t kStatisticsWindow = 3;
 
-// Image numbers of the six embedded 16 x 16 icons.
+// Image numbers of the embedded 16 x 16 icons.
 constexpr int32_t kImageConnected = 1;    // globe with a network cable
 constexpr int32_t kImageDisconnected = 2; // the globe with a red cross
+constexpr int32_t kImageStatistics = 3;   // bar chart
 constexpr int32_t kImageSettings = 7;     // tools
 constexpr int32_t kImageExit = 8;         // red cross
 constexpr int32_t kImageSave = 9;         // floppy disk
@@ -115,6 +117,7 @@ constexpr uint32_t kNifTip = 0x04;
 constexpr uint32_t kNifState = 0x08;
 constexpr uint32_t kNifInfo = 0x10;
 constexpr uint32_t kNisHidden = 0x01;
+constexpr uint32_t kNiifInfo = 0x01;
 constexpr uint32_t kNiifWarning = 0x02;
 
 // The fields of the shell's tray icon structure. StructSize chooses the
@@ -180,6 +183,16 @@ bool FileRewind(FileHandle file);
 // SetEndOfFile: the file ends at the current position.
 bool FileTruncate(FileHandle file);
 void FileClose(FileHandle file);
+// FlushFileBuffers: what was written is on the disk.
+bool FileFlush(FileHandle file);
+// MoveFileExA with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH: `from`
+// takes the place of `to` in one step, so `to` is always the old file or the
+// new one, whole.
+bool ReplaceFileWith(const char* from, const char* to);
+// DeleteFileA.
+bool DeleteFileAt(const char* path);
+// CreateDirectoryA; true also when the directory is there already.
+bool MakeDirectory(const char* path);
 
 enum class PathKind { Missing, File, Directory, Unknown };
 // GetFileAttributesExA: what the path names (Missing when neither it nor its
@@ -190,6 +203,23 @@ PathKind QueryPath(const char* path, uint64_t* size);
 // GetTempPathA in its long form (GetLongPathNameA, where the system has it),
 // ending with a backslash; empty text when the system gives none.
 void GetTempDirectory(char* path, uint32_t capacity);
+// SHGetFolderPathA(CSIDL_APPDATA): the user's application data folder,
+// ending with a backslash; empty text when the system gives none.
+void GetAppDataDirectory(char* path, uint32_t capacity);
+
+// ---- Clock -----------------------------------------------------------------
+
+// GetLocalTime: the date and time of the user's time zone, daylight saving
+// included.
+struct LocalTime {
+    uint16_t Year;
+    uint16_t Month; // 1..12
+    uint16_t Day;   // 1..31
+    uint16_t Hour;
+    uint16_t Minute;
+    uint16_t Second;
+};
+LocalTime GetLocalDateTime();
 
 // ---- Registry --------------------------------------------------------------
 

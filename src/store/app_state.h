@@ -20,6 +20,7 @@ struct AppState {
     int32_t LimitMessageCount;  // 0 none, 1 nearly used up shown, >= 2 next excess mark in MB
     uint8_t ShowDelay;          // ticks before the popup shows itself
     uint8_t HideDelay;          // ticks before the popup hides itself
+    uint8_t PeriodDay;          // day of the month a billing period starts, 0 = off
 };
 
 // A request to fade a window in or out; the fade thread works on a copy.

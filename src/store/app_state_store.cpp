@@ -1,5 +1,6 @@
 #include "store/app_state_store.h"
 
+#include "history/traffic_history.h"
 #include "platform/platform.h"
 #include "store/data_file.h"
 #include "store/data_text.h"
@@ -58,6 +59,7 @@ const StoredValue kStoredValues[kStoredValueCount] = {
     {"VspTime2", "2", false, GetByte<&AppState::HideDelay>, SetByte<&AppState::HideDelay>},
     {"LimitCountMessage", "0", false, GetInt32<&AppState::LimitMessageCount>,
      SetInt32<&AppState::LimitMessageCount>},
+    {"PeriodDay", "0", false, GetByte<&AppState::PeriodDay>, SetByte<&AppState::PeriodDay>},
 };
 
 namespace {
@@ -214,6 +216,7 @@ void SaveAppState(const AppState& state) {
         totals[i] = kStoredValues[i].Get(state);
     for (const char* name : kDataFiles)
         WriteDataFile(name, totals);
+    SaveTrafficHistory();
     if (!FlagInit(SettingsKeyPath))
         return;
     for (const StoredValue& v : kStoredValues) {

@@ -2,32 +2,44 @@
 
 #include "platform/platform.h"
 
+#include <cstdlib>
 #include <cstring>
-#include <vector>
 
 namespace {
 
 // Room for 513 rows at first, as the table buffer of 441,184 bytes holds.
 // When the system has more rows the buffer grows to what the table asks for
-// and stays that size, so later ticks allocate nothing.
+// and stays that size, so later ticks allocate nothing. The rows are only
+// ever read after the system has written them, so the room is not cleared.
 constexpr uint32_t kInitialRows = 513;
 
-std::vector<platform::InterfaceRow>& Rows() {
-    static std::vector<platform::InterfaceRow> rows(kInitialRows);
-    return rows;
+platform::InterfaceRow* g_rows = nullptr;
+uint32_t g_rowRoom = 0;
+
+bool MakeRoom(uint32_t rows) {
+    if (rows <= g_rowRoom)
+        return true;
+    void* grown = std::realloc(g_rows, static_cast<size_t>(rows) * sizeof(platform::InterfaceRow));
+    if (grown == nullptr)
+        return false;
+    g_rows = static_cast<platform::InterfaceRow*>(grown);
+    g_rowRoom = rows;
+    return true;
 }
 
 bool ReadTable(uint32_t* count) {
-    auto& rows = Rows();
+    if (!MakeRoom(kInitialRows))
+        return false;
     uint32_t n = 0;
-    uint32_t rc = platform::ReadInterfaceTable(rows.data(), static_cast<uint32_t>(rows.size()), &n);
-    if (rc == platform::kErrorInsufficientBuffer && n > rows.size()) {
-        rows.resize(n);
-        rc = platform::ReadInterfaceTable(rows.data(), static_cast<uint32_t>(rows.size()), &n);
+    uint32_t rc = platform::ReadInterfaceTable(g_rows, g_rowRoom, &n);
+    if (rc == platform::kErrorInsufficientBuffer && n > g_rowRoom) {
+        if (!MakeRoom(n))
+            return false;
+        rc = platform::ReadInterfaceTable(g_rows, g_rowRoom, &n);
     }
     if (rc != platform::kNoError)
         return false;
-    *count = n < rows.size() ? n : static_cast<uint32_t>(rows.size());
+    *count = n < g_rowRoom ? n : g_rowRoom;
     return true;
 }
 
@@ -56,9 +68,8 @@ TickSample InterfaceSampler() {
     uint32_t count = 0;
     if (!ReadTable(&count))
         return sample;
-    const auto& rows = Rows();
     for (uint32_t i = 0; i < count; ++i) {
-        const platform::InterfaceRow& row = rows[i];
+        const platform::InterfaceRow& row = g_rows[i];
         if (row.Type != platform::kIfTypePpp)
             continue;
         char address[24];

@@ -5,6 +5,7 @@
 #include "traffic/monitor_tick.h"
 #include "traffic/number_format.h"
 #include "traffic/tray_icon.h"
+#include "ui/popup_fields.h"
 
 #include <cstring>
 
@@ -63,12 +64,11 @@ void EvaluateLimit(int64_t countedTotal, int32_t countedTotalLabel) {
         s.LimitMessageCount = 1;
     }
     if (usedMB > limitMB) {
-        platform::SetControlTextColor(platform::kPopupWindow, kFieldOverLimit, kOverLimitColor);
+        SetPopupFieldColor(kFieldOverLimit, kOverLimitColor);
         if (countedTotalLabel != 0 && platform::ControlExists(platform::kPopupWindow, countedTotalLabel))
-            platform::SetControlTextColor(platform::kPopupWindow, countedTotalLabel,
-                                          kOverLimitTotalColor);
+            SetPopupFieldColor(countedTotalLabel, kOverLimitTotalColor);
         const int64_t excess = Excess(usedMB, s.LimitMB);
-        platform::SetControlText(platform::kPopupWindow, kFieldOverLimit, FormatDecimal(excess).Text);
+        SetPopupFieldText(kFieldOverLimit, FormatDecimal(excess).Text);
         char text[96];
         if (s.LimitMessageCount < 2) {
             s.LimitMessageCount = Saturate(limitMB + step);

@@ -1,5 +1,6 @@
 #include "traffic/monitor_tick.h"
 
+#include "history/traffic_history.h"
 #include "platform/platform.h"
 #include "store/app_state.h"
 #include "store/app_state_store.h"
@@ -8,6 +9,7 @@
 #include "traffic/number_format.h"
 #include "traffic/popup_rules.h"
 #include "traffic/tray_icon.h"
+#include "ui/popup_fields.h"
 
 #include <cstdint>
 
@@ -17,11 +19,7 @@ const char kNoNetworkText[] = "Нет сети";
 
 namespace {
 
-using platform::kPopupWindow;
-
-void SetField(int32_t control, const char* text) {
-    platform::SetControlText(kPopupWindow, control, text);
-}
+void SetField(int32_t control, const char* text) { SetPopupFieldText(control, text); }
 
 // How far a counter moved since the last accepted sample. The counters are
 // 32 bits and wrap: a step back of at most kMaxWrapDistance is a wrap and
@@ -132,6 +130,7 @@ void ConnectedTick(const FadeRequest& tickRequest) {
     // The total of both directions grows by exactly what the directions
     // gained, so it never falls behind their sum; the limit is looked at on
     // every tick that counted something, whichever direction it was.
+    RecordTickTraffic(addedIn, addedOut);
     if (addedIn + addedOut != 0) {
         s.TotalAll = AddToTotal(s.TotalAll, addedIn + addedOut);
         SetField(kFieldTotalAll, FormatMB(s.TotalAll).Text);
@@ -187,6 +186,7 @@ void MonitorTick() {
         AddTrayIcon(m.IconConnected == 1 ? platform::kImageConnected
                                          : platform::kImageDisconnected);
     }
+    BeginHistoryTick();
     if (m.TickArmed == 0) {
         m.TickArmed = 1;
         return;

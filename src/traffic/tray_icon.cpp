@@ -35,6 +35,17 @@ template <size_t N> void CopyCut(char (&to)[N], const char* from, size_t maxChar
     to[n] = '\0';
 }
 
+// What the shell shows of icon 1, as far as the program told it: the image
+// and the tooltip of the last accepted calls since the icon was added (an
+// added icon has no tooltip). Image 0 and an empty tooltip stand for none.
+struct ShownIcon {
+    int32_t Image;
+    bool HasTip;
+    char Tip[kTipMaxChars + 1];
+};
+
+ShownIcon g_shown{};
+
 char* Append(char* out, const char* end, const char* text) {
     while (*text != '\0' && out < end)
         *out++ = *text++;
@@ -90,22 +101,40 @@ bool AddTrayIcon(int32_t image) {
                               platform::kNifMessage | platform::kNifIcon);
     d.CallbackMessage = platform::kTrayCallbackMessage;
     d.Image = image;
-    return platform::ShellNotifyIcon(platform::kNimAdd, d);
+    // Whether or not the shell took it, an icon added anew is told its image
+    // and tooltip again.
+    ForgetShownTrayIcon();
+    const bool added = platform::ShellNotifyIcon(platform::kNimAdd, d);
+    if (added)
+        g_shown.Image = image;
+    return added;
 }
 
 bool SetTrayImage(int32_t image) {
+    if (g_shown.Image == image && image != 0)
+        return true;
     TrayIconData d =
         BaseData(kSizeOldest, kTrayIconId, platform::kTrayHostWindow, platform::kNifIcon);
     d.Image = image;
-    return platform::ShellNotifyIcon(platform::kNimModify, d);
+    const bool set = platform::ShellNotifyIcon(platform::kNimModify, d);
+    g_shown.Image = set ? image : 0;
+    return set;
 }
 
 bool SetTrayTooltip(const char* text) {
     TrayIconData d =
         BaseData(kSizeOldest, kTrayIconId, platform::kTrayHostWindow, platform::kNifTip);
     CopyCut(d.Tip, text, kTipMaxChars);
-    return platform::ShellNotifyIcon(platform::kNimModify, d);
+    if (g_shown.HasTip && std::strcmp(g_shown.Tip, d.Tip) == 0)
+        return true;
+    const bool set = platform::ShellNotifyIcon(platform::kNimModify, d);
+    g_shown.HasTip = set;
+    if (set)
+        CopyCut(g_shown.Tip, d.Tip, kTipMaxChars);
+    return set;
 }
+
+void ForgetShownTrayIcon() { g_shown = ShownIcon{}; }
 
 bool EnsureTrayIconShown(uint32_t id, int32_t window) {
     switch (CurrentWindowsClass()) {

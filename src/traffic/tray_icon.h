@@ -29,8 +29,13 @@ constexpr uint32_t kTipMaxChars = 63;
 
 // Each is one Shell_NotifyIcon call for icon 1 of the tray host window.
 bool AddTrayIcon(int32_t image);
+bool DeleteTrayIcon();
+// These two make no call when the shell already shows that image or text:
+// what the shell accepted since the icon was last added is kept.
 bool SetTrayImage(int32_t image);
 bool SetTrayTooltip(const char* text); // cut to 63 characters
+// Forgets what the shell was told, so the next image and tooltip go out.
+void ForgetShownTrayIcon();
 
 // False when the shell no longer knows the icon (the taskbar was re-created).
 bool EnsureTrayIconShown(uint32_t id, int32_t window);

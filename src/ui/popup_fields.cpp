@@ -4,6 +4,55 @@
 #include "traffic/limit.h"
 #include "traffic/monitor_tick.h"
 
+#include <cstring>
+
+namespace {
+
+// What was last set on each numbered field; a text too long for the room is
+// not kept, and its field is written again next time.
+struct FieldWrites {
+    bool HasText;
+    bool HasColor;
+    uint32_t Color;
+    char Text[24];
+};
+
+FieldWrites g_fieldWrites[kLastPopupField - kFirstPopupField + 1];
+
+FieldWrites* KeptWrites(int32_t field) {
+    if (field < kFirstPopupField || field > kLastPopupField)
+        return nullptr;
+    return &g_fieldWrites[field - kFirstPopupField];
+}
+
+} // namespace
+
+void SetPopupFieldText(int32_t field, const char* text) {
+    FieldWrites* kept = KeptWrites(field);
+    if (kept != nullptr && kept->HasText && std::strcmp(kept->Text, text) == 0)
+        return;
+    platform::SetControlText(platform::kPopupWindow, field, text);
+    if (kept == nullptr)
+        return;
+    const size_t length = std::strlen(text);
+    kept->HasText = length < sizeof kept->Text;
+    if (kept->HasText)
+        std::memcpy(kept->Text, text, length + 1);
+}
+
+void SetPopupFieldColor(int32_t field, uint32_t color) {
+    FieldWrites* kept = KeptWrites(field);
+    if (kept != nullptr && kept->HasColor && kept->Color == color)
+        return;
+    platform::SetControlTextColor(platform::kPopupWindow, field, color);
+    if (kept != nullptr) {
+        kept->HasColor = true;
+        kept->Color = color;
+    }
+}
+
+void ForgetPopupFieldWrites() { std::memset(g_fieldWrites, 0, sizeof g_fieldWrites); }
+
 const char* PopupFieldText(const PopupField& field, const AppState& state, NumberText* scratch) {
     switch (field.Source) {
     case FieldText::Label:
@@ -58,16 +107,17 @@ StartupLimitMark DecideStartupLimitMark(const AppState& state) {
 }
 
 void ColourPopupFields(const AppState& state) {
+    // The fields have just been made with their first texts and no colours.
+    ForgetPopupFieldWrites();
     for (const PopupField& field : kPopupFields)
         if (field.Color != kDefaultTextColor)
-            platform::SetControlTextColor(platform::kPopupWindow, field.Id, field.Color);
+            SetPopupFieldColor(field.Id, field.Color);
 
     const StartupLimitMark mark = DecideStartupLimitMark(state);
     if (!mark.Exceeded)
         return;
     if (mark.TotalField != 0)
-        platform::SetControlTextColor(platform::kPopupWindow, mark.TotalField,
-                                      kOverLimitTotalColor);
-    platform::SetControlTextColor(platform::kPopupWindow, kFieldOverLimit, kOverLimitColor);
-    platform::SetControlText(platform::kPopupWindow, kFieldOverLimit, mark.Excess.Text);
+        SetPopupFieldColor(mark.TotalField, kOverLimitTotalColor);
+    SetPopupFieldColor(kFieldOverLimit, kOverLimitColor);
+    SetPopupFieldText(kFieldOverLimit, mark.Excess.Text);
 }

@@ -82,6 +82,14 @@ struct StartupLimitMark {
 };
 StartupLimitMark DecideStartupLimitMark(const AppState& state);
 
-// Gives the made fields of PopupWindow their text colours, then marks the
-// limit as DecideStartupLimitMark says.
+// Gives the fields of PopupWindow, just made, their text colours, then marks
+// the limit as DecideStartupLimitMark says.
 void ColourPopupFields(const AppState& state);
+
+// Every write of a text or text colour into a popup field goes through these.
+// The last text and colour set on each field are kept, and a write of what
+// the field already shows makes no call: an unchanged field is not repainted.
+void SetPopupFieldText(int32_t field, const char* text);
+void SetPopupFieldColor(int32_t field, uint32_t color);
+// Forgets what the fields were given, so the next write of each goes out.
+void ForgetPopupFieldWrites();

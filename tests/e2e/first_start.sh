@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # First start on a clean machine: the program creates both data files and the
-# fourteen settings values with their defaults, loads them, and shows the
+# fifteen settings values with their defaults (the fourteen and the period
+# start day), loads them, and shows the
 # loaded totals; a close request then ends it with everything still at the
 # defaults.
 set -u
@@ -30,7 +31,7 @@ check_data_files() {
     done
 }
 
-# The settings key: the fourteen values, REG_SZ, at their defaults, and
+# The settings key: the fifteen values, REG_SZ, at their defaults, and
 # nothing else (no test value left behind).
 expected_values='AllTrafic_1	REG_SZ	0
 All_InTrafic	REG_SZ	0
@@ -45,13 +46,14 @@ Limit	REG_SZ	450
 LimitTypeTrafic	REG_SZ	0
 VspTime1	REG_SZ	1
 VspTime2	REG_SZ	2
-LimitCountMessage	REG_SZ	0'
+LimitCountMessage	REG_SZ	0
+PeriodDay	REG_SZ	0'
 # check_settings_key WHAT EXPECTED
 check_settings_key() {
     local actual
     actual=$(e2e_reg_values | sort)
     if [ "$actual" = "$(printf '%s\n' "$2" | sort)" ]; then
-        e2e_log "ok: $1: the settings key holds the fourteen values expected"
+        e2e_log "ok: $1: the settings key holds the fifteen values expected"
     else
         e2e_fail "$1: the settings key differs from what is expected (<):"
         diff <(printf '%s\n' "$2" | sort) <(printf '%s\n' "$actual") >&2
@@ -79,6 +81,10 @@ e2e_wait_exit 15 || e2e_fatal "the program did not end after a close request"
 e2e_check_eq "exit code" 0 "$E2E_APP_EXIT"
 
 check_data_files "after exit"
+# The history's folder made, and history.csv saved with the totals: no day
+# counted yet.
+e2e_check_eq "history.csv after exit" "date,in_bytes,out_bytes" "$(tr -d '\r' <"$(e2e_history_file)")"
+e2e_check_eq "history.csv line end" "0d0a" "$(tail -c 2 "$(e2e_history_file)" | od -An -tx1 | tr -d ' \n')"
 # The save at exit writes the record back; the popup flag records that the
 # popup is hidden, as start-up leaves it in display mode 2.
 check_settings_key "after exit" "$(printf '%s\n' "$expected_values" |

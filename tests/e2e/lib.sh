@@ -23,10 +23,11 @@ E2E_WATCHDOG_PID=""
 E2E_PIDS=()
 E2E_SETTINGS_KEY='HKEY_LOCAL_MACHINE\SOFTWARE\Dravenko_tz'
 
-# Class names of the program's windows (window numbers 0, 1, 2).
+# Class names of the program's windows (window numbers 0, 1, 2, 3).
 E2E_SETTINGS_CLASS=PelmoraSettingsWindow
 E2E_POPUP_CLASS=PelmoraPopupWindow
 E2E_TRAYHOST_CLASS=PelmoraTrayHostWindow
+E2E_STATISTICS_CLASS=PelmoraStatisticsWindow
 
 # ---- reporting -------------------------------------------------------------
 
@@ -320,6 +321,12 @@ e2e_reg_values() {
     out=$(e2e_wine reg query "$key" 2>/dev/null) || return 1
     printf '%s\n' "$out" | tr -d '\r' |
         sed -n 's/^    \(.*\)    \(REG_[A-Z_]*\)\(    \(.*\)\)\{0,1\}$/\1\t\2\t\4/p'
+}
+
+# e2e_history_file: the Unix path of history.csv, in the prefix's
+# application data folder (the user's folder that holds the temporary one).
+e2e_history_file() {
+    printf '%s/AppData/Roaming/Pelmora/history.csv' "$(dirname "$E2E_TEMP")"
 }
 
 # e2e_data_file N: the Unix path of data file N (1 or 2).

@@ -39,13 +39,13 @@ e2e_check_eq "menu owned by TrayHostWindow" "$E2E_TRAYHOST" "$(e2e_field "$menu"
 IFS=, read -r l t r b <<<"$(e2e_field "$menu" rect)"
 
 # Wine lays a popup menu's items out 3 pixels in from its window's edges:
-# items span L..R-1, T0..B-1. Three text items of one height H, the
-# separator 5 pixels high between the second and the third.
+# items span L..R-1, T0..B-1. Four text items of one height H, the
+# separator 5 pixels high between the third and the fourth.
 L=$((l + 3)) R=$((r - 3)) T0=$((t + 3)) B=$((b - 3))
-e2e_check_eq "menu height: three text items of one height and a separator of 5" 0 $(((B - T0 - 5) % 3))
-H=$(((B - T0 - 5) / 3))
-T1=$T0 T2=$((T0 + H)) S=$((T0 + 2 * H)) T3=$((T0 + 2 * H + 5))
-e2e_log "menu at $l,$t-$r,$b; items $H high at $T1, $T2, $T3; separator at $S"
+e2e_check_eq "menu height: four text items of one height and a separator of 5" 0 $(((B - T0 - 5) % 4))
+H=$(((B - T0 - 5) / 4))
+T1=$T0 T2=$((T0 + H)) T3=$((T0 + 2 * H)) S=$((T0 + 3 * H)) T4=$((T0 + 3 * H + 5))
+e2e_log "menu at $l,$t-$r,$b; items $H high at $T1, $T2, $T3, $T4; separator at $S"
 
 shot=$(e2e_screenshot_when menu $((L + 1)) $((T1 + 1)) $COLUMN) ||
     e2e_fail "the menu's icon column never showed"
@@ -68,7 +68,7 @@ area "frame, inside at the left (column colour)" $((l + 1)) $((t + 3)) 2 $((b - 
 # at x = 3, centred in the height), the item background from 22 to the text
 # at 26, black text after it, the icon drawn.
 item=0
-for top in $T1 $T2 $T3; do
+for top in $T1 $T2 $T3 $T4; do
     item=$((item + 1))
     icon_top=$((top + H / 2 - 8))
     area "item $item: column left of the icon" "$L" "$top" 3 "$H" $COLUMN
@@ -81,7 +81,7 @@ for top in $T1 $T2 $T3; do
     e2e_check "item $item: an icon drawn at x = 3 ($drawn pixels)" test "$drawn" -ge 40
     e2e_check "item $item: black text" test "$(count $((L + 26)) "$top" $((R - L - 26)) "$H" 0,0,0)" -gt 0
 done
-e2e_check "exit item: the red cross" test "$(count $((L + 3)) $((T3 + H / 2 - 8)) 16 16 255,0,0)" -gt 0
+e2e_check "exit item: the red cross" test "$(count $((L + 3)) $((T4 + H / 2 - 8)) 16 16 255,0,0)" -gt 0
 
 # The separator: 5 pixels of item background beside the column, its line on
 # the third row from x = 26 to the right end; no other pixel of its colour.
@@ -94,7 +94,7 @@ e2e_check_eq "pixels of the separator colour in the menu" $((R - L - 26)) \
     "$(count "$l" "$t" $((r - l)) $((b - t)) $SEPARATOR)"
 e2e_check_eq "nothing selected yet" 0 "$(count "$l" "$t" $((r - l)) $((b - t)) $SEL_FRAME)"
 
-# The first item selected with the keyboard: its frame, and the gradient
+# The first item ("Статистика") selected with the keyboard: its frame, and the gradient
 # from RGB(230, 225, 250) towards RGB(205, 200, 225) over its rows, icon
 # column included (step n of N = H - 2 rows: start - n * (start - end) / N,
 # rounded).

@@ -162,6 +162,51 @@ PathKind QueryPath(const char* path, uint64_t* size) {
     return PathKind::File;
 }
 
+bool FileFlush(FileHandle file) {
+    return fake::FindOpen(file) != nullptr;
+}
+
+// Like MoveFileExA, which refuses a file someone holds open.
+bool ReplaceFileWith(const char* from, const char* to) {
+    const std::string source = fake::KeyOf(from);
+    const std::string target = fake::KeyOf(to);
+    auto it = fake::fs.Items.find(source);
+    if (fake::fs.RefuseReplace || it == fake::fs.Items.end() || it->second.Directory)
+        return false;
+    for (const auto& [handle, open] : fake::fs.Open)
+        if (open.Key == source || open.Key == target)
+            return false;
+    const fake::File* old = fake::FindFile(to);
+    if (old != nullptr && (old->Directory || old->ReadOnly))
+        return false;
+    fake::File moved = it->second;
+    fake::fs.Items.erase(it);
+    fake::fs.Items[target] = moved;
+    ++fake::fs.Replaces;
+    return true;
+}
+
+bool DeleteFileAt(const char* path) {
+    const fake::File* f = fake::FindFile(path);
+    if (f == nullptr || f->Directory)
+        return false;
+    fake::RemoveFile(path);
+    return true;
+}
+
+bool MakeDirectory(const char* path) {
+    const fake::File* f = fake::FindFile(path);
+    if (f != nullptr)
+        return f->Directory;
+    fake::PutDirectory(path);
+    return true;
+}
+
+void GetAppDataDirectory(char* path, uint32_t capacity) {
+    std::strncpy(path, fake::fs.AppDataDir.c_str(), capacity - 1);
+    path[capacity - 1] = '\0';
+}
+
 void GetTempDirectory(char* path, uint32_t capacity) {
     std::strncpy(path, fake::fs.TempDir.c_str(), capacity - 1);
     path[capacity - 1] = '\0';

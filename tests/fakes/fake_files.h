@@ -32,6 +32,9 @@ struct Files {
     platform::FileHandle NextHandle = 100;
     std::string TempDir = "C:\\Users\\User\\AppData\\Local\\Temp\\";
     bool DiskFull = false; // WriteFile fails
+    std::string AppDataDir = "C:\\Users\\User\\AppData\\Roaming\\";
+    bool RefuseReplace = false; // MoveFileExA fails
+    uint32_t Replaces = 0;      // replaces done
 };
 
 extern Files fs;

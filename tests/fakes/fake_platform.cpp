@@ -3,6 +3,8 @@
 #include "fakes/fake_files.h"
 #include "fakes/fake_program.h"
 #include "fakes/fake_registry.h"
+#include "traffic/tray_icon.h"
+#include "ui/popup_fields.h"
 
 #include <condition_variable>
 #include <cstring>
@@ -38,6 +40,11 @@ void Reset() {
     g.IconTip.reserve(128); // a tooltip never outgrows it, so ticks measure no allocation of ours
     g.VersionOk = true;
     g.Version = {2, 10, 0};
+    g.Now = {2026, 12, 24, 12, 0, 0};
+    g.ClockReads = 0;
+    // The core's memory of what the controls and the tray show goes with them.
+    ForgetPopupFieldWrites();
+    ForgetShownTrayIcon();
 }
 
 const char* ControlText(int32_t window, int32_t control) {
@@ -147,6 +154,11 @@ bool ShellNotifyIcon(uint32_t message, const TrayIconData& data) {
 
 uint32_t CurrentProcessId() {
     return fake::g.ProcessId;
+}
+
+LocalTime GetLocalDateTime() {
+    ++fake::g.ClockReads;
+    return fake::g.Now;
 }
 
 bool GetOsVersion(OsVersion* version) {

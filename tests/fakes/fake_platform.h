@@ -47,6 +47,10 @@ struct State {
 
     bool VersionOk = true;
     platform::OsVersion Version{2, 10, 0};
+
+    // The local clock; it moves only when a test sets it.
+    platform::LocalTime Now{2026, 12, 24, 12, 0, 0};
+    uint32_t ClockReads = 0;
 };
 
 extern State g;

@@ -1,7 +1,9 @@
 // libFuzzer target for the text the stores read from outside: data files a
-// user may have edited, registry data of any type and size, key paths. Each
-// input is also checked for what must hold, not only for crashes.
+// user may have edited, registry data of any type and size, key paths, the
+// daily history's CSV. Each input is also checked for what must hold, not
+// only for crashes.
 
+#include "history/history_text.h"
 #include "store/data_text.h"
 #include "store/registry_convert.h"
 
@@ -99,10 +101,52 @@ void RegistryText(const uint8_t* data, size_t size) {
     (void)HexToNumber(path.c_str());
 }
 
+std::vector<DayTraffic> ReadHistory(const char* text, size_t size, size_t piece, int32_t* skipped) {
+    HistoryReader reader;
+    for (size_t at = 0; at < size; at += piece)
+        reader.Feed(text + at, size - at < piece ? size - at : piece);
+    reader.Finish();
+    *skipped = reader.Skipped;
+    return std::vector<DayTraffic>(reader.Days.Days, reader.Days.Days + reader.Days.Count);
+}
+
+bool SameDays(const std::vector<DayTraffic>& a, const std::vector<DayTraffic>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].Day != b[i].Day || a[i].In != b[i].In || a[i].Out != b[i].Out)
+            return false;
+    return true;
+}
+
+void HistoryText(const uint8_t* data, size_t size) {
+    const char* text = reinterpret_cast<const char*>(data);
+    int32_t skipped = 0, skippedInPieces = 0;
+    const std::vector<DayTraffic> days = ReadHistory(text, size, size + 1, &skipped);
+    // However the file's reads cut it, the same days.
+    const size_t piece = size > 0 ? data[0] % 13 + 1 : 1;
+    Check(SameDays(ReadHistory(text, size, piece, &skippedInPieces), days));
+    Check(skippedInPieces == skipped);
+
+    // In order, each day once, never negative; written and read back whole.
+    std::string written = std::string(kHistoryHeader) + "\r\n";
+    char line[kMaxHistoryLineLength];
+    for (size_t i = 0; i < days.size(); ++i) {
+        Check(i == 0 || days[i - 1].Day < days[i].Day);
+        Check(days[i].In >= 0 && days[i].Out >= 0);
+        const size_t n = FormatHistoryLine(days[i], line);
+        Check(n <= kMaxHistoryLineLength && line[n - 2] == '\r' && line[n - 1] == '\n');
+        written.append(line, n);
+    }
+    Check(SameDays(ReadHistory(written.data(), written.size(), 4096, &skipped), days));
+    Check(skipped == 0);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DataFileText(data, size);
     RegistryText(data, size);
+    HistoryText(data, size);
     return 0;
 }

@@ -78,7 +78,7 @@ TEST_F(StoreTest, AFirstStartOnACleanMachineMakesEveryStoreWithItsDefaults) {
 
     const fake::RegNode* key = fake::FindKey(RegRoot::LocalMachine, kSettingsSub);
     ASSERT_NE(key, nullptr);
-    EXPECT_EQ(key->Values.size(), 14u); // and no test value left behind
+    EXPECT_EQ(key->Values.size(), 15u); // and no test value left behind
     for (const StoredValue& v : kStoredValues) {
         EXPECT_EQ(Setting(v.Name), v.Default) << v.Name;
         EXPECT_EQ(fake::FindValue(RegRoot::LocalMachine, kSettingsSub, v.Name)->Type,
@@ -98,6 +98,7 @@ TEST_F(StoreTest, AFirstStartOnACleanMachineMakesEveryStoreWithItsDefaults) {
     EXPECT_EQ(s.LimitMessageCount, 0);
     EXPECT_EQ(s.ShowDelay, 1);
     EXPECT_EQ(s.HideDelay, 2);
+    EXPECT_EQ(s.PeriodDay, 0);
     EXPECT_EQ(PopupHidden, 0);
 }
 
@@ -365,7 +366,7 @@ TEST_F(StoreTest, SaveWritesEveryStoreThatIsThereAndMakesNone) {
     EXPECT_EQ(Setting("VspOknoCheck"), "1");
     EXPECT_EQ(Setting("Limit"), "-1");
     EXPECT_EQ(Setting("LimitCountMessage"), "<missing>");
-    EXPECT_EQ(fake::FindKey(RegRoot::LocalMachine, kSettingsSub)->Values.size(), 13u);
+    EXPECT_EQ(fake::FindKey(RegRoot::LocalMachine, kSettingsSub)->Values.size(), 14u);
 
     // The totals survive in the two copies left.
     const AppState loaded = Start();

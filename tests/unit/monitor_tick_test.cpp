@@ -2,8 +2,10 @@
 
 #include "traffic/number_format.h"
 #include "traffic/tray_icon.h"
+#include "ui/popup_fields.h"
 
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -115,13 +117,16 @@ TEST_F(TickTest, DisconnectedTicksRunEverySecondTickAndAReconnectionStartsAgain)
     EXPECT_EQ(g_Monitor.LastIn, 0);
     EXPECT_EQ(g_Monitor.TickArmed, 0);
 
-    // The next offline tick is skipped, the one after it processed.
+    // The next offline tick is skipped, the one after it processed; the
+    // fields already read "Нет сети", so neither writes them again.
     for (int32_t id : kConnectionFields)
         fake::g.Controls[platform::kPopupWindow][id].TextWrites = 0;
     TickOffline();
-    EXPECT_EQ(fake::g.Controls[platform::kPopupWindow][kFieldConnIn].TextWrites, 0u);
+    EXPECT_EQ(g_Monitor.TickArmed, 1);
     TickOffline();
-    EXPECT_EQ(fake::g.Controls[platform::kPopupWindow][kFieldConnIn].TextWrites, 1u);
+    EXPECT_EQ(g_Monitor.TickArmed, 0);
+    for (int32_t id : kConnectionFields)
+        EXPECT_EQ(fake::g.Controls[platform::kPopupWindow][id].TextWrites, 0u) << id;
 
     // Back: the skipped tick, then a new baseline; old counters are not counted.
     Tick(90000, 90000);
@@ -311,6 +316,111 @@ TEST_F(TickTest, AMonthOfTicksCountsEveryByteExactly) {
     EXPECT_EQ(S().TotalIn, carriedIn);
     EXPECT_EQ(S().TotalOut, carriedOut);
     EXPECT_EQ(S().TotalAll, carriedIn + carriedOut);
+}
+
+// What the popup and the tray show after each tick.
+struct Shown {
+    std::string Texts[kLastPopupField - kFirstPopupField + 1];
+    uint32_t Colors[kLastPopupField - kFirstPopupField + 1];
+    int32_t Image;
+    std::string Tip;
+    bool operator==(const Shown& o) const {
+        for (int i = 0; i <= kLastPopupField - kFirstPopupField; ++i)
+            if (Texts[i] != o.Texts[i] || Colors[i] != o.Colors[i])
+                return false;
+        return Image == o.Image && Tip == o.Tip;
+    }
+};
+
+Shown WhatIsShown() {
+    Shown s;
+    for (int32_t id = kFirstPopupField; id <= kLastPopupField; ++id) {
+        const fake::Control& c = fake::g.Controls[platform::kPopupWindow][id];
+        s.Texts[id - kFirstPopupField] = c.Text;
+        s.Colors[id - kFirstPopupField] = c.HasTextColor ? c.TextColor : kDefaultTextColor;
+    }
+    s.Image = fake::g.IconImage;
+    s.Tip = fake::g.IconTip;
+    return s;
+}
+
+// An hour of ticks with traffic, quiet spells, disconnections, a limit passed
+// and the taskbar re-created now and then, run twice: once as the program
+// runs, once with every write sent to the system as if it had never been sent
+// before. Both show the same after every tick, and the first sends a field
+// text, a tooltip or an image only when what is shown changes.
+TEST_F(TickTest, WhatIsShownIsSentOnlyWhenItChanges) {
+    auto run = [this](bool forgetEveryTick, std::vector<Shown>* shown) {
+        SetUp();
+        g_AppState.LimitEnabled = 1;
+        g_AppState.LimitMB = 20;
+        fake::g.TrayCalls.reserve(20000);
+        std::mt19937 rng(1512);
+        uint32_t in = 1000, out = 1000;
+        bool connected = true;
+        for (int t = 0; t < 3600; ++t) {
+            const uint32_t r = rng();
+            if (r % 300 == 0)
+                connected = !connected;
+            if ((r >> 16) % 600 == 1)
+                fake::g.IconPresent = false; // the taskbar was re-created
+            if (forgetEveryTick) {
+                ForgetPopupFieldWrites();
+                ForgetShownTrayIcon();
+            }
+            switch (r >> 29) {
+            case 0: case 1: break;                           // quiet
+            case 2: in += r % 90; break;                     // below the threshold
+            default: in += r % 60000; out += (r >> 8) % 3000; // steady traffic
+            }
+            if (connected)
+                Tick(in, out);
+            else
+                TickOffline();
+            shown->push_back(WhatIsShown());
+        }
+    };
+    std::vector<Shown> sent, repeated;
+    run(true, &repeated);
+    run(false, &sent);
+    ASSERT_EQ(sent.size(), repeated.size());
+    for (size_t t = 0; t < sent.size(); ++t)
+        ASSERT_TRUE(sent[t] == repeated[t]) << "tick " << t;
+    ASSERT_GT(S().TotalAll, 25 * kBytesPerMB); // the limit was passed on the way
+
+    // Each write of the program's run changed what a field or the tray showed.
+    Shown before{};
+    for (uint32_t& c : before.Colors)
+        c = kDefaultTextColor;
+    before.Image = platform::kImageDisconnected;
+    uint32_t textChanges[kLastPopupField - kFirstPopupField + 1] = {};
+    uint32_t tipChanges = 0, imageChanges = 0, adds = 0;
+    for (const fake::TrayCall& c : fake::g.TrayCalls)
+        adds += c.Message == platform::kNimAdd;
+    for (const Shown& s : sent) {
+        for (int i = 0; i <= kLastPopupField - kFirstPopupField; ++i)
+            textChanges[i] += s.Texts[i] != before.Texts[i];
+        tipChanges += s.Tip != before.Tip && !s.Tip.empty();
+        imageChanges += s.Image != before.Image;
+        before = s;
+    }
+    for (int32_t id = kFirstPopupField; id <= kLastPopupField; ++id)
+        EXPECT_EQ(fake::g.Controls[platform::kPopupWindow][id].TextWrites,
+                  textChanges[id - kFirstPopupField])
+            << id;
+    uint32_t tipCalls = 0, imageCalls = 0;
+    for (const fake::TrayCall& c : fake::g.TrayCalls) {
+        if (c.Message != platform::kNimModify)
+            continue;
+        tipCalls += (c.Data.Flags & platform::kNifTip) != 0;
+        imageCalls += (c.Data.Flags & platform::kNifIcon) != 0;
+    }
+    EXPECT_GT(adds, 0u);
+    // A re-added icon has lost its tooltip, so the same text is sent again.
+    EXPECT_LE(tipCalls, tipChanges + adds);
+    EXPECT_GE(tipCalls, tipChanges);
+    EXPECT_LE(imageCalls, imageChanges);
+    EXPECT_LT(tipCalls, 3600u / 4);
 }
 
 } // namespace

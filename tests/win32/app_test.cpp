@@ -395,15 +395,16 @@ TEST_F(Program, TabAndShiftTabMoveTheFocusAmongEnabledVisibleTabStops) {
     ShowWindow(settings, SW_HIDE);
 }
 
-TEST_F(Program, TheTrayMenuHoldsItsThreeCommandsAndASeparator) {
+TEST_F(Program, TheTrayMenuHoldsItsFourCommandsAndASeparator) {
     BuildTrayMenu();
     ASSERT_NE(TrayMenu, nullptr);
-    ASSERT_EQ(GetMenuItemCount(TrayMenu), 4);
-    const UINT ids[] = {CMD_SETTINGS, CMD_ABOUT, 0, CMD_EXIT};
-    const char* texts[] = {"\xCD\xE0\xF1\xF2\xF0\xEE\xE9\xEA\xE8",      // "Настройки"
+    ASSERT_EQ(GetMenuItemCount(TrayMenu), 5);
+    const UINT ids[] = {CMD_STATISTICS, CMD_SETTINGS, CMD_ABOUT, 0, CMD_EXIT};
+    const char* texts[] = {"\xD1\xF2\xE0\xF2\xE8\xF1\xF2\xE8\xEA\xE0",  // "Статистика"
+                           "\xCD\xE0\xF1\xF2\xF0\xEE\xE9\xEA\xE8",      // "Настройки"
                            "\xCE \xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE5", // "О программе"
                            "", "\xC2\xFB\xF5\xEE\xE4"};                 // "Выход"
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         MENUITEMINFOA info{};
         char text[64] = {};
@@ -412,7 +413,7 @@ TEST_F(Program, TheTrayMenuHoldsItsThreeCommandsAndASeparator) {
         info.dwTypeData = text;
         info.cch = sizeof text;
         ASSERT_TRUE(GetMenuItemInfoA(TrayMenu, i, TRUE, &info));
-        EXPECT_EQ(info.fType, i == 2 ? static_cast<UINT>(MFT_SEPARATOR) : MFT_STRING);
+        EXPECT_EQ(info.fType, i == 3 ? static_cast<UINT>(MFT_SEPARATOR) : MFT_STRING);
         EXPECT_EQ(info.wID, ids[i]);
         EXPECT_EQ(std::string(text), texts[i]);
         EXPECT_EQ(info.hSubMenu, nullptr);
@@ -565,9 +566,9 @@ TEST(StartUpDeathTest, WithoutTheTrayHostTheProgramSaysSoAndEnds) {
         testing::ExitedWithCode(0), "box: caption Pelmora, error icon, tray host text");
 }
 
-TEST_F(Program, TheSixImagesComeFromTheEmbeddedIconFiles) {
+TEST_F(Program, TheSevenImagesComeFromTheEmbeddedIconFiles) {
     LoadImages();
-    for (int32_t number : {1, 2, 7, 8, 9, 10}) {
+    for (int32_t number : {1, 2, 3, 7, 8, 9, 10}) {
         SCOPED_TRACE(number);
         HICON icon = win32::ImageHandle(number);
         ASSERT_NE(icon, nullptr);
@@ -581,7 +582,7 @@ TEST_F(Program, TheSixImagesComeFromTheEmbeddedIconFiles) {
             DeleteObject(info.hbmColor);
         DeleteObject(info.hbmMask);
     }
-    for (int32_t unused : {3, 4, 5, 6})
+    for (int32_t unused : {4, 5, 6})
         EXPECT_EQ(win32::ImageHandle(unused), nullptr);
 }
 

@@ -12,6 +12,7 @@ set(allowed
     "ADVAPI32=KnownDLL"
     "SHELL32=KnownDLL"
     "MSVCRT=KnownDLL"
+    "COMDLG32=KnownDLL"
     "WININET=KnownDLL on Windows 7 (not in the list of later Windows)"
     "COMCTL32=side-by-side, Common Controls 6 through the manifest")
 

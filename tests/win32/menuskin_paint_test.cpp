@@ -28,12 +28,13 @@ constexpr int32_t kSelFrame = MenuRgb(107, 94, 165);
 constexpr int32_t kSeparator = MenuRgb(181, 136, 206);
 constexpr int32_t kWhite = MenuRgb(255, 255, 255);
 
-// Solid colours of the stand-ins for images 7, 8 and 10.
+// Solid colours of the stand-ins for images 3, 7, 8 and 10.
+constexpr int32_t kStatisticsIcon = MenuRgb(200, 120, 0);
 constexpr int32_t kSettingsIcon = MenuRgb(255, 0, 0);
 constexpr int32_t kExitIcon = MenuRgb(0, 160, 0);
 constexpr int32_t kAboutIcon = MenuRgb(0, 0, 255);
 
-constexpr UINT kSettings = 1, kExit = 3, kAbout = 5, kSeparatorId = 0;
+constexpr UINT kSettings = 1, kStatistics = 2, kExit = 3, kAbout = 5, kSeparatorId = 0;
 constexpr UINT kOpen = 20, kChecked = 21; // items of a second menu
 
 int Luminance(int32_t c) {
@@ -74,11 +75,13 @@ class MenuSkinPaint : public ::testing::Test {
         RegisterClassA(&wc);
         Owner = CreateWindowExA(0, wc.lpszClassName, "", WS_CAPTION, 0, 0, 10, 10, nullptr, nullptr,
                                 wc.hInstance, nullptr);
+        win32::RegisterImage(platform::kImageStatistics, SolidIcon(kStatisticsIcon));
         win32::RegisterImage(platform::kImageSettings, SolidIcon(kSettingsIcon));
         win32::RegisterImage(platform::kImageExit, SolidIcon(kExitIcon));
         win32::RegisterImage(platform::kImageAbout, SolidIcon(kAboutIcon));
 
         Tray = CreatePopupMenu();
+        AppendMenuA(Tray, MF_STRING, kStatistics, "Статистика");
         AppendMenuA(Tray, MF_STRING, kSettings, "Настройки");
         AppendMenuA(Tray, MF_STRING, kAbout, "О программе");
         AppendMenuA(Tray, MF_SEPARATOR, 0, nullptr);
@@ -153,6 +156,7 @@ TEST_F(MenuSkinPaint, TheProgramsSetUpLeavesItsStyle) {
     EXPECT_EQ(s.IconColumnWidth, 22);
     EXPECT_NE(s.ItemFont, nullptr); // the system menu font
     EXPECT_EQ(s.ItemFont, s.BarFont);
+    EXPECT_EQ(ItemData(Tray, kStatistics), reinterpret_cast<ULONG_PTR>(win32::ImageHandle(3)));
     EXPECT_EQ(ItemData(Tray, kSettings), reinterpret_cast<ULONG_PTR>(win32::ImageHandle(7)));
     EXPECT_EQ(ItemData(Tray, kExit), reinterpret_cast<ULONG_PTR>(win32::ImageHandle(8)));
     EXPECT_EQ(ItemData(Tray, kAbout), reinterpret_cast<ULONG_PTR>(win32::ImageHandle(10)));
@@ -164,7 +168,8 @@ TEST_F(MenuSkinPaint, MeasuredSizes) {
         UINT Id;
         const char* Text;
     };
-    const Item items[] = {{kSettings, "Настройки"},
+    const Item items[] = {{kStatistics, "Статистика"},
+                          {kSettings, "Настройки"},
                           {kAbout, "О программе"},
                           {kExit, "Выход"},
                           {kOpen, "Открыть\tCtrl+O"}}; // the tab and the shortcut included
@@ -212,6 +217,25 @@ TEST_F(MenuSkinPaint, AnUnselectedItemHasTheIconColumnTheIconAndTheText) {
     EXPECT_LE(std::abs((text.Top + text.Bottom) / 2 - h / 2), 3) << text.Top << ".." << text.Bottom;
     const Box black = Find(c, 22, ItemWidth, [](int32_t p) { return Luminance(p) < 40; });
     EXPECT_FALSE(black.Empty()) << "black text";
+}
+
+TEST_F(MenuSkinPaint, EveryCommandShowsItsOwnIcon) {
+    const struct {
+        UINT Id;
+        int32_t Icon;
+    } items[] = {{kStatistics, kStatisticsIcon},
+                 {kSettings, kSettingsIcon},
+                 {kExit, kExitIcon},
+                 {kAbout, kAboutIcon}};
+    const int h = TextItemHeight();
+    for (const auto& i : items) {
+        Canvas c(ItemWidth, h);
+        Draw(c, Tray, i.Id, 0);
+        const Box icon = Find(c, 0, 22, [&](int32_t p) { return p == i.Icon; });
+        EXPECT_EQ(icon.Left, 3) << i.Id;
+        EXPECT_EQ(icon.Right, 18) << i.Id;
+        EXPECT_EQ(icon.Bottom - icon.Top, 15) << i.Id;
+    }
 }
 
 TEST_F(MenuSkinPaint, TheSelectedItemIsAFramedGradientOverTheFullWidth) {

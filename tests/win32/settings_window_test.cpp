@@ -13,6 +13,7 @@
 #include "store/app_state.h"
 #include "traffic/monitor_tick.h"
 #include "ui/win32/image_button.h"
+#include "ui/popup_fields.h"
 #include "ui/win32/popup_window.h"
 #include "win32_fixture.h"
 
@@ -525,8 +526,8 @@ TEST_F(SettingsWindow, TheHistoryResetAsksAndOnlyYesZeroesTheTotals) {
         g_AppState.TotalOut = 10 * 1048576;
         g_AppState.LimitMessageCount = 495;
         for (int32_t f : fields) {
-            platform::SetControlText(platform::kPopupWindow, f, "12");
-            platform::SetControlTextColor(platform::kPopupWindow, f, RGB(227, 6, 1));
+            SetPopupFieldText(f, "12");
+            SetPopupFieldColor(f, RGB(227, 6, 1));
         }
         BoxAnswer a{answer, false, {}, {}, 0};
         HANDLE helper = CreateThread(nullptr, 0, AnswerBox, &a, 0, nullptr);

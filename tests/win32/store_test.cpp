@@ -333,7 +333,7 @@ class Win32Store : public ::testing::Test {
     string file1, file2;
 };
 
-TEST_F(Win32Store, AFirstStartMakesTheFilesAndTheFourteenValues) {
+TEST_F(Win32Store, AFirstStartMakesTheFilesAndTheFifteenValues) {
     Forget();
     PopupHidden = 1;
     const AppState s = Start();
@@ -341,7 +341,7 @@ TEST_F(Win32Store, AFirstStartMakesTheFilesAndTheFourteenValues) {
     EXPECT_EQ(ReadFileBytes(file1), created);
     EXPECT_EQ(ReadFileBytes(file2), created);
     EXPECT_EQ(ReadFileBytes(file1).size(), 52u);
-    EXPECT_EQ(ValueCount(HKEY_LOCAL_MACHINE, kSettingsSub), 14u);
+    EXPECT_EQ(ValueCount(HKEY_LOCAL_MACHINE, kSettingsSub), 15u);
     for (const StoredValue& v : kStoredValues)
         EXPECT_EQ(Setting(v.Name), v.Default) << v.Name;
     EXPECT_EQ(s.TotalAll, 0);

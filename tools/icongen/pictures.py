@@ -150,6 +150,31 @@ def help_layers():
     ]
 
 
+# Bar chart with the running total's line ------------------------------------
+
+
+def chart_layers():
+    # Stacked bars on whole units, incoming below and outgoing above, as the
+    # statistics window draws a day; the line climbs over them.
+    frame = box(0.5, 0.5, 15.5, 15.5, 1.5)
+    bars = [(2.0, 9.0, 11.0), (5.0, 7.0, 9.0), (8.0, 10.0, 12.0), (11.0, 5.0, 7.0)]
+    incoming = outgoing = None
+    for x, top, middle in bars:
+        low = box(x, middle, x + 2.0, 14.0)
+        high = box(x, top, x + 2.0, middle)
+        incoming = low if incoming is None else incoming | low
+        outgoing = high if outgoing is None else outgoing | high
+    line = polyline([(2.0, 8.0), (6.0, 5.5), (9.5, 4.5), (14.0, 1.8)], 1.4)
+    return [
+        (frame, (110, 118, 140)),
+        (frame.shrink(0.9), linear((255, 255, 255), (222, 226, 236), 8.0, 1.0, 8.0, 15.0)),
+        (incoming, linear((90, 160, 250), (30, 80, 200), 0.0, 5.0, 0.0, 14.0)),
+        (outgoing, linear((140, 225, 120), (40, 150, 60), 0.0, 5.0, 0.0, 12.0)),
+        (line.grow(0.5), (255, 255, 255)),
+        (line, (215, 30, 30)),
+    ]
+
+
 # name, layers, size, bits per pixel, rendering mode
 ICONS = [
     ("globe.ico", globe_layers, 16, 8, "blend"),
@@ -158,5 +183,6 @@ ICONS = [
     ("cross.ico", cross_layers, 16, 4, "majority"),
     ("save.ico", save_layers, 16, 4, "majority"),
     ("help.ico", help_layers, 16, 24, "blend"),
+    ("chart.ico", chart_layers, 16, 32, "blend"),
     ("pelmora.ico", globe_layers, 32, 8, "blend"),
 ]

@@ -6,6 +6,7 @@
 #include "app/win32/program_windows.h"
 #include "app/win32/settings_window.h"
 #include "app/win32/tray_menu.h"
+#include "app/win32/statistics_window.h"
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
 
@@ -44,6 +45,9 @@ void OnTrayNotify(LPARAM what) {
 
 Next OnMenuCommand(WPARAM command) {
     switch (command) {
+    case CMD_STATISTICS:
+        OpenStatistics();
+        break;
     case CMD_SETTINGS:
         OpenSettings();
         break;
@@ -74,6 +78,12 @@ Next Act(const LoopEvent& e) {
                                        static_cast<long>(e.LParam));
         else if (e.Message == kMsgCloseRequest)
             platform::ShowWindowNumber(platform::kSettingsWindow, false);
+        break;
+    case platform::kStatisticsWindow:
+        if (e.Message == kMsgControlNotify)
+            HandleStatisticsNotification(LOWORD(e.WParam), HIWORD(e.WParam));
+        else if (e.Message == kMsgCloseRequest)
+            platform::ShowWindowNumber(platform::kStatisticsWindow, false);
         break;
     default:
         break; // nothing of PopupWindow is handled

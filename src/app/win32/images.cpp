@@ -10,8 +10,9 @@
 namespace {
 
 constexpr int32_t kImageNumbers[] = {
-    platform::kImageConnected, platform::kImageDisconnected, platform::kImageSettings,
-    platform::kImageExit,      platform::kImageSave,         platform::kImageAbout,
+    platform::kImageConnected, platform::kImageDisconnected, platform::kImageStatistics,
+    platform::kImageSettings,  platform::kImageExit,         platform::kImageSave,
+    platform::kImageAbout,
 };
 
 constexpr DWORD kIconFormatVersion = 0x00030000;

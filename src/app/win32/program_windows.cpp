@@ -2,6 +2,7 @@
 
 #include "app/win32/loop_events.h"
 #include "app/win32/one_copy.h"
+#include "app/win32/statistics_window.h"
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
 #include "store/app_state.h"
@@ -49,6 +50,9 @@ constexpr WindowSpec kWindows[] = {
      PopupWindowProc},
     {platform::kTrayHostWindow, kTrayHostWindowClass, 0, 0, WS_CAPTION, "", Placement::AtOrigin,
      TrayHostWindowProc},
+    {platform::kStatisticsWindow, kStatisticsWindowClass, 580, 470,
+     WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, "Статистика", Placement::Centred,
+     StatisticsWindowProc},
 };
 
 const WindowSpec* FindSpec(int32_t number) {

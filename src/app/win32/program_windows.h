@@ -1,6 +1,6 @@
 #pragma once
-// The program's three top-level windows: their classes, sizes, styles and
-// titles, and the procedures of SettingsWindow and TrayHostWindow.
+// The program's top-level windows: their classes, sizes, styles and titles,
+// and the procedures of SettingsWindow and TrayHostWindow.
 
 #include <windows.h>
 

@@ -7,12 +7,12 @@
 #include "store/app_state.h"
 #include "store/app_state_store.h"
 #include "store/autorun.h"
+#include "traffic/number_format.h"
 #include "ui/win32/image_button.h"
 
 #include <windows.h>
 #include <commctrl.h>
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -201,10 +201,8 @@ int32_t SpinValue(const Spin& spin) {
 void SetSpin(const Spin& spin, int32_t position, int32_t number) {
     if (spin.UpDown != nullptr)
         SendMessageA(spin.UpDown, UDM_SETPOS, 0, MAKELPARAM(position, 0));
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", static_cast<int>(number));
     if (spin.Edit != nullptr)
-        SetWindowTextA(spin.Edit, text);
+        SetWindowTextA(spin.Edit, FormatDecimal(number).Text);
 }
 
 // The up-down control is disabled with its field, so that it repaints
@@ -317,9 +315,7 @@ void ValidateLimitText() {
     GetWindowTextA(edit, &text[0], length + 1);
     if (IsLimitText(text.c_str()))
         return;
-    char number[16];
-    std::snprintf(number, sizeof number, "%d", static_cast<int>(SpinValue(g_controls.Limit)));
-    SetWindowTextA(edit, number);
+    SetWindowTextA(edit, FormatDecimal(SpinValue(g_controls.Limit)).Text);
 }
 
 void StepLimit(long delta) {

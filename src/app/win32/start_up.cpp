@@ -4,6 +4,8 @@
 #include "app/win32/program_windows.h"
 #include "app/win32/settings_window.h"
 #include "app/win32/tray_menu.h"
+#include "app/win32/statistics_window.h"
+#include "history/traffic_history.h"
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
 #include "store/app_state.h"
@@ -73,9 +75,14 @@ void StartUp() {
     if (CreateProgramWindow(platform::kSettingsWindow) == nullptr)
         platform::EndProgram();
     BuildSettingsWindow();
+    CreateProgramWindow(platform::kStatisticsWindow);
+    BuildStatisticsWindow();
     RouteMessagesThroughMenuSkin();
     SkinTrayMenu(TrayMenu);
     AddTrayIcon(platform::kImageDisconnected);
+    // After the icon: a period that began while the program was off says so
+    // in a balloon.
+    LoadTrafficHistory();
     if (SetTimer(win32::WindowHandle(platform::kTrayHostWindow), kTickTimer, kTickPeriodMs,
                  TickTimerProc) == 0)
         EndForWantOf(kNoTimerText);

@@ -14,6 +14,7 @@ struct MenuItem {
 };
 
 constexpr MenuItem kTrayMenuItems[] = {
+    {CMD_STATISTICS, "Статистика"},
     {CMD_SETTINGS, "Настройки"},
     {CMD_ABOUT, "О программе"},
     {0, nullptr},

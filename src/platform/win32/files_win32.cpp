@@ -1,8 +1,9 @@
-// The seam's file operations and the temporary directory, on Win32.
+// The seam's file operations and the temporary and application data folders, on Win32.
 
 #include "platform/platform.h"
 
 #include <windows.h>
+#include <shlobj.h>
 
 #include <cstring>
 
@@ -48,6 +49,25 @@ void FileClose(FileHandle file) {
     CloseHandle(Win32Handle(file));
 }
 
+bool FileFlush(FileHandle file) {
+    return FlushFileBuffers(Win32Handle(file)) != FALSE;
+}
+
+bool ReplaceFileWith(const char* from, const char* to) {
+    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+}
+
+bool DeleteFileAt(const char* path) {
+    return DeleteFileA(path) != FALSE;
+}
+
+bool MakeDirectory(const char* path) {
+    if (CreateDirectoryA(path, nullptr))
+        return true;
+    const DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 PathKind QueryPath(const char* path, uint64_t* size) {
     *size = 0;
     WIN32_FILE_ATTRIBUTE_DATA data;
@@ -80,6 +100,20 @@ void GetTempDirectory(char* path, uint32_t capacity) {
     const DWORD m = longPath(shortPath, longForm, MAX_PATH);
     if (m != 0 && m < MAX_PATH && m < capacity)
         std::memcpy(path, longForm, m + 1);
+}
+
+void GetAppDataDirectory(char* path, uint32_t capacity) {
+    path[0] = '\0';
+    char folder[MAX_PATH];
+    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, folder)))
+        return;
+    size_t n = std::strlen(folder);
+    if (n == 0 || n + 2 > capacity)
+        return;
+    std::memcpy(path, folder, n);
+    if (path[n - 1] != '\\')
+        path[n++] = '\\';
+    path[n] = '\0';
 }
 
 } // namespace platform

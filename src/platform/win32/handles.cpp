@@ -4,7 +4,7 @@ namespace win32 {
 
 namespace {
 
-constexpr int kMaxWindows = 3;
+constexpr int kMaxWindows = 4;
 constexpr int kMaxImages = 11;
 constexpr int kMaxControls = 64;
 

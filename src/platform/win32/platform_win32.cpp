@@ -10,7 +10,6 @@
 #include <wininet.h>
 
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -18,13 +17,24 @@ constexpr uint32_t kRowBytes = sizeof(MIB_IFROW);
 static_assert(sizeof(MIB_IFROW) == 860, "MIB_IFROW layout");
 
 // The raw table buffer: room for as many rows as the core asks for, kept
-// between calls (441,184 bytes for the usual 513 rows).
-std::vector<unsigned char>& TableBuffer(uint32_t rows) {
-    static std::vector<unsigned char> buffer;
+// between calls (441,184 bytes for the usual 513 rows). GetIfTable writes
+// every byte that is read back, so the room is not cleared: pages the table
+// never reaches are never touched.
+unsigned char* g_tableBuffer = nullptr;
+size_t g_tableBytes = 0;
+
+unsigned char* TableBuffer(uint32_t rows) {
     const size_t bytes = sizeof(DWORD) + static_cast<size_t>(rows) * kRowBytes;
-    if (buffer.size() < bytes)
-        buffer.resize(bytes);
-    return buffer;
+    if (g_tableBytes < bytes) {
+        void* grown = g_tableBuffer == nullptr
+                          ? HeapAlloc(GetProcessHeap(), 0, bytes)
+                          : HeapReAlloc(GetProcessHeap(), 0, g_tableBuffer, bytes);
+        if (grown == nullptr)
+            return nullptr;
+        g_tableBuffer = static_cast<unsigned char*>(grown);
+        g_tableBytes = bytes;
+    }
+    return g_tableBuffer;
 }
 
 // GetIfTable of IPHLPAPI, which is no KnownDLL: imported, it would be taken
@@ -45,9 +55,41 @@ GetIfTableFn IfTableFunction() {
     return function; // the library stays loaded for the run
 }
 
+// Control handles found so far (main thread only). A control lives as long
+// as its window, so each is asked of the system once (GetDlgItem is a round
+// trip to the server), and again only when its window or the control itself
+// is gone.
+struct KnownControl {
+    HWND Parent;
+    int32_t Id;
+    HWND Handle;
+};
+constexpr int kKnownControls = 48;
+KnownControl g_knownControls[kKnownControls];
+int g_knownCount = 0;
+
 HWND Control(int32_t window, int32_t control) {
     HWND parent = win32::WindowHandle(window);
-    return parent != nullptr ? GetDlgItem(parent, control) : nullptr;
+    if (parent == nullptr)
+        return nullptr;
+    KnownControl* slot = nullptr;
+    for (int i = 0; i < g_knownCount; ++i) {
+        KnownControl& k = g_knownControls[i];
+        if (k.Parent == parent && k.Id == control) {
+            if (IsWindow(k.Handle))
+                return k.Handle;
+            slot = &k;
+            break;
+        }
+    }
+    HWND handle = GetDlgItem(parent, control);
+    if (handle == nullptr)
+        return nullptr;
+    if (slot == nullptr && g_knownCount < kKnownControls)
+        slot = &g_knownControls[g_knownCount++];
+    if (slot != nullptr)
+        *slot = KnownControl{parent, control, handle};
+    return handle;
 }
 
 } // namespace
@@ -58,9 +100,11 @@ uint32_t ReadInterfaceTable(InterfaceRow* rows, uint32_t capacity, uint32_t* row
     const GetIfTableFn getIfTable = IfTableFunction();
     if (getIfTable == nullptr)
         return ERROR_PROC_NOT_FOUND; // no table, so no row
-    std::vector<unsigned char>& buffer = TableBuffer(capacity);
+    unsigned char* buffer = TableBuffer(capacity);
+    if (buffer == nullptr)
+        return ERROR_NOT_ENOUGH_MEMORY;
     ULONG size = static_cast<ULONG>(sizeof(DWORD) + static_cast<size_t>(capacity) * kRowBytes);
-    auto* table = reinterpret_cast<MIB_IFTABLE*>(buffer.data());
+    auto* table = reinterpret_cast<MIB_IFTABLE*>(buffer);
     const DWORD rc = getIfTable(table, &size, FALSE);
     if (rc == ERROR_INSUFFICIENT_BUFFER) {
         *rowCount = size > sizeof(DWORD)
@@ -187,6 +231,12 @@ const bool g_fadeLockMade = (InitializeCriticalSection(&g_fadeLock), true);
 
 void EnterFadeLock() { EnterCriticalSection(&g_fadeLock); }
 void LeaveFadeLock() { LeaveCriticalSection(&g_fadeLock); }
+
+LocalTime GetLocalDateTime() {
+    SYSTEMTIME t;
+    GetLocalTime(&t);
+    return LocalTime{t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
+}
 
 bool ShellNotifyIcon(uint32_t message, const TrayIconData& data) {
     NOTIFYICONDATAA nid;

@@ -65,7 +65,7 @@ void EndProgram() {
     icon.Id = kTrayIconId;
     ShellNotifyIcon(kNimDelete, icon);
     win32::DestroyImages();
-    for (int32_t number : {kSettingsWindow, kPopupWindow, kTrayHostWindow})
+    for (int32_t number : {kSettingsWindow, kPopupWindow, kTrayHostWindow, kStatisticsWindow})
         if (HWND window = win32::WindowHandle(number))
             DestroyWindow(window);
     ExitProcess(0);

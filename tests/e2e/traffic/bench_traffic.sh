@@ -34,16 +34,7 @@ e2e_driver wait-window TrayMinimalWindow 20000 >/dev/null || e2e_fatal "tray_min
 tr_wait_field 32 0 10000
 netbed_mtu 65535
 
-# Steady traffic in both directions, in the background, until told to stop.
-(
-    while [ ! -e "$E2E_WORK/traffic.stop" ]; do
-        netbed_in 20000 >/dev/null
-        netbed_out 8000 >/dev/null
-        sleep 0.1
-    done
-) &
-traffic=$!
-E2E_PIDS+=("$traffic")
+tr_traffic_start
 
 sleep 5 # both programs past their start
 p0=$(cpu_ticks "$E2E_APP_PID") m0=$(cpu_ticks "$mini")
@@ -58,8 +49,7 @@ done
 total_p=$(cpu_ticks "$E2E_APP_PID") total_m=$(cpu_ticks "$mini")
 peak_p=$(peak_kb "$E2E_APP_PID") peak_m=$(peak_kb "$mini")
 
-touch "$E2E_WORK/traffic.stop"
-wait "$traffic"
+tr_traffic_stop
 sleep 3 # the last bytes counted
 helper=$(netbed_stats)
 helper_in=$(sed -n 's/.* in=\([0-9]*\).*/\1/p' <<<"$helper")

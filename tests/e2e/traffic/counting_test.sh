@@ -5,6 +5,8 @@
 # connection with one save, the route back starts a new baseline; a log-off
 # (WM_ENDSESSION) keeps everything.
 #
+# history.csv then holds the day's line: the very bytes counted that day.
+#
 # Exit 0 when every check holds, 1 on a failed check, 77 where network
 # namespaces cannot be made (a failure with CI=true).
 set -u
@@ -22,6 +24,8 @@ e2e_store_totals "$s_all" "$s_in" "$s_out"
 expect() {
     echo "$((s_all + TR_C_IN + TR_C_OUT)) $((s_in + TR_C_IN)) $((s_out + TR_C_OUT))"
 }
+
+first_day=$(date +%Y-%m-%d)
 
 # Traffic before the start: the connection is up when the program starts,
 # and a few bytes (100 or fewer each way) stand on the counters. The first
@@ -110,5 +114,14 @@ tr_check_stores "after WM_ENDSESSION" "$(expect)"
 # The session then ends the process without another word.
 tr_kill9
 tr_check_stores "after the process was ended" "$(expect)"
+
+e2e_log "== the history: the day's line holds the bytes counted that day"
+history=$(tr -d '\r' <"$(e2e_history_file)")
+e2e_check_eq "history: the days sum to the counted bytes" "$TR_C_IN $TR_C_OUT" \
+    "$(printf '%s\n' "$history" | awk -F, 'NR > 1 { i += $2; o += $3 } END { print i + 0, o + 0 }')"
+if [ "$(date +%Y-%m-%d)" = "$first_day" ]; then
+    e2e_check_eq "history.csv" "date,in_bytes,out_bytes $first_day,$TR_C_IN,$TR_C_OUT" \
+        "$(printf '%s\n' "$history" | xargs)"
+fi
 
 e2e_done

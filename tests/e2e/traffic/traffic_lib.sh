@@ -270,6 +270,25 @@ tr_lan_up() {
 
 # tr_in N / tr_out N: N bytes through the interface; fails the test when the
 # helper cannot move them.
+# Steady traffic in both directions, in the background, until
+# tr_traffic_stop: 20,000 bytes in and 8,000 out about ten times a second.
+tr_traffic_start() {
+    rm -f "$E2E_WORK/traffic.stop"
+    (
+        while [ ! -e "$E2E_WORK/traffic.stop" ]; do
+            netbed_in 20000 >/dev/null
+            netbed_out 8000 >/dev/null
+            sleep 0.1
+        done
+    ) &
+    TR_TRAFFIC_PID=$!
+    E2E_PIDS+=("$TR_TRAFFIC_PID")
+}
+tr_traffic_stop() {
+    touch "$E2E_WORK/traffic.stop"
+    wait "$TR_TRAFFIC_PID" 2>/dev/null
+}
+
 tr_in() { netbed_in "$1" || e2e_fail "the helper could not move $1 bytes in"; }
 tr_out() { netbed_out "$1" || e2e_fail "the helper could not move $1 bytes out"; }
 

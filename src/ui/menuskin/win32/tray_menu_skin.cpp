@@ -14,6 +14,7 @@ struct ItemIcon {
 };
 
 constexpr ItemIcon kItemIcons[] = {
+    {CMD_STATISTICS, platform::kImageStatistics},
     {CMD_SETTINGS, platform::kImageSettings},
     {CMD_EXIT, platform::kImageExit},
     {CMD_ABOUT, platform::kImageAbout},

@@ -1,0 +1,514 @@
+#include "app/win32/statistics_window.h"
+
+#include "app/win32/loop_events.h"
+#include "platform/platform.h"
+#include "app/win32/program_windows.h"
+#include "history/calendar.h"
+#include "history/chart_geometry.h"
+#include "history/forecast.h"
+#include "history/history_file.h"
+#include "history/periods.h"
+#include "history/statistics_text.h"
+#include "history/traffic_history.h"
+#include "platform/win32/handles.h"
+#include "store/app_state.h"
+#include "traffic/number_format.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+
+#include <cstring>
+
+const char kStatisticsWindowClass[] = "PelmoraStatisticsWindow";
+
+namespace {
+
+constexpr UINT_PTR kRefreshTimer = 1;
+constexpr UINT kRefreshPeriodMs = 2000;
+// Twenty years of monthly periods.
+constexpr int32_t kMaxListedPeriods = 240;
+
+struct StatisticsState {
+    PeriodSummary Periods[kMaxListedPeriods];
+    int32_t PeriodCount;
+    int32_t Shown;   // index of the period in the chart
+    int32_t ShownStart;
+    bool Filling;    // the window changes its own controls: no notification acts
+};
+
+StatisticsState g_stats;
+
+struct ControlSpec {
+    int32_t Id;
+    const char* ClassName;
+    const char* Text;
+    DWORD Style;
+    DWORD ExStyle;
+    int32_t X, Y, Width, Height;
+};
+
+constexpr DWORD kLabel = SS_LEFT | SS_NOPREFIX;
+
+const ControlSpec kControls[] = {
+    {kCtlStatPeriodsLabel, "Static", "Расчётные периоды", kLabel, 0, 10, 262, 320, 16},
+    {kCtlStatPeriods, WC_LISTVIEWA, "",
+     LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_TABSTOP | WS_GROUP,
+     WS_EX_CLIENTEDGE, 10, 280, 320, 180},
+    {kCtlStatCurrentLabel, "Static", "Текущий период", kLabel, 0, 345, 262, 225, 16},
+    {kCtlStatUsed, "Static", "", kLabel, 0, 345, 284, 225, 16},
+    {kCtlStatLeft, "Static", "", kLabel, 0, 345, 304, 225, 16},
+    {kCtlStatDaysLeft, "Static", "", kLabel, 0, 345, 324, 225, 16},
+    {kCtlStatPerDay, "Static", "", kLabel, 0, 345, 344, 225, 16},
+    {kCtlStatForecast, "Static", "", kLabel, 0, 345, 366, 225, 32},
+    {kCtlStatPeriodDayLabel, "Static", "День начала периода (0 — периоды выключены):", kLabel, 0,
+     345, 403, 165, 30},
+    {kCtlStatPeriodDay, "Edit", "0", ES_NUMBER | ES_RIGHT | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE,
+     518, 405, 36, 22},
+    {kCtlStatPeriodDaySpin, UPDOWN_CLASSA, "",
+     UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS | UDS_ALIGNRIGHT, 0, 554, 405, 16, 22},
+    {kCtlStatExport, "Button", "Экспорт…", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, 450, 436, 120,
+     24},
+};
+
+struct Column {
+    const char* Title;
+    int32_t Width;
+};
+const Column kColumns[] = {
+    {"Начало", 80}, {"Вх., Мб", 70}, {"Исх., Мб", 70}, {"Всего, Мб", 76}};
+
+HWND StatsHwnd() {
+    return win32::WindowHandle(platform::kStatisticsWindow);
+}
+
+HWND Item(int32_t id) {
+    HWND w = StatsHwnd();
+    return w != nullptr ? GetDlgItem(w, id) : nullptr;
+}
+
+void SetText(int32_t id, const char* text) {
+    HWND c = Item(id);
+    char now[128];
+    // Only a changed text is set: the refresh runs every two seconds.
+    if (c != nullptr && (GetWindowTextA(c, now, sizeof now) < 0 || std::strcmp(now, text) != 0))
+        SetWindowTextA(c, text);
+}
+
+HFONT ChartFont() {
+    return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+// ---- The chart ------------------------------------------------------------
+
+void FillBox(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom, COLORREF colour) {
+    if (right <= left || bottom <= top)
+        return;
+    RECT r{left, top, right, bottom};
+    SetBkColor(dc, colour);
+    ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
+}
+
+void TextAt(HDC dc, int32_t x, int32_t y, const char* text, UINT align) {
+    SetTextAlign(dc, align);
+    TextOutA(dc, x, y, text, static_cast<int>(std::strlen(text)));
+}
+
+// "N Мб" of a scale.
+void ScaleText(int64_t bytes, char (&text)[32]) {
+    std::strcpy(text, FormatMB(bytes).Text);
+    std::strcat(text, " Мб");
+}
+
+int32_t TextWidth(HDC dc, const char* text) {
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
+    return size.cx;
+}
+
+// The legend, ending at `right`.
+void PaintLegend(HDC dc, int32_t right, int32_t y) {
+    struct Entry {
+        COLORREF Colour;
+        const char* Text;
+    };
+    const Entry entries[] = {{kChartIncoming, "Входящий"},
+                             {kChartOutgoing, "Исходящий"},
+                             {kChartRunning, "За период"},
+                             {kChartLimit, "Лимит"}};
+    int32_t x = right + 10;
+    for (const Entry& e : entries)
+        x -= 14 + TextWidth(dc, e.Text) + 10;
+    SetTextColor(dc, RGB(0, 0, 0));
+    for (const Entry& e : entries) {
+        FillBox(dc, x, y + 3, x + 10, y + 13, e.Colour);
+        SetBkMode(dc, TRANSPARENT);
+        TextAt(dc, x + 14, y, e.Text, TA_LEFT | TA_TOP);
+        x += 14 + TextWidth(dc, e.Text) + 10;
+    }
+}
+
+void PaintPlot(HDC dc, const ChartGeometry& g, int32_t periodStart) {
+    const int32_t height = g.Bottom - g.Top;
+    for (int32_t i = 1; i < 4; ++i)
+        FillBox(dc, g.Left, g.Top + height * i / 4, g.Right, g.Top + height * i / 4 + 1, kChartGrid);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(90, 90, 90));
+    for (int32_t d = 0; d < g.DayCount; ++d) {
+        const ChartBar& b = g.Bars[d];
+        FillBox(dc, b.Left, b.InTop, b.Right, g.Bottom, kChartIncoming);
+        FillBox(dc, b.Left, b.OutTop, b.Right, b.InTop, kChartOutgoing);
+        // Every other day's number under its bar, and the first.
+        if (d % 2 == 0) {
+            const CivilDate date = DateOfDay(periodStart + d);
+            TextAt(dc, (b.Left + b.Right) / 2, g.Bottom + 2, FormatDecimal(date.Day).Text,
+                   TA_CENTER | TA_TOP);
+        }
+    }
+    FillBox(dc, g.Left, g.Bottom, g.Right, g.Bottom + 1, RGB(120, 120, 120));
+    if (g.HasLimit)
+        FillBox(dc, g.Left, g.LimitY, g.Right, g.LimitY + 1, kChartLimit);
+    if (g.PointCount > 1) {
+        HPEN pen = CreatePen(PS_SOLID, 2, kChartRunning);
+        HGDIOBJ old = SelectObject(dc, pen);
+        POINT points[kMaxChartDays + 1];
+        for (int32_t i = 0; i < g.PointCount; ++i)
+            points[i] = POINT{g.Points[i].X, g.Points[i].Y};
+        Polyline(dc, points, g.PointCount);
+        SelectObject(dc, old);
+        DeleteObject(pen);
+    }
+    char text[32];
+    SetTextColor(dc, kChartIncoming);
+    ScaleText(g.DayScale, text);
+    TextAt(dc, g.Left - 4, g.Top - 6, text, TA_RIGHT | TA_TOP);
+    TextAt(dc, g.Left - 4, g.Bottom - 8, "0", TA_RIGHT | TA_TOP);
+    SetTextColor(dc, kChartRunning);
+    ScaleText(g.PeriodScale, text);
+    TextAt(dc, g.Right + 4, g.Top - 6, text, TA_LEFT | TA_TOP);
+}
+
+} // namespace
+
+void PaintHistoryChart(HDC dc, const RECT& area, const DayHistory& history, int32_t periodStart,
+                       int32_t periodEnd, int32_t lastShownDay, int64_t limitBytes) {
+    HGDIOBJ oldFont = SelectObject(dc, ChartFont());
+    FillBox(dc, area.left, area.top, area.right, area.bottom, kChartBack);
+    char title[64];
+    ChartTitle(PeriodSummary{periodStart, periodEnd, 0, 0}, title);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    TextAt(dc, area.left + 8, area.top + 4, title, TA_LEFT | TA_TOP);
+    PaintLegend(dc, area.right - 8, area.top + 4);
+    const ChartGeometry g = LayOutChart(history, periodStart, periodEnd, lastShownDay, limitBytes,
+                                        area.left + 60, area.top + 30, area.right - 60,
+                                        area.bottom - 20);
+    PaintPlot(dc, g, periodStart);
+    SelectObject(dc, oldFont);
+}
+
+bool ExportHistoryTo(const char* path) {
+    return WriteHistoryFile(path, g_History);
+}
+
+namespace {
+
+int64_t LimitBytes() {
+    const AppState& s = g_AppState;
+    return s.LimitEnabled == 1 && s.LimitMB > 0 ? int64_t{s.LimitMB} * kBytesPerMB : 0;
+}
+
+// Painted into a bitmap first and copied whole: the chart never flickers.
+void PaintChartArea(HDC dc) {
+    const RECT& r = kStatisticsChartRect;
+    const int32_t width = r.right - r.left, height = r.bottom - r.top;
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+    if (memory == nullptr || bitmap == nullptr) {
+        if (bitmap != nullptr)
+            DeleteObject(bitmap);
+        if (memory != nullptr)
+            DeleteDC(memory);
+        return;
+    }
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    const RECT inside{0, 0, width, height};
+    if (g_stats.PeriodCount > 0) {
+        const PeriodSummary& p = g_stats.Periods[g_stats.Shown];
+        const int32_t today = HistoryToday();
+        PaintHistoryChart(memory, inside, g_History, p.Start, p.End, today < p.End ? today : p.End,
+                          LimitBytes());
+    }
+    BitBlt(dc, r.left, r.top, width, height, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+}
+
+void OnPaint(HWND window) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    if (dc != nullptr) {
+        RECT overlap;
+        if (IntersectRect(&overlap, &ps.rcPaint, &kStatisticsChartRect))
+            PaintChartArea(dc);
+    }
+    EndPaint(window, &ps);
+}
+
+// The background everywhere but under the chart, which paints itself whole.
+void OnEraseBackground(HWND window, HDC dc) {
+    RECT client;
+    GetClientRect(window, &client);
+    const int saved = SaveDC(dc);
+    ExcludeClipRect(dc, kStatisticsChartRect.left, kStatisticsChartRect.top,
+                    kStatisticsChartRect.right, kStatisticsChartRect.bottom);
+    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    RestoreDC(dc, saved);
+}
+
+void InvalidateChart() {
+    if (HWND w = StatsHwnd())
+        InvalidateRect(w, &kStatisticsChartRect, FALSE);
+}
+
+// ---- The list and the summary ------------------------------------------------
+
+void SetCell(HWND list, int32_t row, int32_t column, char* text) {
+    LVITEMA item{};
+    item.iSubItem = column;
+    item.pszText = text;
+    SendMessageA(list, LVM_SETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+void FillPeriodList() {
+    HWND list = Item(kCtlStatPeriods);
+    if (list == nullptr)
+        return;
+    const int32_t rows = static_cast<int32_t>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    if (rows != g_stats.PeriodCount) {
+        SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
+        for (int32_t i = 0; i < g_stats.PeriodCount; ++i) {
+            LVITEMA item{};
+            item.mask = LVIF_TEXT;
+            item.iItem = i;
+            item.pszText = const_cast<char*>("");
+            SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+        }
+    }
+    for (int32_t i = 0; i < g_stats.PeriodCount; ++i) {
+        PeriodColumns c = PeriodLineColumns(g_stats.Periods[i]);
+        SetCell(list, i, 0, c.Start);
+        SetCell(list, i, 1, c.In);
+        SetCell(list, i, 2, c.Out);
+        SetCell(list, i, 3, c.Total);
+    }
+    LVITEMA state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(g_stats.Shown),
+                 reinterpret_cast<LPARAM>(&state));
+}
+
+void FillSummary(int32_t today) {
+    if (g_stats.PeriodCount == 0)
+        return;
+    const PeriodSummary& current = g_stats.Periods[0];
+    const AppState& s = g_AppState;
+    const Forecast f = ForecastPeriod(g_History, current.Start, current.End, today,
+                                      s.LimitTrafficType, s.LimitEnabled, s.LimitMB);
+    const SummaryText t = ForecastSummary(f);
+    SetText(kCtlStatUsed, t.Used);
+    SetText(kCtlStatLeft, t.Left);
+    SetText(kCtlStatDaysLeft, t.DaysLeft);
+    SetText(kCtlStatPerDay, t.PerDay);
+    SetText(kCtlStatForecast, t.Forecast);
+}
+
+void ShowPeriodDay() {
+    SetText(kCtlStatPeriodDay, FormatDecimal(EffectivePeriodDay(g_AppState.PeriodDay)).Text);
+}
+
+void FillPeriodDay() {
+    HWND edit = Item(kCtlStatPeriodDay);
+    if (edit != nullptr && GetFocus() != edit) // the user's typing is not overwritten
+        ShowPeriodDay();
+}
+
+void TakePeriodDay() {
+    HWND edit = Item(kCtlStatPeriodDay);
+    if (edit == nullptr)
+        return;
+    char text[8] = {};
+    GetWindowTextA(edit, text, sizeof text);
+    int32_t day = 0;
+    size_t n = 0;
+    for (; n < 3 && text[n] >= '0' && text[n] <= '9'; ++n)
+        day = day * 10 + (text[n] - '0');
+    if (n == 0)
+        return; // an empty field while the user types
+    if (text[n] != '\0' || day > 31) {
+        ShowPeriodDay(); // no such day: the one in use comes back
+        return;
+    }
+    ChangePeriodDay(static_cast<uint8_t>(day));
+    RefreshStatistics();
+}
+
+void ChooseShownPeriod() {
+    HWND list = Item(kCtlStatPeriods);
+    if (list == nullptr)
+        return;
+    const int32_t selected =
+        static_cast<int32_t>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    if (selected < 0 || selected >= g_stats.PeriodCount || selected == g_stats.Shown)
+        return;
+    g_stats.Shown = selected;
+    g_stats.ShownStart = g_stats.Periods[selected].Start;
+    InvalidateChart();
+}
+
+void ExportHistory() {
+    char path[MAX_PATH] = "history.csv";
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = StatsHwnd();
+    ofn.lpstrFilter = "CSV (*.csv)\0*.csv\0Все файлы (*.*)\0*.*\0";
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = path;
+    ofn.nMaxFile = sizeof path;
+    ofn.lpstrDefExt = "csv";
+    ofn.lpstrTitle = "Экспорт истории трафика";
+    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    if (!GetSaveFileNameA(&ofn))
+        return;
+    if (!ExportHistoryTo(path))
+        platform::ShowMessage("Статистика", "Не удалось сохранить историю трафика в этот файл.",
+                    MB_OK | MB_ICONWARNING);
+}
+
+HMENU IdAsMenu(int32_t id) {
+    return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
+}
+
+} // namespace
+
+void BuildStatisticsWindow() {
+    HWND window = StatsHwnd();
+    if (window == nullptr)
+        return;
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    for (const ControlSpec& c : kControls) {
+        HWND w = CreateWindowExA(c.ExStyle, c.ClassName, c.Text, c.Style | WS_CHILD | WS_VISIBLE,
+                                 c.X, c.Y, c.Width, c.Height, window, IdAsMenu(c.Id), instance,
+                                 nullptr);
+        if (w != nullptr)
+            SendMessageA(w, WM_SETFONT, reinterpret_cast<WPARAM>(ChartFont()), FALSE);
+    }
+    if (HWND spin = Item(kCtlStatPeriodDaySpin)) {
+        SendMessageA(spin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(Item(kCtlStatPeriodDay)), 0);
+        SendMessageA(spin, UDM_SETRANGE, 0, MAKELPARAM(31, 0));
+    }
+    if (HWND list = Item(kCtlStatPeriods)) {
+        SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+        for (int32_t i = 0; i < static_cast<int32_t>(sizeof kColumns / sizeof kColumns[0]); ++i) {
+            LVCOLUMNA column{};
+            column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM | LVCF_FMT;
+            column.fmt = i == 0 ? LVCFMT_LEFT : LVCFMT_RIGHT;
+            column.cx = kColumns[i].Width;
+            column.pszText = const_cast<char*>(kColumns[i].Title);
+            column.iSubItem = i;
+            SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(i),
+                         reinterpret_cast<LPARAM>(&column));
+        }
+    }
+    SetTimer(window, kRefreshTimer, kRefreshPeriodMs, nullptr);
+}
+
+void RefreshStatistics() {
+    const int32_t today = HistoryToday();
+    g_stats.PeriodCount = ListPeriods(g_History, today, g_AppState.PeriodDay, g_stats.Periods,
+                                      kMaxListedPeriods);
+    // The chosen period by its first day; the current one when it is gone.
+    g_stats.Shown = 0;
+    for (int32_t i = 0; i < g_stats.PeriodCount; ++i)
+        if (g_stats.Periods[i].Start == g_stats.ShownStart)
+            g_stats.Shown = i;
+    if (g_stats.PeriodCount > 0)
+        g_stats.ShownStart = g_stats.Periods[g_stats.Shown].Start;
+    g_stats.Filling = true;
+    FillPeriodList();
+    FillSummary(today);
+    FillPeriodDay();
+    g_stats.Filling = false;
+    InvalidateChart();
+}
+
+void OpenStatistics() {
+    HWND window = StatsHwnd();
+    if (window == nullptr)
+        return;
+    g_stats.ShownStart = -1; // opened on the current period
+    RefreshStatistics();
+    ShowWindow(window, SW_SHOWNORMAL);
+    SetForegroundWindow(window);
+}
+
+void HandleStatisticsNotification(int control, int code) {
+    if (g_stats.Filling)
+        return;
+    switch (control) {
+    case kCtlStatPeriods:
+        if (static_cast<WORD>(code) == static_cast<WORD>(LVN_ITEMCHANGED))
+            ChooseShownPeriod();
+        break;
+    case kCtlStatPeriodDay:
+        if (code == EN_CHANGE)
+            TakePeriodDay();
+        break;
+    case kCtlStatExport:
+        if (code == BN_CLICKED)
+            ExportHistory();
+        break;
+    default:
+        break;
+    }
+}
+
+LRESULT CALLBACK StatisticsWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (HandleCommonMessage(window, message, wParam, lParam, &result))
+        return result;
+    switch (message) {
+    case WM_PAINT:
+        OnPaint(window);
+        return 0;
+    case WM_ERASEBKGND:
+        OnEraseBackground(window, reinterpret_cast<HDC>(wParam));
+        return 1;
+    case WM_TIMER:
+        if (wParam == kRefreshTimer && IsWindowVisible(window))
+            RefreshStatistics();
+        return 0;
+    case WM_COMMAND:
+        if (lParam != 0 && !g_stats.Filling) {
+            PostMessageA(window, kMsgControlNotify, MAKEWPARAM(LOWORD(wParam), HIWORD(wParam)), 0);
+            return 0;
+        }
+        break;
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header != nullptr && header->code == LVN_ITEMCHANGED && !g_stats.Filling) {
+            const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
+            if ((change->uNewState & LVIS_SELECTED) && !(change->uOldState & LVIS_SELECTED))
+                PostMessageA(window, kMsgControlNotify,
+                             MAKEWPARAM(static_cast<WORD>(header->idFrom),
+                                        static_cast<WORD>(header->code)),
+                             0);
+        }
+        return 0;
+    }
+    default:
+        break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}

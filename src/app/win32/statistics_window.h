@@ -1,0 +1,61 @@
+#pragma once
+// The statistics window ("Статистика", window 3): the chart of a period's
+// days, the list of periods, the current period's forecast, the period
+// start day and the export of the history. It shows the history the
+// program keeps in memory.
+
+#include "history/day_history.h"
+
+#include <windows.h>
+
+#include <cstdint>
+
+extern const char kStatisticsWindowClass[];
+
+LRESULT CALLBACK StatisticsWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Builds the controls of the statistics window once it exists.
+void BuildStatisticsWindow();
+// The tray menu's statistics command: refreshed, shown and brought forward.
+void OpenStatistics();
+// Refills the list, the summary and the start day from the history and
+// AppState; the chart is painted again. The chosen period stays chosen.
+void RefreshStatistics();
+
+// The event loop hands every control notification of the window here,
+// after dispatch: `control` is the control number, `code` its notification.
+void HandleStatisticsNotification(int control, int code);
+
+// The chart of the days [periodStart, periodEnd] into `area` of `dc`; the
+// running total's line ends with `lastShownDay`; no limit line when
+// `limitBytes` is 0.
+void PaintHistoryChart(HDC dc, const RECT& area, const DayHistory& history, int32_t periodStart,
+                       int32_t periodEnd, int32_t lastShownDay, int64_t limitBytes);
+
+// The history, as history.csv holds it, written to `path` in one step.
+bool ExportHistoryTo(const char* path);
+
+// Control numbers.
+constexpr int32_t kCtlStatPeriodsLabel = 201;
+constexpr int32_t kCtlStatPeriods = 202; // list view of the periods
+constexpr int32_t kCtlStatCurrentLabel = 203;
+constexpr int32_t kCtlStatUsed = 204;
+constexpr int32_t kCtlStatLeft = 205;
+constexpr int32_t kCtlStatDaysLeft = 206;
+constexpr int32_t kCtlStatPerDay = 207;
+constexpr int32_t kCtlStatForecast = 208;
+constexpr int32_t kCtlStatPeriodDayLabel = 209;
+constexpr int32_t kCtlStatPeriodDay = 210; // edit field of the start day
+constexpr int32_t kCtlStatPeriodDaySpin = 211;
+constexpr int32_t kCtlStatExport = 212;
+
+// Where the chart is painted, in the window's client area.
+constexpr RECT kStatisticsChartRect{10, 10, 570, 250};
+
+// Colours of the chart.
+constexpr COLORREF kChartIncoming = RGB(45, 110, 220);
+constexpr COLORREF kChartOutgoing = RGB(70, 175, 80);
+constexpr COLORREF kChartRunning = RGB(210, 30, 30);
+constexpr COLORREF kChartLimit = RGB(240, 140, 0);
+constexpr COLORREF kChartBack = RGB(255, 255, 255);
+constexpr COLORREF kChartGrid = RGB(225, 225, 225);

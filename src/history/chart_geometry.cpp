@@ -1,0 +1,96 @@
+#include "history/chart_geometry.h"
+
+#include "traffic/number_format.h"
+
+namespace {
+
+// The row of `value` on a scale whose top is `scale` bytes.
+int32_t RowOf(int64_t value, int64_t scale, int32_t top, int32_t bottom) {
+    if (value <= 0)
+        return bottom;
+    if (value >= scale)
+        return top;
+    // In doubles: years of traffic in bytes times a few hundred rows would
+    // leave 64 bits.
+    const double share = static_cast<double>(value) / static_cast<double>(scale);
+    return bottom - static_cast<int32_t>(share * (bottom - top) + 0.5);
+}
+
+} // namespace
+
+int64_t ChartScale(int64_t largest) {
+    int64_t power = kBytesPerMB;
+    for (;;) {
+        static constexpr int64_t kSteps[] = {1, 2, 5};
+        for (int64_t step : kSteps) {
+            if (largest <= step * power)
+                return step * power;
+        }
+        if (power > INT64_MAX / 100)
+            return INT64_MAX;
+        power *= 10;
+    }
+}
+
+ChartGeometry LayOutChart(const DayHistory& history, int32_t periodStart, int32_t periodEnd,
+                          int32_t lastShownDay, int64_t limitBytes, int32_t left, int32_t top,
+                          int32_t right, int32_t bottom) {
+    ChartGeometry g{};
+    g.Left = left;
+    g.Top = top;
+    g.Right = right;
+    g.Bottom = bottom;
+    g.DayCount = periodEnd - periodStart + 1;
+    if (g.DayCount < 1)
+        g.DayCount = 1;
+    if (g.DayCount > kMaxChartDays)
+        g.DayCount = kMaxChartDays;
+
+    int64_t in[kMaxChartDays] = {};
+    int64_t out[kMaxChartDays] = {};
+    int64_t largestDay = 0;
+    int64_t running = 0;
+    int64_t runningAtEnd = 0;
+    for (int32_t i = LowerBoundDay(history, periodStart); i < history.Count; ++i) {
+        const int32_t d = history.Days[i].Day - periodStart;
+        if (d >= g.DayCount)
+            break;
+        in[d] = history.Days[i].In;
+        out[d] = history.Days[i].Out;
+    }
+    for (int32_t d = 0; d < g.DayCount; ++d) {
+        const int64_t day = AddSaturated(in[d], out[d]);
+        if (day > largestDay)
+            largestDay = day;
+        running = AddSaturated(running, day);
+        if (periodStart + d <= lastShownDay)
+            runningAtEnd = running;
+    }
+    g.DayScale = ChartScale(largestDay);
+    g.HasLimit = limitBytes > 0;
+    g.PeriodScale = ChartScale(runningAtEnd > limitBytes ? runningAtEnd : limitBytes);
+    if (g.HasLimit)
+        g.LimitY = RowOf(limitBytes, g.PeriodScale, top, bottom);
+
+    const int32_t width = right - left;
+    running = 0;
+    g.Points[0] = ChartPoint{left, bottom};
+    g.PointCount = 1;
+    for (int32_t d = 0; d < g.DayCount; ++d) {
+        ChartBar& b = g.Bars[d];
+        const int32_t slotLeft = left + width * d / g.DayCount;
+        const int32_t slotRight = left + width * (d + 1) / g.DayCount;
+        // A gap of a fifth of the slot between bars, at least one pixel.
+        const int32_t gap = (slotRight - slotLeft) / 5 > 0 ? (slotRight - slotLeft) / 5 : 1;
+        b.Left = slotLeft + gap / 2 + gap % 2;
+        b.Right = slotRight - gap / 2;
+        if (b.Right <= b.Left)
+            b.Right = b.Left + 1;
+        b.InTop = RowOf(in[d], g.DayScale, top, bottom);
+        b.OutTop = RowOf(AddSaturated(in[d], out[d]), g.DayScale, top, bottom);
+        running = AddSaturated(running, AddSaturated(in[d], out[d]));
+        if (periodStart + d <= lastShownDay)
+            g.Points[g.PointCount++] = ChartPoint{slotRight, RowOf(running, g.PeriodScale, top, bottom)};
+    }
+    return g;
+}

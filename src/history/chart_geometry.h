@@ -1,0 +1,43 @@
+#pragma once
+// Where the statistics window's chart puts things: one stacked bar per day
+// of the shown period (incoming below, outgoing above, on the daily scale),
+// the period's running total as a line and the limit as a level line (on
+// the period's scale). Pixels, y growing downwards, as the window paints.
+
+#include "history/day_history.h"
+
+#include <cstdint>
+
+constexpr int32_t kMaxChartDays = 31;
+
+struct ChartBar {
+    int32_t Left, Right; // columns [Left, Right)
+    int32_t OutTop;      // outgoing: rows [OutTop, InTop)
+    int32_t InTop;       // incoming: rows [InTop, Bottom)
+};
+
+struct ChartPoint {
+    int32_t X, Y;
+};
+
+struct ChartGeometry {
+    int32_t Left, Top, Right, Bottom; // the plot area, [Left, Right) x [Top, Bottom)
+    int32_t DayCount;
+    ChartBar Bars[kMaxChartDays];
+    int32_t PointCount; // the running total at the end of each day to the last shown
+    ChartPoint Points[kMaxChartDays + 1];
+    bool HasLimit;
+    int32_t LimitY;
+    int64_t DayScale;    // bytes at the top of the plot, for the bars
+    int64_t PeriodScale; // bytes at the top of the plot, for the line and the limit
+};
+
+// `lastShownDay` ends the line (today, for the current period); `limitBytes`
+// 0 means no limit line.
+ChartGeometry LayOutChart(const DayHistory& history, int32_t periodStart, int32_t periodEnd,
+                          int32_t lastShownDay, int64_t limitBytes, int32_t left, int32_t top,
+                          int32_t right, int32_t bottom);
+
+// The scale for a largest value: 1, 2 or 5 times a power of ten megabytes,
+// at least 1 MB.
+int64_t ChartScale(int64_t largest);

@@ -1,0 +1,113 @@
+#include "history/day_history.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool Reserve(DayHistory& h, int32_t count) {
+    if (count <= h.Capacity)
+        return true;
+    int32_t capacity = h.Capacity < 64 ? 64 : h.Capacity;
+    while (capacity < count) {
+        if (capacity > INT32_MAX / 2)
+            return false;
+        capacity *= 2;
+    }
+    void* grown = std::realloc(h.Days, static_cast<size_t>(capacity) * sizeof(DayTraffic));
+    if (grown == nullptr)
+        return false;
+    h.Days = static_cast<DayTraffic*>(grown);
+    h.Capacity = capacity;
+    return true;
+}
+
+int CompareDays(const void* a, const void* b) {
+    const int32_t x = static_cast<const DayTraffic*>(a)->Day;
+    const int32_t y = static_cast<const DayTraffic*>(b)->Day;
+    return (x > y) - (x < y);
+}
+
+} // namespace
+
+int64_t AddSaturated(int64_t a, int64_t b) {
+    if (b > 0 && a > INT64_MAX - b)
+        return INT64_MAX;
+    if (b < 0 && a < INT64_MIN - b)
+        return INT64_MIN;
+    return a + b;
+}
+
+void ClearDayHistory(DayHistory& h) {
+    std::free(h.Days);
+    h = DayHistory{};
+}
+
+void MoveDayHistory(DayHistory& from, DayHistory& to) {
+    if (&from == &to)
+        return;
+    ClearDayHistory(to);
+    to = from;
+    from = DayHistory{};
+}
+
+int32_t AddDayTraffic(DayHistory& h, int32_t day, int64_t in, int64_t out) {
+    if (h.Count > 0 && day <= h.Days[h.Count - 1].Day) {
+        DayTraffic& newest = h.Days[h.Count - 1];
+        newest.In = AddSaturated(newest.In, in);
+        newest.Out = AddSaturated(newest.Out, out);
+        return newest.Day;
+    }
+    if (!Reserve(h, h.Count + 1))
+        return -1;
+    h.Days[h.Count++] = DayTraffic{day, in, out};
+    return day;
+}
+
+bool AppendDay(DayHistory& h, const DayTraffic& day) {
+    if (!Reserve(h, h.Count + 1))
+        return false;
+    h.Days[h.Count++] = day;
+    return true;
+}
+
+void SortDayHistory(DayHistory& h) {
+    bool ordered = true;
+    for (int32_t i = 1; i < h.Count && ordered; ++i)
+        ordered = h.Days[i - 1].Day < h.Days[i].Day;
+    if (ordered)
+        return;
+    std::qsort(h.Days, static_cast<size_t>(h.Count), sizeof(DayTraffic), CompareDays);
+    int32_t kept = 0;
+    for (int32_t i = 0; i < h.Count; ++i) {
+        if (kept > 0 && h.Days[kept - 1].Day == h.Days[i].Day) {
+            h.Days[kept - 1].In = AddSaturated(h.Days[kept - 1].In, h.Days[i].In);
+            h.Days[kept - 1].Out = AddSaturated(h.Days[kept - 1].Out, h.Days[i].Out);
+        } else {
+            h.Days[kept++] = h.Days[i];
+        }
+    }
+    h.Count = kept;
+}
+
+int32_t LowerBoundDay(const DayHistory& h, int32_t day) {
+    int32_t lo = 0, hi = h.Count;
+    while (lo < hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        if (h.Days[mid].Day < day)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+TrafficSum SumDays(const DayHistory& h, int32_t first, int32_t last) {
+    TrafficSum sum{0, 0};
+    for (int32_t i = LowerBoundDay(h, first); i < h.Count && h.Days[i].Day <= last; ++i) {
+        sum.In = AddSaturated(sum.In, h.Days[i].In);
+        sum.Out = AddSaturated(sum.Out, h.Days[i].Out);
+    }
+    return sum;
+}

@@ -1,0 +1,77 @@
+#include "history/forecast.h"
+
+#include "history/calendar.h"
+#include "traffic/number_format.h"
+
+#include <cstring>
+
+const char kForecastNotInPeriod[] = "До конца периода лимит не будет исчерпан";
+
+namespace {
+
+int64_t CountedBytes(const TrafficSum& sum, uint8_t trafficType) {
+    switch (trafficType) {
+    case 1: return sum.In;
+    case 2: return sum.Out;
+    default: return AddSaturated(sum.In, sum.Out);
+    }
+}
+
+} // namespace
+
+Forecast ForecastPeriod(const DayHistory& history, int32_t periodStart, int32_t periodEnd,
+                        int32_t today, uint8_t trafficType, uint8_t limitEnabled,
+                        int32_t limitMB) {
+    if (today < periodStart)
+        today = periodStart;
+    if (today > periodEnd)
+        today = periodEnd;
+    Forecast f{};
+    f.Used = CountedBytes(SumDays(history, periodStart, periodEnd), trafficType);
+    f.DaysLeft = periodEnd - today + 1;
+    f.PerDay = f.Used / (today - periodStart + 1);
+    if (limitEnabled != 1 || limitMB <= 0) {
+        f.Kind = ForecastKind::NoLimit;
+        return f;
+    }
+    const int64_t limit = int64_t{limitMB} * kBytesPerMB;
+    if (f.Used >= limit) {
+        f.Kind = ForecastKind::Exhausted;
+        return f;
+    }
+    f.Left = limit - f.Used;
+    if (f.PerDay <= 0) {
+        f.Kind = ForecastKind::NotInPeriod;
+        return f;
+    }
+    // The day whose end the average brings to the limit, counted from the
+    // period's first day.
+    const int64_t daysToLimit = (limit + f.PerDay - 1) / f.PerDay;
+    const int64_t day = int64_t{periodStart} + daysToLimit - 1;
+    if (day > periodEnd) {
+        f.Kind = ForecastKind::NotInPeriod;
+        return f;
+    }
+    f.Kind = ForecastKind::WithinPeriod;
+    f.Day = static_cast<int32_t>(day < today ? today : day);
+    return f;
+}
+
+void ForecastText(const Forecast& f, char (&text)[96]) {
+    text[0] = '\0';
+    switch (f.Kind) {
+    case ForecastKind::NoLimit:
+        std::strcpy(text, "Лимит трафика не задан");
+        break;
+    case ForecastKind::Exhausted:
+        std::strcpy(text, "Лимит уже исчерпан");
+        break;
+    case ForecastKind::NotInPeriod:
+        std::strcpy(text, kForecastNotInPeriod);
+        break;
+    case ForecastKind::WithinPeriod:
+        std::strcpy(text, "Лимит будет исчерпан примерно ");
+        std::strcat(text, FormatDayDotted(f.Day).Text);
+        break;
+    }
+}

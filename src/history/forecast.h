@@ -1,0 +1,36 @@
+#pragma once
+// What the user planning the period needs: how much of the limit is used
+// and left, the days left, the average per day so far and, at that average,
+// the day the limit will run out.
+
+#include "history/day_history.h"
+
+#include <cstdint>
+
+enum class ForecastKind {
+    NoLimit,      // the limit is off
+    WithinPeriod, // runs out on Day, inside the period
+    NotInPeriod,  // lasts to the end of the period
+    Exhausted,    // already used up
+};
+
+struct Forecast {
+    int64_t Used;      // bytes of the period in the limit's direction(s)
+    int64_t Left;      // bytes up to the limit, 0 once over it or without a limit
+    int32_t DaysLeft;  // days from today to the period's last day, both counted
+    int64_t PerDay;    // average bytes a day, from the period's first day to today
+    ForecastKind Kind;
+    int32_t Day;       // WithinPeriod: the day the limit runs out
+};
+
+// `trafficType` says which direction counts against the limit: 0 both,
+// 1 incoming, 2 outgoing (any other value: both, as the period's total).
+// `limitMB` counts only when `limitEnabled` is 1 and it is above 0.
+Forecast ForecastPeriod(const DayHistory& history, int32_t periodStart, int32_t periodEnd,
+                        int32_t today, uint8_t trafficType, uint8_t limitEnabled,
+                        int32_t limitMB);
+
+// The forecast line of the statistics window.
+void ForecastText(const Forecast& forecast, char (&text)[96]);
+
+extern const char kForecastNotInPeriod[];

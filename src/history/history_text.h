@@ -1,0 +1,44 @@
+#pragma once
+// The history's text, as history.csv and an export hold it: the header line
+// "date,in_bytes,out_bytes", then one "YYYY-MM-DD,N,N" line per day, oldest
+// first, each line ending in CR LF, so that a spreadsheet opens it as it is.
+
+#include "history/day_history.h"
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr char kHistoryHeader[] = "date,in_bytes,out_bytes"; // without the line end
+
+// Reads the text piece by piece, as a file gives it. A line that is not a
+// day (damaged, out of range, too long, the header) is skipped and the rest
+// kept; days listed twice or out of order are merged into one ordered list.
+// Memory stays within the number of distinct days, however large the text.
+struct HistoryReader {
+    DayHistory Days;
+    int32_t Skipped = 0; // lines that were not days (the header not counted)
+
+    void Feed(const char* text, size_t length);
+    // Takes the last line, which may lack its line end, and orders the days.
+    void Finish();
+
+    HistoryReader() = default;
+    HistoryReader(const HistoryReader&) = delete;
+    HistoryReader& operator=(const HistoryReader&) = delete;
+    ~HistoryReader() { ClearDayHistory(Days); }
+
+private:
+    void TakeLine();
+    char Line[64] = {};
+    uint32_t Length = 0;
+    bool Overlong = false;
+    int32_t Lines = 0;
+};
+
+// Parses one line (without its line end) into a day; false when it is none.
+bool ParseHistoryLine(const char* line, size_t length, DayTraffic* day);
+
+// The longest line of a day, line end included.
+constexpr size_t kMaxHistoryLineLength = 10 + 2 * 20 + 2 + 2;
+// Writes a day's line with its CR LF into `out`; returns its length.
+size_t FormatHistoryLine(const DayTraffic& day, char* out);

@@ -1,0 +1,51 @@
+#include "history/periods.h"
+
+#include "history/calendar.h"
+
+uint8_t EffectivePeriodDay(uint8_t periodDay) {
+    return periodDay <= 31 ? periodDay : 0;
+}
+
+int32_t PeriodStartOf(int32_t day, uint8_t periodDay) {
+    const uint8_t startDay = EffectivePeriodDay(periodDay);
+    if (startDay == 0)
+        return AddMonthsClamped(day, 0, 1);
+    const int32_t thisMonth = AddMonthsClamped(day, 0, startDay);
+    return day >= thisMonth ? thisMonth : AddMonthsClamped(day, -1, startDay);
+}
+
+int32_t NextPeriodStart(int32_t start, uint8_t periodDay) {
+    const uint8_t startDay = EffectivePeriodDay(periodDay);
+    return AddMonthsClamped(start, 1, startDay == 0 ? 1 : startDay);
+}
+
+bool NewPeriodBegan(int32_t seenStart, int32_t today, uint8_t periodDay) {
+    if (EffectivePeriodDay(periodDay) == 0)
+        return false;
+    return PeriodStartOf(today, periodDay) > seenStart;
+}
+
+int32_t ListPeriods(const DayHistory& history, int32_t today, uint8_t periodDay,
+                    PeriodSummary* out, int32_t capacity) {
+    int32_t count = 0;
+    int32_t newest = today;
+    if (history.Count > 0 && history.Days[history.Count - 1].Day > newest)
+        newest = history.Days[history.Count - 1].Day;
+    int32_t start = PeriodStartOf(newest, periodDay);
+    int32_t i = history.Count - 1;
+    while (count < capacity) {
+        const int32_t end = NextPeriodStart(start, periodDay) - 1;
+        PeriodSummary p{start, end, 0, 0};
+        for (; i >= 0 && history.Days[i].Day >= start; --i) {
+            p.In = AddSaturated(p.In, history.Days[i].In);
+            p.Out = AddSaturated(p.Out, history.Days[i].Out);
+        }
+        out[count++] = p;
+        if (i < 0)
+            break;
+        // Straight to the period of the next older day: months without
+        // traffic are not listed.
+        start = PeriodStartOf(history.Days[i].Day, periodDay);
+    }
+    return count;
+}

@@ -1,0 +1,147 @@
+#include "history/traffic_history.h"
+
+#include "app/settings_rules.h"
+#include "history/calendar.h"
+#include "history/history_file.h"
+#include "history/periods.h"
+#include "platform/platform.h"
+#include "store/app_state.h"
+#include "store/app_state_store.h"
+#include "traffic/number_format.h"
+#include "traffic/tray_icon.h"
+
+#include <cstring>
+
+DayHistory g_History;
+
+const char kNewPeriodTitle[] = "Начался новый расчётный период";
+
+namespace {
+
+constexpr uint32_t kNewPeriodBalloonTimeout = 30000;
+
+char g_historyPath[300];
+int32_t g_tickDay = -1;    // the local date of the running tick
+int32_t g_seenStart = -1;  // the first day of the period the totals belong to
+// history.csv was read, or there was none: a save may replace it. A file
+// that could not be read (held by another program) is read again, and the
+// days counted meanwhile added to it, before it is replaced.
+bool g_fileRead = false;
+
+int32_t LocalDay() {
+    const platform::LocalTime t = platform::GetLocalDateTime();
+    const CivilDate date{t.Year, t.Month, t.Day};
+    if (IsHistoryDate(date))
+        return DayNumber(date);
+    // A clock outside the history's years: the newest day, or 1970-01-01.
+    return g_History.Count > 0 ? g_History.Days[g_History.Count - 1].Day : 0;
+}
+
+void FindHistoryPath() {
+    g_historyPath[0] = '\0';
+    char folder[260];
+    platform::GetAppDataDirectory(folder, sizeof folder);
+    const size_t length = std::strlen(folder);
+    static const char kFolder[] = "Pelmora";
+    static const char kFile[] = "\\history.csv";
+    if (length == 0 || length + sizeof kFolder + sizeof kFile > sizeof g_historyPath)
+        return;
+    std::memcpy(g_historyPath, folder, length);
+    std::memcpy(g_historyPath + length, kFolder, sizeof kFolder);
+    platform::MakeDirectory(g_historyPath);
+    std::strcat(g_historyPath, kFile);
+}
+
+// The totals, the excess and the warnings back to 0 as the settings window's
+// history reset does, saved at once; the balloon tells the finished period's
+// total.
+void StartNewPeriod(int32_t today) {
+    const int64_t finished = g_AppState.TotalAll;
+    ClearTrafficHistory(g_AppState);
+    g_seenStart = PeriodStartOf(today, g_AppState.PeriodDay);
+    SaveAppState(g_AppState);
+    char text[96] = "Трафик за прошедший период: ";
+    std::strcat(text, FormatMB(finished).Text);
+    std::strcat(text, " Мб");
+    ShowTrayBalloon(kTrayIconId, platform::kTrayHostWindow, kNewPeriodTitle, text,
+                    kNewPeriodBalloonTimeout, platform::kNiifInfo);
+}
+
+// Reads history.csv, keeping the days counted since start-up on top of it.
+void TakeHistoryFile() {
+    if (g_historyPath[0] == '\0')
+        return;
+    DayHistory stored;
+    if (ReadHistoryFile(g_historyPath, stored)) {
+        for (int32_t i = 0; i < g_History.Count; ++i)
+            AppendDay(stored, g_History.Days[i]);
+        SortDayHistory(stored);
+        MoveDayHistory(stored, g_History);
+        g_fileRead = true;
+        return;
+    }
+    uint64_t size = 0;
+    g_fileRead = platform::QueryPath(g_historyPath, &size) == platform::PathKind::Missing;
+}
+
+} // namespace
+
+const char* HistoryFilePath() {
+    return g_historyPath;
+}
+
+void LoadTrafficHistory() {
+    FindHistoryPath();
+    ClearDayHistory(g_History);
+    g_fileRead = false;
+    TakeHistoryFile();
+    g_tickDay = LocalDay();
+    const AppState& s = g_AppState;
+    // The totals belong to the period of the newest day that was counted;
+    // without totals there is nothing a new period would reset.
+    const bool counted = s.TotalAll != 0 || s.TotalIn != 0 || s.TotalOut != 0;
+    const int32_t newest =
+        counted && g_History.Count > 0 ? g_History.Days[g_History.Count - 1].Day : g_tickDay;
+    g_seenStart = PeriodStartOf(newest, s.PeriodDay);
+    if (NewPeriodBegan(g_seenStart, g_tickDay, s.PeriodDay))
+        StartNewPeriod(g_tickDay);
+}
+
+void SaveTrafficHistory() {
+    if (!g_fileRead)
+        TakeHistoryFile();
+    if (g_fileRead)
+        WriteHistoryFile(g_historyPath, g_History);
+}
+
+void BeginHistoryTick() {
+    g_tickDay = LocalDay();
+    if (g_seenStart < 0)
+        g_seenStart = PeriodStartOf(g_tickDay, g_AppState.PeriodDay);
+    if (NewPeriodBegan(g_seenStart, g_tickDay, g_AppState.PeriodDay))
+        StartNewPeriod(g_tickDay);
+}
+
+void RecordTickTraffic(int64_t in, int64_t out) {
+    if (in <= 0 && out <= 0)
+        return;
+    if (g_tickDay < 0)
+        g_tickDay = LocalDay();
+    AddDayTraffic(g_History, g_tickDay, in > 0 ? in : 0, out > 0 ? out : 0);
+}
+
+int32_t HistoryToday() {
+    const int32_t today = LocalDay();
+    if (g_History.Count > 0 && g_History.Days[g_History.Count - 1].Day > today)
+        return g_History.Days[g_History.Count - 1].Day;
+    return today;
+}
+
+void ChangePeriodDay(uint8_t periodDay) {
+    const uint8_t day = EffectivePeriodDay(periodDay);
+    if (day == g_AppState.PeriodDay)
+        return;
+    g_AppState.PeriodDay = day;
+    g_seenStart = PeriodStartOf(HistoryToday(), day);
+    SaveAppState(g_AppState);
+}

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The statistics window of the running program, opened by the tray menu's
+# statistics command over a known history.csv: the current period's summary,
+# its chart (a stacked bar for each day with traffic, the running total and
+# the limit), another period chosen in the list shown in the chart, and the
+# period start day changed with the keyboard and saved with its registry
+# value, and "Экспорт…" through the save dialog to a file of history.csv's
+# bytes.
+set -u
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+e2e_init "$@"
+
+MB=1048576
+CMD_STATISTICS=2
+VK_UP=0x26 VK_DOWN=0x28
+INCOMING=45,110,220
+# The history: this month's days up to today, of 10 to 32 MB in and 2 to
+# 10 MB out, and two days of the month before. Periods start on the first
+# (calendar months); the limit is 1000 MB.
+day_of_month=$((10#$(date +%d)))
+history=$(e2e_history_file)
+mkdir -p "$(dirname "$history")"
+used=0 in=0 out=0
+{
+    printf 'date,in_bytes,out_bytes\r\n'
+    first=$(date -d "$(date +%Y-%m-01) -1 month" +%Y-%m-%d)
+    printf '%s,%s,%s\r\n' "$first" $((7 * MB)) $((3 * MB))
+    printf '%s,%s,%s\r\n' "$(date -d "$first +2 days" +%Y-%m-%d)" $((1 * MB)) 0
+    for ((d = 1; d <= day_of_month; d++)); do
+        i=$((10 + d * 7 % 23)) o=$((2 + d * 5 % 9))
+        in=$((in + i)) out=$((out + o))
+        printf '%s%02d,%s,%s\r\n' "$(date +%Y-%m-)" $d $((i * MB)) $((o * MB))
+    done
+} >"$history"
+used=$((in + out))
+e2e_store_totals $((used * MB)) $((in * MB)) $((out * MB)) PeriodDay=1 LimitState=1 Limit=1000 \
+    LimitTypeTrafic=0
+e2e_start_and_wait
+
+e2e_driver command "$E2E_TRAYHOST" $CMD_STATISTICS >/dev/null
+rec=$(e2e_driver wait-visible "$E2E_STATISTICS_CLASS" 5000 && e2e_driver window "$E2E_STATISTICS_CLASS") ||
+    e2e_fatal "no statistics window: $rec"
+win=$(e2e_field "$rec" hwnd)
+e2e_check_eq "title" "Статистика" "$(e2e_field "$rec" title)"
+e2e_check_eq "used" "Использовано: $used Мб" "$(e2e_driver text "$win" 204)"
+left=$((1000 - used))
+[ $left -lt 0 ] && left=0
+e2e_check_eq "left" "Осталось: $left Мб" "$(e2e_driver text "$win" 205)"
+tenths=$((used * 10 / day_of_month))
+e2e_check_eq "per day" "В среднем за день: $((tenths / 10)),$((tenths % 10)) Мб" "$(e2e_driver text "$win" 207)"
+e2e_check_eq "period start day" 1 "$(e2e_driver text "$win" 210)"
+
+# The chart's plot lies 70 to 510 across and 40 to 230 down the client area;
+# each day with traffic is a run of colour along a row near its bottom, the
+# bars apart by the white between them. The running total's line starts in
+# the bottom left corner and crosses the rows low in the plot.
+IFS=, read -r cl ct _ _ <<<"$(e2e_field "$rec" client)"
+bars() { # FILE ROW: runs of colour other than the background
+    e2e_pixels "$1" $((cl + 70)) $((ct + $2)) 440 1 | awk '
+        { on = ($2 != "255,255,255") } on && !was { n++ } { was = on } END { print n + 0 }'
+}
+shot=$(e2e_screenshot_when statistics $((cl + 78)) $((ct + 200)) $INCOMING) ||
+    e2e_fail "the chart never showed the first day's bar"
+e2e_check_eq "bars of this month's days" "$day_of_month" "$(bars "$shot" 229)"
+e2e_check "the running total's red line" test \
+    "$(e2e_count_colour "$shot" $((cl + 70)) $((ct + 40)) 440 190 210,30,30)" -gt 50
+
+# The month before, chosen in the list with the keyboard: its two days.
+list=$(e2e_field "$(e2e_driver control "$win" 202)" hwnd)
+e2e_driver post "$list" WM_KEYDOWN $VK_DOWN 0 >/dev/null
+sleep 1
+shot=$(e2e_screenshot previous)
+# Its line runs flat along the bottom, under 10 of 1000 MB: a row above it.
+e2e_check_eq "bars of the month before" 2 "$(bars "$shot" 222)"
+
+# The start day one up, with the arrow key in its field: saved at once.
+e2e_driver post "$(e2e_field "$(e2e_driver control "$win" 210)" hwnd)" WM_KEYDOWN $VK_UP 0 >/dev/null
+e2e_check "start day 2 in the field" e2e_driver wait-text "$win" 210 2 5000
+sleep 0.5
+e2e_check_eq "PeriodDay saved" 2 "$(e2e_reg_values | sed -n 's/^PeriodDay\tREG_SZ\t//p')"
+
+# "Экспорт…": the save dialog, a name typed into it, OK; the file holds the
+# bytes of history.csv, which the start day's save has just written.
+e2e_driver post "$(e2e_field "$(e2e_driver control "$win" 212)" hwnd)" BM_CLICK >/dev/null
+dialog=$(e2e_driver wait-visible "#32770@$E2E_APP_WINPID" 5000 && e2e_driver window "#32770@$E2E_APP_WINPID") ||
+    e2e_fatal "no save dialog: $dialog"
+dialog=$(e2e_field "$dialog" hwnd)
+# The file name field: the edit of the combo box in the dialog's ComboBoxEx32
+# (control 1148).
+child() { e2e_driver children "$1" | grep -P "\tclass=$2\t" | head -n 1; }
+name=$(e2e_field "$(e2e_driver control "$dialog" 1148)" hwnd)
+name=$(e2e_field "$(child "$name" ComboBox)" hwnd)
+name=$(e2e_field "$(child "$name" Edit)" hwnd)
+[ -n "$name" ] || e2e_fatal "no file name field in the save dialog"
+# Its text all selected (EM_SETSEL 0, -1), then typed over.
+typing=("post $name 0x00B1 0 -1")
+for c in $(printf 'C:\\export.csv' | od -An -tu1); do typing+=("post $name WM_CHAR $c 0"); done
+e2e_driver_batch "${typing[@]}" >/dev/null
+e2e_driver command "$dialog" 1 >/dev/null # IDOK
+e2e_check "the save dialog closed" e2e_driver wait-gone "$dialog" 5000
+exported=$WINEPREFIX/drive_c/export.csv
+for ((k = 0; k < 20; k++)); do [ -f "$exported" ] && break; sleep 0.2; done
+e2e_check "the export holds history.csv's bytes" cmp "$history" "$exported"
+
+e2e_driver post "$win" WM_CLOSE >/dev/null
+e2e_check "closing hides it" e2e_driver wait-hidden "$win" 5000
+e2e_check "the program runs on" e2e_driver window "$E2E_TRAYHOST"
+e2e_done

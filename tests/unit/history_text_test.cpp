@@ -1,0 +1,321 @@
+// The daily history's own rules: calendar days, history.csv's text, billing
+// periods and the forecast.
+
+#include "history/calendar.h"
+#include "history/chart_geometry.h"
+#include "history/day_history.h"
+#include "history/forecast.h"
+#include "history/history_text.h"
+#include "history/periods.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+int32_t D(int32_t y, int32_t m, int32_t d) {
+    return DayNumber(CivilDate{y, m, d});
+}
+
+std::string Iso(int32_t day) {
+    return FormatDayIso(day).Text;
+}
+
+struct Parsed {
+    std::vector<DayTraffic> Days;
+    int32_t Skipped;
+};
+
+// The text fed in pieces of `piece` bytes, as a file is read.
+Parsed Parse(const std::string& text, size_t piece = 7) {
+    HistoryReader reader;
+    for (size_t at = 0; at < text.size(); at += piece)
+        reader.Feed(text.data() + at, std::min(piece, text.size() - at));
+    reader.Finish();
+    Parsed p{{}, reader.Skipped};
+    for (int32_t i = 0; i < reader.Days.Count; ++i)
+        p.Days.push_back(reader.Days.Days[i]);
+    return p;
+}
+
+std::string Format(const std::vector<DayTraffic>& days) {
+    std::string text = std::string(kHistoryHeader) + "\r\n";
+    char line[kMaxHistoryLineLength];
+    for (const DayTraffic& d : days)
+        text.append(line, FormatHistoryLine(d, line));
+    return text;
+}
+
+TEST(Calendar, DayNumbersRunThroughMonthsAndLeapYears) {
+    EXPECT_EQ(D(1970, 1, 1), 0);
+    EXPECT_EQ(D(2024, 3, 1) - D(2024, 2, 28), 2); // leap year
+    EXPECT_EQ(D(2100, 3, 1) - D(2100, 2, 28), 1); // not one
+    EXPECT_EQ(D(2000, 3, 1) - D(2000, 2, 28), 2); // a leap year again
+    for (int32_t day = D(1970, 1, 1); day <= D(2199, 12, 31); day += 37) {
+        const CivilDate c = DateOfDay(day);
+        ASSERT_EQ(DayNumber(c), day);
+        ASSERT_TRUE(IsHistoryDate(c));
+    }
+    EXPECT_EQ(std::string(FormatDayDotted(D(2027, 3, 5)).Text), "05.03.2027");
+    EXPECT_EQ(Iso(D(2027, 3, 5)), "2027-03-05");
+    EXPECT_FALSE(IsHistoryDate({2027, 2, 29}));
+    EXPECT_FALSE(IsHistoryDate({2027, 13, 1}));
+    EXPECT_FALSE(IsHistoryDate({1969, 12, 31}));
+}
+
+TEST(HistoryText, DaysWrittenAreReadBackByteForByte) {
+    const std::vector<DayTraffic> days = {
+        {D(2026, 12, 30), 0, 5},
+        {D(2026, 12, 31), 9223372036854775807, 1048576},
+        {D(2027, 1, 1), 123, 0},
+    };
+    const std::string text = Format(days);
+    EXPECT_EQ(text, "date,in_bytes,out_bytes\r\n"
+                    "2026-12-30,0,5\r\n"
+                    "2026-12-31,9223372036854775807,1048576\r\n"
+                    "2027-01-01,123,0\r\n");
+    const Parsed p = Parse(text);
+    EXPECT_EQ(p.Skipped, 0);
+    ASSERT_EQ(p.Days.size(), 3u);
+    EXPECT_EQ(Format(p.Days), text);
+}
+
+TEST(HistoryText, DamagedLinesAreSkippedAndTheRestKept) {
+    struct Case {
+        const char* Name;
+        std::string Text;
+        std::vector<std::string> Days; // what is kept, "date in out"
+        int32_t Skipped;
+    };
+    const std::string h = "date,in_bytes,out_bytes\r\n";
+    const Case cases[] = {
+        {"no header", "2027-01-02,1,2\r\n2027-01-03,3,4\r\n", {"2027-01-02 1 2", "2027-01-03 3 4"}, 0},
+        {"LF line ends, no end on the last", h + "2027-01-02,1,2\n2027-01-03,3,4",
+         {"2027-01-02 1 2", "2027-01-03 3 4"}, 0},
+        {"blank lines", h + "\r\n2027-01-02,1,2\r\n\r\n", {"2027-01-02 1 2"}, 0},
+        {"damaged lines",
+         h + "2027-01-02,1,2\r\n"
+             "garbage\r\n"
+             "2027-02-30,1,1\r\n"   // no such day
+             "2027-01-04,-1,1\r\n"  // a negative count
+             "2027-01-05,1\r\n"     // a column short
+             "2027-01-06,1,2,3\r\n" // a column more
+             "2027-01-07,1x,2\r\n"
+             "2027-01-08,99999999999999999999,1\r\n" // above 64 bits
+             "2027-1-09,1,2\r\n"
+             "date,in_bytes,out_bytes\r\n" // a header not in the first line
+             "2027-01-10,5,6\r\n",
+         {"2027-01-02 1 2", "2027-01-10 5 6"}, 9},
+        {"a line far too long", h + std::string(100000, '7') + "\r\n2027-01-02,1,2\r\n",
+         {"2027-01-02 1 2"}, 1},
+        {"days out of order and twice", h + "2027-01-05,1,1\r\n2027-01-02,2,2\r\n2027-01-05,10,20\r\n",
+         {"2027-01-02 2 2", "2027-01-05 11 21"}, 0},
+        {"a NUL byte", h + std::string("2027-01-02,1\0,2\r\n", 17) + "2027-01-03,1,2\r\n",
+         {"2027-01-03 1 2"}, 1},
+    };
+    for (const Case& c : cases) {
+        for (size_t piece : {size_t{1}, size_t{7}, size_t{4096}}) {
+            const Parsed p = Parse(c.Text, piece);
+            std::vector<std::string> kept;
+            for (const DayTraffic& d : p.Days)
+                kept.push_back(Iso(d.Day) + " " + std::to_string(d.In) + " " + std::to_string(d.Out));
+            EXPECT_EQ(kept, c.Days) << c.Name << ", pieces of " << piece;
+            EXPECT_EQ(p.Skipped, c.Skipped) << c.Name;
+        }
+    }
+}
+
+TEST(HistoryText, AHugeTextKeepsOnlyItsDistinctDays) {
+    // Two million lines over the same ten years, as a file appended to by
+    // mistake again and again: memory stays with the 3,653 days.
+    std::string text;
+    const int32_t first = D(2017, 1, 1), last = D(2026, 12, 31);
+    char line[kMaxHistoryLineLength];
+    int64_t lines = 0;
+    while (lines < 2000000) {
+        for (int32_t day = last; day >= first && lines < 2000000; --day, ++lines)
+            text.append(line, FormatHistoryLine(DayTraffic{day, 1, 2}, line));
+    }
+    HistoryReader reader;
+    reader.Feed(text.data(), text.size());
+    reader.Finish();
+    ASSERT_EQ(reader.Days.Count, last - first + 1);
+    EXPECT_LE(reader.Days.Capacity, 262144);
+    int64_t in = 0;
+    for (int32_t i = 0; i < reader.Days.Count; ++i) {
+        in += reader.Days.Days[i].In;
+        if (i > 0) {
+            ASSERT_LT(reader.Days.Days[i - 1].Day, reader.Days.Days[i].Day);
+        }
+    }
+    EXPECT_EQ(in, lines);
+}
+
+TEST(DayHistory, AClockSetBackAddsToTheNewestDayAndNeverListsADayTwice) {
+    DayHistory h;
+    EXPECT_EQ(AddDayTraffic(h, D(2027, 1, 2), 10, 1), D(2027, 1, 2));
+    EXPECT_EQ(AddDayTraffic(h, D(2027, 1, 5), 20, 2), D(2027, 1, 5)); // forward: a new day
+    EXPECT_EQ(AddDayTraffic(h, D(2027, 1, 2), 30, 3), D(2027, 1, 5)); // back: to the newest
+    ASSERT_EQ(h.Count, 2);
+    EXPECT_EQ(h.Days[1].In, 50);
+    EXPECT_EQ(h.Days[1].Out, 5);
+    AddDayTraffic(h, D(2027, 1, 5), INT64_MAX, 0); // held at the top, never negative
+    EXPECT_EQ(h.Days[1].In, INT64_MAX);
+    ClearDayHistory(h);
+}
+
+TEST(Periods, AStartDayPastAMonthsEndMeansItsLastDay) {
+    struct Case {
+        int32_t Day;
+        uint8_t StartDay;
+        int32_t Start, Next;
+    };
+    const Case cases[] = {
+        // start day 31: February and April end before it
+        {D(2027, 2, 27), 31, D(2027, 1, 31), D(2027, 2, 28)},
+        {D(2027, 2, 28), 31, D(2027, 2, 28), D(2027, 3, 31)},
+        {D(2028, 2, 29), 31, D(2028, 2, 29), D(2028, 3, 31)}, // a leap year
+        {D(2027, 3, 30), 31, D(2027, 2, 28), D(2027, 3, 31)},
+        {D(2027, 4, 30), 31, D(2027, 4, 30), D(2027, 5, 31)},
+        {D(2027, 4, 29), 31, D(2027, 3, 31), D(2027, 4, 30)},
+        {D(2027, 5, 31), 31, D(2027, 5, 31), D(2027, 6, 30)},
+        {D(2027, 3, 29), 30, D(2027, 2, 28), D(2027, 3, 30)},
+        // an ordinary day, across the year's end
+        {D(2027, 1, 4), 5, D(2026, 12, 5), D(2027, 1, 5)},
+        {D(2027, 1, 5), 5, D(2027, 1, 5), D(2027, 2, 5)},
+        // off: the calendar month; a stored value above 31 is off too
+        {D(2027, 2, 14), 0, D(2027, 2, 1), D(2027, 3, 1)},
+        {D(2027, 2, 14), 200, D(2027, 2, 1), D(2027, 3, 1)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Iso(PeriodStartOf(c.Day, c.StartDay)), Iso(c.Start))
+            << Iso(c.Day) << " start day " << int(c.StartDay);
+        EXPECT_EQ(Iso(NextPeriodStart(c.Start, c.StartDay)), Iso(c.Next))
+            << Iso(c.Day) << " start day " << int(c.StartDay);
+    }
+}
+
+TEST(Periods, ANewPeriodBeginsOnceHoweverManyBoundariesWentBy) {
+    struct Case {
+        const char* Name;
+        int32_t SeenStart, Today;
+        uint8_t StartDay;
+        bool Began;
+    };
+    const Case cases[] = {
+        {"the day before the start", D(2026, 12, 15), D(2027, 1, 14), 15, false},
+        {"the start day", D(2026, 12, 15), D(2027, 1, 15), 15, true},
+        {"off across one boundary", D(2026, 12, 15), D(2027, 1, 20), 15, true},
+        {"off across three boundaries", D(2026, 10, 15), D(2027, 1, 20), 15, true},
+        {"the clock set back", D(2026, 12, 15), D(2026, 11, 20), 15, false},
+        {"periods off", D(2026, 12, 1), D(2027, 3, 1), 0, false},
+        {"the 31st in February", D(2027, 1, 31), D(2027, 2, 28), 31, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NewPeriodBegan(c.SeenStart, c.Today, c.StartDay), c.Began) << c.Name;
+}
+
+TEST(Periods, TheListHoldsThePeriodsWithDaysAndTodaysNewestFirst) {
+    DayHistory h;
+    AddDayTraffic(h, D(2026, 10, 20), 1, 1);
+    AddDayTraffic(h, D(2026, 11, 9), 2, 0);  // before the start day: October's period
+    AddDayTraffic(h, D(2026, 11, 10), 4, 0); // November's first day
+    AddDayTraffic(h, D(2026, 12, 9), 8, 0);
+    PeriodSummary list[8];
+    const int32_t n = ListPeriods(h, D(2027, 2, 11), 10, list, 8);
+    ASSERT_EQ(n, 3); // February's period without traffic, then those with days; January has none
+    EXPECT_EQ(Iso(list[0].Start), "2027-02-10");
+    EXPECT_EQ(Iso(list[0].End), "2027-03-09");
+    EXPECT_EQ(list[0].In, 0);
+    EXPECT_EQ(Iso(list[1].Start), "2026-11-10");
+    EXPECT_EQ(list[1].In, 12);
+    EXPECT_EQ(Iso(list[2].Start), "2026-10-10");
+    EXPECT_EQ(list[2].In, 3);
+    EXPECT_EQ(list[2].Out, 1);
+    EXPECT_EQ(ListPeriods(h, D(2027, 2, 11), 0, list, 2), 2); // months, the oldest left off
+    EXPECT_EQ(Iso(list[1].Start), "2026-12-01");
+    ClearDayHistory(h);
+}
+
+TEST(Forecast, TheDayTheLimitRunsOutAtThePeriodsOwnPace) {
+    constexpr int64_t MB = 1048576;
+    DayHistory h;
+    const int32_t start = D(2027, 1, 10), end = D(2027, 2, 9);
+    struct Case {
+        const char* Name;
+        int64_t PerDayMB; // on each of the first five days
+        uint8_t Type, Enabled;
+        int32_t LimitMB;
+        ForecastKind Kind;
+        std::string Text;
+        int64_t LeftMB;
+    };
+    const Case cases[] = {
+        {"no traffic yet", 0, 0, 1, 450, ForecastKind::NotInPeriod,
+         "До конца периода лимит не будет исчерпан", 450},
+        {"at 30 MB a day 450 MB last to the 15th day", 30, 0, 1, 450, ForecastKind::WithinPeriod,
+         "Лимит будет исчерпан примерно 24.01.2027", 300},
+        {"at 10 MB a day it lasts the period", 10, 0, 1, 450, ForecastKind::NotInPeriod,
+         "До конца периода лимит не будет исчерпан", 400},
+        {"already over the limit", 100, 0, 1, 450, ForecastKind::Exhausted, "Лимит уже исчерпан", 0},
+        {"limit off", 100, 0, 0, 450, ForecastKind::NoLimit, "Лимит трафика не задан", 0},
+        {"outgoing only counts", 100, 2, 1, 450, ForecastKind::NotInPeriod,
+         "До конца периода лимит не будет исчерпан", 450},
+    };
+    for (const Case& c : cases) {
+        ClearDayHistory(h);
+        for (int32_t d = 0; d < 5; ++d)
+            AddDayTraffic(h, start + d, c.PerDayMB * MB, 0);
+        const Forecast f = ForecastPeriod(h, start, end, start + 4, c.Type, c.Enabled, c.LimitMB);
+        char text[96];
+        ForecastText(f, text);
+        EXPECT_EQ(f.Kind, c.Kind) << c.Name;
+        EXPECT_EQ(std::string(text), c.Text) << c.Name;
+        EXPECT_EQ(f.Left / MB, c.LeftMB) << c.Name;
+        EXPECT_EQ(f.DaysLeft, 27) << c.Name; // the 14th to the 9th of February
+        EXPECT_EQ(f.PerDay, c.Type == 2 ? 0 : c.PerDayMB * MB) << c.Name;
+    }
+    ClearDayHistory(h);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Chart, ScalesAreOneTwoOrFiveTimesAPowerOfTenMegabytes) {
+    constexpr int64_t MB = 1048576;
+    const struct {
+        int64_t Largest, Scale;
+    } cases[] = {
+        {0, MB},           {MB, MB},         {MB + 1, 2 * MB},       {2 * MB + 1, 5 * MB},
+        {5 * MB + 1, 10 * MB}, {449 * MB, 500 * MB}, {501 * MB, 1000 * MB}, {INT64_MAX, INT64_MAX},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChartScale(c.Largest), c.Scale) << c.Largest;
+}
+
+TEST(Chart, BarsFillTheirDaysSlotsAndTheLineEndsWithTheLastShownDay) {
+    DayHistory h;
+    const int32_t start = DayNumber(CivilDate{2027, 2, 1});
+    AddDayTraffic(h, start, 1048576, 0);
+    AddDayTraffic(h, start + 27, 0, 1048576);
+    const ChartGeometry g = LayOutChart(h, start, start + 27, start + 13, 0, 10, 0, 290, 100);
+    ASSERT_EQ(g.DayCount, 28);
+    EXPECT_FALSE(g.HasLimit);
+    EXPECT_EQ(g.PointCount, 15); // the corner and 14 days
+    for (int32_t d = 0; d < 28; ++d) {
+        EXPECT_EQ(g.Bars[d].Left, 10 + d * 10 + 1) << d;
+        EXPECT_EQ(g.Bars[d].Right, 10 + d * 10 + 9) << d;
+    }
+    EXPECT_EQ(g.Bars[0].InTop, 0);  // 1 MB on a scale of 1 MB: the full height
+    EXPECT_EQ(g.Bars[1].InTop, 100); // nothing
+    EXPECT_EQ(g.Bars[27].InTop, 100);
+    EXPECT_EQ(g.Bars[27].OutTop, 0);
+    EXPECT_EQ(g.Points[14].X, 150);
+    EXPECT_EQ(g.Points[14].Y, 0); // the period's 1 MB so far, on its scale of 1 MB
+    ClearDayHistory(h);
+}
+
+} // namespace

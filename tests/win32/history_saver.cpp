@@ -1,0 +1,23 @@
+// Saves history.csv over and over until it is killed: save n writes n days,
+// each of n bytes in and n bytes out, so a reader can tell whether what it
+// finds is one save's whole file. Used by the Win32 history tests.
+//
+//     history_saver PATH
+
+#include "history/day_history.h"
+#include "history/history_file.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (argc != 2)
+        return 2;
+    DayHistory days;
+    for (int64_t n = 1;; ++n) {
+        ClearDayHistory(days);
+        for (int32_t d = 0; d < n % 4000 + 1; ++d)
+            AddDayTraffic(days, 20000 + d, n, n);
+        if (!WriteHistoryFile(argv[1], days))
+            std::fprintf(stderr, "save %lld failed\n", static_cast<long long>(n));
+    }
+}
