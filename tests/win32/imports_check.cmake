@@ -13,7 +13,6 @@ set(allowed
     "SHELL32=KnownDLL"
     "MSVCRT=KnownDLL"
     "COMDLG32=KnownDLL"
-    "WININET=KnownDLL on Windows 7 (not in the list of later Windows)"
     "COMCTL32=side-by-side, Common Controls 6 through the manifest")
 
 execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM}

@@ -37,23 +37,28 @@ unsigned char* TableBuffer(uint32_t rows) {
     return g_tableBuffer;
 }
 
-// GetIfTable of IPHLPAPI, which is no KnownDLL: imported, it would be taken
-// from beside the program when a copy lies there, so it is loaded from the
-// system directory at the first call. nullptr while it cannot be had.
-using GetIfTableFn = DWORD(WINAPI*)(PMIB_IFTABLE, PULONG, BOOL);
-GetIfTableFn IfTableFunction() {
-    static GetIfTableFn function = nullptr;
-    if (function != nullptr)
-        return function;
-    HMODULE iphlpapi = win32::LoadSystemLibrary("IPHLPAPI.DLL");
-    if (iphlpapi == nullptr)
+// A function of a system library that is no KnownDLL (IPHLPAPI, and WININET
+// on Windows 8 and later): imported, the library would be taken from beside
+// the program when a copy lies there, so it is loaded from the system
+// directory at the first call and stays loaded for the run. nullptr while it
+// cannot be had; the next call tries again.
+template <typename Function>
+Function SystemFunction(Function* known, const char* library, const char* name) {
+    if (*known != nullptr)
+        return *known;
+    HMODULE module = win32::LoadSystemLibrary(library);
+    if (module == nullptr)
         return nullptr;
-    function = reinterpret_cast<GetIfTableFn>(
-        reinterpret_cast<void*>(GetProcAddress(iphlpapi, "GetIfTable")));
-    if (function == nullptr)
-        FreeLibrary(iphlpapi);
-    return function; // the library stays loaded for the run
+    *known = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+    if (*known == nullptr)
+        FreeLibrary(module);
+    return *known;
 }
+
+using GetIfTableFn = DWORD(WINAPI*)(PMIB_IFTABLE, PULONG, BOOL);
+GetIfTableFn g_getIfTable = nullptr;
+using InternetGetConnectedStateFn = BOOL(WINAPI*)(LPDWORD, DWORD);
+InternetGetConnectedStateFn g_internetGetConnectedState = nullptr;
 
 // Control handles found so far (main thread only). A control lives as long
 // as its window, so each is asked of the system once (GetDlgItem is a round
@@ -97,7 +102,7 @@ HWND Control(int32_t window, int32_t control) {
 namespace platform {
 
 uint32_t ReadInterfaceTable(InterfaceRow* rows, uint32_t capacity, uint32_t* rowCount) {
-    const GetIfTableFn getIfTable = IfTableFunction();
+    const GetIfTableFn getIfTable = SystemFunction(&g_getIfTable, "IPHLPAPI.DLL", "GetIfTable");
     if (getIfTable == nullptr)
         return ERROR_PROC_NOT_FOUND; // no table, so no row
     unsigned char* buffer = TableBuffer(capacity);
@@ -130,8 +135,10 @@ uint32_t ReadInterfaceTable(InterfaceRow* rows, uint32_t capacity, uint32_t* row
 }
 
 bool IsConnected() {
+    const InternetGetConnectedStateFn connected =
+        SystemFunction(&g_internetGetConnectedState, "WININET.DLL", "InternetGetConnectedState");
     DWORD flags = 0;
-    return InternetGetConnectedState(&flags, 0) != FALSE;
+    return connected != nullptr && connected(&flags, 0) != FALSE; // no WinINet, no connection
 }
 
 void SetControlText(int32_t window, int32_t control, const char* text) {
