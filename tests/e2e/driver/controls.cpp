@@ -1,0 +1,167 @@
+// Child controls: their records, their text as the program's code page holds
+// it, the keyboard focus.
+
+#include "driver.h"
+
+#include <cstring>
+
+namespace driver {
+
+namespace {
+
+// The text of a control as its window holds it in the ANSI code page of the
+// program, taken with WM_GETTEXT and turned from Windows-1251 into UTF-8.
+std::string ControlTextBytes(HWND control) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutA(control, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length))
+        return std::string();
+    std::string buffer(static_cast<size_t>(length) * 2 + 2, '\0');
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutA(control, WM_GETTEXT, buffer.size(),
+                             reinterpret_cast<LPARAM>(&buffer[0]), SMTO_ABORTIFHUNG, 2000, &copied))
+        return std::string();
+    buffer.resize(strnlen(buffer.c_str(), buffer.size()));
+    return buffer;
+}
+
+std::string ControlText(HWND control) {
+    return Utf8FromCodePage(ControlTextBytes(control), 1251);
+}
+
+Record ControlRecord(HWND parent, HWND control) {
+    RECT outer{};
+    GetWindowRect(control, &outer);
+    MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&outer), 2);
+    Record r;
+    r.Add("hwnd", Hex(reinterpret_cast<uintptr_t>(control)))
+        .Add("id", static_cast<long>(GetDlgCtrlID(control)))
+        .Add("class", ClassOf(control))
+        .Add("text", ControlText(control));
+    AddState(r, control).Add("rect", RectText(outer)).Add("size", SizeText(outer));
+    return r;
+}
+
+BOOL CALLBACK CollectChild(HWND window, LPARAM param) {
+    reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
+    return TRUE;
+}
+
+// Direct children in z-order (the order they were created in, unless moved).
+std::vector<HWND> DirectChildren(HWND parent) {
+    std::vector<HWND> all;
+    EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&all));
+    std::vector<HWND> direct;
+    for (HWND w : all)
+        if (GetParent(w) == parent)
+            direct.push_back(w);
+    return direct;
+}
+
+HWND ResolveControl(HWND parent, const std::string& idText) {
+    long long id = 0;
+    if (!ParseValue(idText, &id)) {
+        Fail("not a control id: %s", idText.c_str());
+        return nullptr;
+    }
+    HWND control = GetDlgItem(parent, static_cast<int>(id));
+    if (control == nullptr)
+        Fail("no control %lld", id);
+    return control;
+}
+
+// The control ID (args[2]) of window WIN (args[1]); nullptr, the failure
+// reported, when either is missing.
+HWND ControlArg(const Args& args, HWND* parent = nullptr) {
+    HWND w = ResolveWindow(args[1]);
+    if (parent != nullptr)
+        *parent = w;
+    return w != nullptr ? ResolveControl(w, args[2]) : nullptr;
+}
+
+} // namespace
+
+bool CmdChildren(const Args& args) {
+    HWND w = WindowArg(args, "children WIN");
+    if (w == nullptr)
+        return false;
+    for (HWND c : DirectChildren(w))
+        ControlRecord(w, c).Print();
+    return true;
+}
+
+bool CmdControl(const Args& args) {
+    if (!NeedArgs(args, 2, "control WIN ID"))
+        return false;
+    HWND w = nullptr;
+    HWND c = ControlArg(args, &w);
+    if (c == nullptr)
+        return false;
+    ControlRecord(w, c).Print();
+    return true;
+}
+
+// The window that has the keyboard focus in the thread of WIN: a control of
+// WIN (its record), WIN itself (id=0 and WIN's handle), or none (hwnd=0).
+bool CmdFocus(const Args& args) {
+    HWND w = WindowArg(args, "focus WIN");
+    if (w == nullptr)
+        return false;
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(w, nullptr), &info))
+        return Fail("GetGUIThreadInfo failed (error %lu)", GetLastError());
+    Record r;
+    if (info.hwndFocus != nullptr && IsChild(w, info.hwndFocus))
+        r = ControlRecord(GetParent(info.hwndFocus), info.hwndFocus);
+    else
+        r.Add("hwnd", Hex(reinterpret_cast<uintptr_t>(info.hwndFocus))).Add("id", 0L);
+    r.Add("active", Hex(reinterpret_cast<uintptr_t>(info.hwndActive)))
+        .Add("foreground", Hex(reinterpret_cast<uintptr_t>(GetForegroundWindow())))
+        .Print();
+    return true;
+}
+
+// The text alone, on one line (escaped like a field value).
+bool CmdText(const Args& args) {
+    if (!NeedArgs(args, 2, "text WIN ID"))
+        return false;
+    HWND c = ControlArg(args);
+    if (c == nullptr)
+        return false;
+    std::string text = Escape(ControlText(c));
+    printf("%s\n", text.c_str());
+    fflush(stdout);
+    return true;
+}
+
+// The bytes of a control's text in hex: what the program's code page holds.
+bool CmdTextHex(const Args& args) {
+    if (!NeedArgs(args, 2, "texthex WIN ID"))
+        return false;
+    HWND c = ControlArg(args);
+    if (c == nullptr)
+        return false;
+    std::string hex;
+    for (unsigned char b : ControlTextBytes(c))
+        hex += Format("%02x", b);
+    printf("%s\n", hex.c_str());
+    fflush(stdout);
+    return true;
+}
+
+bool CmdWaitText(const Args& args) {
+    long long timeout = 0;
+    if (!NeedArgs(args, 3, "wait-text WIN ID TEXT [TIMEOUT_MS]") ||
+        !ArgValue(args, 4, &timeout, 10000))
+        return false;
+    HWND c = ControlArg(args);
+    if (c == nullptr)
+        return false;
+    std::string last;
+    if (!WaitFor(timeout, [&] { return (last = ControlText(c)) == args[3]; }))
+        return Fail("control %s reads \"%s\", not \"%s\", after %lld ms", args[2].c_str(),
+                    last.c_str(), args[3].c_str(), timeout);
+    return true;
+}
+
+} // namespace driver

@@ -1,0 +1,113 @@
+// The tray: whether the shell holds an icon, where the taskbar is, and the
+// destroy probe that looks from inside the program at its WM_DESTROY.
+
+#include "driver.h"
+
+#include "destroy_probe.h"
+
+#include <cstring>
+
+namespace driver {
+
+namespace {
+
+ProbeRecord* g_probe = nullptr;
+HHOOK g_probeHook = nullptr;
+
+} // namespace
+
+// Whether the shell holds a tray icon (owner window, id).
+bool CmdTrayIcon(const Args& args) {
+    long long id = 1;
+    if (!NeedArgs(args, 1, "tray-icon WIN [ID]") || !ArgValue(args, 2, &id, 1))
+        return false;
+    HWND w = HandleArg(args[1]);
+    if (w == nullptr)
+        return false;
+    Record().Add("present", TrayIconPresent(w, static_cast<UINT>(id)) ? 1 : 0).Print();
+    return true;
+}
+
+// Arms the probe: when WIN receives WM_DESTROY, the probe DLL, loaded into
+// WIN's process by the message hook, records whether the shell still holds
+// tray icon (TRAYWIN, ID). The hook lasts as long as this driver runs.
+bool CmdProbeDestroy(const Args& args) {
+    long long id = 1;
+    if (!NeedArgs(args, 2, "probe-destroy WIN TRAYWIN [ID]") || !ArgValue(args, 3, &id, 1))
+        return false;
+    HWND w = ResolveWindow(args[1]);
+    HWND trayOwner = w != nullptr ? HandleArg(args[2]) : nullptr;
+    if (trayOwner == nullptr)
+        return false;
+    if (g_probe == nullptr) {
+        HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                            sizeof(ProbeRecord), kProbeMappingName);
+        if (mapping == nullptr)
+            return Fail("cannot create the probe's shared block (error %lu)", GetLastError());
+        g_probe = static_cast<ProbeRecord*>(
+            MapViewOfFile(mapping, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, sizeof(ProbeRecord)));
+        if (g_probe == nullptr)
+            return Fail("cannot map the probe's shared block (error %lu)", GetLastError());
+    }
+    if (g_probeHook != nullptr) {
+        UnhookWindowsHookEx(g_probeHook);
+        g_probeHook = nullptr;
+    }
+    g_probe->Destroyed = 0;
+    g_probe->TrayPresent = 0;
+    g_probe->Watch = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(w));
+    g_probe->TrayOwner = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(trayOwner));
+    g_probe->TrayId = static_cast<uint32_t>(id);
+
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, sizeof path);
+    char* slash = strrchr(path, '\\');
+    if (slash == nullptr ||
+        static_cast<size_t>(slash + 1 - path) + sizeof kProbeDllName > sizeof path)
+        return Fail("cannot place the probe DLL beside %s", path);
+    memcpy(slash + 1, kProbeDllName, sizeof kProbeDllName);
+    HMODULE dll = LoadLibraryA(path);
+    if (dll == nullptr)
+        return Fail("cannot load %s (error %lu)", path, GetLastError());
+    auto proc =
+        reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(dll, kProbeHookProc)));
+    if (proc == nullptr)
+        return Fail("%s has no %s", kProbeDllName, kProbeHookProc);
+    DWORD thread = GetWindowThreadProcessId(w, nullptr);
+    g_probeHook = SetWindowsHookExA(WH_CALLWNDPROC, proc, dll, thread);
+    if (g_probeHook == nullptr)
+        return Fail("cannot hook thread %lu (error %lu)", thread, GetLastError());
+    // Wine's threads learn of new hooks when they next receive a message.
+    PostMessageA(w, WM_NULL, 0, 0);
+    return true;
+}
+
+bool CmdProbeResult(const Args& args) {
+    long long timeout = 0;
+    if (!ArgValue(args, 1, &timeout, 10000))
+        return false;
+    if (g_probe == nullptr)
+        return Fail("the probe is not armed (probe-destroy first, in the same driver run)");
+    if (!WaitFor(timeout, [] { return g_probe->Destroyed != 0; }))
+        return Fail("the watched window was not destroyed within %lld ms", timeout);
+    Record().Add("destroyed", 1).Add("tray", static_cast<long>(g_probe->TrayPresent)).Print();
+    return true;
+}
+
+// The taskbar and its notification area, where the shell has them.
+bool CmdTray(const Args&) {
+    HWND bar = FindWindowA("Shell_TrayWnd", nullptr);
+    HWND notify = bar != nullptr ? FindWindowExA(bar, nullptr, "TrayNotifyWnd", nullptr) : nullptr;
+    RECT barRect{}, notifyRect{};
+    if (bar != nullptr)
+        GetWindowRect(bar, &barRect);
+    if (notify != nullptr)
+        GetWindowRect(notify, &notifyRect);
+    Record()
+        .Add("taskbar", bar != nullptr ? RectText(barRect) : std::string("none"))
+        .Add("notify", notify != nullptr ? RectText(notifyRect) : std::string("none"))
+        .Print();
+    return true;
+}
+
+} // namespace driver
