@@ -11,6 +11,7 @@
 #include "history/statistics_text.h"
 #include "history/traffic_history.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/system_library.h"
 #include "store/app_state.h"
 #include "traffic/number_format.h"
 
@@ -37,6 +38,9 @@ struct StatisticsState {
 };
 
 StatisticsState g_stats;
+
+using GetSaveFileNameFn = BOOL(WINAPI*)(LPOPENFILENAMEA);
+GetSaveFileNameFn g_getSaveFileName = nullptr;
 
 struct ControlSpec {
     int32_t Id;
@@ -379,7 +383,11 @@ void ExportHistory() {
     ofn.lpstrDefExt = "csv";
     ofn.lpstrTitle = "Экспорт истории трафика";
     ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    if (!GetSaveFileNameA(&ofn))
+    // The common dialogs are loaded when first asked for: most runs never
+    // export, and the library brings the printing ones with it.
+    const GetSaveFileNameFn getSaveFileName =
+        win32::SystemFunction(&g_getSaveFileName, "COMDLG32.DLL", "GetSaveFileNameA");
+    if (getSaveFileName == nullptr || !getSaveFileName(&ofn))
         return;
     if (!ExportHistoryTo(path))
         platform::ShowMessage("Статистика", "Не удалось сохранить историю трафика в этот файл.",

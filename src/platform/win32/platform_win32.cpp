@@ -37,24 +37,6 @@ unsigned char* TableBuffer(uint32_t rows) {
     return g_tableBuffer;
 }
 
-// A function of a system library that is no KnownDLL (IPHLPAPI, and WININET
-// on Windows 8 and later): imported, the library would be taken from beside
-// the program when a copy lies there, so it is loaded from the system
-// directory at the first call and stays loaded for the run. nullptr while it
-// cannot be had; the next call tries again.
-template <typename Function>
-Function SystemFunction(Function* known, const char* library, const char* name) {
-    if (*known != nullptr)
-        return *known;
-    HMODULE module = win32::LoadSystemLibrary(library);
-    if (module == nullptr)
-        return nullptr;
-    *known = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-    if (*known == nullptr)
-        FreeLibrary(module);
-    return *known;
-}
-
 using GetIfTableFn = DWORD(WINAPI*)(PMIB_IFTABLE, PULONG, BOOL);
 GetIfTableFn g_getIfTable = nullptr;
 using InternetGetConnectedStateFn = BOOL(WINAPI*)(LPDWORD, DWORD);
@@ -102,7 +84,7 @@ HWND Control(int32_t window, int32_t control) {
 namespace platform {
 
 uint32_t ReadInterfaceTable(InterfaceRow* rows, uint32_t capacity, uint32_t* rowCount) {
-    const GetIfTableFn getIfTable = SystemFunction(&g_getIfTable, "IPHLPAPI.DLL", "GetIfTable");
+    const GetIfTableFn getIfTable = win32::SystemFunction(&g_getIfTable, "IPHLPAPI.DLL", "GetIfTable");
     if (getIfTable == nullptr)
         return ERROR_PROC_NOT_FOUND; // no table, so no row
     unsigned char* buffer = TableBuffer(capacity);
@@ -136,7 +118,7 @@ uint32_t ReadInterfaceTable(InterfaceRow* rows, uint32_t capacity, uint32_t* row
 
 bool IsConnected() {
     const InternetGetConnectedStateFn connected =
-        SystemFunction(&g_internetGetConnectedState, "WININET.DLL", "InternetGetConnectedState");
+        win32::SystemFunction(&g_internetGetConnectedState, "WININET.DLL", "InternetGetConnectedState");
     DWORD flags = 0;
     return connected != nullptr && connected(&flags, 0) != FALSE; // no WinINet, no connection
 }
