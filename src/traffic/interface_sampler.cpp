@@ -1,6 +1,7 @@
 #include "traffic/interface_sampler.h"
 
 #include "platform/platform.h"
+#include "traffic/number_format.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -46,7 +47,6 @@ bool ReadTable(uint32_t* count) {
 } // namespace
 
 void FormatPhysAddress(const uint8_t* bytes, uint32_t length, char (&text)[24]) {
-    static const char kHex[] = "0123456789ABCDEF";
     if (length == 0) {
         std::memcpy(text, "00-00-00-00-00-00", 18);
         return;
@@ -57,8 +57,8 @@ void FormatPhysAddress(const uint8_t* bytes, uint32_t length, char (&text)[24]) 
     for (uint32_t i = 0; i < length; ++i) {
         if (i != 0)
             *out++ = '-';
-        *out++ = kHex[bytes[i] >> 4];
-        *out++ = kHex[bytes[i] & 0x0F];
+        *out++ = kHexDigits[bytes[i] >> 4];
+        *out++ = kHexDigits[bytes[i] & 0x0F];
     }
     *out = '\0';
 }
