@@ -10,9 +10,7 @@ namespace {
 void FadeShared(uint8_t hide) {
     if (FadeBusy.load() == 1)
         return;
-    g_FadeRequest.Hide = hide;
-    if (StartFade(g_FadeRequest))
-        PopupHidden = hide;
+    RequestFade(g_FadeRequest, hide, HiddenFollows::StartedFade);
 }
 
 } // namespace

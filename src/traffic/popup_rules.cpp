@@ -16,15 +16,10 @@ bool Fading() {
     return FadeBusy.load() == 1;
 }
 
-// Starts the fade and, only when its thread started, records the new
-// visibility. The tick's request stays untouched.
+// The tick's request stays untouched: the fade starts from a copy.
 bool Fade(const FadeRequest& tickRequest, uint8_t hide) {
     FadeRequest request = tickRequest;
-    request.Hide = hide;
-    if (!StartFade(request))
-        return false;
-    PopupHidden = hide;
-    return true;
+    return RequestFade(request, hide, HiddenFollows::StartedFade);
 }
 
 } // namespace
@@ -34,14 +29,14 @@ void PopupConnectedRule(int64_t dIn, int64_t dOut, const FadeRequest& tickReques
     const bool traffic = dIn >= 100 || dOut >= 100;
     // The counter is not cleared when the wanted direction changes: counted
     // ticks add up until a fade is started.
-    if (s.PopupMode == 1 || (s.PopupMode == 2 && traffic)) {
+    if (s.PopupMode == kPopupWhileConnected || (s.PopupMode == kPopupWhileTraffic && traffic)) {
         if (PopupHidden != 0 && !Fading()) {
             if (PopupDelayCount < s.ShowDelay)
                 ++PopupDelayCount;
             else if (Fade(tickRequest, 0))
                 PopupDelayCount = 0;
         }
-    } else if (s.PopupMode == 2) {
+    } else if (s.PopupMode == kPopupWhileTraffic) {
         if (PopupHidden != 1 && !Fading()) {
             if (PopupDelayCount < s.HideDelay)
                 ++PopupDelayCount;
@@ -53,7 +48,7 @@ void PopupConnectedRule(int64_t dIn, int64_t dOut, const FadeRequest& tickReques
 
 void PopupOfflineRule(const FadeRequest& tickRequest) {
     const AppState& s = g_AppState;
-    const bool automatic = s.PopupMode == 1 || s.PopupMode == 2;
+    const bool automatic = s.PopupMode == kPopupWhileConnected || s.PopupMode == kPopupWhileTraffic;
     // Unlike the connected rule the hide waits until the count exceeds the
     // delay; the count is kept when the connection returns.
     if (OfflineHideCount > s.HideDelay) {

@@ -1,6 +1,6 @@
 #pragma once
-// The popup shows and hides itself in display modes 1 (while connected) and
-// 2 (while there is traffic), after the user's delays. MonitorTick applies
+// The popup shows and hides itself in display modes kPopupWhileConnected and
+// kPopupWhileTraffic, after the user's delays. MonitorTick applies
 // the connected rule on every processed tick that finds a connection and the
 // offline rule on every processed tick that finds none.
 

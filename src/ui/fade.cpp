@@ -84,6 +84,16 @@ bool StartFade(const FadeRequest& request) {
     return true;
 }
 
+bool RequestFade(FadeRequest& record, uint8_t hide, HiddenFollows follows) {
+    record.Hide = hide;
+    if (follows == HiddenFollows::Request)
+        PopupHidden = hide;
+    const bool started = StartFade(record);
+    if (started && follows == HiddenFollows::StartedFade)
+        PopupHidden = hide;
+    return started;
+}
+
 void FadeThread(void* request) {
     const OwnFade own = *static_cast<const OwnFade*>(request);
     delete static_cast<OwnFade*>(request);

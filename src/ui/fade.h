@@ -11,6 +11,16 @@
 // true when the thread was started; false drops the request.
 bool StartFade(const FadeRequest& request);
 
+// Whether PopupHidden takes the new visibility only when the fade's thread
+// started, or at once whatever becomes of the thread (a popup meant to be
+// always shown counts as shown even when it could not fade in).
+enum class HiddenFollows : uint8_t { StartedFade, Request };
+
+// The one way a fade is asked for: `record` is the request to fade from (the
+// tick's own copy, or the shared g_FadeRequest) and keeps `hide`; PopupHidden
+// follows as `follows` says. Returns whether the fade's thread started.
+bool RequestFade(FadeRequest& record, uint8_t hide, HiddenFollows follows);
+
 // The thread body. `request` is the numbered copy allocated by StartFade; the
 // thread owns it and frees it. Sets FadeBusy first and clears it last, unless
 // a newer fade has begun meanwhile, which then owns the window and the flag.

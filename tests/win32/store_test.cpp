@@ -203,19 +203,19 @@ TEST(Win32Registry, TwoProcessesTestingTheSettingsKeyAtOnceBothSucceed) {
 
 TEST(Win32Registry, TheCurrentUsersRunValue) {
     const char* runSub = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-    EXPECT_EQ(RunValueRead(0, 1, kRunValueName), "");
-    RunValueWrite(0, 1, kRunValueName, "\"C:\\Program Files\\Pelmora\\pelmora.exe\"");
+    EXPECT_EQ(RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName), "");
+    RunValueWrite(kRunCurrentUser, kRunEveryStart, kRunValueName, "\"C:\\Program Files\\Pelmora\\pelmora.exe\"");
     DWORD type = 0;
     string data;
     ASSERT_TRUE(GetRaw(HKEY_CURRENT_USER, runSub, "Pelmora", &type, &data));
     EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
     EXPECT_EQ(data, "\"C:\\Program Files\\Pelmora\\pelmora.exe\"\0"s);
-    EXPECT_EQ(RunValueRead(0, 1, kRunValueName), "\"C:\\Program Files\\Pelmora\\pelmora.exe\"");
-    RunValueWrite(0, 1, kRunValueName, "");
-    EXPECT_EQ(RunValueRead(0, 1, kRunValueName), "Empty");
-    RunValueDelete(0, 1, kRunValueName);
+    EXPECT_EQ(RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName), "\"C:\\Program Files\\Pelmora\\pelmora.exe\"");
+    RunValueWrite(kRunCurrentUser, kRunEveryStart, kRunValueName, "");
+    EXPECT_EQ(RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName), "Empty");
+    RunValueDelete(kRunCurrentUser, kRunEveryStart, kRunValueName);
     EXPECT_FALSE(GetRaw(HKEY_CURRENT_USER, runSub, "Pelmora", &type, &data));
-    EXPECT_EQ(RunValueRead(0, 1, kRunValueName), "");
+    EXPECT_EQ(RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName), "");
 }
 
 // ---- Data files with real share modes ---------------------------------------

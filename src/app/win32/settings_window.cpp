@@ -288,7 +288,7 @@ void OpenSettings() {
 
 void PreviewPopupMode(int mode) {
     PreviewPopupFade(mode);
-    EnableDelaySpins(mode != 0);
+    EnableDelaySpins(mode != kPopupNever);
 }
 
 void PreviewOpacity() {
@@ -333,13 +333,13 @@ void SaveSettings() {
     SaveAppState(g_AppState);
     // The current user's Run value follows AutoRun; one that is there is kept
     // whatever path it holds.
-    switch (RunValueActionFor(g_AppState.AutoRun, RunValueRead(0, 1, kRunValueName))) {
+    switch (RunValueActionFor(g_AppState.AutoRun, RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName))) {
     case RunValueAction::Write:
-        RunValueWrite(0, 1, kRunValueName,
+        RunValueWrite(kRunCurrentUser, kRunEveryStart, kRunValueName,
                       QuotedPath(ProcessImagePath(platform::kTrayHostWindow)).c_str());
         break;
     case RunValueAction::Delete:
-        RunValueDelete(0, 1, kRunValueName);
+        RunValueDelete(kRunCurrentUser, kRunEveryStart, kRunValueName);
         break;
     case RunValueAction::Keep:
         break;

@@ -64,11 +64,9 @@ void StartUp() {
     g_FadeRequest.Alpha = g_AppState.Opacity;
     g_FadeRequest.Window = platform::kPopupWindow;
     PopupHidden = 1;
-    if (g_AppState.PopupMode == 3) {
+    if (g_AppState.PopupMode == kPopupAlways) {
         // Always shown: it fades in now, before the tray icon is added.
-        PopupHidden = 0;
-        g_FadeRequest.Hide = 0;
-        StartFade(g_FadeRequest);
+        RequestFade(g_FadeRequest, 0, HiddenFollows::Request);
     }
     if (CreateProgramWindow(platform::kTrayHostWindow) == nullptr)
         EndForWantOf(kNoTrayHostText);
