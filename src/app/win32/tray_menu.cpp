@@ -1,25 +1,12 @@
 #include "app/win32/tray_menu.h"
 
-#include "app/commands.h"
+#include "app/tray_menu_items.h"
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
 
 HMENU TrayMenu = nullptr;
 
 namespace {
-
-struct MenuItem {
-    UINT Command; // 0 for a separator
-    const char* Text;
-};
-
-constexpr MenuItem kTrayMenuItems[] = {
-    {CMD_STATISTICS, "Статистика"},
-    {CMD_SETTINGS, "Настройки"},
-    {CMD_ABOUT, "О программе"},
-    {0, nullptr},
-    {CMD_EXIT, "Выход"},
-};
 
 const char kAboutCaption[] = "О Программе \"Pelmora\"";
 const char kAboutText[] = "Эта программа предназначена для определения количества\n"
@@ -33,7 +20,7 @@ void BuildTrayMenu() {
     TrayMenu = CreatePopupMenu();
     if (TrayMenu == nullptr)
         return;
-    for (const MenuItem& item : kTrayMenuItems) {
+    for (const TrayMenuItem& item : kTrayMenuItems) {
         if (item.Command == 0)
             AppendMenuA(TrayMenu, MF_SEPARATOR, 0, nullptr);
         else

@@ -9,14 +9,14 @@ void ResetMenuSkin(MenuFontHandle systemFont, const MenuSystemColors& system) {
     g_MenuSkin.CurrentMenu = 0;
     g_MenuSkin.FrameMenu = 0;
     g_MenuSkin.FrameAction = 0;
-    ApplyMenuPreset(2, system);
+    ApplyMenuPreset(kMenuPresetSilver, system);
 }
 
 bool ApplyMenuPreset(int32_t preset, const MenuSystemColors& system) {
     if (!FillMenuPreset(preset, system, g_MenuSkin.SystemFont, &g_MenuSkin.Style))
         return false;
     g_MenuSkin.ItemFont = g_MenuSkin.SystemFont;
-    if (preset <= 4)
+    if (preset <= kMenuPresetGraphite)
         g_MenuSkin.ColumnWidth = g_MenuSkin.Style.IconColumnWidth;
     return true;
 }
