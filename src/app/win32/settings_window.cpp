@@ -9,6 +9,7 @@
 #include "store/autorun.h"
 #include "traffic/number_format.h"
 #include "ui/win32/image_button.h"
+#include "ui/win32/static_bitmap.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -116,44 +117,14 @@ void BuildSpin(HWND parent, const ControlSpec& c) {
 }
 
 // Two one-pixel lines, dark over light, across the whole width.
-HBITMAP DrawSeparator(int32_t width, int32_t height) {
-    HDC screen = GetDC(nullptr);
-    if (screen == nullptr)
-        return nullptr;
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    HDC dc = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
-    if (bitmap == nullptr || dc == nullptr) {
-        if (bitmap != nullptr)
-            DeleteObject(bitmap);
-        if (dc != nullptr)
-            DeleteDC(dc);
-        return nullptr;
-    }
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    const COLORREF rows[] = {kSeparatorShadow, kSeparatorLight};
-    for (int32_t y = 0; y < height && y < 2; ++y) {
-        RECT line{0, y, width, y + 1};
-        HBRUSH brush = CreateSolidBrush(rows[y]);
-        FillRect(dc, &line, brush);
-        DeleteObject(brush);
-    }
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    return bitmap;
-}
-
 void BuildSeparator(HWND parent, const ControlSpec& c) {
-    HBITMAP bitmap = DrawSeparator(c.Width, c.Height);
+    const COLORREF lines[] = {kSeparatorShadow, kSeparatorLight};
+    HBITMAP bitmap = MakeBandBitmap(c.Width, c.Height, lines, 2);
     if (bitmap == nullptr)
         return; // the window does without the line
-    HWND picture = CreateChild(parent, c, c.ClassName, c.Style, c.ExStyle, c.X, c.Width);
-    if (picture == nullptr) {
-        DeleteObject(bitmap);
-        return;
-    }
-    SendMessageA(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
-    g_controls.Separator = bitmap;
+    if (GiveStaticBitmap(CreateChild(parent, c, c.ClassName, c.Style, c.ExStyle, c.X, c.Width),
+                         bitmap))
+        g_controls.Separator = bitmap;
 }
 
 void BuildControl(HWND parent, const ControlSpec& c) {

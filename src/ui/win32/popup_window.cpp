@@ -6,6 +6,7 @@
 #include "store/app_state.h"
 #include "ui/popup_fields.h"
 #include "ui/popup_placement.h"
+#include "ui/win32/static_bitmap.h"
 
 namespace {
 
@@ -14,33 +15,14 @@ HBRUSH g_backBrush = nullptr;
 // A picture control showing a bitmap of the bar's size in the bar's colour.
 // A bar whose bitmap cannot be made is left out.
 void MakeBar(HWND window, HINSTANCE instance, const PopupBar& bar) {
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, bar.Width, bar.Height);
-    ReleaseDC(nullptr, screen);
-    if (dc == nullptr || bitmap == nullptr) {
-        if (bitmap != nullptr)
-            DeleteObject(bitmap);
-        if (dc != nullptr)
-            DeleteDC(dc);
+    const COLORREF color = bar.Color;
+    HBITMAP bitmap = MakeBandBitmap(bar.Width, bar.Height, &color, 1);
+    if (bitmap == nullptr)
         return;
-    }
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    HBRUSH brush = CreateSolidBrush(bar.Color);
-    RECT all{0, 0, bar.Width, bar.Height};
-    FillRect(dc, &all, brush);
-    DeleteObject(brush);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-
-    HWND picture =
-        CreateWindowExA(0, "Static", nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP, bar.X, bar.Y,
-                        bar.Width, bar.Height, window, nullptr, instance, nullptr);
-    if (picture == nullptr) {
-        DeleteObject(bitmap);
-        return;
-    }
-    SendMessageA(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+    GiveStaticBitmap(CreateWindowExA(0, "Static", nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP, bar.X,
+                                     bar.Y, bar.Width, bar.Height, window, nullptr, instance,
+                                     nullptr),
+                     bitmap);
 }
 
 void MakeField(HWND window, HINSTANCE instance, const PopupField& field, HFONT font) {
