@@ -5,10 +5,10 @@
 
 namespace {
 
-// A click while a fade runs is dropped, not queued; PopupHidden follows only
+// A click while a fade runs is dropped, not queued; g_PopupHidden follows only
 // a fade that started.
 void FadeShared(uint8_t hide) {
-    if (FadeBusy.load() == 1)
+    if (g_FadeBusy.load() == 1)
         return;
     RequestFade(g_FadeRequest, hide, HiddenFollows::StartedFade);
 }
@@ -18,7 +18,7 @@ void FadeShared(uint8_t hide) {
 void TogglePopupByDoubleClick() {
     if (g_AppState.DoubleClickToggle != 1)
         return;
-    FadeShared(PopupHidden == 0 ? 1 : 0);
+    FadeShared(g_PopupHidden == 0 ? 1 : 0);
 }
 
 void ShowPopupByBalloonClick() {

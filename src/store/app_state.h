@@ -46,17 +46,17 @@ struct FadeRequest {
     int32_t Window; // window number, always the popup
 };
 
-// AppState and FadeRequest name both a type and its one shared instance;
-// the instances carry a g_ prefix to keep the two apart.
+// The shared variables: every one is g_ and its name in PascalCase (the
+// design's name where it gives one), every constant k and its name.
 extern AppState g_AppState;
 extern FadeRequest g_FadeRequest;
 
 // 1 while the popup is hidden or being hidden. Main thread only.
-extern uint8_t PopupHidden;
+extern uint8_t g_PopupHidden;
 // 1 while a fade thread runs; written only by the fade thread.
-extern std::atomic<int32_t> FadeBusy;
+extern std::atomic<int32_t> g_FadeBusy;
 
 // The user's temporary directory with a trailing backslash; the data files live there.
-extern std::string TempDirPath;
+extern std::string g_TempDirPath;
 // The registry key of the settings.
-extern const char SettingsKeyPath[];
+extern const char kSettingsKeyPath[];

@@ -14,17 +14,17 @@ namespace {
 // ever read after the system has written them, so the room is not cleared.
 constexpr uint32_t kInitialRows = 513;
 
-platform::InterfaceRow* g_rows = nullptr;
-uint32_t g_rowRoom = 0;
+platform::InterfaceRow* g_Rows = nullptr;
+uint32_t g_RowRoom = 0;
 
 bool MakeRoom(uint32_t rows) {
-    if (rows <= g_rowRoom)
+    if (rows <= g_RowRoom)
         return true;
-    void* grown = std::realloc(g_rows, static_cast<size_t>(rows) * sizeof(platform::InterfaceRow));
+    void* grown = std::realloc(g_Rows, static_cast<size_t>(rows) * sizeof(platform::InterfaceRow));
     if (grown == nullptr)
         return false;
-    g_rows = static_cast<platform::InterfaceRow*>(grown);
-    g_rowRoom = rows;
+    g_Rows = static_cast<platform::InterfaceRow*>(grown);
+    g_RowRoom = rows;
     return true;
 }
 
@@ -32,15 +32,15 @@ bool ReadTable(uint32_t* count) {
     if (!MakeRoom(kInitialRows))
         return false;
     uint32_t n = 0;
-    uint32_t rc = platform::ReadInterfaceTable(g_rows, g_rowRoom, &n);
-    if (rc == platform::kErrorInsufficientBuffer && n > g_rowRoom) {
+    uint32_t rc = platform::ReadInterfaceTable(g_Rows, g_RowRoom, &n);
+    if (rc == platform::kErrorInsufficientBuffer && n > g_RowRoom) {
         if (!MakeRoom(n))
             return false;
-        rc = platform::ReadInterfaceTable(g_rows, g_rowRoom, &n);
+        rc = platform::ReadInterfaceTable(g_Rows, g_RowRoom, &n);
     }
     if (rc != platform::kNoError)
         return false;
-    *count = n < g_rowRoom ? n : g_rowRoom;
+    *count = n < g_RowRoom ? n : g_RowRoom;
     return true;
 }
 
@@ -69,7 +69,7 @@ TickSample InterfaceSampler() {
     if (!ReadTable(&count))
         return sample;
     for (uint32_t i = 0; i < count; ++i) {
-        const platform::InterfaceRow& row = g_rows[i];
+        const platform::InterfaceRow& row = g_Rows[i];
         if (row.Type != platform::kIfTypePpp)
             continue;
         char address[24];

@@ -2,18 +2,18 @@
 
 #include "ui/fade.h"
 
-int32_t PopupDelayCount = 0;
-int32_t OfflineHideCount = 0;
+int32_t g_PopupDelayCount = 0;
+int32_t g_OfflineHideCount = 0;
 
 void ResetPopupRules() {
-    PopupDelayCount = 0;
-    OfflineHideCount = 0;
+    g_PopupDelayCount = 0;
+    g_OfflineHideCount = 0;
 }
 
 namespace {
 
 bool Fading() {
-    return FadeBusy.load() == 1;
+    return g_FadeBusy.load() == 1;
 }
 
 // The tick's request stays untouched: the fade starts from a copy.
@@ -30,18 +30,18 @@ void PopupConnectedRule(int64_t dIn, int64_t dOut, const FadeRequest& tickReques
     // The counter is not cleared when the wanted direction changes: counted
     // ticks add up until a fade is started.
     if (s.PopupMode == kPopupWhileConnected || (s.PopupMode == kPopupWhileTraffic && traffic)) {
-        if (PopupHidden != 0 && !Fading()) {
-            if (PopupDelayCount < s.ShowDelay)
-                ++PopupDelayCount;
+        if (g_PopupHidden != 0 && !Fading()) {
+            if (g_PopupDelayCount < s.ShowDelay)
+                ++g_PopupDelayCount;
             else if (Fade(tickRequest, 0))
-                PopupDelayCount = 0;
+                g_PopupDelayCount = 0;
         }
     } else if (s.PopupMode == kPopupWhileTraffic) {
-        if (PopupHidden != 1 && !Fading()) {
-            if (PopupDelayCount < s.HideDelay)
-                ++PopupDelayCount;
+        if (g_PopupHidden != 1 && !Fading()) {
+            if (g_PopupDelayCount < s.HideDelay)
+                ++g_PopupDelayCount;
             else if (Fade(tickRequest, 1))
-                PopupDelayCount = 0;
+                g_PopupDelayCount = 0;
         }
     }
 }
@@ -51,10 +51,10 @@ void PopupOfflineRule(const FadeRequest& tickRequest) {
     const bool automatic = s.PopupMode == kPopupWhileConnected || s.PopupMode == kPopupWhileTraffic;
     // Unlike the connected rule the hide waits until the count exceeds the
     // delay; the count is kept when the connection returns.
-    if (OfflineHideCount > s.HideDelay) {
-        if (automatic && PopupHidden != 1 && !Fading() && Fade(tickRequest, 1))
-            OfflineHideCount = 0;
-    } else if (PopupHidden != 1 && automatic) {
-        ++OfflineHideCount;
+    if (g_OfflineHideCount > s.HideDelay) {
+        if (automatic && g_PopupHidden != 1 && !Fading() && Fade(tickRequest, 1))
+            g_OfflineHideCount = 0;
+    } else if (g_PopupHidden != 1 && automatic) {
+        ++g_OfflineHideCount;
     }
 }

@@ -10,9 +10,9 @@
 
 // Ticks counted towards the next automatic show or hide while connected; one
 // counter for both directions.
-extern int32_t PopupDelayCount;
+extern int32_t g_PopupDelayCount;
 // Processed ticks without connection counted towards the automatic hide.
-extern int32_t OfflineHideCount;
+extern int32_t g_OfflineHideCount;
 
 // Both counters back to their start-up value 0.
 void ResetPopupRules();

@@ -16,12 +16,12 @@ struct FieldWrites {
     char Text[24];
 };
 
-FieldWrites g_fieldWrites[kLastPopupField - kFirstPopupField + 1];
+FieldWrites g_FieldWrites[kLastPopupField - kFirstPopupField + 1];
 
 FieldWrites* KeptWrites(int32_t field) {
     if (field < kFirstPopupField || field > kLastPopupField)
         return nullptr;
-    return &g_fieldWrites[field - kFirstPopupField];
+    return &g_FieldWrites[field - kFirstPopupField];
 }
 
 } // namespace
@@ -50,7 +50,7 @@ void SetPopupFieldColor(int32_t field, uint32_t color) {
     }
 }
 
-void ForgetPopupFieldWrites() { std::memset(g_fieldWrites, 0, sizeof g_fieldWrites); }
+void ForgetPopupFieldWrites() { std::memset(g_FieldWrites, 0, sizeof g_FieldWrites); }
 
 const char* PopupFieldText(const PopupField& field, const AppState& state, NumberText* scratch) {
     switch (field.Source) {

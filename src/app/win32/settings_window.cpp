@@ -31,7 +31,7 @@ struct SettingsControls {
     HBITMAP Separator; // kept for the whole run: the picture shows it
 };
 
-SettingsControls g_controls;
+SettingsControls g_Controls;
 
 const char kResetQuestion[] = "Вы действительно хотите очистить историю трафика?";
 
@@ -47,11 +47,11 @@ HWND Item(int32_t id) {
 Spin* SpinOf(int32_t id) {
     switch (id) {
     case kCtlLimit:
-        return &g_controls.Limit;
+        return &g_Controls.Limit;
     case kCtlShowDelay:
-        return &g_controls.ShowDelay;
+        return &g_Controls.ShowDelay;
     case kCtlHideDelay:
-        return &g_controls.HideDelay;
+        return &g_Controls.HideDelay;
     default:
         return nullptr;
     }
@@ -77,12 +77,12 @@ HWND CreateChild(HWND parent, const ControlSpec& c, const char* className, DWORD
 }
 
 void AddTooltip(HWND parent, HWND edit, const char* text) {
-    if (g_controls.Tooltip == nullptr) {
-        g_controls.Tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+    if (g_Controls.Tooltip == nullptr) {
+        g_Controls.Tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
                                              WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
                                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, parent,
                                              nullptr, GetModuleHandleA(nullptr), nullptr);
-        if (g_controls.Tooltip == nullptr)
+        if (g_Controls.Tooltip == nullptr)
             return;
     }
     TOOLINFOA tool{};
@@ -92,7 +92,7 @@ void AddTooltip(HWND parent, HWND edit, const char* text) {
     tool.hwnd = parent;
     tool.uId = reinterpret_cast<UINT_PTR>(edit);
     tool.lpszText = const_cast<char*>(text); // the table's text lives for the whole run
-    SendMessageA(g_controls.Tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageA(g_Controls.Tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void BuildSpin(HWND parent, const ControlSpec& c) {
@@ -124,7 +124,7 @@ void BuildSeparator(HWND parent, const ControlSpec& c) {
         return; // the window does without the line
     if (GiveStaticBitmap(CreateChild(parent, c, c.ClassName, c.Style, c.ExStyle, c.X, c.Width),
                          bitmap))
-        g_controls.Separator = bitmap;
+        g_Controls.Separator = bitmap;
 }
 
 void BuildControl(HWND parent, const ControlSpec& c) {
@@ -191,14 +191,14 @@ void EnableItem(int32_t id, bool enabled) {
 }
 
 void EnableLimitControls(bool enabled) {
-    EnableSpin(g_controls.Limit, enabled);
+    EnableSpin(g_Controls.Limit, enabled);
     EnableItem(kCtlTrafficTypeLabel, enabled);
     EnableItem(kCtlTrafficType, enabled);
 }
 
 void EnableDelaySpins(bool enabled) {
-    EnableSpin(g_controls.ShowDelay, enabled);
-    EnableSpin(g_controls.HideDelay, enabled);
+    EnableSpin(g_Controls.ShowDelay, enabled);
+    EnableSpin(g_Controls.HideDelay, enabled);
 }
 
 int32_t TrackPosition() {
@@ -213,9 +213,9 @@ SettingsInput ReadControls() {
     in.TrackPosition = TrackPosition();
     in.AutoRunChecked = IsChecked(kCtlAutoRun);
     in.LimitChecked = IsChecked(kCtlLimitEnabled);
-    in.Limit = SpinValue(g_controls.Limit);
-    in.ShowDelay = SpinValue(g_controls.ShowDelay);
-    in.HideDelay = SpinValue(g_controls.HideDelay);
+    in.Limit = SpinValue(g_Controls.Limit);
+    in.ShowDelay = SpinValue(g_Controls.ShowDelay);
+    in.HideDelay = SpinValue(g_Controls.HideDelay);
     in.TrafficTypeIndex =
         static_cast<int32_t>(SendMessageA(Item(kCtlTrafficType), CB_GETCURSEL, 0, 0));
     return in;
@@ -243,10 +243,10 @@ void RefreshSettingsControls() {
     platform::SetWindowAlpha(platform::kPopupWindow, v.PopupAlpha);
     SetChecked(kCtlAutoRun, v.AutoRunChecked);
     SetChecked(kCtlLimitEnabled, v.LimitChecked);
-    SetSpin(g_controls.Limit, v.Limit.Position, v.Limit.Number);
+    SetSpin(g_Controls.Limit, v.Limit.Position, v.Limit.Number);
     EnableLimitControls(v.LimitControlsEnabled);
-    SetSpin(g_controls.ShowDelay, v.ShowDelay.Position, v.ShowDelay.Number);
-    SetSpin(g_controls.HideDelay, v.HideDelay.Position, v.HideDelay.Number);
+    SetSpin(g_Controls.ShowDelay, v.ShowDelay.Position, v.ShowDelay.Number);
+    SetSpin(g_Controls.HideDelay, v.HideDelay.Position, v.HideDelay.Number);
     EnableDelaySpins(v.DelaySpinsEnabled);
     SendMessageA(Item(kCtlTrafficType), CB_SETCURSEL, static_cast<WPARAM>(v.TrafficTypeIndex), 0);
 }
@@ -278,7 +278,7 @@ void ToggleLimitControls() {
 }
 
 void ValidateLimitText() {
-    HWND edit = g_controls.Limit.Edit;
+    HWND edit = g_Controls.Limit.Edit;
     if (edit == nullptr)
         return;
     const int length = GetWindowTextLengthA(edit);
@@ -286,15 +286,15 @@ void ValidateLimitText() {
     GetWindowTextA(edit, &text[0], length + 1);
     if (IsLimitText(text.c_str()))
         return;
-    SetWindowTextA(edit, FormatDecimal(SpinValue(g_controls.Limit)).Text);
+    SetWindowTextA(edit, FormatDecimal(SpinValue(g_Controls.Limit)).Text);
 }
 
 void StepLimit(long delta) {
     if (delta == 0)
         return;
-    const int32_t moved = SpinValue(g_controls.Limit);
+    const int32_t moved = SpinValue(g_Controls.Limit);
     const int32_t v = delta > 0 ? LimitStepUp(moved) : LimitStepDown(moved);
-    SetSpin(g_controls.Limit, v, v);
+    SetSpin(g_Controls.Limit, v, v);
 }
 
 void SaveSettings() {

@@ -10,7 +10,7 @@
 
 namespace {
 
-HBRUSH g_backBrush = nullptr;
+HBRUSH g_BackBrush = nullptr;
 
 // A picture control showing a bitmap of the bar's size in the bar's colour.
 // A bar whose bitmap cannot be made is left out.
@@ -52,8 +52,8 @@ void BuildPopupWindow() {
         MakeField(window, instance, field, font);
     ColourPopupFields(g_AppState);
 
-    if (g_backBrush == nullptr)
-        g_backBrush = CreateSolidBrush(kPopupBackColor);
+    if (g_BackBrush == nullptr)
+        g_BackBrush = CreateSolidBrush(kPopupBackColor);
     for (int32_t id = kFirstPopupField; id <= kLastPopupField; ++id)
         if (GetDlgItem(window, id) != nullptr)
             win32::SetControlBackColor(platform::kPopupWindow, id, kPopupBackColor);
@@ -70,10 +70,10 @@ LRESULT CALLBACK PopupWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
         return result;
     switch (message) {
     case WM_ERASEBKGND:
-        if (g_backBrush != nullptr) {
+        if (g_BackBrush != nullptr) {
             RECT client;
             GetClientRect(window, &client);
-            FillRect(reinterpret_cast<HDC>(wParam), &client, g_backBrush);
+            FillRect(reinterpret_cast<HDC>(wParam), &client, g_BackBrush);
             return 1;
         }
         break;
