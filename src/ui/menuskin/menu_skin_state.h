@@ -51,7 +51,7 @@ void ApplyMenuStyle(const MenuStyle& style);
 
 // What AttachMenu does to the items once the list has been updated.
 struct AttachPlan {
-    int32_t OwnItemsMode; // 1: owner-drawn, 0: plain strings and separators
+    int32_t OwnItemsMode; // a MenuAttachMode: owner-drawn or plain strings and separators
     int32_t SubmenuMode;
     bool RedrawMenuBar;
 };

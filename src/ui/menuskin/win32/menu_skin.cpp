@@ -59,8 +59,8 @@ bool ItemText(HMENU menu, UINT item, BOOL byPosition, char (&text)[kTextCapacity
     return true;
 }
 
-// Mode 1 makes every item owner-drawn, keeping its text (a separator has
-// none); mode 0 makes them plain strings and separators again. Either way the
+// kMenuAttach makes every item owner-drawn, keeping its text (a separator has
+// none); kMenuDetach makes them plain strings and separators again. Either way the
 // item data, where an icon may have been, is cleared.
 void ConvertMenuItems(HMENU menu, int32_t mode) {
     const int count = GetMenuItemCount(menu);
@@ -68,7 +68,7 @@ void ConvertMenuItems(HMENU menu, int32_t mode) {
         MENUITEMINFOA info = ItemInfo(MIIM_TYPE | MIIM_DATA);
         info.dwItemData = 0;
         char text[kTextCapacity];
-        if (mode == 1) {
+        if (mode == kMenuAttach) {
             info.fType = MFT_OWNERDRAW;
         } else {
             ItemText(menu, static_cast<UINT>(pos), TRUE, text);
