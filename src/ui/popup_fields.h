@@ -36,7 +36,7 @@ enum PopupFieldId : int32_t {
     kFieldOverLimit = 48,
 };
 
-// The numbers the background colour is given to, where they name a control.
+// The range of the fields' numbers.
 constexpr int32_t kFirstPopupField = kFieldConnHeading;
 constexpr int32_t kLastPopupField = kFieldOverLimit;
 

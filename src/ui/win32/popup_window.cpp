@@ -54,9 +54,9 @@ void BuildPopupWindow() {
 
     if (g_BackBrush == nullptr)
         g_BackBrush = CreateSolidBrush(kPopupBackColor);
-    for (int32_t id = kFirstPopupField; id <= kLastPopupField; ++id)
-        if (GetDlgItem(window, id) != nullptr)
-            win32::SetControlBackColor(platform::kPopupWindow, id, kPopupBackColor);
+    for (const PopupField& field : kPopupFields)
+        if (GetDlgItem(window, field.Id) != nullptr)
+            win32::SetControlBackColor(platform::kPopupWindow, field.Id, kPopupBackColor);
 
     SetWindowLongA(window, GWL_EXSTYLE, WS_EX_LAYERED | WS_EX_TOOLWINDOW);
     SetLayeredWindowAttributes(window, 0, g_AppState.Opacity, LWA_ALPHA);
