@@ -8,9 +8,7 @@ namespace {
 // A click while a fade runs is dropped, not queued; g_PopupHidden follows only
 // a fade that started.
 void FadeShared(uint8_t hide) {
-    if (g_FadeBusy.load() == 1)
-        return;
-    RequestFade(g_FadeRequest, hide, HiddenFollows::StartedFade);
+    RequestFade(g_FadeRequest, hide, HiddenFollows::StartedFade, WhileFading::Drop);
 }
 
 } // namespace

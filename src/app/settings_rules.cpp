@@ -112,12 +112,11 @@ bool IsLimitText(const char* text) {
 }
 
 void PreviewPopupFade(int32_t mode) {
-    // Neither case looks at g_FadeBusy: a fade that runs is overtaken.
     if (mode == kPopupNever && g_PopupHidden == 0) {
-        RequestFade(g_FadeRequest, 1, HiddenFollows::StartedFade);
+        RequestFade(g_FadeRequest, 1, HiddenFollows::StartedFade, WhileFading::Overtake);
     } else if (mode == kPopupAlways && g_PopupHidden == 1) {
         // Counted as shown even when no thread starts, as at start-up.
-        RequestFade(g_FadeRequest, 0, HiddenFollows::Request);
+        RequestFade(g_FadeRequest, 0, HiddenFollows::Request, WhileFading::Overtake);
     }
 }
 

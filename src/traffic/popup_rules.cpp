@@ -16,10 +16,11 @@ bool Fading() {
     return g_FadeBusy.load() == 1;
 }
 
-// The tick's request stays untouched: the fade starts from a copy.
+// The tick's request stays untouched: the fade starts from a copy. The
+// rules look at g_FadeBusy themselves before they count towards a fade.
 bool Fade(const FadeRequest& tickRequest, uint8_t hide) {
     FadeRequest request = tickRequest;
-    return RequestFade(request, hide, HiddenFollows::StartedFade);
+    return RequestFade(request, hide, HiddenFollows::StartedFade, WhileFading::Overtake);
 }
 
 } // namespace

@@ -84,7 +84,10 @@ bool StartFade(const FadeRequest& request) {
     return true;
 }
 
-bool RequestFade(FadeRequest& record, uint8_t hide, HiddenFollows follows) {
+bool RequestFade(FadeRequest& record, uint8_t hide, HiddenFollows follows,
+                 WhileFading whileFading) {
+    if (whileFading == WhileFading::Drop && g_FadeBusy.load() == 1)
+        return false;
     record.Hide = hide;
     if (follows == HiddenFollows::Request)
         g_PopupHidden = hide;

@@ -16,10 +16,15 @@ bool StartFade(const FadeRequest& request);
 // always shown counts as shown even when it could not fade in).
 enum class HiddenFollows : uint8_t { StartedFade, Request };
 
+// Whether a fade that still runs is overtaken by the new one, or the request
+// is dropped (a user's click is not queued behind a running fade).
+enum class WhileFading : uint8_t { Overtake, Drop };
+
 // The one way a fade is asked for: `record` is the request to fade from (the
 // tick's own copy, or the shared g_FadeRequest) and keeps `hide`; g_PopupHidden
 // follows as `follows` says. Returns whether the fade's thread started.
-bool RequestFade(FadeRequest& record, uint8_t hide, HiddenFollows follows);
+bool RequestFade(FadeRequest& record, uint8_t hide, HiddenFollows follows,
+                 WhileFading whileFading);
 
 // The thread body. `request` is the numbered copy allocated by StartFade; the
 // thread owns it and frees it. Sets g_FadeBusy first and clears it last, unless

@@ -66,7 +66,7 @@ void StartUp() {
     g_PopupHidden = 1;
     if (g_AppState.PopupMode == kPopupAlways) {
         // Always shown: it fades in now, before the tray icon is added.
-        RequestFade(g_FadeRequest, 0, HiddenFollows::Request);
+        RequestFade(g_FadeRequest, 0, HiddenFollows::Request, WhileFading::Overtake);
     }
     if (CreateProgramWindow(platform::kTrayHostWindow) == nullptr)
         EndForWantOf(kNoTrayHostText);
