@@ -5,14 +5,10 @@
 
 namespace {
 
-// A click while a fade runs is dropped, not queued; PopupHidden follows only
+// A click while a fade runs is dropped, not queued; g_PopupHidden follows only
 // a fade that started.
 void FadeShared(uint8_t hide) {
-    if (FadeBusy.load() == 1)
-        return;
-    g_FadeRequest.Hide = hide;
-    if (StartFade(g_FadeRequest))
-        PopupHidden = hide;
+    RequestFade(g_FadeRequest, hide, HiddenFollows::StartedFade, WhileFading::Drop);
 }
 
 } // namespace
@@ -20,7 +16,7 @@ void FadeShared(uint8_t hide) {
 void TogglePopupByDoubleClick() {
     if (g_AppState.DoubleClickToggle != 1)
         return;
-    FadeShared(PopupHidden == 0 ? 1 : 0);
+    FadeShared(g_PopupHidden == 0 ? 1 : 0);
 }
 
 void ShowPopupByBalloonClick() {

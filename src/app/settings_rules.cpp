@@ -8,8 +8,8 @@
 namespace {
 
 constexpr int32_t kFirstOption = 2;
-constexpr int32_t kModeCount = 4;
-constexpr int32_t kTrafficTypeCount = 3;
+constexpr int32_t kModeCount = kPopupAlways + 1;
+constexpr int32_t kTrafficTypeCount = kLimitTrafficOut + 1;
 constexpr int32_t kTotalFields[] = {kFieldTotalIn, kFieldTotalOut, kFieldTotalAll, kFieldOverLimit};
 
 int32_t Clamp(int32_t v, int32_t low, int32_t high) {
@@ -29,7 +29,7 @@ void SetTotalFieldsColor(uint32_t color) {
 
 SettingsView ViewOfSettings(AppState& state) {
     if (state.PopupMode >= kModeCount)
-        state.PopupMode = 0;
+        state.PopupMode = kPopupNever;
     SettingsView v{};
     v.DoubleClickChecked = state.DoubleClickToggle != 0;
     v.SelectedOption = kFirstOption + state.PopupMode;
@@ -42,13 +42,13 @@ SettingsView ViewOfSettings(AppState& state) {
     v.LimitControlsEnabled = state.LimitEnabled == 1;
     v.ShowDelay = Spin(state.ShowDelay, kDelayMin, kDelayMax);
     v.HideDelay = Spin(state.HideDelay, kDelayMin, kDelayMax);
-    v.DelaySpinsEnabled = state.PopupMode != 0;
+    v.DelaySpinsEnabled = state.PopupMode != kPopupNever;
     v.TrafficTypeIndex = state.LimitTrafficType < kTrafficTypeCount ? state.LimitTrafficType : -1;
     return v;
 }
 
 bool TakeSettings(const SettingsInput& input, AppState& state, FadeRequest& fade) {
-    state.PopupMode = 2; // when no option is selected
+    state.PopupMode = kPopupWhileTraffic; // when no option is selected
     for (int32_t m = 0; m < kModeCount; ++m) {
         if (input.OptionChecked[m]) {
             state.PopupMode = static_cast<uint8_t>(m);
@@ -112,16 +112,11 @@ bool IsLimitText(const char* text) {
 }
 
 void PreviewPopupFade(int32_t mode) {
-    // Neither case looks at FadeBusy: a fade that runs is overtaken.
-    if (mode == 0 && PopupHidden == 0) {
-        g_FadeRequest.Hide = 1;
-        if (StartFade(g_FadeRequest))
-            PopupHidden = 1;
-    } else if (mode == 3 && PopupHidden == 1) {
+    if (mode == kPopupNever && g_PopupHidden == 0) {
+        RequestFade(g_FadeRequest, 1, HiddenFollows::StartedFade, WhileFading::Overtake);
+    } else if (mode == kPopupAlways && g_PopupHidden == 1) {
         // Counted as shown even when no thread starts, as at start-up.
-        PopupHidden = 0;
-        g_FadeRequest.Hide = 0;
-        StartFade(g_FadeRequest);
+        RequestFade(g_FadeRequest, 0, HiddenFollows::Request, WhileFading::Overtake);
     }
 }
 

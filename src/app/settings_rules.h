@@ -73,8 +73,8 @@ int32_t LimitStepDown(int32_t value);
 // Whether text typed into the limit field may stand: digits only, or nothing.
 bool IsLimitText(const char* text);
 
-// Choosing display mode `mode` shows the popup at once for "always" (3) and
-// hides it for "never" (0), through the shared fade request; other modes and
+// Choosing display mode `mode` shows the popup at once for kPopupAlways and
+// hides it for kPopupNever, through the shared fade request; other modes and
 // a popup already in that state start no fade.
 void PreviewPopupFade(int32_t mode);
 

@@ -1,6 +1,7 @@
 #include "history/forecast.h"
 
 #include "history/calendar.h"
+#include "traffic/limit.h"
 #include "traffic/number_format.h"
 
 #include <cstring>
@@ -9,12 +10,10 @@ const char kForecastNotInPeriod[] = "До конца периода лимит �
 
 namespace {
 
+// A traffic type outside the three counts both directions here.
 int64_t CountedBytes(const TrafficSum& sum, uint8_t trafficType) {
-    switch (trafficType) {
-    case 1: return sum.In;
-    case 2: return sum.Out;
-    default: return AddSaturated(sum.In, sum.Out);
-    }
+    const int64_t all = AddSaturated(sum.In, sum.Out);
+    return CountedOf(trafficType, all, sum.In, sum.Out, all);
 }
 
 } // namespace

@@ -23,8 +23,8 @@ struct Forecast {
     int32_t Day;       // WithinPeriod: the day the limit runs out
 };
 
-// `trafficType` says which direction counts against the limit: 0 both,
-// 1 incoming, 2 outgoing (any other value: both, as the period's total).
+// `trafficType` (a LimitTrafficValue) says which direction counts against the
+// limit; any other value counts both, as the period's total.
 // `limitMB` counts only when `limitEnabled` is 1 and it is above 0.
 Forecast ForecastPeriod(const DayHistory& history, int32_t periodStart, int32_t periodEnd,
                         int32_t today, uint8_t trafficType, uint8_t limitEnabled,

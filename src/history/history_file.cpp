@@ -32,7 +32,7 @@ struct LineWriter {
 
 // Kept out of the stack of the tick, which saves; all zero, so it takes no
 // room in the program file.
-LineWriter g_writer;
+LineWriter g_Writer;
 
 } // namespace
 
@@ -75,7 +75,7 @@ bool WriteHistoryFile(const char* path, const DayHistory& days) {
         fresh, platform::kFileWrite, platform::kShareRead, platform::kCreateAlways);
     if (file == platform::kNoFile)
         return false;
-    LineWriter& writer = g_writer;
+    LineWriter& writer = g_Writer;
     writer.File = file;
     writer.Used = 0;
     writer.Ok = true;

@@ -1,9 +1,9 @@
 #include "history/history_text.h"
 
 #include "history/calendar.h"
+#include "traffic/number_format.h"
 
 #include <cstring>
-
 
 namespace {
 
@@ -38,16 +38,11 @@ bool ParseCount(const char* text, size_t length, int64_t* value) {
     return true;
 }
 
+// Without its terminating zero; a negative count is written as 0.
 size_t PutCount(int64_t value, char* out) {
-    char digits[20];
-    size_t n = 0;
-    uint64_t v = value < 0 ? 0 : static_cast<uint64_t>(value);
-    do {
-        digits[n++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    for (size_t i = 0; i < n; ++i)
-        out[i] = digits[n - 1 - i];
+    const NumberText text = FormatDecimal(value < 0 ? 0 : value);
+    const size_t n = std::strlen(text.Text);
+    std::memcpy(out, text.Text, n);
     return n;
 }
 

@@ -20,13 +20,13 @@ namespace {
 
 constexpr uint32_t kNewPeriodBalloonTimeout = 30000;
 
-char g_historyPath[300];
-int32_t g_tickDay = -1;    // the local date of the running tick
-int32_t g_seenStart = -1;  // the first day of the period the totals belong to
+char g_HistoryPath[300];
+int32_t g_TickDay = -1;    // the local date of the running tick
+int32_t g_SeenStart = -1;  // the first day of the period the totals belong to
 // history.csv was read, or there was none: a save may replace it. A file
 // that could not be read (held by another program) is read again, and the
 // days counted meanwhile added to it, before it is replaced.
-bool g_fileRead = false;
+bool g_FileRead = false;
 
 int32_t LocalDay() {
     const platform::LocalTime t = platform::GetLocalDateTime();
@@ -38,18 +38,18 @@ int32_t LocalDay() {
 }
 
 void FindHistoryPath() {
-    g_historyPath[0] = '\0';
+    g_HistoryPath[0] = '\0';
     char folder[260];
     platform::GetAppDataDirectory(folder, sizeof folder);
     const size_t length = std::strlen(folder);
     static const char kFolder[] = "Pelmora";
     static const char kFile[] = "\\history.csv";
-    if (length == 0 || length + sizeof kFolder + sizeof kFile > sizeof g_historyPath)
+    if (length == 0 || length + sizeof kFolder + sizeof kFile > sizeof g_HistoryPath)
         return;
-    std::memcpy(g_historyPath, folder, length);
-    std::memcpy(g_historyPath + length, kFolder, sizeof kFolder);
-    platform::MakeDirectory(g_historyPath);
-    std::strcat(g_historyPath, kFile);
+    std::memcpy(g_HistoryPath, folder, length);
+    std::memcpy(g_HistoryPath + length, kFolder, sizeof kFolder);
+    platform::MakeDirectory(g_HistoryPath);
+    std::strcat(g_HistoryPath, kFile);
 }
 
 // The totals, the excess and the warnings back to 0 as the settings window's
@@ -58,7 +58,7 @@ void FindHistoryPath() {
 void StartNewPeriod(int32_t today) {
     const int64_t finished = g_AppState.TotalAll;
     ClearTrafficHistory(g_AppState);
-    g_seenStart = PeriodStartOf(today, g_AppState.PeriodDay);
+    g_SeenStart = PeriodStartOf(today, g_AppState.PeriodDay);
     SaveAppState(g_AppState);
     char text[96] = "Трафик за прошедший период: ";
     std::strcat(text, FormatMB(finished).Text);
@@ -69,65 +69,65 @@ void StartNewPeriod(int32_t today) {
 
 // Reads history.csv, keeping the days counted since start-up on top of it.
 void TakeHistoryFile() {
-    if (g_historyPath[0] == '\0')
+    if (g_HistoryPath[0] == '\0')
         return;
     DayHistory stored;
-    if (ReadHistoryFile(g_historyPath, stored)) {
+    if (ReadHistoryFile(g_HistoryPath, stored)) {
         for (int32_t i = 0; i < g_History.Count; ++i)
             AppendDay(stored, g_History.Days[i]);
         SortDayHistory(stored);
         MoveDayHistory(stored, g_History);
-        g_fileRead = true;
+        g_FileRead = true;
         return;
     }
     uint64_t size = 0;
-    g_fileRead = platform::QueryPath(g_historyPath, &size) == platform::PathKind::Missing;
+    g_FileRead = platform::QueryPath(g_HistoryPath, &size) == platform::PathKind::Missing;
 }
 
 } // namespace
 
 const char* HistoryFilePath() {
-    return g_historyPath;
+    return g_HistoryPath;
 }
 
 void LoadTrafficHistory() {
     FindHistoryPath();
     ClearDayHistory(g_History);
-    g_fileRead = false;
+    g_FileRead = false;
     TakeHistoryFile();
-    g_tickDay = LocalDay();
+    g_TickDay = LocalDay();
     const AppState& s = g_AppState;
     // The totals belong to the period of the newest day that was counted;
     // without totals there is nothing a new period would reset.
     const bool counted = s.TotalAll != 0 || s.TotalIn != 0 || s.TotalOut != 0;
     const int32_t newest =
-        counted && g_History.Count > 0 ? g_History.Days[g_History.Count - 1].Day : g_tickDay;
-    g_seenStart = PeriodStartOf(newest, s.PeriodDay);
-    if (NewPeriodBegan(g_seenStart, g_tickDay, s.PeriodDay))
-        StartNewPeriod(g_tickDay);
+        counted && g_History.Count > 0 ? g_History.Days[g_History.Count - 1].Day : g_TickDay;
+    g_SeenStart = PeriodStartOf(newest, s.PeriodDay);
+    if (NewPeriodBegan(g_SeenStart, g_TickDay, s.PeriodDay))
+        StartNewPeriod(g_TickDay);
 }
 
 void SaveTrafficHistory() {
-    if (!g_fileRead)
+    if (!g_FileRead)
         TakeHistoryFile();
-    if (g_fileRead)
-        WriteHistoryFile(g_historyPath, g_History);
+    if (g_FileRead)
+        WriteHistoryFile(g_HistoryPath, g_History);
 }
 
 void BeginHistoryTick() {
-    g_tickDay = LocalDay();
-    if (g_seenStart < 0)
-        g_seenStart = PeriodStartOf(g_tickDay, g_AppState.PeriodDay);
-    if (NewPeriodBegan(g_seenStart, g_tickDay, g_AppState.PeriodDay))
-        StartNewPeriod(g_tickDay);
+    g_TickDay = LocalDay();
+    if (g_SeenStart < 0)
+        g_SeenStart = PeriodStartOf(g_TickDay, g_AppState.PeriodDay);
+    if (NewPeriodBegan(g_SeenStart, g_TickDay, g_AppState.PeriodDay))
+        StartNewPeriod(g_TickDay);
 }
 
 void RecordTickTraffic(int64_t in, int64_t out) {
     if (in <= 0 && out <= 0)
         return;
-    if (g_tickDay < 0)
-        g_tickDay = LocalDay();
-    AddDayTraffic(g_History, g_tickDay, in > 0 ? in : 0, out > 0 ? out : 0);
+    if (g_TickDay < 0)
+        g_TickDay = LocalDay();
+    AddDayTraffic(g_History, g_TickDay, in > 0 ? in : 0, out > 0 ? out : 0);
 }
 
 int32_t HistoryToday() {
@@ -142,6 +142,6 @@ void ChangePeriodDay(uint8_t periodDay) {
     if (day == g_AppState.PeriodDay)
         return;
     g_AppState.PeriodDay = day;
-    g_seenStart = PeriodStartOf(HistoryToday(), day);
+    g_SeenStart = PeriodStartOf(HistoryToday(), day);
     SaveAppState(g_AppState);
 }

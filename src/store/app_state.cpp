@@ -2,7 +2,7 @@
 
 AppState g_AppState{};
 FadeRequest g_FadeRequest{};
-uint8_t PopupHidden = 0;
-std::atomic<int32_t> FadeBusy{0};
-std::string TempDirPath;
-const char SettingsKeyPath[] = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Dravenko_tz\\";
+uint8_t g_PopupHidden = 0;
+std::atomic<int32_t> g_FadeBusy{0};
+std::string g_TempDirPath;
+const char kSettingsKeyPath[] = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Dravenko_tz\\";

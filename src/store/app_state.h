@@ -6,17 +6,33 @@
 #include <cstdint>
 #include <string>
 
+// What the popup does on its own (AppState::PopupMode).
+enum PopupModeValue : uint8_t {
+    kPopupNever = 0,
+    kPopupWhileConnected = 1,
+    kPopupWhileTraffic = 2,
+    kPopupAlways = 3,
+};
+
+// Which total counts against the limit (AppState::LimitTrafficType); any
+// other value counts none.
+enum LimitTrafficValue : uint8_t {
+    kLimitTrafficAll = 0,
+    kLimitTrafficIn = 1,
+    kLimitTrafficOut = 2,
+};
+
 struct AppState {
     int64_t TotalAll;           // bytes of both directions since the last history reset
     int64_t TotalIn;            // incoming bytes
     int64_t TotalOut;           // outgoing bytes
     uint8_t DoubleClickToggle;  // 1: a double click on the tray icon shows/hides the popup
-    uint8_t PopupMode;          // 0 never, 1 while connected, 2 while there is traffic, 3 always
+    uint8_t PopupMode;          // a PopupModeValue
     uint8_t Opacity;            // popup alpha, 255 = opaque
     uint8_t AutoRun;            // 1: start with Windows
     uint8_t LimitEnabled;       // 1: the traffic limit is watched
     int32_t LimitMB;            // the limit, MB of 1,048,576 bytes
-    uint8_t LimitTrafficType;   // 0 TotalAll, 1 TotalIn, 2 TotalOut
+    uint8_t LimitTrafficType;   // a LimitTrafficValue
     int32_t LimitMessageCount;  // 0 none, 1 nearly used up shown, >= 2 next excess mark in MB
     uint8_t ShowDelay;          // ticks before the popup shows itself
     uint8_t HideDelay;          // ticks before the popup hides itself
@@ -30,17 +46,17 @@ struct FadeRequest {
     int32_t Window; // window number, always the popup
 };
 
-// AppState and FadeRequest name both a type and its one shared instance;
-// the instances carry a g_ prefix to keep the two apart.
+// The shared variables: every one is g_ and its name in PascalCase (the
+// design's name where it gives one), every constant k and its name.
 extern AppState g_AppState;
 extern FadeRequest g_FadeRequest;
 
 // 1 while the popup is hidden or being hidden. Main thread only.
-extern uint8_t PopupHidden;
+extern uint8_t g_PopupHidden;
 // 1 while a fade thread runs; written only by the fade thread.
-extern std::atomic<int32_t> FadeBusy;
+extern std::atomic<int32_t> g_FadeBusy;
 
 // The user's temporary directory with a trailing backslash; the data files live there.
-extern std::string TempDirPath;
+extern std::string g_TempDirPath;
 // The registry key of the settings.
-extern const char SettingsKeyPath[];
+extern const char kSettingsKeyPath[];

@@ -32,10 +32,10 @@ template <uint8_t AppState::*Field> void SetByte(AppState& s, int64_t v) {
     s.*Field = static_cast<uint8_t>(v);
 }
 int64_t GetPopupHidden(const AppState&) {
-    return PopupHidden;
+    return g_PopupHidden;
 }
 void SetPopupHidden(AppState&, int64_t v) {
-    PopupHidden = static_cast<uint8_t>(v);
+    g_PopupHidden = static_cast<uint8_t>(v);
 }
 
 } // namespace
@@ -78,14 +78,14 @@ struct Candidates {
 // The copies CreateDefaults found missing and made anew, data files and the
 // registry's totals: they hold a first run's zeros, not totals, and have no
 // say in the vote.
-bool g_fileMade[2] = {false, false};
-bool g_totalValueMade[3] = {false, false, false};
+bool g_FileMade[2] = {false, false};
+bool g_TotalValueMade[3] = {false, false, false};
 
 // The file's full path; empty without a temporary directory, when the files
 // are left alone: a bare name would put them in whatever the current
 // directory is.
 std::string DataFilePath(const char* name) {
-    return TempDirPath.empty() ? std::string() : TempDirPath + name;
+    return g_TempDirPath.empty() ? std::string() : g_TempDirPath + name;
 }
 
 // True when the file was missing (and so was made, if it could be).
@@ -142,7 +142,7 @@ int64_t MiddleOfThree(int64_t a, int64_t b, int64_t c) {
 void TakeTempDirPath() {
     char path[260];
     platform::GetTempDirectory(path, sizeof path);
-    TempDirPath = path;
+    g_TempDirPath = path;
 }
 
 int64_t VoteTotal(std::optional<int64_t> a, std::optional<int64_t> b,
@@ -168,10 +168,10 @@ int64_t VoteTotal(std::optional<int64_t> a, std::optional<int64_t> b,
 
 void CreateDefaults() {
     for (int f = 0; f < 2; ++f)
-        g_fileMade[f] = CreateDataFile(kDataFiles[f]);
-    for (bool& made : g_totalValueMade)
+        g_FileMade[f] = CreateDataFile(kDataFiles[f]);
+    for (bool& made : g_TotalValueMade)
         made = false;
-    if (!FlagInit(SettingsKeyPath))
+    if (!FlagInit(kSettingsKeyPath))
         return;
     // The default in one write: a value made in two steps would be left
     // holding "OK", which loads as 0, by an end between them.
@@ -181,26 +181,26 @@ void CreateDefaults() {
             continue;
         FlagWrite(v.Name, v.Default);
         if (v.IsTotal)
-            g_totalValueMade[i] = true;
+            g_TotalValueMade[i] = true;
     }
 }
 
 void LoadAppState(AppState& state) {
     Candidates files[2];
     for (int f = 0; f < 2; ++f)
-        if (!g_fileMade[f])
+        if (!g_FileMade[f])
             files[f] = ReadDataFile(kDataFiles[f]);
     // Read wherever the key can be read, also when its write test fails (a
     // machine key a standard user may only read): nothing is written here.
     Candidates registry;
-    FlagInit(SettingsKeyPath);
+    FlagInit(kSettingsKeyPath);
     for (int i = 0; i < kStoredValueCount; ++i) {
         const StoredValue& v = kStoredValues[i];
         if (!FlagExists(v.Name))
             continue; // a missing value leaves its field as it was
         const int64_t number = ParseNumber(FlagRead(v.Name));
         if (v.IsTotal) {
-            if (!g_totalValueMade[i])
+            if (!g_TotalValueMade[i])
                 registry.Values[i] = number;
         } else
             v.Set(state, number);
@@ -217,7 +217,7 @@ void SaveAppState(const AppState& state) {
     for (const char* name : kDataFiles)
         WriteDataFile(name, totals);
     SaveTrafficHistory();
-    if (!FlagInit(SettingsKeyPath))
+    if (!FlagInit(kSettingsKeyPath))
         return;
     for (const StoredValue& v : kStoredValues) {
         if (!FlagExists(v.Name))

@@ -1,6 +1,6 @@
 #pragma once
 // Keeping AppState across runs: the totals in two data files and the
-// registry, decided by a vote at load; the settings and PopupHidden in the
+// registry, decided by a vote at load; the settings and g_PopupHidden in the
 // registry only.
 
 #include "store/app_state.h"
@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-// Takes TempDirPath from the system; start-up does it before anything is
+// Takes g_TempDirPath from the system; start-up does it before anything is
 // loaded. Empty when the system gives none: the data files are then left
 // alone altogether.
 void TakeTempDirPath();
@@ -16,13 +16,13 @@ void TakeTempDirPath();
 // Creates the data files and registry values that are missing, with their
 // defaults. Remembers which data files it had to make, for LoadAppState.
 void CreateDefaults();
-// Fills the record (and PopupHidden) from the stores: the settings from the
+// Fills the record (and g_PopupHidden) from the stores: the settings from the
 // registry wherever it can be read, the totals by a vote of the copies read.
 void LoadAppState(AppState& state);
-// Writes the record (and PopupHidden) to the stores that are there.
+// Writes the record (and g_PopupHidden) to the stores that are there.
 void SaveAppState(const AppState& state);
 
-// The data files' names in TempDirPath.
+// The data files' names in g_TempDirPath.
 extern const char kDataFile1[];
 extern const char kDataFile2[];
 

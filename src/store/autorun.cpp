@@ -12,14 +12,14 @@ constexpr char kMachineRun[] =
 constexpr char kUserRun[] = "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 } // namespace
 
-std::string RunKeyPath(int32_t scope, int32_t permanence) {
-    std::string path = scope == 1 ? kMachineRun : kUserRun;
-    if (permanence == 0)
+std::string RunKeyPath(RunScope scope, RunPermanence permanence) {
+    std::string path = scope == kRunMachine ? kMachineRun : kUserRun;
+    if (permanence == kRunOnce)
         path += "Once";
     return path;
 }
 
-std::string RunValueRead(int32_t scope, int32_t permanence, const char* name) {
+std::string RunValueRead(RunScope scope, RunPermanence permanence, const char* name) {
     const std::string path = RunKeyPath(scope, permanence);
     if (!RegValueExists(path.c_str(), name, kLocalMachine))
         return std::string();
@@ -27,12 +27,12 @@ std::string RunValueRead(int32_t scope, int32_t permanence, const char* name) {
     return text.empty() ? std::string("Empty") : text;
 }
 
-void RunValueWrite(int32_t scope, int32_t permanence, const char* name, const char* data) {
+void RunValueWrite(RunScope scope, RunPermanence permanence, const char* name, const char* data) {
     RegValueCreate(RunKeyPath(scope, permanence).c_str(), name, data, platform::kRegSz,
                    kLocalMachine);
 }
 
-void RunValueDelete(int32_t scope, int32_t permanence, const char* name) {
+void RunValueDelete(RunScope scope, RunPermanence permanence, const char* name) {
     RegValueDelete(RunKeyPath(scope, permanence).c_str(), name, kLocalMachine);
 }
 

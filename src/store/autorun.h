@@ -7,15 +7,18 @@
 // The program's value name in the Run key.
 extern const char kRunValueName[];
 
-// scope 1: the machine's Run key, any other: the current user's;
-// permanence 0: the RunOnce key beside it.
-std::string RunKeyPath(int32_t scope, int32_t permanence);
+// Whose Run key: the current user's (any value but kRunMachine) or the machine's.
+enum RunScope : int32_t { kRunCurrentUser = 0, kRunMachine = 1 };
+// The Run key itself (any value but kRunOnce), or the RunOnce key beside it.
+enum RunPermanence : int32_t { kRunOnce = 0, kRunEveryStart = 1 };
+
+std::string RunKeyPath(RunScope scope, RunPermanence permanence);
 // Empty text when the value is missing, "Empty" when it holds empty text,
 // otherwise its text.
-std::string RunValueRead(int32_t scope, int32_t permanence, const char* name);
+std::string RunValueRead(RunScope scope, RunPermanence permanence, const char* name);
 // Creates the key when needed and writes the value as REG_SZ.
-void RunValueWrite(int32_t scope, int32_t permanence, const char* name, const char* data);
-void RunValueDelete(int32_t scope, int32_t permanence, const char* name);
+void RunValueWrite(RunScope scope, RunPermanence permanence, const char* name, const char* data);
+void RunValueDelete(RunScope scope, RunPermanence permanence, const char* name);
 
 // The full path of the executable of the process that owns the window (a
 // window number). Ends the program when the system cannot say.

@@ -1,5 +1,7 @@
 #include "store/data_text.h"
 
+#include "traffic/number_format.h"
+
 #include <cstring>
 
 namespace {
@@ -82,20 +84,7 @@ int64_t ParseNumber(const char* text, size_t length) {
 }
 
 std::string FormatNumber(int64_t value) {
-    char digits[24];
-    size_t n = 0;
-    uint64_t magnitude =
-        value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    do {
-        digits[n++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    std::string text;
-    if (value < 0)
-        text.push_back('-');
-    while (n > 0)
-        text.push_back(digits[--n]);
-    return text;
+    return FormatDecimal(value).Text;
 }
 
 DataText ParseDataText(const uint8_t* bytes, size_t length) {

@@ -1,6 +1,7 @@
 #include "store/registry_convert.h"
 
 #include "store/data_text.h"
+#include "traffic/number_format.h"
 
 #include <cstring>
 
@@ -87,12 +88,11 @@ std::string RegDataToText(uint32_t type, const uint8_t* data, size_t size) {
         return FormatNumber(static_cast<int32_t>(value));
     }
     case platform::kRegBinary: {
-        static const char kHex[] = "0123456789ABCDEF";
         std::string text;
         text.reserve(size * 2);
         for (size_t i = 0; i < size; ++i) {
-            text.push_back(kHex[data[i] >> 4]);
-            text.push_back(kHex[data[i] & 0x0F]);
+            text.push_back(kHexDigits[data[i] >> 4]);
+            text.push_back(kHexDigits[data[i] & 0x0F]);
         }
         return text;
     }

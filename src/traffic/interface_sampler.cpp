@@ -1,6 +1,7 @@
 #include "traffic/interface_sampler.h"
 
 #include "platform/platform.h"
+#include "traffic/number_format.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -13,17 +14,17 @@ namespace {
 // ever read after the system has written them, so the room is not cleared.
 constexpr uint32_t kInitialRows = 513;
 
-platform::InterfaceRow* g_rows = nullptr;
-uint32_t g_rowRoom = 0;
+platform::InterfaceRow* g_Rows = nullptr;
+uint32_t g_RowRoom = 0;
 
 bool MakeRoom(uint32_t rows) {
-    if (rows <= g_rowRoom)
+    if (rows <= g_RowRoom)
         return true;
-    void* grown = std::realloc(g_rows, static_cast<size_t>(rows) * sizeof(platform::InterfaceRow));
+    void* grown = std::realloc(g_Rows, static_cast<size_t>(rows) * sizeof(platform::InterfaceRow));
     if (grown == nullptr)
         return false;
-    g_rows = static_cast<platform::InterfaceRow*>(grown);
-    g_rowRoom = rows;
+    g_Rows = static_cast<platform::InterfaceRow*>(grown);
+    g_RowRoom = rows;
     return true;
 }
 
@@ -31,22 +32,21 @@ bool ReadTable(uint32_t* count) {
     if (!MakeRoom(kInitialRows))
         return false;
     uint32_t n = 0;
-    uint32_t rc = platform::ReadInterfaceTable(g_rows, g_rowRoom, &n);
-    if (rc == platform::kErrorInsufficientBuffer && n > g_rowRoom) {
+    uint32_t rc = platform::ReadInterfaceTable(g_Rows, g_RowRoom, &n);
+    if (rc == platform::kErrorInsufficientBuffer && n > g_RowRoom) {
         if (!MakeRoom(n))
             return false;
-        rc = platform::ReadInterfaceTable(g_rows, g_rowRoom, &n);
+        rc = platform::ReadInterfaceTable(g_Rows, g_RowRoom, &n);
     }
     if (rc != platform::kNoError)
         return false;
-    *count = n < g_rowRoom ? n : g_rowRoom;
+    *count = n < g_RowRoom ? n : g_RowRoom;
     return true;
 }
 
 } // namespace
 
 void FormatPhysAddress(const uint8_t* bytes, uint32_t length, char (&text)[24]) {
-    static const char kHex[] = "0123456789ABCDEF";
     if (length == 0) {
         std::memcpy(text, "00-00-00-00-00-00", 18);
         return;
@@ -57,8 +57,8 @@ void FormatPhysAddress(const uint8_t* bytes, uint32_t length, char (&text)[24]) 
     for (uint32_t i = 0; i < length; ++i) {
         if (i != 0)
             *out++ = '-';
-        *out++ = kHex[bytes[i] >> 4];
-        *out++ = kHex[bytes[i] & 0x0F];
+        *out++ = kHexDigits[bytes[i] >> 4];
+        *out++ = kHexDigits[bytes[i] & 0x0F];
     }
     *out = '\0';
 }
@@ -69,7 +69,7 @@ TickSample InterfaceSampler() {
     if (!ReadTable(&count))
         return sample;
     for (uint32_t i = 0; i < count; ++i) {
-        const platform::InterfaceRow& row = g_rows[i];
+        const platform::InterfaceRow& row = g_Rows[i];
         if (row.Type != platform::kIfTypePpp)
             continue;
         char address[24];

@@ -2,7 +2,6 @@
 
 #include "platform/platform.h"
 #include "store/app_state.h"
-#include "traffic/monitor_tick.h"
 #include "traffic/number_format.h"
 #include "traffic/tray_icon.h"
 #include "ui/popup_fields.h"
@@ -30,11 +29,6 @@ template <size_t N> void Compose(char (&out)[N], const char* prefix, int64_t num
     std::strncat(out, suffix, N - 1 - std::strlen(out));
 }
 
-// The excess as the popup writes it: the 64-bit difference's low 32 bits.
-int64_t Excess(int64_t usedMB, int32_t limitMB) {
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(usedMB - limitMB)));
-}
-
 // The warning marks live in a 32-bit value; a stored limit near its top
 // must not wrap the mark back below the "used up" state.
 int32_t Saturate(int64_t v) {
@@ -50,6 +44,27 @@ bool Watched(int64_t countedTotal) {
 }
 
 } // namespace
+
+int64_t CountedOf(uint8_t trafficType, int64_t all, int64_t in, int64_t out, int64_t other) {
+    switch (trafficType) {
+    case kLimitTrafficAll: return all;
+    case kLimitTrafficIn: return in;
+    case kLimitTrafficOut: return out;
+    default: return other;
+    }
+}
+
+CountedTotalOf CountedTotal(const AppState& state) {
+    const int64_t bytes = CountedOf(state.LimitTrafficType, state.TotalAll, state.TotalIn,
+                                    state.TotalOut, 0);
+    const int32_t field = static_cast<int32_t>(CountedOf(state.LimitTrafficType, kFieldTotalAll,
+                                                         kFieldTotalIn, kFieldTotalOut, 0));
+    return CountedTotalOf{bytes, field};
+}
+
+int64_t LimitExcess(int64_t usedMB, int32_t limitMB) {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(usedMB - limitMB)));
+}
 
 void EvaluateLimit(int64_t countedTotal, int32_t countedTotalLabel) {
     AppState& s = g_AppState;
@@ -67,7 +82,7 @@ void EvaluateLimit(int64_t countedTotal, int32_t countedTotalLabel) {
         SetPopupFieldColor(kFieldOverLimit, kOverLimitColor);
         if (countedTotalLabel != 0 && platform::ControlExists(platform::kPopupWindow, countedTotalLabel))
             SetPopupFieldColor(countedTotalLabel, kOverLimitTotalColor);
-        const int64_t excess = Excess(usedMB, s.LimitMB);
+        const int64_t excess = LimitExcess(usedMB, s.LimitMB);
         SetPopupFieldText(kFieldOverLimit, FormatDecimal(excess).Text);
         char text[96];
         if (s.LimitMessageCount < 2) {
@@ -89,6 +104,6 @@ bool LimitTooltipLine(int64_t countedTotal, char (&line)[48]) {
     const int64_t usedMB = countedTotal / kBytesPerMB;
     if (usedMB <= g_AppState.LimitMB)
         return false;
-    Compose(line, "Пр. лимита ", Excess(usedMB, g_AppState.LimitMB), "");
+    Compose(line, "Пр. лимита ", LimitExcess(usedMB, g_AppState.LimitMB), "");
     return true;
 }

@@ -111,15 +111,8 @@ void ConnectedTick(const FadeRequest& tickRequest) {
 
     PopupConnectedRule(dIn, dOut, tickRequest);
 
-    // Which total counts against the limit, as it stood before this tick.
-    int64_t countedTotal = 0;
-    int32_t countedTotalLabel = 0;
-    switch (s.LimitTrafficType) {
-    case 0: countedTotal = s.TotalAll; countedTotalLabel = kFieldTotalAll; break;
-    case 1: countedTotal = s.TotalIn; countedTotalLabel = kFieldTotalIn; break;
-    case 2: countedTotal = s.TotalOut; countedTotalLabel = kFieldTotalOut; break;
-    default: break;
-    }
+    // The total that counts against the limit, as it stood before this tick.
+    const CountedTotalOf counted = CountedTotal(s);
 
     const int64_t addedIn = CountDirection(sample.In, dIn, firstConnectedTick, &m.LastIn,
                                            &s.TotalIn, kFieldConnIn, kFieldSpeedIn, kFieldTotalIn);
@@ -134,11 +127,11 @@ void ConnectedTick(const FadeRequest& tickRequest) {
     if (addedIn + addedOut != 0) {
         s.TotalAll = AddToTotal(s.TotalAll, addedIn + addedOut);
         SetField(kFieldTotalAll, FormatMB(s.TotalAll).Text);
-        EvaluateLimit(countedTotal, countedTotalLabel);
+        EvaluateLimit(counted.Bytes, counted.Field);
     }
 
     char limitLine[48];
-    LimitTooltipLine(countedTotal, limitLine);
+    LimitTooltipLine(counted.Bytes, limitLine);
     char tip[kTooltipCapacity];
     BuildTooltip(tip, s.TotalIn, s.TotalOut, s.TotalAll, limitLine);
     SetTrayTooltip(tip);

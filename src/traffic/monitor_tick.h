@@ -2,6 +2,8 @@
 // The once-a-second heart of the program: tests the connection, samples the
 // counted interface, advances the totals and drives the popup and tray icon.
 
+#include "ui/popup_fields.h"
+
 #include <cstdint>
 
 // State kept from one tick to the next (main thread only).
@@ -16,16 +18,6 @@ struct MonitorState {
 };
 
 extern MonitorState g_Monitor;
-
-// Popup value fields written by the tick.
-constexpr int32_t kFieldConnIn = 32;
-constexpr int32_t kFieldConnOut = 34;
-constexpr int32_t kFieldSpeedIn = 36;
-constexpr int32_t kFieldSpeedOut = 38;
-constexpr int32_t kFieldTotalIn = 42;
-constexpr int32_t kFieldTotalOut = 44;
-constexpr int32_t kFieldTotalAll = 46;
-constexpr int32_t kFieldOverLimit = 48;
 
 // A counter that runs backwards by no more than this has wrapped at 2^32; a
 // larger step back is a reset of the counter.

@@ -1,5 +1,7 @@
 #include "traffic/number_format.h"
 
+const char kHexDigits[17] = "0123456789ABCDEF";
+
 namespace {
 
 // Writes `magnitude` with an optional minus sign; returns the end of the text.

@@ -19,3 +19,6 @@ NumberText FormatKB(int64_t bytes);
 NumberText FormatSpeed(int64_t delta);
 
 constexpr int64_t kBytesPerMB = 1048576;
+
+// The hexadecimal digits, upper case, by value.
+extern const char kHexDigits[17];

@@ -2,29 +2,25 @@
 
 #include "ui/fade.h"
 
-int32_t PopupDelayCount = 0;
-int32_t OfflineHideCount = 0;
+int32_t g_PopupDelayCount = 0;
+int32_t g_OfflineHideCount = 0;
 
 void ResetPopupRules() {
-    PopupDelayCount = 0;
-    OfflineHideCount = 0;
+    g_PopupDelayCount = 0;
+    g_OfflineHideCount = 0;
 }
 
 namespace {
 
 bool Fading() {
-    return FadeBusy.load() == 1;
+    return g_FadeBusy.load() == 1;
 }
 
-// Starts the fade and, only when its thread started, records the new
-// visibility. The tick's request stays untouched.
+// The tick's request stays untouched: the fade starts from a copy. The
+// rules look at g_FadeBusy themselves before they count towards a fade.
 bool Fade(const FadeRequest& tickRequest, uint8_t hide) {
     FadeRequest request = tickRequest;
-    request.Hide = hide;
-    if (!StartFade(request))
-        return false;
-    PopupHidden = hide;
-    return true;
+    return RequestFade(request, hide, HiddenFollows::StartedFade, WhileFading::Overtake);
 }
 
 } // namespace
@@ -34,32 +30,32 @@ void PopupConnectedRule(int64_t dIn, int64_t dOut, const FadeRequest& tickReques
     const bool traffic = dIn >= 100 || dOut >= 100;
     // The counter is not cleared when the wanted direction changes: counted
     // ticks add up until a fade is started.
-    if (s.PopupMode == 1 || (s.PopupMode == 2 && traffic)) {
-        if (PopupHidden != 0 && !Fading()) {
-            if (PopupDelayCount < s.ShowDelay)
-                ++PopupDelayCount;
+    if (s.PopupMode == kPopupWhileConnected || (s.PopupMode == kPopupWhileTraffic && traffic)) {
+        if (g_PopupHidden != 0 && !Fading()) {
+            if (g_PopupDelayCount < s.ShowDelay)
+                ++g_PopupDelayCount;
             else if (Fade(tickRequest, 0))
-                PopupDelayCount = 0;
+                g_PopupDelayCount = 0;
         }
-    } else if (s.PopupMode == 2) {
-        if (PopupHidden != 1 && !Fading()) {
-            if (PopupDelayCount < s.HideDelay)
-                ++PopupDelayCount;
+    } else if (s.PopupMode == kPopupWhileTraffic) {
+        if (g_PopupHidden != 1 && !Fading()) {
+            if (g_PopupDelayCount < s.HideDelay)
+                ++g_PopupDelayCount;
             else if (Fade(tickRequest, 1))
-                PopupDelayCount = 0;
+                g_PopupDelayCount = 0;
         }
     }
 }
 
 void PopupOfflineRule(const FadeRequest& tickRequest) {
     const AppState& s = g_AppState;
-    const bool automatic = s.PopupMode == 1 || s.PopupMode == 2;
+    const bool automatic = s.PopupMode == kPopupWhileConnected || s.PopupMode == kPopupWhileTraffic;
     // Unlike the connected rule the hide waits until the count exceeds the
     // delay; the count is kept when the connection returns.
-    if (OfflineHideCount > s.HideDelay) {
-        if (automatic && PopupHidden != 1 && !Fading() && Fade(tickRequest, 1))
-            OfflineHideCount = 0;
-    } else if (PopupHidden != 1 && automatic) {
-        ++OfflineHideCount;
+    if (g_OfflineHideCount > s.HideDelay) {
+        if (automatic && g_PopupHidden != 1 && !Fading() && Fade(tickRequest, 1))
+            g_OfflineHideCount = 0;
+    } else if (g_PopupHidden != 1 && automatic) {
+        ++g_OfflineHideCount;
     }
 }

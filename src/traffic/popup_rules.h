@@ -1,6 +1,6 @@
 #pragma once
-// The popup shows and hides itself in display modes 1 (while connected) and
-// 2 (while there is traffic), after the user's delays. MonitorTick applies
+// The popup shows and hides itself in display modes kPopupWhileConnected and
+// kPopupWhileTraffic, after the user's delays. MonitorTick applies
 // the connected rule on every processed tick that finds a connection and the
 // offline rule on every processed tick that finds none.
 
@@ -10,9 +10,9 @@
 
 // Ticks counted towards the next automatic show or hide while connected; one
 // counter for both directions.
-extern int32_t PopupDelayCount;
+extern int32_t g_PopupDelayCount;
 // Processed ticks without connection counted towards the automatic hide.
-extern int32_t OfflineHideCount;
+extern int32_t g_OfflineHideCount;
 
 // Both counters back to their start-up value 0.
 void ResetPopupRules();

@@ -44,7 +44,7 @@ struct ShownIcon {
     char Tip[kTipMaxChars + 1];
 };
 
-ShownIcon g_shown{};
+ShownIcon g_Shown{};
 
 char* Append(char* out, const char* end, const char* text) {
     while (*text != '\0' && out < end)
@@ -106,18 +106,18 @@ bool AddTrayIcon(int32_t image) {
     ForgetShownTrayIcon();
     const bool added = platform::ShellNotifyIcon(platform::kNimAdd, d);
     if (added)
-        g_shown.Image = image;
+        g_Shown.Image = image;
     return added;
 }
 
 bool SetTrayImage(int32_t image) {
-    if (g_shown.Image == image && image != 0)
+    if (g_Shown.Image == image && image != 0)
         return true;
     TrayIconData d =
         BaseData(kSizeOldest, kTrayIconId, platform::kTrayHostWindow, platform::kNifIcon);
     d.Image = image;
     const bool set = platform::ShellNotifyIcon(platform::kNimModify, d);
-    g_shown.Image = set ? image : 0;
+    g_Shown.Image = set ? image : 0;
     return set;
 }
 
@@ -125,16 +125,16 @@ bool SetTrayTooltip(const char* text) {
     TrayIconData d =
         BaseData(kSizeOldest, kTrayIconId, platform::kTrayHostWindow, platform::kNifTip);
     CopyCut(d.Tip, text, kTipMaxChars);
-    if (g_shown.HasTip && std::strcmp(g_shown.Tip, d.Tip) == 0)
+    if (g_Shown.HasTip && std::strcmp(g_Shown.Tip, d.Tip) == 0)
         return true;
     const bool set = platform::ShellNotifyIcon(platform::kNimModify, d);
-    g_shown.HasTip = set;
+    g_Shown.HasTip = set;
     if (set)
-        CopyCut(g_shown.Tip, d.Tip, kTipMaxChars);
+        CopyCut(g_Shown.Tip, d.Tip, kTipMaxChars);
     return set;
 }
 
-void ForgetShownTrayIcon() { g_shown = ShownIcon{}; }
+void ForgetShownTrayIcon() { g_Shown = ShownIcon{}; }
 
 bool EnsureTrayIconShown(uint32_t id, int32_t window) {
     switch (CurrentWindowsClass()) {

@@ -17,8 +17,8 @@ constexpr uint32_t kSettleSleepMs = 20;
 // stops changing it, and the newest one alone decides how it ends. The check
 // and the window call it guards are made under the fade lock, so an older
 // fade's last call can never land after a newer fade's first.
-uint64_t g_lastAsked = 0; // main thread only
-uint64_t g_current = 0;   // the fade that owns the window; under the fade lock
+uint64_t g_LastAsked = 0; // main thread only
+uint64_t g_Current = 0;   // the fade that owns the window; under the fade lock
 
 struct OwnFade {
     FadeRequest Request;
@@ -29,7 +29,7 @@ struct OwnFade {
 // fade has begun, when the fade is to stop.
 template <typename Call> bool WhileCurrent(uint64_t number, Call call) {
     platform::EnterFadeLock();
-    const bool current = g_current == number;
+    const bool current = g_Current == number;
     if (current)
         call();
     platform::LeaveFadeLock();
@@ -74,7 +74,7 @@ void FadeOut(uint64_t number, int32_t window, uint8_t alpha) {
 } // namespace
 
 bool StartFade(const FadeRequest& request) {
-    OwnFade* own = new (std::nothrow) OwnFade{request, ++g_lastAsked};
+    OwnFade* own = new (std::nothrow) OwnFade{request, ++g_LastAsked};
     if (own == nullptr)
         return false;
     if (!platform::StartThread(FadeThread, own)) {
@@ -84,16 +84,29 @@ bool StartFade(const FadeRequest& request) {
     return true;
 }
 
+bool RequestFade(FadeRequest& record, uint8_t hide, HiddenFollows follows,
+                 WhileFading whileFading) {
+    if (whileFading == WhileFading::Drop && g_FadeBusy.load() == 1)
+        return false;
+    record.Hide = hide;
+    if (follows == HiddenFollows::Request)
+        g_PopupHidden = hide;
+    const bool started = StartFade(record);
+    if (started && follows == HiddenFollows::StartedFade)
+        g_PopupHidden = hide;
+    return started;
+}
+
 void FadeThread(void* request) {
     const OwnFade own = *static_cast<const OwnFade*>(request);
     delete static_cast<OwnFade*>(request);
     // A thread that begins after a newer one (threads start in any order)
     // was outdated before it began and leaves everything alone.
     platform::EnterFadeLock();
-    const bool outdated = own.Number < g_current;
+    const bool outdated = own.Number < g_Current;
     if (!outdated) {
-        g_current = own.Number;
-        FadeBusy.store(1);
+        g_Current = own.Number;
+        g_FadeBusy.store(1);
     }
     platform::LeaveFadeLock();
     if (outdated)
@@ -107,7 +120,7 @@ void FadeThread(void* request) {
     // Busy means the newest fade still runs; an older one that ends later
     // has nothing to say about it.
     platform::EnterFadeLock();
-    if (g_current == own.Number)
-        FadeBusy.store(0);
+    if (g_Current == own.Number)
+        g_FadeBusy.store(0);
     platform::LeaveFadeLock();
 }

@@ -2,7 +2,6 @@
 
 #include "store/app_state.h"
 #include "traffic/limit.h"
-#include "traffic/monitor_tick.h"
 
 #include <cstring>
 
@@ -17,12 +16,12 @@ struct FieldWrites {
     char Text[24];
 };
 
-FieldWrites g_fieldWrites[kLastPopupField - kFirstPopupField + 1];
+FieldWrites g_FieldWrites[kLastPopupField - kFirstPopupField + 1];
 
 FieldWrites* KeptWrites(int32_t field) {
     if (field < kFirstPopupField || field > kLastPopupField)
         return nullptr;
-    return &g_fieldWrites[field - kFirstPopupField];
+    return &g_FieldWrites[field - kFirstPopupField];
 }
 
 } // namespace
@@ -51,7 +50,7 @@ void SetPopupFieldColor(int32_t field, uint32_t color) {
     }
 }
 
-void ForgetPopupFieldWrites() { std::memset(g_fieldWrites, 0, sizeof g_fieldWrites); }
+void ForgetPopupFieldWrites() { std::memset(g_FieldWrites, 0, sizeof g_FieldWrites); }
 
 const char* PopupFieldText(const PopupField& field, const AppState& state, NumberText* scratch) {
     switch (field.Source) {
@@ -78,31 +77,13 @@ StartupLimitMark DecideStartupLimitMark(const AppState& state) {
     StartupLimitMark mark{};
     if (state.LimitEnabled != 1)
         return mark;
-    int64_t total = 0;
-    switch (state.LimitTrafficType) {
-    case 0:
-        total = state.TotalAll;
-        mark.TotalField = kFieldTotalAll;
-        break;
-    case 1:
-        total = state.TotalIn;
-        mark.TotalField = kFieldTotalIn;
-        break;
-    case 2:
-        total = state.TotalOut;
-        mark.TotalField = kFieldTotalOut;
-        break;
-    default:
-        break;
-    }
-    const int64_t usedMB = total / kBytesPerMB;
-    if (total <= 0 || usedMB <= int64_t{state.LimitMB})
+    const CountedTotalOf counted = CountedTotal(state);
+    mark.TotalField = counted.Field;
+    const int64_t usedMB = counted.Bytes / kBytesPerMB;
+    if (counted.Bytes <= 0 || usedMB <= int64_t{state.LimitMB})
         return mark;
     mark.Exceeded = true;
-    // The 64-bit difference, shown as the 32-bit number it fits in.
-    const int64_t excess = static_cast<int32_t>(
-        static_cast<uint32_t>(static_cast<uint64_t>(usedMB - int64_t{state.LimitMB})));
-    mark.Excess = FormatDecimal(excess);
+    mark.Excess = FormatDecimal(LimitExcess(usedMB, state.LimitMB));
     return mark;
 }
 

@@ -14,9 +14,31 @@ struct AppState;
 constexpr uint32_t kDefaultTextColor = 0xFFFFFFFF;
 constexpr uint32_t kPopupBackColor = platform::Rgb(225, 225, 225);
 constexpr int32_t kPopupFieldHeight = 15;
-// The numbers 30..48 the background colour is given to, where they name a control.
-constexpr int32_t kFirstPopupField = 30;
-constexpr int32_t kLastPopupField = 48;
+// The fields' control numbers: a label or heading, then the value it names.
+enum PopupFieldId : int32_t {
+    kFieldConnHeading = 30,
+    kFieldConnInLabel = 31,
+    kFieldConnIn = 32,
+    kFieldConnOutLabel = 33,
+    kFieldConnOut = 34,
+    kFieldSpeedInLabel = 35,
+    kFieldSpeedIn = 36,
+    kFieldSpeedOutLabel = 37,
+    kFieldSpeedOut = 38,
+    kFieldTotalHeading = 40,
+    kFieldTotalInLabel = 41,
+    kFieldTotalIn = 42,
+    kFieldTotalOutLabel = 43,
+    kFieldTotalOut = 44,
+    kFieldTotalAllLabel = 45,
+    kFieldTotalAll = 46,
+    kFieldOverLimitLabel = 47,
+    kFieldOverLimit = 48,
+};
+
+// The range of the fields' numbers.
+constexpr int32_t kFirstPopupField = kFieldConnHeading;
+constexpr int32_t kLastPopupField = kFieldOverLimit;
 
 // Where a field's first text comes from.
 enum class FieldText : uint8_t { Label, Empty, TotalIn, TotalOut, TotalAll, Zero };
@@ -37,24 +59,24 @@ constexpr uint32_t kTotalAllColor = platform::Rgb(0, 120, 0);
 
 // In the order the fields are made.
 constexpr PopupField kPopupFields[] = {
-    {30, 4, 2, 140, FieldText::Label, "Текущее соединение в Кб", kHeadingColor},
-    {31, 4, 20, 68, FieldText::Label, "Входящий", kDefaultTextColor},
-    {32, 74, 20, 68, FieldText::Empty, nullptr, kConnectionColor},
-    {33, 4, 40, 68, FieldText::Label, "Исходящий", kDefaultTextColor},
-    {34, 74, 40, 68, FieldText::Empty, nullptr, kConnectionColor},
-    {35, 4, 60, 68, FieldText::Label, "Вх. скор.", kDefaultTextColor},
-    {36, 74, 60, 68, FieldText::Empty, nullptr, kSpeedColor},
-    {37, 4, 80, 68, FieldText::Label, "Исход. скор.", kDefaultTextColor},
-    {38, 74, 80, 68, FieldText::Empty, nullptr, kSpeedColor},
-    {40, 158, 2, 108, FieldText::Label, "Общий трафик в Мб", kHeadingColor},
-    {41, 154, 20, 68, FieldText::Label, "Входящий", kDefaultTextColor},
-    {42, 220, 20, 60, FieldText::TotalIn, nullptr, kTotalColor},
-    {43, 154, 40, 68, FieldText::Label, "Исходящий", kDefaultTextColor},
-    {44, 220, 40, 60, FieldText::TotalOut, nullptr, kTotalColor},
-    {45, 154, 60, 68, FieldText::Label, "Общий", kDefaultTextColor},
-    {46, 220, 60, 60, FieldText::TotalAll, nullptr, kTotalAllColor},
-    {47, 154, 80, 68, FieldText::Label, "Пр. лимита", kDefaultTextColor},
-    {48, 220, 80, 60, FieldText::Zero, nullptr, kDefaultTextColor},
+    {kFieldConnHeading, 4, 2, 140, FieldText::Label, "Текущее соединение в Кб", kHeadingColor},
+    {kFieldConnInLabel, 4, 20, 68, FieldText::Label, "Входящий", kDefaultTextColor},
+    {kFieldConnIn, 74, 20, 68, FieldText::Empty, nullptr, kConnectionColor},
+    {kFieldConnOutLabel, 4, 40, 68, FieldText::Label, "Исходящий", kDefaultTextColor},
+    {kFieldConnOut, 74, 40, 68, FieldText::Empty, nullptr, kConnectionColor},
+    {kFieldSpeedInLabel, 4, 60, 68, FieldText::Label, "Вх. скор.", kDefaultTextColor},
+    {kFieldSpeedIn, 74, 60, 68, FieldText::Empty, nullptr, kSpeedColor},
+    {kFieldSpeedOutLabel, 4, 80, 68, FieldText::Label, "Исход. скор.", kDefaultTextColor},
+    {kFieldSpeedOut, 74, 80, 68, FieldText::Empty, nullptr, kSpeedColor},
+    {kFieldTotalHeading, 158, 2, 108, FieldText::Label, "Общий трафик в Мб", kHeadingColor},
+    {kFieldTotalInLabel, 154, 20, 68, FieldText::Label, "Входящий", kDefaultTextColor},
+    {kFieldTotalIn, 220, 20, 60, FieldText::TotalIn, nullptr, kTotalColor},
+    {kFieldTotalOutLabel, 154, 40, 68, FieldText::Label, "Исходящий", kDefaultTextColor},
+    {kFieldTotalOut, 220, 40, 60, FieldText::TotalOut, nullptr, kTotalColor},
+    {kFieldTotalAllLabel, 154, 60, 68, FieldText::Label, "Общий", kDefaultTextColor},
+    {kFieldTotalAll, 220, 60, 60, FieldText::TotalAll, nullptr, kTotalAllColor},
+    {kFieldOverLimitLabel, 154, 80, 68, FieldText::Label, "Пр. лимита", kDefaultTextColor},
+    {kFieldOverLimit, 220, 80, 60, FieldText::Zero, nullptr, kDefaultTextColor},
 };
 
 struct PopupBar {

@@ -2,10 +2,10 @@
 
 #include "platform/platform.h"
 
-int32_t PlacePopupWindow(int32_t window) {
+void PlacePopupWindow(int32_t window) {
     int32_t width = 0, height = 0;
     if (!platform::GetWindowClientSize(window, &width, &height))
-        return 0;
+        return;
     // Only the notification area's height is used: the popup always goes to
     // the bottom-right corner, wherever the taskbar stands.
     platform::Rect tray{};
@@ -15,5 +15,4 @@ int32_t PlacePopupWindow(int32_t window) {
     const int32_t x = screenWidth - width - 4;
     const int32_t y = screenHeight - (tray.Bottom - tray.Top) - height - 4;
     platform::MoveWindowTo(window, x, y);
-    return 0;
 }

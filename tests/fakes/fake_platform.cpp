@@ -28,9 +28,8 @@ void Reset() {
     g.TableCalls = 0;
     g.Connected = false;
     std::memset(g.Controls, 0, sizeof g.Controls);
-    for (int id = 30; id <= 48; ++id)
-        if (id != 39)
-            g.Controls[platform::kPopupWindow][id].Exists = true;
+    for (const PopupField& field : kPopupFields)
+        g.Controls[platform::kPopupWindow][field.Id].Exists = true;
     g.IconPresent = false;
     g.ShellRefuses = false;
     g.RecordTrayCalls = true;

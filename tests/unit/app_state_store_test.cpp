@@ -44,7 +44,7 @@ class StoreTest : public ::testing::Test {
     void SetUp() override {
         fake::Reset();
         g_AppState = AppState{};
-        PopupHidden = 0;
+        g_PopupHidden = 0;
         TakeTempDirPath();
     }
     void TearDown() override {
@@ -67,11 +67,11 @@ class StoreTest : public ::testing::Test {
 };
 
 TEST_F(StoreTest, TheTempDirectoryComesFromTheSystem) {
-    EXPECT_EQ(TempDirPath, fake::fs.TempDir);
+    EXPECT_EQ(g_TempDirPath, fake::fs.TempDir);
 }
 
 TEST_F(StoreTest, AFirstStartOnACleanMachineMakesEveryStoreWithItsDefaults) {
-    PopupHidden = 1;
+    g_PopupHidden = 1;
     const AppState s = Start();
     EXPECT_EQ(fake::FileBytes(File1()), kNewFile);
     EXPECT_EQ(fake::FileBytes(File2()), kNewFile);
@@ -99,7 +99,7 @@ TEST_F(StoreTest, AFirstStartOnACleanMachineMakesEveryStoreWithItsDefaults) {
     EXPECT_EQ(s.ShowDelay, 1);
     EXPECT_EQ(s.HideDelay, 2);
     EXPECT_EQ(s.PeriodDay, 0);
-    EXPECT_EQ(PopupHidden, 0);
+    EXPECT_EQ(g_PopupHidden, 0);
 }
 
 TEST_F(StoreTest, WhatIsThereIsLeftAloneAndWhatIsMissingComesBack) {
@@ -115,7 +115,7 @@ TEST_F(StoreTest, WhatIsThereIsLeftAloneAndWhatIsMissingComesBack) {
     EXPECT_EQ(Setting("VspOknoType"), "2");
 
     // A value the user deleted is back with its default at the next start.
-    ASSERT_TRUE(FlagInit(SettingsKeyPath));
+    ASSERT_TRUE(FlagInit(kSettingsKeyPath));
     ASSERT_TRUE(FlagDelete("VspTime2"));
     AppState s = Start();
     EXPECT_EQ(Setting("VspTime2"), "2");
@@ -141,7 +141,7 @@ TEST_F(StoreTest, RegistryTextLoadsAsTheLowBitsOfItsNumber) {
         {"Limit", "-20", [](const AppState& s) -> int64_t { return s.LimitMB; }, -20},
         {"LimitCountMessage", "2147483648",
          [](const AppState& s) -> int64_t { return s.LimitMessageCount; }, INT32_MIN},
-        {"VspOknoCheck", "257", [](const AppState&) -> int64_t { return PopupHidden; }, 1},
+        {"VspOknoCheck", "257", [](const AppState&) -> int64_t { return g_PopupHidden; }, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(string(c.Name) + " = " + c.Text);
@@ -286,7 +286,7 @@ TEST_F(StoreTest, AKeyThatMayOnlyBeReadStillGivesTheSettings) {
 TEST_F(StoreTest, WithoutATempDirectoryNoFileIsTouched) {
     fake::fs.TempDir = "";
     TakeTempDirPath();
-    ASSERT_EQ(TempDirPath, "");
+    ASSERT_EQ(g_TempDirPath, "");
     PutSetting("AllTrafic_1", "500");
     const AppState s = Start();
     EXPECT_EQ(s.TotalAll, 500);
@@ -302,7 +302,7 @@ TEST_F(StoreTest, AMissingValueIsMadeWithItsDefaultInOneWrite) {
     // the process could leave behind.
     CreateDefaults();
     EXPECT_EQ(fake::reg.SetCalls, 1u + kStoredValueCount);
-    ASSERT_TRUE(FlagInit(SettingsKeyPath));
+    ASSERT_TRUE(FlagInit(kSettingsKeyPath));
     ASSERT_TRUE(FlagDelete("Limit"));
     const uint32_t before = fake::reg.SetCalls;
     CreateDefaults();
@@ -339,7 +339,7 @@ TEST_F(StoreTest, SaveWritesEveryStoreThatIsThereAndMakesNone) {
     Start();
     fake::PutFile(File1(), "; mine\r\nAllTrafic = 1\r\nextra = 3\r\n[g]\r\nAll_InTrafic = 4\r\n");
     fake::RemoveFile(File2());
-    ASSERT_TRUE(FlagInit(SettingsKeyPath));
+    ASSERT_TRUE(FlagInit(kSettingsKeyPath));
     ASSERT_TRUE(FlagDelete("LimitCountMessage"));
 
     AppState s{};
@@ -350,7 +350,7 @@ TEST_F(StoreTest, SaveWritesEveryStoreThatIsThereAndMakesNone) {
     s.PopupMode = 3;
     s.LimitMB = -1;
     s.LimitMessageCount = 77;
-    PopupHidden = 1;
+    g_PopupHidden = 1;
     SaveAppState(s);
 
     // An edited file gets the running totals back in its own lines.

@@ -52,7 +52,7 @@ class FadeTest : public ::testing::Test {
   protected:
     void SetUp() override {
         fake::Reset();
-        FadeBusy.store(0);
+        g_FadeBusy.store(0);
     }
     static bool Fade(uint8_t hide, uint8_t alpha, int32_t window = kPopupWindow) {
         return StartFade(FadeRequest{hide, alpha, window});
@@ -147,7 +147,7 @@ TEST_F(FadeTest, EveryFadeInPlacesTheWindowAfreshForTheCurrentScreen) {
 
 std::vector<int32_t> g_busySeen;
 void NoteBusy(const fake::WindowEvent&) {
-    g_busySeen.push_back(FadeBusy.load());
+    g_busySeen.push_back(g_FadeBusy.load());
 }
 
 TEST_F(FadeTest, BusyDuringEveryWindowCallAndClearedAtTheEnd) {
@@ -159,7 +159,7 @@ TEST_F(FadeTest, BusyDuringEveryWindowCallAndClearedAtTheEnd) {
         fake::w.OnEvent = nullptr;
         ASSERT_FALSE(g_busySeen.empty());
         EXPECT_EQ(g_busySeen, std::vector<int32_t>(g_busySeen.size(), 1));
-        EXPECT_EQ(FadeBusy.load(), 0);
+        EXPECT_EQ(g_FadeBusy.load(), 0);
     }
 }
 
@@ -171,7 +171,7 @@ TEST_F(FadeTest, AWindowNumberThatNamesNoWindowOnlyRunsTheThread) {
         EXPECT_TRUE(Fade(1, 255, window));
         EXPECT_EQ(fake::w.ThreadsStarted, 2u);
         EXPECT_TRUE(fake::w.Events.empty()) << Trace();
-        EXPECT_EQ(FadeBusy.load(), 0);
+        EXPECT_EQ(g_FadeBusy.load(), 0);
     }
 }
 
@@ -180,7 +180,7 @@ TEST_F(FadeTest, NoThreadMeansNoFadeAndAFalseResult) {
     EXPECT_FALSE(Fade(0, 255));
     EXPECT_TRUE(fake::w.Events.empty());
     EXPECT_FALSE(Popup().Visible);
-    EXPECT_EQ(FadeBusy.load(), 0);
+    EXPECT_EQ(g_FadeBusy.load(), 0);
 }
 
 } // namespace
@@ -189,7 +189,7 @@ TEST_F(FadeTest, NoThreadMeansNoFadeAndAFalseResult) {
 // hides a shown popup, 3 shows a hidden one, neither waits for a running
 // fade), on threads stepped one sleep at a time: whatever the steps and the
 // order the threads run in, the popup ends as the last request asked, at its
-// alpha, and PopupHidden says so.
+// alpha, and g_PopupHidden says so.
 class FadeOverlap : public ::testing::Test {
   protected:
     static constexpr uint8_t kAlpha = 50;
@@ -200,8 +200,8 @@ class FadeOverlap : public ::testing::Test {
         fake::w.SteppedThreads = true;
         fake::w.Items[kPopupWindow].Visible = visible;
         fake::w.Items[kPopupWindow].Alpha = kAlpha;
-        PopupHidden = visible ? 0 : 1;
-        FadeBusy.store(0);
+        g_PopupHidden = visible ? 0 : 1;
+        g_FadeBusy.store(0);
         g_FadeRequest = FadeRequest{1, kAlpha, kPopupWindow};
     }
     static void Request(int32_t mode) {
@@ -218,9 +218,9 @@ class FadeOverlap : public ::testing::Test {
     static void ExpectEndState(bool visible) {
         const fake::Window& popup = fake::w.Items[kPopupWindow];
         EXPECT_EQ(popup.Visible, visible);
-        EXPECT_EQ(PopupHidden, visible ? 0 : 1);
+        EXPECT_EQ(g_PopupHidden, visible ? 0 : 1);
         EXPECT_EQ(popup.Alpha, kAlpha);
-        EXPECT_EQ(FadeBusy.load(), 0);
+        EXPECT_EQ(g_FadeBusy.load(), 0);
     }
     // Steps the threads in `order` (thread numbers, the last repeated) until
     // all have ended. While the newest thread has begun and not ended, a fade
@@ -245,7 +245,7 @@ class FadeOverlap : public ::testing::Test {
                 --left;
             }
             if (newestBegun && !done[newest]) {
-                EXPECT_EQ(FadeBusy.load(), 1) << "after a step of thread " << k;
+                EXPECT_EQ(g_FadeBusy.load(), 1) << "after a step of thread " << k;
             }
         }
     }

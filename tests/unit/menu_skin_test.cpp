@@ -172,7 +172,7 @@ TEST(MenuSkinState, ColumnWidthFollowsPresetsZeroToFourAndEveryStyle) {
     EXPECT_EQ(g_MenuSkin.ItemFont, kFont);
     EXPECT_EQ(g_MenuSkin.Style.IconColumnWidth, 20);
 
-    ASSERT_TRUE(ApplyMenuPreset(5, kSystem));
+    ASSERT_TRUE(ApplyMenuPreset(kMenuPresetLilac, kSystem));
     EXPECT_EQ(g_MenuSkin.Style.IconColumnWidth, 22);
     EXPECT_EQ(g_MenuSkin.ColumnWidth, 20); // presets 5 and 6 leave it
 
@@ -189,22 +189,22 @@ TEST(MenuSkinState, ColumnWidthFollowsPresetsZeroToFourAndEveryStyle) {
     EXPECT_EQ(g_MenuSkin.ItemFont, reinterpret_cast<MenuFontHandle>(0x77));
     EXPECT_EQ(g_MenuSkin.Style.SeparatorColor, MenuRgb(181, 136, 206));
 
-    ASSERT_TRUE(ApplyMenuPreset(6, kSystem));
+    ASSERT_TRUE(ApplyMenuPreset(kMenuPresetSand, kSystem));
     EXPECT_EQ(g_MenuSkin.ColumnWidth, 22);
     EXPECT_EQ(g_MenuSkin.ItemFont, kFont); // every preset brings the system font back
-    ASSERT_TRUE(ApplyMenuPreset(2, kSystem));
+    ASSERT_TRUE(ApplyMenuPreset(kMenuPresetSilver, kSystem));
     EXPECT_EQ(g_MenuSkin.ColumnWidth, 20);
-    ASSERT_TRUE(ApplyMenuPreset(1, kSystem));
+    ASSERT_TRUE(ApplyMenuPreset(kMenuPresetBlue, kSystem));
     EXPECT_EQ(g_MenuSkin.ColumnWidth, 22);
 }
 
 TEST(MenuList, AttachingTheSameMenuTwiceKeepsOneEntryAndConvertsAgain) {
     ResetMenuSkin(kFont, kSystem);
     AttachPlan plan{};
-    ASSERT_TRUE(PlanAttachMenu(0x100, true, 1, kMenuKindPopup, false, &plan));
-    ASSERT_TRUE(PlanAttachMenu(0x200, true, 1, kMenuKindPopupToo, false, &plan));
+    ASSERT_TRUE(PlanAttachMenu(0x100, true, kMenuAttach, kMenuKindPopup, false, &plan));
+    ASSERT_TRUE(PlanAttachMenu(0x200, true, kMenuAttach, kMenuKindPopupToo, false, &plan));
     plan = {};
-    ASSERT_TRUE(PlanAttachMenu(0x100, true, 1, kMenuKindBar, true, &plan));
+    ASSERT_TRUE(PlanAttachMenu(0x100, true, kMenuAttach, kMenuKindBar, true, &plan));
     ASSERT_EQ(g_MenuSkin.List.size(), 2u);
     EXPECT_EQ(g_MenuSkin.List[0].Menu, 0x100u);
     EXPECT_EQ(ListedMenuKind(0x100), kMenuKindPopup); // the first kind stays
@@ -248,7 +248,7 @@ TEST(MenuList, WhatAttachingAndDetachingDoToTheItems) {
 TEST(MenuList, InvalidArgumentsFailAndLeaveTheListAlone) {
     ResetMenuSkin(kFont, kSystem);
     AttachPlan plan{};
-    ASSERT_TRUE(PlanAttachMenu(0x100, true, 1, kMenuKindPopup, false, &plan));
+    ASSERT_TRUE(PlanAttachMenu(0x100, true, kMenuAttach, kMenuKindPopup, false, &plan));
     struct Case {
         uintptr_t Menu;
         bool IsMenu;

@@ -26,7 +26,7 @@ TEST(PopupPlacement, BottomRightAboveABandAsHighAsTheNotificationArea) {
 
 TEST(PopupPlacement, AWindowNumberThatNamesNoWindowDoesNothing) {
     fake::Reset();
-    EXPECT_EQ(PlacePopupWindow(2), 0);
+    PlacePopupWindow(2);
     EXPECT_TRUE(fake::w.Events.empty());
 }
 

@@ -20,9 +20,9 @@ const fake::Window& Popup() {
 char Outcome(uint32_t threadsBefore) {
     if (fake::w.ThreadsStarted == threadsBefore)
         return '.';
-    if (PopupHidden == 0 && Popup().Visible)
+    if (g_PopupHidden == 0 && Popup().Visible)
         return 'S';
-    if (PopupHidden == 1 && !Popup().Visible)
+    if (g_PopupHidden == 1 && !Popup().Visible)
         return 'H';
     return '?';
 }
@@ -46,15 +46,15 @@ class PopupRulesTest : public ::testing::Test {
         g_AppState.HideDelay = c.HideDelay;
         g_AppState.Opacity = 200;
         ResetPopupRules();
-        FadeBusy.store(0);
-        PopupHidden = c.StartHidden ? 1 : 0;
+        g_FadeBusy.store(0);
+        g_PopupHidden = c.StartHidden ? 1 : 0;
         fake::w.Items[kPopupWindow].Visible = !c.StartHidden;
     }
 
     // Upper case: a fade thread may start. 'B'/'b': a fade is running
-    // (FadeBusy 1). 'R'/'r': no thread can be created.
+    // (g_FadeBusy 1). 'R'/'r': no thread can be created.
     static void Conditions(char letter) {
-        FadeBusy.store(letter == 'B' || letter == 'b' ? 1 : 0);
+        g_FadeBusy.store(letter == 'B' || letter == 'b' ? 1 : 0);
         fake::w.RefuseThreads = letter == 'R' || letter == 'r';
     }
 
@@ -138,8 +138,8 @@ TEST_F(PopupRulesTest, ConnectedRule) {
         SCOPED_TRACE(c.Name);
         Prepare(c);
         EXPECT_EQ(RunConnected(c.Script), c.Expected);
-        EXPECT_EQ(PopupDelayCount, c.CountAfter);
-        EXPECT_EQ(OfflineHideCount, 0);
+        EXPECT_EQ(g_PopupDelayCount, c.CountAfter);
+        EXPECT_EQ(g_OfflineHideCount, 0);
     }
 }
 
@@ -149,10 +149,10 @@ TEST_F(PopupRulesTest, AShowCountedTowardsIsSpentByTheNextHide) {
     // once, the counter already standing above the hide delay of 2.
     Prepare({"", 2, 5, 2, true, "", "", 0});
     EXPECT_EQ(RunConnected("TTT"), "...");
-    PopupHidden = 0;
+    g_PopupHidden = 0;
     fake::w.Items[kPopupWindow].Visible = true;
     EXPECT_EQ(RunConnected("n"), "H");
-    EXPECT_EQ(PopupDelayCount, 0);
+    EXPECT_EQ(g_PopupDelayCount, 0);
 }
 
 TEST_F(PopupRulesTest, OfflineRule) {
@@ -172,8 +172,8 @@ TEST_F(PopupRulesTest, OfflineRule) {
         SCOPED_TRACE(c.Name);
         Prepare(c);
         EXPECT_EQ(RunOffline(c.Script), c.Expected);
-        EXPECT_EQ(OfflineHideCount, c.CountAfter);
-        EXPECT_EQ(PopupDelayCount, 0);
+        EXPECT_EQ(g_OfflineHideCount, c.CountAfter);
+        EXPECT_EQ(g_PopupDelayCount, 0);
     }
 }
 
@@ -213,7 +213,7 @@ TEST_F(PopupTickTest, ShowDelay3ShowsOnTheFourthProcessedConnectedTick) {
     EXPECT_EQ(fake::w.ThreadsStarted, 0u);
     Tick(5000, 1000);
     EXPECT_TRUE(Visible());
-    EXPECT_EQ(PopupHidden, 0);
+    EXPECT_EQ(g_PopupHidden, 0);
     EXPECT_EQ(Popup().Alpha, 77);
     EXPECT_EQ(Popup().X, 1024 - 284); // placed above the notification area
     EXPECT_EQ(fake::w.ThreadsStarted, 1u);
@@ -222,7 +222,7 @@ TEST_F(PopupTickTest, ShowDelay3ShowsOnTheFourthProcessedConnectedTick) {
 TEST_F(PopupTickTest, ExactlyHundredKeepsThePopupThoughNothingIsCounted) {
     g_AppState.PopupMode = 2;
     g_AppState.HideDelay = 0;
-    PopupHidden = 0;
+    g_PopupHidden = 0;
     fake::w.Items[platform::kPopupWindow].Visible = true;
     StartConnected(1000, 1000);
     Tick(1100, 1000); // dIn = 100
@@ -233,13 +233,13 @@ TEST_F(PopupTickTest, ExactlyHundredKeepsThePopupThoughNothingIsCounted) {
     EXPECT_EQ(S().TotalIn, 101);
     Tick(1101, 1000); // no traffic: hide at once with delay 0
     EXPECT_FALSE(Visible());
-    EXPECT_EQ(PopupHidden, 1);
+    EXPECT_EQ(g_PopupHidden, 1);
 }
 
 TEST_F(PopupTickTest, TheRuleSeesTheTicksDeltasAcrossAWrapAndAnInterfaceChange) {
     g_AppState.PopupMode = 2;
     g_AppState.HideDelay = 0;
-    PopupHidden = 0;
+    g_PopupHidden = 0;
     fake::w.Items[platform::kPopupWindow].Visible = true;
     StartConnected(0xFFFFFF00u, 5000);
     Tick(0x100, 5000); // the counter wrapped: 512 bytes came in
@@ -266,7 +266,7 @@ TEST_F(PopupTickTest, OfflineHideOnTheProcessedTickAfterHideDelayPlusOne) {
     }
     TickOffline();
     EXPECT_FALSE(Visible());
-    EXPECT_EQ(PopupHidden, 1);
+    EXPECT_EQ(g_PopupHidden, 1);
     EXPECT_EQ(fake::w.ThreadsStarted, 2u);
 }
 

@@ -294,27 +294,27 @@ TEST(RegistryStoreDeathTest, UseBeforeFlagInitShowsTheMessageAndEnds) {
 constexpr char kRunSub[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
 TEST(Autorun, RunKeyPaths) {
-    EXPECT_EQ(RunKeyPath(0, 1),
+    EXPECT_EQ(RunKeyPath(kRunCurrentUser, kRunEveryStart),
               "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
-    EXPECT_EQ(RunKeyPath(2, 5), RunKeyPath(0, 1));
-    EXPECT_EQ(RunKeyPath(1, 1),
+    EXPECT_EQ(RunKeyPath(static_cast<RunScope>(2), static_cast<RunPermanence>(5)), RunKeyPath(kRunCurrentUser, kRunEveryStart));
+    EXPECT_EQ(RunKeyPath(kRunMachine, kRunEveryStart),
               "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
-    EXPECT_EQ(RunKeyPath(1, 0), RunKeyPath(1, 1) + "Once");
-    EXPECT_EQ(RunKeyPath(0, 0), RunKeyPath(0, 1) + "Once");
+    EXPECT_EQ(RunKeyPath(kRunMachine, kRunOnce), RunKeyPath(kRunMachine, kRunEveryStart) + "Once");
+    EXPECT_EQ(RunKeyPath(kRunCurrentUser, kRunOnce), RunKeyPath(kRunCurrentUser, kRunEveryStart) + "Once");
 }
 
 TEST_F(RegistryTest, RunValueReadWriteAndDelete) {
-    EXPECT_EQ(RunValueRead(0, 1, kRunValueName), ""); // neither value nor key
-    RunValueWrite(0, 1, kRunValueName, "\"C:\\Program Files\\Pelmora\\pelmora.exe\"");
+    EXPECT_EQ(RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName), ""); // neither value nor key
+    RunValueWrite(kRunCurrentUser, kRunEveryStart, kRunValueName, "\"C:\\Program Files\\Pelmora\\pelmora.exe\"");
     EXPECT_EQ(fake::ValueText(RegRoot::CurrentUser, kRunSub, "Pelmora"),
               "\"C:\\Program Files\\Pelmora\\pelmora.exe\"");
     EXPECT_EQ(fake::FindValue(RegRoot::CurrentUser, kRunSub, "Pelmora")->Type, platform::kRegSz);
-    EXPECT_EQ(RunValueRead(0, 1, kRunValueName), "\"C:\\Program Files\\Pelmora\\pelmora.exe\"");
-    RunValueWrite(0, 1, kRunValueName, "");
-    EXPECT_EQ(RunValueRead(0, 1, kRunValueName), "Empty");
-    RunValueDelete(0, 1, kRunValueName);
+    EXPECT_EQ(RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName), "\"C:\\Program Files\\Pelmora\\pelmora.exe\"");
+    RunValueWrite(kRunCurrentUser, kRunEveryStart, kRunValueName, "");
+    EXPECT_EQ(RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName), "Empty");
+    RunValueDelete(kRunCurrentUser, kRunEveryStart, kRunValueName);
     EXPECT_EQ(fake::FindValue(RegRoot::CurrentUser, kRunSub, "Pelmora"), nullptr);
-    EXPECT_EQ(RunValueRead(0, 1, kRunValueName), "");
+    EXPECT_EQ(RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName), "");
     EXPECT_EQ(fake::FindKey(RegRoot::CurrentUser, string(kRunSub) + "Once"), nullptr);
 }
 

@@ -309,19 +309,19 @@ TEST(SettingsPreview, NeverHidesAVisiblePopupAndAlwaysShowsAHiddenOneAtOnce) {
     for (const Case& c : cases) {
         fake::Reset();
         fake::w.RefuseThreads = c.RefuseThreads;
-        FadeBusy.store(1); // a fade that runs does not hold the preview back
+        g_FadeBusy.store(1); // a fade that runs does not hold the preview back
         g_FadeRequest = FadeRequest{7, 230, platform::kPopupWindow};
-        PopupHidden = c.Hidden;
+        g_PopupHidden = c.Hidden;
         PreviewPopupFade(c.Mode);
         const std::string what = "mode " + std::to_string(c.Mode) + " hidden " +
                                  std::to_string(c.Hidden) + (c.RefuseThreads ? " refused" : "");
         EXPECT_EQ(fake::w.ThreadsStarted, c.Fades) << what;
         EXPECT_EQ(g_FadeRequest.Hide, c.HideAsked) << what;
         EXPECT_EQ(g_FadeRequest.Alpha, 230) << what;
-        EXPECT_EQ(PopupHidden, c.HiddenAfter) << what;
+        EXPECT_EQ(g_PopupHidden, c.HiddenAfter) << what;
         EXPECT_EQ(g_AppState.PopupMode, 0) << what; // only Save changes the mode
     }
-    FadeBusy.store(0);
+    g_FadeBusy.store(0);
 }
 
 TEST(SettingsAutorun, TheRunValueFollowsTheBoxAndAnExistingValueIsKept) {

@@ -17,8 +17,8 @@ protected:
         g_AppState = AppState{};
         g_AppState.LimitTrafficType = 0;
         ResetPopupRules();
-        PopupHidden = 1; // as start-up leaves it
-        FadeBusy.store(0);
+        g_PopupHidden = 1; // as start-up leaves it
+        g_FadeBusy.store(0);
         fake::g.IconPresent = true;
         fake::g.IconImage = platform::kImageDisconnected;
     }

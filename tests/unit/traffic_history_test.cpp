@@ -131,7 +131,7 @@ TEST_F(HistoryTest, EverySaveOfTheTotalsReplacesHistoryCsvWhole) {
     SaveAppState(g_AppState);
     EXPECT_EQ(fake::FileBytes(kPath), "date,in_bytes,out_bytes\r\n2027-01-05,4096,1024\r\n");
     EXPECT_FALSE(fake::FileExists(kPath + ".new"));
-    EXPECT_NE(fake::FileBytes(TempDirPath + kDataFile1).find("All_InTrafic = 5096"), std::string::npos);
+    EXPECT_NE(fake::FileBytes(g_TempDirPath + kDataFile1).find("All_InTrafic = 5096"), std::string::npos);
     platform::FileClose(holder);
     SaveAppState(g_AppState);
     EXPECT_EQ(fake::FileBytes(kPath),

@@ -397,8 +397,8 @@ TEST_F(Program, TabAndShiftTabMoveTheFocusAmongEnabledVisibleTabStops) {
 
 TEST_F(Program, TheTrayMenuHoldsItsFourCommandsAndASeparator) {
     BuildTrayMenu();
-    ASSERT_NE(TrayMenu, nullptr);
-    ASSERT_EQ(GetMenuItemCount(TrayMenu), 5);
+    ASSERT_NE(g_TrayMenu, nullptr);
+    ASSERT_EQ(GetMenuItemCount(g_TrayMenu), 5);
     const UINT ids[] = {CMD_STATISTICS, CMD_SETTINGS, CMD_ABOUT, 0, CMD_EXIT};
     const char* texts[] = {"\xD1\xF2\xE0\xF2\xE8\xF1\xF2\xE8\xEA\xE0",  // "Статистика"
                            "\xCD\xE0\xF1\xF2\xF0\xEE\xE9\xEA\xE8",      // "Настройки"
@@ -412,7 +412,7 @@ TEST_F(Program, TheTrayMenuHoldsItsFourCommandsAndASeparator) {
         info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STRING | MIIM_SUBMENU | MIIM_STATE;
         info.dwTypeData = text;
         info.cch = sizeof text;
-        ASSERT_TRUE(GetMenuItemInfoA(TrayMenu, i, TRUE, &info));
+        ASSERT_TRUE(GetMenuItemInfoA(g_TrayMenu, i, TRUE, &info));
         EXPECT_EQ(info.fType, i == 3 ? static_cast<UINT>(MFT_SEPARATOR) : MFT_STRING);
         EXPECT_EQ(info.wID, ids[i]);
         EXPECT_EQ(std::string(text), texts[i]);

@@ -69,7 +69,7 @@ TEST(Win32Fade, TheThreadFadesARealWindowInAndOutOnItsOwnCopy) {
     request = FadeRequest{1, 3, 2}; // the thread must not see this
     std::vector<int> seen;
     ASSERT_TRUE(PumpUntil(
-        w, &seen, [&] { return FadeBusy.load() == 0 && IsWindowVisible(w) && Alpha(w) == 200; }));
+        w, &seen, [&] { return g_FadeBusy.load() == 0 && IsWindowVisible(w) && Alpha(w) == 200; }));
     EXPECT_EQ(Alpha(w), 200);
     for (size_t i = 0; i < seen.size(); ++i) {
         // Every alpha seen lies on the way up: 0, then 2, 10, ... 194, then 200.
@@ -85,7 +85,7 @@ TEST(Win32Fade, TheThreadFadesARealWindowInAndOutOnItsOwnCopy) {
 
     seen.clear();
     ASSERT_TRUE(StartFade(FadeRequest{1, 200, 1}));
-    ASSERT_TRUE(PumpUntil(w, &seen, [&] { return FadeBusy.load() == 0 && !IsWindowVisible(w); }));
+    ASSERT_TRUE(PumpUntil(w, &seen, [&] { return g_FadeBusy.load() == 0 && !IsWindowVisible(w); }));
     EXPECT_EQ(Alpha(w), 200); // back at full opacity for the next show
     for (size_t i = 0; i < seen.size(); ++i) {
         EXPECT_TRUE(OnTheWay(seen[i], 200)) << seen[i]; // 200, 192, ... 8
@@ -123,7 +123,7 @@ TEST(Win32Fade, AFadeInPartWayThroughAFadeOutEndsShownAndTakesNoFocus) {
     // Shown from hidden, the popup leaves the user's window in front and its
     // focus where it was.
     ASSERT_TRUE(StartFade(FadeRequest{0, 160, 1}));
-    ASSERT_TRUE(PumpUntil(w, &seen, [&] { return FadeBusy.load() == 0 && Alpha(w) == 160; }));
+    ASSERT_TRUE(PumpUntil(w, &seen, [&] { return g_FadeBusy.load() == 0 && Alpha(w) == 160; }));
     EXPECT_EQ(GetForegroundWindow(), user.Frame);
     EXPECT_EQ(GetFocus(), user.Edit);
 
@@ -132,7 +132,7 @@ TEST(Win32Fade, AFadeInPartWayThroughAFadeOutEndsShownAndTakesNoFocus) {
     // for; the older fade would hide the window at its end.
     ASSERT_TRUE(PumpUntil(w, &seen, [&] { return Alpha(w) >= 0 && Alpha(w) <= 120; }));
     ASSERT_TRUE(StartFade(FadeRequest{0, 160, 1}));
-    ASSERT_TRUE(PumpUntil(w, &seen, [&] { return FadeBusy.load() == 0; }));
+    ASSERT_TRUE(PumpUntil(w, &seen, [&] { return g_FadeBusy.load() == 0; }));
     // Both threads have done with the window by now.
     const DWORD start = GetTickCount();
     PumpUntil(w, &seen, [&] { return GetTickCount() - start > 500; });

@@ -59,7 +59,7 @@ class MenuSkinAttach : public ::testing::Test {
 TEST_F(MenuSkinAttach, ItemsBecomeOwnerDrawnKeepTheirTextsAndLoseTheirIcons) {
     HMENU m = TrayLikeMenu();
     SetMenuItemIcon(m, 1, AnIcon());
-    ASSERT_EQ(AttachMenu(m, 1, 1, nullptr), 1);
+    ASSERT_EQ(AttachMenu(m, kMenuAttach, kMenuKindPopup, nullptr), 1);
     const char* texts[] = {"Настройки", "О программе", "", "Выход"};
     for (int pos = 0; pos < 4; ++pos) {
         const ItemState s = ItemAt(m, pos);
@@ -74,20 +74,20 @@ TEST_F(MenuSkinAttach, ItemsBecomeOwnerDrawnKeepTheirTextsAndLoseTheirIcons) {
     EXPECT_EQ(ItemAt(m, 0).Data, reinterpret_cast<ULONG_PTR>(AnIcon()));
     EXPECT_EQ(ItemAt(m, 3).Data, reinterpret_cast<ULONG_PTR>(AnIcon()));
     // Attached again: still one entry, and the items converted again without icons.
-    ASSERT_EQ(AttachMenu(m, 1, 2, nullptr), 1);
+    ASSERT_EQ(AttachMenu(m, kMenuAttach, kMenuKindPopupToo, nullptr), 1);
     EXPECT_EQ(ItemAt(m, 0).Data, 0u);
     EXPECT_EQ(ItemAt(m, 3).Data, 0u);
     EXPECT_TRUE(OwnerDrawn(m, 3));
 
     // Detached: plain strings and a separator again; a second detach fails.
-    ASSERT_EQ(AttachMenu(m, 0, 1, nullptr), 1);
+    ASSERT_EQ(AttachMenu(m, kMenuDetach, kMenuKindPopup, nullptr), 1);
     for (int pos = 0; pos < 4; ++pos) {
         const ItemState s = ItemAt(m, pos);
         EXPECT_FALSE(s.Type & MFT_OWNERDRAW) << pos;
         EXPECT_EQ((s.Type & MFT_SEPARATOR) != 0, pos == 2) << pos;
         EXPECT_EQ(s.Text, texts[pos]) << pos;
     }
-    EXPECT_EQ(AttachMenu(m, 0, 1, nullptr), 0);
+    EXPECT_EQ(AttachMenu(m, kMenuDetach, kMenuKindPopup, nullptr), 0);
     DestroyMenu(m);
 }
 
@@ -104,13 +104,13 @@ TEST_F(MenuSkinAttach, SubmenusAreConvertedDownToNineLevels) {
         AppendMenuA(levels[i], MF_POPUP, reinterpret_cast<UINT_PTR>(levels[i + 1]), "Дальше");
     AppendMenuA(levels[0], MF_STRING, 100, "Корень");
 
-    ASSERT_EQ(AttachMenu(levels[0], 1, 1, nullptr), 1);
+    ASSERT_EQ(AttachMenu(levels[0], kMenuAttach, kMenuKindPopup, nullptr), 1);
     for (int i = 0; i < 12; ++i) {
         EXPECT_EQ(OwnerDrawn(levels[i], 0), i <= 9) << "level " << i;
         EXPECT_EQ(ItemAt(levels[i], 0).Text, i == 0 ? "Дальше" : "Уровень " + std::to_string(i));
     }
     EXPECT_EQ(GetSubMenu(levels[0], 0), levels[1]); // the item still opens its submenu
-    ASSERT_EQ(AttachMenu(levels[0], 0, 1, nullptr), 1);
+    ASSERT_EQ(AttachMenu(levels[0], kMenuDetach, kMenuKindPopup, nullptr), 1);
     for (int i = 0; i < 12; ++i)
         EXPECT_FALSE(OwnerDrawn(levels[i], 0)) << "level " << i;
     DestroyMenu(levels[0]);
@@ -130,7 +130,7 @@ HMENU BarWithFileMenu(HMENU* file) {
 TEST_F(MenuSkinAttach, AMenuBarWithoutItsWindowKeepsItsOwnItemsPlain) {
     HMENU file = nullptr;
     HMENU bar = BarWithFileMenu(&file);
-    ASSERT_EQ(AttachMenu(bar, 1, 0, nullptr), 1);
+    ASSERT_EQ(AttachMenu(bar, kMenuAttach, kMenuKindBar, nullptr), 1);
     EXPECT_FALSE(OwnerDrawn(bar, 0));
     EXPECT_FALSE(OwnerDrawn(bar, 1));
     EXPECT_EQ(ItemAt(bar, 0).Text, "&Файл");
@@ -148,20 +148,20 @@ TEST_F(MenuSkinAttach, InvalidArgumentsChangeNothing) {
     RegisterClassA(&wc);
     HWND window = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                   nullptr, nullptr);
-    EXPECT_EQ(AttachMenu(nullptr, 1, 1, nullptr), 0);
-    EXPECT_EQ(AttachMenu(reinterpret_cast<HMENU>(window), 1, 1, nullptr), 0);
+    EXPECT_EQ(AttachMenu(nullptr, kMenuAttach, kMenuKindPopup, nullptr), 0);
+    EXPECT_EQ(AttachMenu(reinterpret_cast<HMENU>(window), kMenuAttach, kMenuKindPopup, nullptr), 0);
     EXPECT_EQ(AttachMenu(m, 2, 1, nullptr), 0);
     EXPECT_EQ(AttachMenu(m, -1, 1, nullptr), 0);
     EXPECT_EQ(AttachMenu(m, 1, 3, nullptr), 0);
     EXPECT_EQ(AttachMenu(m, 1, -1, window), 0);
-    EXPECT_EQ(AttachMenu(m, 0, 1, nullptr), 0); // never attached
+    EXPECT_EQ(AttachMenu(m, kMenuDetach, kMenuKindPopup, nullptr), 0); // never attached
     for (int pos = 0; pos < 4; ++pos)
         EXPECT_FALSE(OwnerDrawn(m, pos)) << pos;
 
-    EXPECT_EQ(SetMenuItemIcon(m, 1, nullptr), 0);
-    EXPECT_EQ(SetMenuItemIcon(m, 1, reinterpret_cast<HICON>(-1)), 0);
-    EXPECT_EQ(SetMenuItemIcon(reinterpret_cast<HMENU>(window), 1, AnIcon()), 0);
-    EXPECT_EQ(SetMenuItemIcon(nullptr, 1, AnIcon()), 0);
+    SetMenuItemIcon(m, 1, nullptr);
+    SetMenuItemIcon(m, 1, reinterpret_cast<HICON>(-1));
+    SetMenuItemIcon(reinterpret_cast<HMENU>(window), 1, AnIcon());
+    SetMenuItemIcon(nullptr, 1, AnIcon());
     EXPECT_EQ(ItemAt(m, 0).Data, 0u);
 
     MenuStyle before, after;
@@ -172,12 +172,12 @@ TEST_F(MenuSkinAttach, InvalidArgumentsChangeNothing) {
     EXPECT_EQ(after.SelTop, before.SelTop);
     EXPECT_EQ(after.ItemBack, before.ItemBack);
     EXPECT_EQ(after.IconColumnWidth, before.IconColumnWidth);
-    EXPECT_EQ(GetMenuStyle(nullptr), 0);
-    EXPECT_EQ(SetMenuStyle(nullptr), 0);
-    EXPECT_EQ(MenuSkinCallback(window, WM_MEASUREITEM, 0, 0), 0);
-    EXPECT_EQ(MenuSkinCallback(window, WM_DRAWITEM, 0, 0), 0);
+    GetMenuStyle(nullptr);
+    SetMenuStyle(nullptr);
+    MenuSkinCallback(window, WM_MEASUREITEM, 0, 0);
+    MenuSkinCallback(window, WM_DRAWITEM, 0, 0);
 
-    EXPECT_EQ(SetMenuPreset(0), 1);
+    EXPECT_EQ(SetMenuPreset(kMenuPresetSystem), 1);
     GetMenuStyle(&after);
     EXPECT_EQ(after.SelTop, static_cast<int32_t>(GetSysColor(COLOR_HIGHLIGHT)));
     EXPECT_EQ(after.ItemBack, static_cast<int32_t>(GetSysColor(COLOR_MENU)));
@@ -200,7 +200,7 @@ class MenuSkinBar : public MenuSkinAttach {
 
     void SetUp() override {
         MenuSkinAttach::SetUp();
-        SetMenuPreset(5);
+        SetMenuPreset(kMenuPresetLilac);
         WNDCLASSA wc = {};
         wc.lpfnWndProc = DefWindowProcA;
         wc.lpszClassName = "MenuSkinBarWindow";
@@ -209,7 +209,7 @@ class MenuSkinBar : public MenuSkinAttach {
         Window = CreateWindowExA(0, wc.lpszClassName, "", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200,
                                  nullptr, Bar, nullptr, nullptr);
         ASSERT_NE(Window, nullptr);
-        ASSERT_EQ(AttachMenu(Bar, 1, 0, Window), 1);
+        ASSERT_EQ(AttachMenu(Bar, kMenuAttach, kMenuKindBar, Window), 1);
     }
     void TearDown() override { DestroyWindow(Window); }
 

@@ -92,7 +92,7 @@ class MenuSkinPaint : public ::testing::Test {
 
         InitMenuSkin();
         SkinTrayMenu(Tray);
-        AttachMenu(Other, 1, 2, nullptr);
+        AttachMenu(Other, kMenuAttach, kMenuKindPopupToo, nullptr);
         ItemWidth = 160;
     }
 
@@ -108,7 +108,7 @@ class MenuSkinPaint : public ::testing::Test {
         MEASUREITEMSTRUCT m = {};
         m.CtlType = ODT_MENU;
         m.itemID = id;
-        EXPECT_EQ(MenuSkinCallback(Owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&m)), 0);
+        MenuSkinCallback(Owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&m));
         return SIZE{static_cast<LONG>(m.itemWidth), static_cast<LONG>(m.itemHeight)};
     }
 
@@ -136,7 +136,7 @@ class MenuSkinPaint : public ::testing::Test {
         d.hDC = c.Dc;
         d.rcItem = {left, 0, c.Width, c.Height};
         d.itemData = ItemData(menu, id);
-        EXPECT_EQ(MenuSkinCallback(Owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&d)), 0);
+        MenuSkinCallback(Owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&d));
     }
 
     static int TextItemHeight() { return Measure(kSettings).cy; }
@@ -406,12 +406,12 @@ TEST_F(MenuSkinPaint, AMenuOfKindTwoIsPaintedAsAPopupAndControlsAreLeftAlone) {
     Draw(two, Other, kChecked, ODS_SELECTED);
     HMENU popup = CreatePopupMenu();
     AppendMenuA(popup, MF_STRING, kChecked, "Отметка");
-    ASSERT_EQ(AttachMenu(popup, 1, 1, nullptr), 1);
+    ASSERT_EQ(AttachMenu(popup, kMenuAttach, kMenuKindPopup, nullptr), 1);
     Draw(one, popup, kChecked, ODS_SELECTED);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < ItemWidth; ++x)
             ASSERT_EQ(Hex(two.At(x, y)), Hex(one.At(x, y))) << x << "," << y;
-    AttachMenu(popup, 0, 1, nullptr);
+    AttachMenu(popup, kMenuDetach, kMenuKindPopup, nullptr);
     DestroyMenu(popup);
 
     Canvas button(40, 20);

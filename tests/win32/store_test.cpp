@@ -164,7 +164,7 @@ TEST(Win32Registry, PathsRootsAndMachines) {
 }
 
 TEST(Win32Registry, FlagInitOnTheSettingsKey) {
-    ASSERT_TRUE(FlagInit(SettingsKeyPath));
+    ASSERT_TRUE(FlagInit(kSettingsKeyPath));
     HKEY key;
     ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSettingsSub, 0, KEY_READ, &key), ERROR_SUCCESS);
     RegCloseKey(key);
@@ -179,7 +179,7 @@ TEST(Win32Registry, FlagInitOnTheSettingsKey) {
 void TestTheSettingsKey(int times, HANDLE untilEnds) {
     int failed = 0, done = 0;
     while (done < times || (untilEnds != nullptr && WaitForSingleObject(untilEnds, 0) == WAIT_TIMEOUT)) {
-        failed += FlagInit(SettingsKeyPath) ? 0 : 1;
+        failed += FlagInit(kSettingsKeyPath) ? 0 : 1;
         ++done;
     }
     EXPECT_EQ(failed, 0) << "of " << done;
@@ -192,7 +192,7 @@ TEST(Win32FlagInitChild, TestsTheSettingsKeyManyTimes) {
 }
 
 TEST(Win32Registry, TwoProcessesTestingTheSettingsKeyAtOnceBothSucceed) {
-    ASSERT_TRUE(FlagInit(SettingsKeyPath));
+    ASSERT_TRUE(FlagInit(kSettingsKeyPath));
     const size_t values = ValueCount(HKEY_LOCAL_MACHINE, kSettingsSub);
     HANDLE child = testwin::StartChildTest("Win32FlagInitChild.*");
     ASSERT_NE(child, nullptr);
@@ -203,19 +203,19 @@ TEST(Win32Registry, TwoProcessesTestingTheSettingsKeyAtOnceBothSucceed) {
 
 TEST(Win32Registry, TheCurrentUsersRunValue) {
     const char* runSub = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-    EXPECT_EQ(RunValueRead(0, 1, kRunValueName), "");
-    RunValueWrite(0, 1, kRunValueName, "\"C:\\Program Files\\Pelmora\\pelmora.exe\"");
+    EXPECT_EQ(RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName), "");
+    RunValueWrite(kRunCurrentUser, kRunEveryStart, kRunValueName, "\"C:\\Program Files\\Pelmora\\pelmora.exe\"");
     DWORD type = 0;
     string data;
     ASSERT_TRUE(GetRaw(HKEY_CURRENT_USER, runSub, "Pelmora", &type, &data));
     EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
     EXPECT_EQ(data, "\"C:\\Program Files\\Pelmora\\pelmora.exe\"\0"s);
-    EXPECT_EQ(RunValueRead(0, 1, kRunValueName), "\"C:\\Program Files\\Pelmora\\pelmora.exe\"");
-    RunValueWrite(0, 1, kRunValueName, "");
-    EXPECT_EQ(RunValueRead(0, 1, kRunValueName), "Empty");
-    RunValueDelete(0, 1, kRunValueName);
+    EXPECT_EQ(RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName), "\"C:\\Program Files\\Pelmora\\pelmora.exe\"");
+    RunValueWrite(kRunCurrentUser, kRunEveryStart, kRunValueName, "");
+    EXPECT_EQ(RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName), "Empty");
+    RunValueDelete(kRunCurrentUser, kRunEveryStart, kRunValueName);
     EXPECT_FALSE(GetRaw(HKEY_CURRENT_USER, runSub, "Pelmora", &type, &data));
-    EXPECT_EQ(RunValueRead(0, 1, kRunValueName), "");
+    EXPECT_EQ(RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName), "");
 }
 
 // ---- Data files with real share modes ---------------------------------------
@@ -224,7 +224,7 @@ class Win32DataFile : public ::testing::Test {
   protected:
     void SetUp() override {
         TakeTempDirPath();
-        path = TempDirPath + "pelmora_data_test.kdl";
+        path = g_TempDirPath + "pelmora_data_test.kdl";
         DeleteFileA(path.c_str());
     }
     void TearDown() override {
@@ -235,12 +235,12 @@ class Win32DataFile : public ::testing::Test {
 };
 
 TEST_F(Win32DataFile, TheTempDirectoryIsALongPathWithABackslash) {
-    ASSERT_FALSE(TempDirPath.empty());
-    EXPECT_EQ(TempDirPath.back(), '\\');
-    const DWORD attributes = GetFileAttributesA(TempDirPath.c_str());
+    ASSERT_FALSE(g_TempDirPath.empty());
+    EXPECT_EQ(g_TempDirPath.back(), '\\');
+    const DWORD attributes = GetFileAttributesA(g_TempDirPath.c_str());
     ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY);
-    EXPECT_EQ(TempDirPath.find('~'), string::npos);
+    EXPECT_EQ(g_TempDirPath.find('~'), string::npos);
 }
 
 TEST_F(Win32DataFile, ANewFileAndAWriteBack) {
@@ -296,10 +296,10 @@ TEST_F(Win32DataFile, WhileHeldOpenASecondWriterIsRefusedAndAReaderLetIn) {
 
 TEST_F(Win32DataFile, OpenFailsForAMissingFileOrADirectory) {
     DataFile f;
-    EXPECT_FALSE(f.Open(TempDirPath + "no_such_file.kdl"));
-    EXPECT_FALSE(f.Open(TempDirPath));
-    EXPECT_FALSE(f.Create(TempDirPath));
-    EXPECT_EQ(GetFileAttributesA((TempDirPath + "no_such_file.kdl").c_str()),
+    EXPECT_FALSE(f.Open(g_TempDirPath + "no_such_file.kdl"));
+    EXPECT_FALSE(f.Open(g_TempDirPath));
+    EXPECT_FALSE(f.Create(g_TempDirPath));
+    EXPECT_EQ(GetFileAttributesA((g_TempDirPath + "no_such_file.kdl").c_str()),
               INVALID_FILE_ATTRIBUTES);
 }
 
@@ -309,12 +309,12 @@ class Win32Store : public ::testing::Test {
   protected:
     void SetUp() override {
         TakeTempDirPath();
-        file1 = TempDirPath + kDataFile1;
-        file2 = TempDirPath + kDataFile2;
+        file1 = g_TempDirPath + kDataFile1;
+        file2 = g_TempDirPath + kDataFile2;
     }
     static void Forget() {
-        DeleteFileA((TempDirPath + kDataFile1).c_str());
-        DeleteFileA((TempDirPath + kDataFile2).c_str());
+        DeleteFileA((g_TempDirPath + kDataFile1).c_str());
+        DeleteFileA((g_TempDirPath + kDataFile2).c_str());
         RegDeleteKeyA(HKEY_LOCAL_MACHINE, kSettingsSub);
     }
     static AppState Start() {
@@ -335,7 +335,7 @@ class Win32Store : public ::testing::Test {
 
 TEST_F(Win32Store, AFirstStartMakesTheFilesAndTheFifteenValues) {
     Forget();
-    PopupHidden = 1;
+    g_PopupHidden = 1;
     const AppState s = Start();
     const string created = "AllTrafic = 0\r\nAll_InTrafic = 0\r\nAll_OutTrafic = 0\r\n";
     EXPECT_EQ(ReadFileBytes(file1), created);
@@ -349,7 +349,7 @@ TEST_F(Win32Store, AFirstStartMakesTheFilesAndTheFifteenValues) {
     EXPECT_EQ(s.PopupMode, 2);
     EXPECT_EQ(s.LimitMB, 450);
     EXPECT_EQ(s.HideDelay, 2);
-    EXPECT_EQ(PopupHidden, 0);
+    EXPECT_EQ(g_PopupHidden, 0);
 }
 
 TEST_F(Win32Store, SavedTotalsComeBackWhicheverSingleCopyIsLost) {
@@ -364,7 +364,7 @@ TEST_F(Win32Store, SavedTotalsComeBackWhicheverSingleCopyIsLost) {
         s.TotalOut = 2000000000;
         s.Opacity = 120;
         s.LimitMB = 9000;
-        PopupHidden = 1;
+        g_PopupHidden = 1;
         SaveAppState(s);
         EXPECT_EQ(ReadFileBytes(file1), "AllTrafic = 6000000000\r\nAll_InTrafic = 4000000000\r\n"
                                         "All_OutTrafic = 2000000000\r\n");
@@ -386,14 +386,14 @@ TEST_F(Win32Store, SavedTotalsComeBackWhicheverSingleCopyIsLost) {
         if (w == "file damaged")
             WriteFileBytes(file2, "AllTrafic = 1\r\nAll_OutTrafic = x\r\n");
 
-        PopupHidden = 0;
+        g_PopupHidden = 0;
         const AppState loaded = Start();
         EXPECT_EQ(loaded.TotalAll, 6000000000);
         EXPECT_EQ(loaded.TotalIn, 4000000000);
         EXPECT_EQ(loaded.TotalOut, 2000000000);
         EXPECT_EQ(loaded.Opacity, 120);
         EXPECT_EQ(loaded.LimitMB, 9000);
-        EXPECT_EQ(PopupHidden, 1);
+        EXPECT_EQ(g_PopupHidden, 1);
     }
 }
 

@@ -20,10 +20,10 @@ namespace {
 // except a close request at the tray host: a program asked to end must end,
 // so that one is remembered apart and handed over once the ring is empty.
 constexpr int kKeptCapacity = 64;
-LoopEvent g_kept[kKeptCapacity];
-int g_keptFirst = 0;
-int g_keptCount = 0;
-bool g_closePending = false;
+LoopEvent g_Kept[kKeptCapacity];
+int g_KeptFirst = 0;
+int g_KeptCount = 0;
+bool g_ClosePending = false;
 
 enum class Next { Continue, ShutDown };
 
@@ -113,27 +113,27 @@ void KeepLoopEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     // are kept.
     if (message == kMsgTrayNotify && win32::MessageBoxOpen())
         return;
-    if (g_keptCount == kKeptCapacity) {
+    if (g_KeptCount == kKeptCapacity) {
         if (number == platform::kTrayHostWindow && message == kMsgCloseRequest)
-            g_closePending = true;
+            g_ClosePending = true;
         return;
     }
-    g_kept[(g_keptFirst + g_keptCount) % kKeptCapacity] =
+    g_Kept[(g_KeptFirst + g_KeptCount) % kKeptCapacity] =
         LoopEvent{number, message, wParam, lParam};
-    ++g_keptCount;
+    ++g_KeptCount;
 }
 
 bool TakeLoopEvent(LoopEvent* event) {
-    if (g_keptCount == 0) {
-        if (!g_closePending)
+    if (g_KeptCount == 0) {
+        if (!g_ClosePending)
             return false;
-        g_closePending = false;
+        g_ClosePending = false;
         *event = LoopEvent{platform::kTrayHostWindow, kMsgCloseRequest, 0, 0};
         return true;
     }
-    *event = g_kept[g_keptFirst];
-    g_keptFirst = (g_keptFirst + 1) % kKeptCapacity;
-    --g_keptCount;
+    *event = g_Kept[g_KeptFirst];
+    g_KeptFirst = (g_KeptFirst + 1) % kKeptCapacity;
+    --g_KeptCount;
     return true;
 }
 

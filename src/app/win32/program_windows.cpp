@@ -23,7 +23,7 @@ namespace {
 constexpr WORD kCmdNextControl = 0x7F01;
 constexpr WORD kCmdPreviousControl = 0x7F02;
 
-bool g_menuSkinRouting = false;
+bool g_MenuSkinRouting = false;
 
 constexpr int kProgramIcon = 1;
 
@@ -229,12 +229,12 @@ HACCEL TabAccelerators() {
 }
 
 void RouteMessagesThroughMenuSkin() {
-    g_menuSkinRouting = true;
+    g_MenuSkinRouting = true;
 }
 
 bool HandleCommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     *result = 0;
-    if (g_menuSkinRouting)
+    if (g_MenuSkinRouting)
         MenuSkinCallback(window, message, wParam, lParam);
     if (IsLoopEventMessage(message)) {
         KeepLoopEvent(window, message, wParam, lParam);

@@ -19,7 +19,7 @@ HWND CreateProgramWindow(int32_t number);
 HACCEL TabAccelerators();
 
 // From now on every message of the three windows is first handed to the
-// menu renderer (MenuSkinCallback), whose answer is not used.
+// menu renderer (MenuSkinCallback).
 void RouteMessagesThroughMenuSkin();
 
 // Common answers of the three window procedures. Each returns true when it

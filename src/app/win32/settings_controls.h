@@ -62,50 +62,70 @@ constexpr DWORD kLabel = SS_LEFT | WS_GROUP;
 constexpr DWORD kSpinEdit = ES_RIGHT | WS_TABSTOP;
 constexpr DWORD kSpinUpDown = UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS;
 
+// The makers of the table's rows, one per kind of control.
+constexpr ControlSpec Plain(int32_t id, const char* className, DWORD style, DWORD exStyle, int32_t x,
+                            int32_t y, int32_t width, int32_t height, const char* text) {
+    return ControlSpec{id, ControlKind::Plain, className, style, exStyle, x, y, width, height, text,
+                       0, 0, 0, nullptr};
+}
+constexpr ControlSpec Button(int32_t id, DWORD style, int32_t x, int32_t y, int32_t width,
+                             int32_t height, const char* text) {
+    return Plain(id, "Button", style, 0, x, y, width, height, text);
+}
+constexpr ControlSpec Label(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height,
+                            const char* text) {
+    return Plain(id, "Static", kLabel, 0, x, y, width, height, text);
+}
+constexpr ControlSpec TrackBar(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height,
+                               int32_t low, int32_t high) {
+    ControlSpec c = Plain(id, TRACKBAR_CLASSA, WS_TABSTOP, 0, x, y, width, height, "");
+    c.Low = low;
+    c.High = high;
+    return c;
+}
+constexpr ControlSpec SpinField(int32_t id, DWORD editStyle, int32_t x, int32_t y, int32_t width,
+                                int32_t height, int32_t low, int32_t high, const char* tooltip) {
+    return ControlSpec{id,     ControlKind::Spin, "EDIT", editStyle, WS_EX_CLIENTEDGE, x, y, width,
+                       height, "",                low,    high,      0,                tooltip};
+}
+constexpr ControlSpec Separator(int32_t x, int32_t y, int32_t width, int32_t height) {
+    return ControlSpec{kCtlNoNumber, ControlKind::Separator, "STATIC", SS_BITMAP, 0, x, y, width,
+                       height,       "",                     0,        0,         0, nullptr};
+}
+constexpr ControlSpec ImageButton(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height,
+                                  const char* text, int32_t image) {
+    return ControlSpec{id,     ControlKind::ImageButton, "Button", BS_RIGHT, 0, x, y, width,
+                       height, text,                     0,        0,        image, nullptr};
+}
+
 inline constexpr ControlSpec kSettingsControls[] = {
-    {kCtlPopupGroup, ControlKind::Plain, "Button", BS_GROUPBOX | WS_GROUP, 0, 10, 10, 335, 150,
-     "Всплывающее окно", 0, 0, 0, nullptr},
-    {kCtlModeNever, ControlKind::Plain, "Button", kRadio | WS_GROUP, 0, 20, 30, 110, 15,
-     "Не отображать", 0, 0, 0, nullptr},
-    {kCtlModeConnected, ControlKind::Plain, "Button", kRadio, 0, 20, 50, 215, 15,
-     "Отображать при наличии соединения", 0, 0, 0, nullptr},
-    {kCtlModeTraffic, ControlKind::Plain, "Button", kRadio, 0, 20, 70, 205, 15,
-     "Отображать при наличии трафика", 0, 0, 0, nullptr},
-    {kCtlModeAlways, ControlKind::Plain, "Button", kRadio, 0, 20, 90, 190, 15, "Всегда отображать",
-     0, 0, 0, nullptr},
-    {kCtlDoubleClick, ControlKind::Plain, "Button", kCheck, 0, 20, 115, 320, 15,
-     "Прятать/отображать по двойному клику по значку в трее", 0, 0, 0, nullptr},
-    {kCtlOpacityLabel, ControlKind::Plain, "Static", kLabel, 0, 20, 140, 104, 15,
-     "Прозрачность окна", 0, 0, 0, nullptr},
-    {kCtlOpacity, ControlKind::Plain, TRACKBAR_CLASSA, WS_TABSTOP, 0, 124, 136, 200, 20, "", 50,
-     255, 0, nullptr},
-    {kCtlResetHistory, ControlKind::Plain, "Button", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, 195,
-     225, 150, 24, "Сброс истории трафика", 0, 0, 0, nullptr},
-    {kCtlAutoRun, ControlKind::Plain, "Button", kCheck, 0, 20, 230, 165, 15,
-     "Автозагрузка программы", 0, 0, 0, nullptr},
-    {kCtlLimitEnabled, ControlKind::Plain, "Button", kCheck, 0, 20, 170, 144, 15,
-     "Допустимый лимит,  Мб", 0, 0, 0, nullptr},
-    {kCtlLimit, ControlKind::Spin, "EDIT", kSpinEdit, WS_EX_CLIENTEDGE, 180, 166, 50, 20, "", 10,
-     10000, 0, nullptr},
-    {kCtlShowDelay, ControlKind::Spin, "EDIT", kSpinEdit | ES_READONLY, WS_EX_CLIENTEDGE, 300, 40,
-     30, 20, "", 0, 90, 0,
-     "Через какое время после установки соединения или появления трафика отобразить окошко "
-     "над треем"},
-    {kCtlHideDelay, ControlKind::Spin, "EDIT", kSpinEdit | ES_READONLY, WS_EX_CLIENTEDGE, 300, 70,
-     30, 20, "", 0, 90, 0,
-     "Через какое время после пропадания связи с сетью или исчезновения трафика  скрыть "
-     "окошко над треем"},
-    {kCtlTrafficTypeLabel, ControlKind::Plain, "Static", kLabel, 0, 20, 200, 100, 15,
-     "Учитывать трафик", 0, 0, 0, nullptr},
-    {kCtlTrafficType, ControlKind::Plain, "ComboBox",
-     CBS_DROPDOWNLIST | CBS_HASSTRINGS | WS_BORDER | WS_VSCROLL | WS_TABSTOP | WS_GROUP,
-     WS_EX_CLIENTEDGE, 140, 194, 90, 80, "", 0, 0, 0, nullptr},
-    {kCtlNoNumber, ControlKind::Separator, "STATIC", SS_BITMAP, 0, 0, 260, kSeparatorWidth,
-     kSeparatorHeight, "", 0, 0, 0, nullptr},
-    {kCtlSave, ControlKind::ImageButton, "Button", BS_RIGHT, 0, 50, 270, 90, 28, "Сохранить ", 0, 0,
-     platform::kImageSave, nullptr},
-    {kCtlCancel, ControlKind::ImageButton, "Button", BS_RIGHT, 0, 220, 270, 80, 28, "Отмена  ", 0,
-     0, platform::kImageExit, nullptr},
+    Button(kCtlPopupGroup, BS_GROUPBOX | WS_GROUP, 10, 10, 335, 150, "Всплывающее окно"),
+    Button(kCtlModeNever, kRadio | WS_GROUP, 20, 30, 110, 15, "Не отображать"),
+    Button(kCtlModeConnected, kRadio, 20, 50, 215, 15, "Отображать при наличии соединения"),
+    Button(kCtlModeTraffic, kRadio, 20, 70, 205, 15, "Отображать при наличии трафика"),
+    Button(kCtlModeAlways, kRadio, 20, 90, 190, 15, "Всегда отображать"),
+    Button(kCtlDoubleClick, kCheck, 20, 115, 320, 15,
+           "Прятать/отображать по двойному клику по значку в трее"),
+    Label(kCtlOpacityLabel, 20, 140, 104, 15, "Прозрачность окна"),
+    TrackBar(kCtlOpacity, 124, 136, 200, 20, 50, 255),
+    Button(kCtlResetHistory, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 195, 225, 150, 24,
+           "Сброс истории трафика"),
+    Button(kCtlAutoRun, kCheck, 20, 230, 165, 15, "Автозагрузка программы"),
+    Button(kCtlLimitEnabled, kCheck, 20, 170, 144, 15, "Допустимый лимит,  Мб"),
+    SpinField(kCtlLimit, kSpinEdit, 180, 166, 50, 20, 10, 10000, nullptr),
+    SpinField(kCtlShowDelay, kSpinEdit | ES_READONLY, 300, 40, 30, 20, 0, 90,
+              "Через какое время после установки соединения или появления трафика отобразить "
+              "окошко над треем"),
+    SpinField(kCtlHideDelay, kSpinEdit | ES_READONLY, 300, 70, 30, 20, 0, 90,
+              "Через какое время после пропадания связи с сетью или исчезновения трафика  скрыть "
+              "окошко над треем"),
+    Label(kCtlTrafficTypeLabel, 20, 200, 100, 15, "Учитывать трафик"),
+    Plain(kCtlTrafficType, "ComboBox",
+          CBS_DROPDOWNLIST | CBS_HASSTRINGS | WS_BORDER | WS_VSCROLL | WS_TABSTOP | WS_GROUP,
+          WS_EX_CLIENTEDGE, 140, 194, 90, 80, ""),
+    Separator(0, 260, kSeparatorWidth, kSeparatorHeight),
+    ImageButton(kCtlSave, 50, 270, 90, 28, "Сохранить ", platform::kImageSave),
+    ImageButton(kCtlCancel, 220, 270, 80, 28, "Отмена  ", platform::kImageExit),
 };
 
 // Items of combo box 20; the index is LimitTrafficType.

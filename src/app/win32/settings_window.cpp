@@ -9,6 +9,7 @@
 #include "store/autorun.h"
 #include "traffic/number_format.h"
 #include "ui/win32/image_button.h"
+#include "ui/win32/static_bitmap.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -30,7 +31,7 @@ struct SettingsControls {
     HBITMAP Separator; // kept for the whole run: the picture shows it
 };
 
-SettingsControls g_controls;
+SettingsControls g_Controls;
 
 const char kResetQuestion[] = "Вы действительно хотите очистить историю трафика?";
 
@@ -46,11 +47,11 @@ HWND Item(int32_t id) {
 Spin* SpinOf(int32_t id) {
     switch (id) {
     case kCtlLimit:
-        return &g_controls.Limit;
+        return &g_Controls.Limit;
     case kCtlShowDelay:
-        return &g_controls.ShowDelay;
+        return &g_Controls.ShowDelay;
     case kCtlHideDelay:
-        return &g_controls.HideDelay;
+        return &g_Controls.HideDelay;
     default:
         return nullptr;
     }
@@ -76,12 +77,12 @@ HWND CreateChild(HWND parent, const ControlSpec& c, const char* className, DWORD
 }
 
 void AddTooltip(HWND parent, HWND edit, const char* text) {
-    if (g_controls.Tooltip == nullptr) {
-        g_controls.Tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+    if (g_Controls.Tooltip == nullptr) {
+        g_Controls.Tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
                                              WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
                                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, parent,
                                              nullptr, GetModuleHandleA(nullptr), nullptr);
-        if (g_controls.Tooltip == nullptr)
+        if (g_Controls.Tooltip == nullptr)
             return;
     }
     TOOLINFOA tool{};
@@ -91,7 +92,7 @@ void AddTooltip(HWND parent, HWND edit, const char* text) {
     tool.hwnd = parent;
     tool.uId = reinterpret_cast<UINT_PTR>(edit);
     tool.lpszText = const_cast<char*>(text); // the table's text lives for the whole run
-    SendMessageA(g_controls.Tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageA(g_Controls.Tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void BuildSpin(HWND parent, const ControlSpec& c) {
@@ -116,44 +117,14 @@ void BuildSpin(HWND parent, const ControlSpec& c) {
 }
 
 // Two one-pixel lines, dark over light, across the whole width.
-HBITMAP DrawSeparator(int32_t width, int32_t height) {
-    HDC screen = GetDC(nullptr);
-    if (screen == nullptr)
-        return nullptr;
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    HDC dc = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
-    if (bitmap == nullptr || dc == nullptr) {
-        if (bitmap != nullptr)
-            DeleteObject(bitmap);
-        if (dc != nullptr)
-            DeleteDC(dc);
-        return nullptr;
-    }
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    const COLORREF rows[] = {kSeparatorShadow, kSeparatorLight};
-    for (int32_t y = 0; y < height && y < 2; ++y) {
-        RECT line{0, y, width, y + 1};
-        HBRUSH brush = CreateSolidBrush(rows[y]);
-        FillRect(dc, &line, brush);
-        DeleteObject(brush);
-    }
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    return bitmap;
-}
-
 void BuildSeparator(HWND parent, const ControlSpec& c) {
-    HBITMAP bitmap = DrawSeparator(c.Width, c.Height);
+    const COLORREF lines[] = {kSeparatorShadow, kSeparatorLight};
+    HBITMAP bitmap = MakeBandBitmap(c.Width, c.Height, lines, 2);
     if (bitmap == nullptr)
         return; // the window does without the line
-    HWND picture = CreateChild(parent, c, c.ClassName, c.Style, c.ExStyle, c.X, c.Width);
-    if (picture == nullptr) {
-        DeleteObject(bitmap);
-        return;
-    }
-    SendMessageA(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
-    g_controls.Separator = bitmap;
+    if (GiveStaticBitmap(CreateChild(parent, c, c.ClassName, c.Style, c.ExStyle, c.X, c.Width),
+                         bitmap))
+        g_Controls.Separator = bitmap;
 }
 
 void BuildControl(HWND parent, const ControlSpec& c) {
@@ -220,14 +191,14 @@ void EnableItem(int32_t id, bool enabled) {
 }
 
 void EnableLimitControls(bool enabled) {
-    EnableSpin(g_controls.Limit, enabled);
+    EnableSpin(g_Controls.Limit, enabled);
     EnableItem(kCtlTrafficTypeLabel, enabled);
     EnableItem(kCtlTrafficType, enabled);
 }
 
 void EnableDelaySpins(bool enabled) {
-    EnableSpin(g_controls.ShowDelay, enabled);
-    EnableSpin(g_controls.HideDelay, enabled);
+    EnableSpin(g_Controls.ShowDelay, enabled);
+    EnableSpin(g_Controls.HideDelay, enabled);
 }
 
 int32_t TrackPosition() {
@@ -242,9 +213,9 @@ SettingsInput ReadControls() {
     in.TrackPosition = TrackPosition();
     in.AutoRunChecked = IsChecked(kCtlAutoRun);
     in.LimitChecked = IsChecked(kCtlLimitEnabled);
-    in.Limit = SpinValue(g_controls.Limit);
-    in.ShowDelay = SpinValue(g_controls.ShowDelay);
-    in.HideDelay = SpinValue(g_controls.HideDelay);
+    in.Limit = SpinValue(g_Controls.Limit);
+    in.ShowDelay = SpinValue(g_Controls.ShowDelay);
+    in.HideDelay = SpinValue(g_Controls.HideDelay);
     in.TrafficTypeIndex =
         static_cast<int32_t>(SendMessageA(Item(kCtlTrafficType), CB_GETCURSEL, 0, 0));
     return in;
@@ -272,10 +243,10 @@ void RefreshSettingsControls() {
     platform::SetWindowAlpha(platform::kPopupWindow, v.PopupAlpha);
     SetChecked(kCtlAutoRun, v.AutoRunChecked);
     SetChecked(kCtlLimitEnabled, v.LimitChecked);
-    SetSpin(g_controls.Limit, v.Limit.Position, v.Limit.Number);
+    SetSpin(g_Controls.Limit, v.Limit.Position, v.Limit.Number);
     EnableLimitControls(v.LimitControlsEnabled);
-    SetSpin(g_controls.ShowDelay, v.ShowDelay.Position, v.ShowDelay.Number);
-    SetSpin(g_controls.HideDelay, v.HideDelay.Position, v.HideDelay.Number);
+    SetSpin(g_Controls.ShowDelay, v.ShowDelay.Position, v.ShowDelay.Number);
+    SetSpin(g_Controls.HideDelay, v.HideDelay.Position, v.HideDelay.Number);
     EnableDelaySpins(v.DelaySpinsEnabled);
     SendMessageA(Item(kCtlTrafficType), CB_SETCURSEL, static_cast<WPARAM>(v.TrafficTypeIndex), 0);
 }
@@ -288,7 +259,7 @@ void OpenSettings() {
 
 void PreviewPopupMode(int mode) {
     PreviewPopupFade(mode);
-    EnableDelaySpins(mode != 0);
+    EnableDelaySpins(mode != kPopupNever);
 }
 
 void PreviewOpacity() {
@@ -307,7 +278,7 @@ void ToggleLimitControls() {
 }
 
 void ValidateLimitText() {
-    HWND edit = g_controls.Limit.Edit;
+    HWND edit = g_Controls.Limit.Edit;
     if (edit == nullptr)
         return;
     const int length = GetWindowTextLengthA(edit);
@@ -315,15 +286,15 @@ void ValidateLimitText() {
     GetWindowTextA(edit, &text[0], length + 1);
     if (IsLimitText(text.c_str()))
         return;
-    SetWindowTextA(edit, FormatDecimal(SpinValue(g_controls.Limit)).Text);
+    SetWindowTextA(edit, FormatDecimal(SpinValue(g_Controls.Limit)).Text);
 }
 
 void StepLimit(long delta) {
     if (delta == 0)
         return;
-    const int32_t moved = SpinValue(g_controls.Limit);
+    const int32_t moved = SpinValue(g_Controls.Limit);
     const int32_t v = delta > 0 ? LimitStepUp(moved) : LimitStepDown(moved);
-    SetSpin(g_controls.Limit, v, v);
+    SetSpin(g_Controls.Limit, v, v);
 }
 
 void SaveSettings() {
@@ -333,13 +304,13 @@ void SaveSettings() {
     SaveAppState(g_AppState);
     // The current user's Run value follows AutoRun; one that is there is kept
     // whatever path it holds.
-    switch (RunValueActionFor(g_AppState.AutoRun, RunValueRead(0, 1, kRunValueName))) {
+    switch (RunValueActionFor(g_AppState.AutoRun, RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName))) {
     case RunValueAction::Write:
-        RunValueWrite(0, 1, kRunValueName,
+        RunValueWrite(kRunCurrentUser, kRunEveryStart, kRunValueName,
                       QuotedPath(ProcessImagePath(platform::kTrayHostWindow)).c_str());
         break;
     case RunValueAction::Delete:
-        RunValueDelete(0, 1, kRunValueName);
+        RunValueDelete(kRunCurrentUser, kRunEveryStart, kRunValueName);
         break;
     case RunValueAction::Keep:
         break;

@@ -55,7 +55,7 @@ void StartUp() {
     InitMenuSkin();
     g_Monitor.TickArmed = 0;
     TakeTempDirPath();
-    PopupHidden = 1;
+    g_PopupHidden = 1;
     LoadImages();
     BuildTrayMenu();
     CreateDefaults();
@@ -63,12 +63,10 @@ void StartUp() {
     BuildPopupWindow();
     g_FadeRequest.Alpha = g_AppState.Opacity;
     g_FadeRequest.Window = platform::kPopupWindow;
-    PopupHidden = 1;
-    if (g_AppState.PopupMode == 3) {
+    g_PopupHidden = 1;
+    if (g_AppState.PopupMode == kPopupAlways) {
         // Always shown: it fades in now, before the tray icon is added.
-        PopupHidden = 0;
-        g_FadeRequest.Hide = 0;
-        StartFade(g_FadeRequest);
+        RequestFade(g_FadeRequest, 0, HiddenFollows::Request, WhileFading::Overtake);
     }
     if (CreateProgramWindow(platform::kTrayHostWindow) == nullptr)
         EndForWantOf(kNoTrayHostText);
@@ -78,7 +76,7 @@ void StartUp() {
     CreateProgramWindow(platform::kStatisticsWindow);
     BuildStatisticsWindow();
     RouteMessagesThroughMenuSkin();
-    SkinTrayMenu(TrayMenu);
+    SkinTrayMenu(g_TrayMenu);
     AddTrayIcon(platform::kImageDisconnected);
     // After the icon: a period that began while the program was off says so
     // in a balloon.

@@ -37,7 +37,7 @@ struct StatisticsState {
     bool Filling;    // the window changes its own controls: no notification acts
 };
 
-StatisticsState g_stats;
+StatisticsState g_Stats;
 
 using GetSaveFileNameFn = BOOL(WINAPI*)(LPOPENFILENAMEA);
 GetSaveFileNameFn g_getSaveFileName = nullptr;
@@ -236,8 +236,8 @@ void PaintChartArea(HDC dc) {
     }
     HGDIOBJ old = SelectObject(memory, bitmap);
     const RECT inside{0, 0, width, height};
-    if (g_stats.PeriodCount > 0) {
-        const PeriodSummary& p = g_stats.Periods[g_stats.Shown];
+    if (g_Stats.PeriodCount > 0) {
+        const PeriodSummary& p = g_Stats.Periods[g_Stats.Shown];
         const int32_t today = HistoryToday();
         PaintHistoryChart(memory, inside, g_History, p.Start, p.End, today < p.End ? today : p.End,
                           LimitBytes());
@@ -289,9 +289,9 @@ void FillPeriodList() {
     if (list == nullptr)
         return;
     const int32_t rows = static_cast<int32_t>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-    if (rows != g_stats.PeriodCount) {
+    if (rows != g_Stats.PeriodCount) {
         SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
-        for (int32_t i = 0; i < g_stats.PeriodCount; ++i) {
+        for (int32_t i = 0; i < g_Stats.PeriodCount; ++i) {
             LVITEMA item{};
             item.mask = LVIF_TEXT;
             item.iItem = i;
@@ -299,8 +299,8 @@ void FillPeriodList() {
             SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
         }
     }
-    for (int32_t i = 0; i < g_stats.PeriodCount; ++i) {
-        PeriodColumns c = PeriodLineColumns(g_stats.Periods[i]);
+    for (int32_t i = 0; i < g_Stats.PeriodCount; ++i) {
+        PeriodColumns c = PeriodLineColumns(g_Stats.Periods[i]);
         SetCell(list, i, 0, c.Start);
         SetCell(list, i, 1, c.In);
         SetCell(list, i, 2, c.Out);
@@ -309,14 +309,14 @@ void FillPeriodList() {
     LVITEMA state{};
     state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(g_stats.Shown),
+    SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(g_Stats.Shown),
                  reinterpret_cast<LPARAM>(&state));
 }
 
 void FillSummary(int32_t today) {
-    if (g_stats.PeriodCount == 0)
+    if (g_Stats.PeriodCount == 0)
         return;
-    const PeriodSummary& current = g_stats.Periods[0];
+    const PeriodSummary& current = g_Stats.Periods[0];
     const AppState& s = g_AppState;
     const Forecast f = ForecastPeriod(g_History, current.Start, current.End, today,
                                       s.LimitTrafficType, s.LimitEnabled, s.LimitMB);
@@ -364,10 +364,10 @@ void ChooseShownPeriod() {
         return;
     const int32_t selected =
         static_cast<int32_t>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-    if (selected < 0 || selected >= g_stats.PeriodCount || selected == g_stats.Shown)
+    if (selected < 0 || selected >= g_Stats.PeriodCount || selected == g_Stats.Shown)
         return;
-    g_stats.Shown = selected;
-    g_stats.ShownStart = g_stats.Periods[selected].Start;
+    g_Stats.Shown = selected;
+    g_Stats.ShownStart = g_Stats.Periods[selected].Start;
     InvalidateChart();
 }
 
@@ -434,20 +434,20 @@ void BuildStatisticsWindow() {
 
 void RefreshStatistics() {
     const int32_t today = HistoryToday();
-    g_stats.PeriodCount = ListPeriods(g_History, today, g_AppState.PeriodDay, g_stats.Periods,
+    g_Stats.PeriodCount = ListPeriods(g_History, today, g_AppState.PeriodDay, g_Stats.Periods,
                                       kMaxListedPeriods);
     // The chosen period by its first day; the current one when it is gone.
-    g_stats.Shown = 0;
-    for (int32_t i = 0; i < g_stats.PeriodCount; ++i)
-        if (g_stats.Periods[i].Start == g_stats.ShownStart)
-            g_stats.Shown = i;
-    if (g_stats.PeriodCount > 0)
-        g_stats.ShownStart = g_stats.Periods[g_stats.Shown].Start;
-    g_stats.Filling = true;
+    g_Stats.Shown = 0;
+    for (int32_t i = 0; i < g_Stats.PeriodCount; ++i)
+        if (g_Stats.Periods[i].Start == g_Stats.ShownStart)
+            g_Stats.Shown = i;
+    if (g_Stats.PeriodCount > 0)
+        g_Stats.ShownStart = g_Stats.Periods[g_Stats.Shown].Start;
+    g_Stats.Filling = true;
     FillPeriodList();
     FillSummary(today);
     FillPeriodDay();
-    g_stats.Filling = false;
+    g_Stats.Filling = false;
     InvalidateChart();
 }
 
@@ -455,14 +455,14 @@ void OpenStatistics() {
     HWND window = StatsHwnd();
     if (window == nullptr)
         return;
-    g_stats.ShownStart = -1; // opened on the current period
+    g_Stats.ShownStart = -1; // opened on the current period
     RefreshStatistics();
     ShowWindow(window, SW_SHOWNORMAL);
     SetForegroundWindow(window);
 }
 
 void HandleStatisticsNotification(int control, int code) {
-    if (g_stats.Filling)
+    if (g_Stats.Filling)
         return;
     switch (control) {
     case kCtlStatPeriods:
@@ -498,14 +498,14 @@ LRESULT CALLBACK StatisticsWindowProc(HWND window, UINT message, WPARAM wParam, 
             RefreshStatistics();
         return 0;
     case WM_COMMAND:
-        if (lParam != 0 && !g_stats.Filling) {
+        if (lParam != 0 && !g_Stats.Filling) {
             PostMessageA(window, kMsgControlNotify, MAKEWPARAM(LOWORD(wParam), HIWORD(wParam)), 0);
             return 0;
         }
         break;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-        if (header != nullptr && header->code == LVN_ITEMCHANGED && !g_stats.Filling) {
+        if (header != nullptr && header->code == LVN_ITEMCHANGED && !g_Stats.Filling) {
             const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
             if ((change->uNewState & LVIS_SELECTED) && !(change->uOldState & LVIS_SELECTED))
                 PostMessageA(window, kMsgControlNotify,

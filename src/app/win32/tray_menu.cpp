@@ -1,25 +1,12 @@
 #include "app/win32/tray_menu.h"
 
-#include "app/commands.h"
+#include "app/tray_menu_items.h"
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
 
-HMENU TrayMenu = nullptr;
+HMENU g_TrayMenu = nullptr;
 
 namespace {
-
-struct MenuItem {
-    UINT Command; // 0 for a separator
-    const char* Text;
-};
-
-constexpr MenuItem kTrayMenuItems[] = {
-    {CMD_STATISTICS, "Статистика"},
-    {CMD_SETTINGS, "Настройки"},
-    {CMD_ABOUT, "О программе"},
-    {0, nullptr},
-    {CMD_EXIT, "Выход"},
-};
 
 const char kAboutCaption[] = "О Программе \"Pelmora\"";
 const char kAboutText[] = "Эта программа предназначена для определения количества\n"
@@ -30,25 +17,25 @@ const char kAboutText[] = "Эта программа предназначена 
 } // namespace
 
 void BuildTrayMenu() {
-    TrayMenu = CreatePopupMenu();
-    if (TrayMenu == nullptr)
+    g_TrayMenu = CreatePopupMenu();
+    if (g_TrayMenu == nullptr)
         return;
-    for (const MenuItem& item : kTrayMenuItems) {
+    for (const TrayMenuItem& item : kTrayMenuItems) {
         if (item.Command == 0)
-            AppendMenuA(TrayMenu, MF_SEPARATOR, 0, nullptr);
+            AppendMenuA(g_TrayMenu, MF_SEPARATOR, 0, nullptr);
         else
-            AppendMenuA(TrayMenu, MF_STRING, item.Command, item.Text);
+            AppendMenuA(g_TrayMenu, MF_STRING, item.Command, item.Text);
     }
 }
 
 void ShowTrayMenu() {
     HWND host = win32::WindowHandle(platform::kTrayHostWindow);
-    if (TrayMenu == nullptr || host == nullptr)
+    if (g_TrayMenu == nullptr || host == nullptr)
         return;
     POINT at{};
     GetCursorPos(&at);
     SetForegroundWindow(host);
-    TrackPopupMenu(TrayMenu, TPM_RIGHTBUTTON, at.x - 1, at.y - 1, 0, host, nullptr);
+    TrackPopupMenu(g_TrayMenu, TPM_RIGHTBUTTON, at.x - 1, at.y - 1, 0, host, nullptr);
     // Without a message after the menu, a second right click on the icon
     // would not close the menu the first one left behind.
     PostMessageA(host, WM_NULL, 0, 0);

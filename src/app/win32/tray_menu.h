@@ -4,7 +4,7 @@
 #include <windows.h>
 
 // The menu of the tray icon; nullptr when it could not be made.
-extern HMENU TrayMenu;
+extern HMENU g_TrayMenu;
 
 // Items in display order: Статистика, Настройки, О программе, a separator, Выход.
 void BuildTrayMenu();

@@ -8,8 +8,8 @@ constexpr int kMaxWindows = 4;
 constexpr int kMaxImages = 11;
 constexpr int kMaxControls = 64;
 
-HWND g_windows[kMaxWindows];
-HICON g_images[kMaxImages];
+HWND g_Windows[kMaxWindows];
+HICON g_Images[kMaxImages];
 
 struct ControlColors {
     bool HasText;
@@ -19,50 +19,50 @@ struct ControlColors {
     HBRUSH Brush; // solid brush of Back, made when Back is set
 };
 
-ControlColors g_colors[kMaxWindows][kMaxControls];
+ControlColors g_Colors[kMaxWindows][kMaxControls];
 
 ControlColors* Colors(int32_t window, int32_t control) {
     if (window < 0 || window >= kMaxWindows || control < 0 || control >= kMaxControls)
         return nullptr;
-    return &g_colors[window][control];
+    return &g_Colors[window][control];
 }
 
-int g_openMessageBoxes = 0;
+int g_OpenMessageBoxes = 0;
 
 } // namespace
 
 void RegisterWindow(int32_t number, HWND window) {
     if (number >= 0 && number < kMaxWindows)
-        g_windows[number] = window;
+        g_Windows[number] = window;
 }
 
 HWND WindowHandle(int32_t number) {
     if (number < 0 || number >= kMaxWindows)
         return nullptr;
-    HWND w = g_windows[number];
+    HWND w = g_Windows[number];
     return (w != nullptr && IsWindow(w)) ? w : nullptr;
 }
 
 int32_t WindowNumber(HWND window) {
     for (int i = 0; i < kMaxWindows; ++i)
-        if (window != nullptr && g_windows[i] == window)
+        if (window != nullptr && g_Windows[i] == window)
             return i;
     return -1;
 }
 
 void RegisterImage(int32_t number, HICON icon) {
     if (number >= 0 && number < kMaxImages)
-        g_images[number] = icon;
+        g_Images[number] = icon;
 }
 
 HICON ImageHandle(int32_t number) {
     if (number < 0 || number >= kMaxImages)
         return nullptr;
-    return g_images[number];
+    return g_Images[number];
 }
 
 void DestroyImages() {
-    for (HICON& icon : g_images) {
+    for (HICON& icon : g_Images) {
         if (icon != nullptr)
             DestroyIcon(icon);
         icon = nullptr;
@@ -106,11 +106,11 @@ HBRUSH ControlColorBrush(HWND parent, HWND control, HDC dc) {
 }
 
 void NoteMessageBox(bool open) {
-    g_openMessageBoxes += open ? 1 : -1;
+    g_OpenMessageBoxes += open ? 1 : -1;
 }
 
 bool MessageBoxOpen() {
-    return g_openMessageBoxes > 0;
+    return g_OpenMessageBoxes > 0;
 }
 
 } // namespace win32

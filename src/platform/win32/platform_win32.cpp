@@ -20,21 +20,21 @@ static_assert(sizeof(MIB_IFROW) == 860, "MIB_IFROW layout");
 // between calls (441,184 bytes for the usual 513 rows). GetIfTable writes
 // every byte that is read back, so the room is not cleared: pages the table
 // never reaches are never touched.
-unsigned char* g_tableBuffer = nullptr;
-size_t g_tableBytes = 0;
+unsigned char* g_TableBuffer = nullptr;
+size_t g_TableBytes = 0;
 
 unsigned char* TableBuffer(uint32_t rows) {
     const size_t bytes = sizeof(DWORD) + static_cast<size_t>(rows) * kRowBytes;
-    if (g_tableBytes < bytes) {
-        void* grown = g_tableBuffer == nullptr
+    if (g_TableBytes < bytes) {
+        void* grown = g_TableBuffer == nullptr
                           ? HeapAlloc(GetProcessHeap(), 0, bytes)
-                          : HeapReAlloc(GetProcessHeap(), 0, g_tableBuffer, bytes);
+                          : HeapReAlloc(GetProcessHeap(), 0, g_TableBuffer, bytes);
         if (grown == nullptr)
             return nullptr;
-        g_tableBuffer = static_cast<unsigned char*>(grown);
-        g_tableBytes = bytes;
+        g_TableBuffer = static_cast<unsigned char*>(grown);
+        g_TableBytes = bytes;
     }
-    return g_tableBuffer;
+    return g_TableBuffer;
 }
 
 using GetIfTableFn = DWORD(WINAPI*)(PMIB_IFTABLE, PULONG, BOOL);
@@ -52,16 +52,16 @@ struct KnownControl {
     HWND Handle;
 };
 constexpr int kKnownControls = 48;
-KnownControl g_knownControls[kKnownControls];
-int g_knownCount = 0;
+KnownControl g_KnownControls[kKnownControls];
+int g_KnownCount = 0;
 
 HWND Control(int32_t window, int32_t control) {
     HWND parent = win32::WindowHandle(window);
     if (parent == nullptr)
         return nullptr;
     KnownControl* slot = nullptr;
-    for (int i = 0; i < g_knownCount; ++i) {
-        KnownControl& k = g_knownControls[i];
+    for (int i = 0; i < g_KnownCount; ++i) {
+        KnownControl& k = g_KnownControls[i];
         if (k.Parent == parent && k.Id == control) {
             if (IsWindow(k.Handle))
                 return k.Handle;
@@ -72,8 +72,8 @@ HWND Control(int32_t window, int32_t control) {
     HWND handle = GetDlgItem(parent, control);
     if (handle == nullptr)
         return nullptr;
-    if (slot == nullptr && g_knownCount < kKnownControls)
-        slot = &g_knownControls[g_knownCount++];
+    if (slot == nullptr && g_KnownCount < kKnownControls)
+        slot = &g_KnownControls[g_KnownCount++];
     if (slot != nullptr)
         *slot = KnownControl{parent, control, handle};
     return handle;
@@ -213,13 +213,13 @@ bool StartThread(void (*body)(void*), void* arg) {
 void SleepMs(uint32_t milliseconds) { Sleep(milliseconds); }
 
 namespace {
-CRITICAL_SECTION g_fadeLock;
+CRITICAL_SECTION g_FadeLock;
 // Made before WinMain runs, while there is only the main thread.
-const bool g_fadeLockMade = (InitializeCriticalSection(&g_fadeLock), true);
+const bool g_FadeLockMade = (InitializeCriticalSection(&g_FadeLock), true);
 } // namespace
 
-void EnterFadeLock() { EnterCriticalSection(&g_fadeLock); }
-void LeaveFadeLock() { LeaveCriticalSection(&g_fadeLock); }
+void EnterFadeLock() { EnterCriticalSection(&g_FadeLock); }
+void LeaveFadeLock() { LeaveCriticalSection(&g_FadeLock); }
 
 LocalTime GetLocalDateTime() {
     SYSTEMTIME t;

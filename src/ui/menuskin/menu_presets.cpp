@@ -193,7 +193,7 @@ bool FillMenuPreset(int32_t preset, const MenuSystemColors& system, MenuFontHand
                     MenuStyle* style) {
     if (preset < 0 || preset >= kMenuPresetCount || style == nullptr)
         return false;
-    *style = preset == 0 ? SystemPreset(system) : kFixedPresets[preset];
+    *style = preset == kMenuPresetSystem ? SystemPreset(system) : kFixedPresets[preset];
     style->ItemFont = menuFont;
     style->BarFont = menuFont;
     return true;

@@ -9,14 +9,14 @@ void ResetMenuSkin(MenuFontHandle systemFont, const MenuSystemColors& system) {
     g_MenuSkin.CurrentMenu = 0;
     g_MenuSkin.FrameMenu = 0;
     g_MenuSkin.FrameAction = 0;
-    ApplyMenuPreset(2, system);
+    ApplyMenuPreset(kMenuPresetSilver, system);
 }
 
 bool ApplyMenuPreset(int32_t preset, const MenuSystemColors& system) {
     if (!FillMenuPreset(preset, system, g_MenuSkin.SystemFont, &g_MenuSkin.Style))
         return false;
     g_MenuSkin.ItemFont = g_MenuSkin.SystemFont;
-    if (preset <= 4)
+    if (preset <= kMenuPresetGraphite)
         g_MenuSkin.ColumnWidth = g_MenuSkin.Style.IconColumnWidth;
     return true;
 }
@@ -40,11 +40,11 @@ std::vector<MenuListEntry>::iterator FindListed(uintptr_t menu) {
 
 bool PlanAttachMenu(uintptr_t menu, bool isMenu, int32_t mode, int32_t kind, bool hasWindow,
                     AttachPlan* plan) {
-    if (!isMenu || (mode != 0 && mode != 1) || kind < kMenuKindBar || kind > kMenuKindPopupToo ||
+    if (!isMenu || (mode != kMenuDetach && mode != kMenuAttach) || kind < kMenuKindBar || kind > kMenuKindPopupToo ||
         plan == nullptr)
         return false;
     const auto listed = FindListed(menu);
-    if (mode == 1) {
+    if (mode == kMenuAttach) {
         // A menu attached again keeps its first kind; its items are converted again.
         if (listed == g_MenuSkin.List.end())
             g_MenuSkin.List.push_back({menu, kind});
@@ -55,7 +55,7 @@ bool PlanAttachMenu(uintptr_t menu, bool isMenu, int32_t mode, int32_t kind, boo
     }
     // A menu bar named without its window keeps its own items plain: only what
     // drops down from it is drawn by us.
-    plan->OwnItemsMode = (kind > kMenuKindBar || hasWindow) ? mode : 0;
+    plan->OwnItemsMode = (kind > kMenuKindBar || hasWindow) ? mode : kMenuDetach;
     plan->SubmenuMode = mode;
     plan->RedrawMenuBar = kind == kMenuKindBar && hasWindow;
     return true;

@@ -15,6 +15,12 @@ enum MenuKind : int32_t {
     kMenuKindPopupToo = 2,
 };
 
+// AttachMenu's and PlanAttachMenu's mode.
+enum MenuAttachMode : int32_t {
+    kMenuDetach = 0, // the items plain again
+    kMenuAttach = 1, // the items owner-drawn
+};
+
 struct MenuListEntry {
     uintptr_t Menu;
     int32_t Kind;
@@ -33,11 +39,11 @@ struct MenuSkinState {
 
 extern MenuSkinState g_MenuSkin;
 
-// Empty list, column width 20, preset 2 with `systemFont` as the font.
+// Empty list, column width 20, kMenuPresetSilver with `systemFont` as the font.
 void ResetMenuSkin(MenuFontHandle systemFont, const MenuSystemColors& system);
 
-// Presets 0..4 also set the column width to their icon column width; 5 and 6
-// keep it. Returns false and changes nothing for other numbers.
+// Presets up to kMenuPresetGraphite also set the column width to their icon
+// column width; kMenuPresetLilac and kMenuPresetSand keep it. Returns false and changes nothing for other numbers.
 bool ApplyMenuPreset(int32_t preset, const MenuSystemColors& system);
 
 // The style becomes current with its icon column width and item font.
@@ -45,12 +51,12 @@ void ApplyMenuStyle(const MenuStyle& style);
 
 // What AttachMenu does to the items once the list has been updated.
 struct AttachPlan {
-    int32_t OwnItemsMode; // 1: owner-drawn, 0: plain strings and separators
+    int32_t OwnItemsMode; // a MenuAttachMode: owner-drawn or plain strings and separators
     int32_t SubmenuMode;
     bool RedrawMenuBar;
 };
 
-// Updates the list for attaching (mode 1) or detaching (mode 0) a menu.
+// Updates the list for attaching or detaching a menu (a MenuAttachMode).
 // Returns false, with the list unchanged, when `isMenu` is false, mode or kind
 // is out of range, or an unlisted menu is detached.
 bool PlanAttachMenu(uintptr_t menu, bool isMenu, int32_t mode, int32_t kind, bool hasWindow,

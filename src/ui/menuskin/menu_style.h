@@ -69,7 +69,17 @@ struct MenuSystemColors {
     int32_t GrayText;
 };
 
-constexpr int32_t kMenuPresetCount = 7;
+// The style presets: 0 of the system's colours, the others fixed.
+enum MenuPreset : int32_t {
+    kMenuPresetSystem = 0,
+    kMenuPresetBlue = 1,
+    kMenuPresetSilver = 2,
+    kMenuPresetOlive = 3,
+    kMenuPresetGraphite = 4,
+    kMenuPresetLilac = 5, // the tray menu's
+    kMenuPresetSand = 6,
+};
+constexpr int32_t kMenuPresetCount = kMenuPresetSand + 1;
 
 // Fills every field of *style with preset `preset` (0..6), both fonts with
 // `menuFont`. Returns false and leaves *style untouched for other numbers.

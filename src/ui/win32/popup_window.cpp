@@ -6,41 +6,23 @@
 #include "store/app_state.h"
 #include "ui/popup_fields.h"
 #include "ui/popup_placement.h"
+#include "ui/win32/static_bitmap.h"
 
 namespace {
 
-HBRUSH g_backBrush = nullptr;
+HBRUSH g_BackBrush = nullptr;
 
 // A picture control showing a bitmap of the bar's size in the bar's colour.
 // A bar whose bitmap cannot be made is left out.
 void MakeBar(HWND window, HINSTANCE instance, const PopupBar& bar) {
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, bar.Width, bar.Height);
-    ReleaseDC(nullptr, screen);
-    if (dc == nullptr || bitmap == nullptr) {
-        if (bitmap != nullptr)
-            DeleteObject(bitmap);
-        if (dc != nullptr)
-            DeleteDC(dc);
+    const COLORREF color = bar.Color;
+    HBITMAP bitmap = MakeBandBitmap(bar.Width, bar.Height, &color, 1);
+    if (bitmap == nullptr)
         return;
-    }
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    HBRUSH brush = CreateSolidBrush(bar.Color);
-    RECT all{0, 0, bar.Width, bar.Height};
-    FillRect(dc, &all, brush);
-    DeleteObject(brush);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-
-    HWND picture =
-        CreateWindowExA(0, "Static", nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP, bar.X, bar.Y,
-                        bar.Width, bar.Height, window, nullptr, instance, nullptr);
-    if (picture == nullptr) {
-        DeleteObject(bitmap);
-        return;
-    }
-    SendMessageA(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+    GiveStaticBitmap(CreateWindowExA(0, "Static", nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP, bar.X,
+                                     bar.Y, bar.Width, bar.Height, window, nullptr, instance,
+                                     nullptr),
+                     bitmap);
 }
 
 void MakeField(HWND window, HINSTANCE instance, const PopupField& field, HFONT font) {
@@ -70,11 +52,11 @@ void BuildPopupWindow() {
         MakeField(window, instance, field, font);
     ColourPopupFields(g_AppState);
 
-    if (g_backBrush == nullptr)
-        g_backBrush = CreateSolidBrush(kPopupBackColor);
-    for (int32_t id = kFirstPopupField; id <= kLastPopupField; ++id)
-        if (GetDlgItem(window, id) != nullptr)
-            win32::SetControlBackColor(platform::kPopupWindow, id, kPopupBackColor);
+    if (g_BackBrush == nullptr)
+        g_BackBrush = CreateSolidBrush(kPopupBackColor);
+    for (const PopupField& field : kPopupFields)
+        if (GetDlgItem(window, field.Id) != nullptr)
+            win32::SetControlBackColor(platform::kPopupWindow, field.Id, kPopupBackColor);
 
     SetWindowLongA(window, GWL_EXSTYLE, WS_EX_LAYERED | WS_EX_TOOLWINDOW);
     SetLayeredWindowAttributes(window, 0, g_AppState.Opacity, LWA_ALPHA);
@@ -88,10 +70,10 @@ LRESULT CALLBACK PopupWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
         return result;
     switch (message) {
     case WM_ERASEBKGND:
-        if (g_backBrush != nullptr) {
+        if (g_BackBrush != nullptr) {
             RECT client;
             GetClientRect(window, &client);
-            FillRect(reinterpret_cast<HDC>(wParam), &client, g_backBrush);
+            FillRect(reinterpret_cast<HDC>(wParam), &client, g_BackBrush);
             return 1;
         }
         break;

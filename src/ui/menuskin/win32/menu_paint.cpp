@@ -15,8 +15,8 @@ namespace {
 
 // The scratch images: the column strip of the last item drawn and the last
 // gradient. Each is released when the next one is made.
-HBITMAP g_stripImage;
-HBITMAP g_gradientImage;
+HBITMAP g_StripImage;
+HBITMAP g_GradientImage;
 
 void FillSolid(HDC dc, const RECT& rect, int32_t color) {
     HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(color));
@@ -80,7 +80,7 @@ struct Scratch {
 // Top-to-bottom gradient, one row at a time, copied to (x, y).
 void PaintVerticalGradient(HDC dc, int32_t x, int32_t y, int32_t width, int32_t height, int32_t top,
                            int32_t bottom) {
-    Scratch image(dc, &g_gradientImage, width, height);
+    Scratch image(dc, &g_GradientImage, width, height);
     if (image.Dc == nullptr)
         return;
     for (int32_t row = 0; row < height; ++row)
@@ -298,7 +298,7 @@ void DrawPopupItem(HWND owner, const DRAWITEMSTRUCT* item, bool selected) {
     }
 
     // The icon column, column by column from its left colour to its right.
-    Scratch strip(dc, &g_stripImage, column, h);
+    Scratch strip(dc, &g_StripImage, column, h);
     for (int32_t x = 0; x < strip.Width; ++x)
         FillSolid(strip.Dc, {x, 0, x + 1, h},
                   GradientColor(s.ColumnLeft, s.ColumnRight, x, column));

@@ -59,8 +59,8 @@ bool ItemText(HMENU menu, UINT item, BOOL byPosition, char (&text)[kTextCapacity
     return true;
 }
 
-// Mode 1 makes every item owner-drawn, keeping its text (a separator has
-// none); mode 0 makes them plain strings and separators again. Either way the
+// kMenuAttach makes every item owner-drawn, keeping its text (a separator has
+// none); kMenuDetach makes them plain strings and separators again. Either way the
 // item data, where an icon may have been, is cleared.
 void ConvertMenuItems(HMENU menu, int32_t mode) {
     const int count = GetMenuItemCount(menu);
@@ -68,7 +68,7 @@ void ConvertMenuItems(HMENU menu, int32_t mode) {
         MENUITEMINFOA info = ItemInfo(MIIM_TYPE | MIIM_DATA);
         info.dwItemData = 0;
         char text[kTextCapacity];
-        if (mode == 1) {
+        if (mode == kMenuAttach) {
             info.fType = MFT_OWNERDRAW;
         } else {
             ItemText(menu, static_cast<UINT>(pos), TRUE, text);
@@ -172,11 +172,10 @@ void ReadItemText(UINT command, char (&text)[kTextCapacity]) {
 
 } // namespace menuskin
 
-int32_t InitMenuSkin() {
+void InitMenuSkin() {
     // The font is made once and lives as long as the program.
     static const HFONT systemMenuFont = CreateSystemMenuFont();
     ResetMenuSkin(systemMenuFont, SystemColors());
-    return 0;
 }
 
 int32_t AttachMenu(HMENU menu, int32_t mode, int32_t kind, HWND window) {
@@ -195,28 +194,25 @@ int32_t SetMenuPreset(int32_t preset) {
     return ApplyMenuPreset(preset, SystemColors()) ? 1 : 0;
 }
 
-int32_t SetMenuItemIcon(HMENU menu, UINT command, HICON icon) {
+void SetMenuItemIcon(HMENU menu, UINT command, HICON icon) {
     if (menu == nullptr || !IsMenu(menu) || reinterpret_cast<intptr_t>(icon) <= 0)
-        return 0;
+        return;
     MENUITEMINFOA info = ItemInfo(MIIM_DATA);
     info.dwItemData = reinterpret_cast<ULONG_PTR>(icon);
     SetMenuItemInfoA(menu, command, FALSE, &info);
-    return 0;
 }
 
-int32_t GetMenuStyle(MenuStyle* style) {
+void GetMenuStyle(MenuStyle* style) {
     if (style != nullptr)
         *style = g_MenuSkin.Style;
-    return 0;
 }
 
-int32_t SetMenuStyle(const MenuStyle* style) {
+void SetMenuStyle(const MenuStyle* style) {
     if (style != nullptr)
         ApplyMenuStyle(*style);
-    return 0;
 }
 
-LRESULT MenuSkinCallback(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+void MenuSkinCallback(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITMENU:
         g_MenuSkin.CurrentMenu = static_cast<uintptr_t>(wParam);
@@ -239,5 +235,4 @@ LRESULT MenuSkinCallback(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     default:
         break;
     }
-    return 0;
 }
