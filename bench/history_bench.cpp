@@ -30,9 +30,9 @@ template <class F> double MedianMicroseconds(int runs, F f) {
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
         f();
-        times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() -
-                                                                  start)
-                            .count());
+        times.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count());
     }
     return Median(times);
 }
@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
     for (int32_t d = 0; d < kDays; ++d)
         AddDayTraffic(g_History, kFirst + d, 123456789 + d * 1000LL, 23456789 + d);
     const std::string path = HistoryFilePath();
-    const double save = MedianMicroseconds(runs, [&] { WriteHistoryFile(path.c_str(), g_History); });
+    const double save =
+        MedianMicroseconds(runs, [&] { WriteHistoryFile(path.c_str(), g_History); });
     uint64_t bytes = 0;
     platform::QueryPath(path.c_str(), &bytes);
     DayHistory loaded;
@@ -71,7 +72,8 @@ int main(int argc, char** argv) {
                 loaded.Capacity);
     std::printf("  SaveAppState %.0f us without the history, %.0f us with it: the history's share "
                 "of a saving tick %.0f%%\n",
-                saveWithout, saveWith, saveWith > 0 ? 100.0 * (saveWith - saveWithout) / saveWith : 0.0);
+                saveWithout, saveWith,
+                saveWith > 0 ? 100.0 * (saveWith - saveWithout) / saveWith : 0.0);
     ClearDayHistory(loaded);
     return 0;
 }

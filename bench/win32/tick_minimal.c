@@ -154,8 +154,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     wc.lpszClassName = "TickMinimalPopup";
     if (!RegisterClassA(&wc))
         return 1;
-    g_host = CreateWindowA("TickMinimalWindow", "", WS_CAPTION, 0, 0, 0, 0, NULL, NULL, instance,
-                           NULL);
+    g_host =
+        CreateWindowA("TickMinimalWindow", "", WS_CAPTION, 0, 0, 0, 0, NULL, NULL, instance, NULL);
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
     popup = CreateWindowExA(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "TickMinimalPopup",
                             "", WS_POPUP, work.right - 300, work.bottom - 120, 280, 100, NULL, NULL,
@@ -163,9 +163,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     if (g_host == NULL || popup == NULL)
         return 1;
     for (i = 0; i < FIELDS; ++i)
-        g_fields[i] = CreateWindowA("Static", "", WS_CHILD | WS_VISIBLE | SS_LEFT,
-                                    i < 4 ? 74 : 220, 20 + (i % 4) * 20, 60, 15, popup,
-                                    (HMENU)(INT_PTR)(32 + 2 * i), instance, NULL);
+        g_fields[i] = CreateWindowA("Static", "", WS_CHILD | WS_VISIBLE | SS_LEFT, i < 4 ? 74 : 220,
+                                    20 + (i % 4) * 20, 60, 15, popup, (HMENU)(INT_PTR)(32 + 2 * i),
+                                    instance, NULL);
     SetLayeredWindowAttributes(popup, 0, 220, LWA_ALPHA);
     ShowWindow(popup, SW_SHOWNOACTIVATE);
     g_icon = LoadIconA(NULL, (LPCSTR)IDI_APPLICATION);

@@ -90,7 +90,8 @@ ChartGeometry LayOutChart(const DayHistory& history, int32_t periodStart, int32_
         b.OutTop = RowOf(AddSaturated(in[d], out[d]), g.DayScale, top, bottom);
         running = AddSaturated(running, AddSaturated(in[d], out[d]));
         if (periodStart + d <= lastShownDay)
-            g.Points[g.PointCount++] = ChartPoint{slotRight, RowOf(running, g.PeriodScale, top, bottom)};
+            g.Points[g.PointCount++] =
+                ChartPoint{slotRight, RowOf(running, g.PeriodScale, top, bottom)};
     }
     return g;
 }

@@ -19,8 +19,7 @@ int64_t CountedBytes(const TrafficSum& sum, uint8_t trafficType) {
 } // namespace
 
 Forecast ForecastPeriod(const DayHistory& history, int32_t periodStart, int32_t periodEnd,
-                        int32_t today, uint8_t trafficType, uint8_t limitEnabled,
-                        int32_t limitMB) {
+                        int32_t today, uint8_t trafficType, uint8_t limitEnabled, int32_t limitMB) {
     if (today < periodStart)
         today = periodStart;
     if (today > periodEnd)

@@ -15,20 +15,19 @@ enum class ForecastKind {
 };
 
 struct Forecast {
-    int64_t Used;      // bytes of the period in the limit's direction(s)
-    int64_t Left;      // bytes up to the limit, 0 once over it or without a limit
-    int32_t DaysLeft;  // days from today to the period's last day, both counted
-    int64_t PerDay;    // average bytes a day, from the period's first day to today
+    int64_t Used;     // bytes of the period in the limit's direction(s)
+    int64_t Left;     // bytes up to the limit, 0 once over it or without a limit
+    int32_t DaysLeft; // days from today to the period's last day, both counted
+    int64_t PerDay;   // average bytes a day, from the period's first day to today
     ForecastKind Kind;
-    int32_t Day;       // WithinPeriod: the day the limit runs out
+    int32_t Day; // WithinPeriod: the day the limit runs out
 };
 
 // `trafficType` (a LimitTrafficValue) says which direction counts against the
 // limit; any other value counts both, as the period's total.
 // `limitMB` counts only when `limitEnabled` is 1 and it is above 0.
 Forecast ForecastPeriod(const DayHistory& history, int32_t periodStart, int32_t periodEnd,
-                        int32_t today, uint8_t trafficType, uint8_t limitEnabled,
-                        int32_t limitMB);
+                        int32_t today, uint8_t trafficType, uint8_t limitEnabled, int32_t limitMB);
 
 // The forecast line of the statistics window.
 void ForecastText(const Forecast& forecast, char (&text)[96]);

@@ -58,7 +58,8 @@ bool ParseHistoryLine(const char* line, size_t length, DayTraffic* day) {
         return false;
     const char* in = line + 11;
     const char* end = line + length;
-    const char* comma = static_cast<const char*>(std::memchr(in, ',', static_cast<size_t>(end - in)));
+    const char* comma =
+        static_cast<const char*>(std::memchr(in, ',', static_cast<size_t>(end - in)));
     if (comma == nullptr)
         return false;
     DayTraffic d{DayNumber(date), 0, 0};

@@ -27,7 +27,7 @@ struct HistoryReader {
     HistoryReader& operator=(const HistoryReader&) = delete;
     ~HistoryReader() { ClearDayHistory(Days); }
 
-private:
+  private:
     void TakeLine();
     char Line[64] = {};
     uint32_t Length = 0;

@@ -25,8 +25,8 @@ bool NewPeriodBegan(int32_t seenStart, int32_t today, uint8_t periodDay) {
     return PeriodStartOf(today, periodDay) > seenStart;
 }
 
-int32_t ListPeriods(const DayHistory& history, int32_t today, uint8_t periodDay,
-                    PeriodSummary* out, int32_t capacity) {
+int32_t ListPeriods(const DayHistory& history, int32_t today, uint8_t periodDay, PeriodSummary* out,
+                    int32_t capacity) {
     int32_t count = 0;
     int32_t newest = today;
     if (history.Count > 0 && history.Days[history.Count - 1].Day > newest)

@@ -33,5 +33,5 @@ struct PeriodSummary {
 // The periods that hold days of the history, and the one of `today` even
 // without traffic, newest first. Returns how many were written (at most
 // `capacity`; the oldest are left off).
-int32_t ListPeriods(const DayHistory& history, int32_t today, uint8_t periodDay,
-                    PeriodSummary* out, int32_t capacity);
+int32_t ListPeriods(const DayHistory& history, int32_t today, uint8_t periodDay, PeriodSummary* out,
+                    int32_t capacity);

@@ -21,8 +21,8 @@ namespace {
 constexpr uint32_t kNewPeriodBalloonTimeout = 30000;
 
 char g_HistoryPath[300];
-int32_t g_TickDay = -1;    // the local date of the running tick
-int32_t g_SeenStart = -1;  // the first day of the period the totals belong to
+int32_t g_TickDay = -1;   // the local date of the running tick
+int32_t g_SeenStart = -1; // the first day of the period the totals belong to
 // history.csv was read, or there was none: a save may replace it. A file
 // that could not be read (held by another program) is read again, and the
 // days counted meanwhile added to it, before it is replaced.

@@ -58,7 +58,9 @@ void SetControlText(int32_t window, int32_t control, const char* text);
 void SetControlTextColor(int32_t window, int32_t control, uint32_t color);
 bool ControlExists(int32_t window, int32_t control);
 
-constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16); }
+constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) {
+    return r | (g << 8) | (b << 16);
+}
 
 // Top-level windows by number.
 bool WindowExists(int32_t window);

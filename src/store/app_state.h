@@ -23,20 +23,20 @@ enum LimitTrafficValue : uint8_t {
 };
 
 struct AppState {
-    int64_t TotalAll;           // bytes of both directions since the last history reset
-    int64_t TotalIn;            // incoming bytes
-    int64_t TotalOut;           // outgoing bytes
-    uint8_t DoubleClickToggle;  // 1: a double click on the tray icon shows/hides the popup
-    uint8_t PopupMode;          // a PopupModeValue
-    uint8_t Opacity;            // popup alpha, 255 = opaque
-    uint8_t AutoRun;            // 1: start with Windows
-    uint8_t LimitEnabled;       // 1: the traffic limit is watched
-    int32_t LimitMB;            // the limit, MB of 1,048,576 bytes
-    uint8_t LimitTrafficType;   // a LimitTrafficValue
-    int32_t LimitMessageCount;  // 0 none, 1 nearly used up shown, >= 2 next excess mark in MB
-    uint8_t ShowDelay;          // ticks before the popup shows itself
-    uint8_t HideDelay;          // ticks before the popup hides itself
-    uint8_t PeriodDay;          // day of the month a billing period starts, 0 = off
+    int64_t TotalAll;          // bytes of both directions since the last history reset
+    int64_t TotalIn;           // incoming bytes
+    int64_t TotalOut;          // outgoing bytes
+    uint8_t DoubleClickToggle; // 1: a double click on the tray icon shows/hides the popup
+    uint8_t PopupMode;         // a PopupModeValue
+    uint8_t Opacity;           // popup alpha, 255 = opaque
+    uint8_t AutoRun;           // 1: start with Windows
+    uint8_t LimitEnabled;      // 1: the traffic limit is watched
+    int32_t LimitMB;           // the limit, MB of 1,048,576 bytes
+    uint8_t LimitTrafficType;  // a LimitTrafficValue
+    int32_t LimitMessageCount; // 0 none, 1 nearly used up shown, >= 2 next excess mark in MB
+    uint8_t ShowDelay;         // ticks before the popup shows itself
+    uint8_t HideDelay;         // ticks before the popup hides itself
+    uint8_t PeriodDay;         // day of the month a billing period starts, 0 = off
 };
 
 // A request to fade a window in or out; the fade thread works on a copy.

@@ -145,8 +145,7 @@ void TakeTempDirPath() {
     g_TempDirPath = path;
 }
 
-int64_t VoteTotal(std::optional<int64_t> a, std::optional<int64_t> b,
-                  std::optional<int64_t> c) {
+int64_t VoteTotal(std::optional<int64_t> a, std::optional<int64_t> b, std::optional<int64_t> c) {
     if (a && b && c) {
         if (*a == *b)
             return *a;
@@ -206,8 +205,8 @@ void LoadAppState(AppState& state) {
             v.Set(state, number);
     }
     for (int i = 0; i < 3; ++i)
-        kStoredValues[i].Set(state, VoteTotal(files[0].Values[i], files[1].Values[i],
-                                              registry.Values[i]));
+        kStoredValues[i].Set(state,
+                             VoteTotal(files[0].Values[i], files[1].Values[i], registry.Values[i]));
 }
 
 void SaveAppState(const AppState& state) {

@@ -21,7 +21,8 @@ void Balloon(const char* title, const char* text) {
 }
 
 // "prefix" + number + "suffix" into `out`.
-template <size_t N> void Compose(char (&out)[N], const char* prefix, int64_t number, const char* suffix) {
+template <size_t N>
+void Compose(char (&out)[N], const char* prefix, int64_t number, const char* suffix) {
     const NumberText digits = FormatDecimal(number);
     out[0] = '\0';
     std::strncat(out, prefix, N - 1);
@@ -47,18 +48,22 @@ bool Watched(int64_t countedTotal) {
 
 int64_t CountedOf(uint8_t trafficType, int64_t all, int64_t in, int64_t out, int64_t other) {
     switch (trafficType) {
-    case kLimitTrafficAll: return all;
-    case kLimitTrafficIn: return in;
-    case kLimitTrafficOut: return out;
-    default: return other;
+    case kLimitTrafficAll:
+        return all;
+    case kLimitTrafficIn:
+        return in;
+    case kLimitTrafficOut:
+        return out;
+    default:
+        return other;
     }
 }
 
 CountedTotalOf CountedTotal(const AppState& state) {
-    const int64_t bytes = CountedOf(state.LimitTrafficType, state.TotalAll, state.TotalIn,
-                                    state.TotalOut, 0);
-    const int32_t field = static_cast<int32_t>(CountedOf(state.LimitTrafficType, kFieldTotalAll,
-                                                         kFieldTotalIn, kFieldTotalOut, 0));
+    const int64_t bytes =
+        CountedOf(state.LimitTrafficType, state.TotalAll, state.TotalIn, state.TotalOut, 0);
+    const int32_t field = static_cast<int32_t>(
+        CountedOf(state.LimitTrafficType, kFieldTotalAll, kFieldTotalIn, kFieldTotalOut, 0));
     return CountedTotalOf{bytes, field};
 }
 
@@ -80,7 +85,8 @@ void EvaluateLimit(int64_t countedTotal, int32_t countedTotalLabel) {
     }
     if (usedMB > limitMB) {
         SetPopupFieldColor(kFieldOverLimit, kOverLimitColor);
-        if (countedTotalLabel != 0 && platform::ControlExists(platform::kPopupWindow, countedTotalLabel))
+        if (countedTotalLabel != 0 &&
+            platform::ControlExists(platform::kPopupWindow, countedTotalLabel))
             SetPopupFieldColor(countedTotalLabel, kOverLimitTotalColor);
         const int64_t excess = LimitExcess(usedMB, s.LimitMB);
         SetPopupFieldText(kFieldOverLimit, FormatDecimal(excess).Text);

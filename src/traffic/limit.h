@@ -7,7 +7,7 @@
 struct AppState;
 
 constexpr uint32_t kLimitBalloonTimeout = 100000;
-constexpr uint32_t kOverLimitColor = 0x000106E3;     // RGB(227, 6, 1), field 48
+constexpr uint32_t kOverLimitColor = 0x000106E3;      // RGB(227, 6, 1), field 48
 constexpr uint32_t kOverLimitTotalColor = 0x000105AD; // RGB(173, 5, 1), the counted total
 
 // The total that counts against the limit and the popup field that shows

@@ -19,7 +19,9 @@ const char kNoNetworkText[] = "Нет сети";
 
 namespace {
 
-void SetField(int32_t control, const char* text) { SetPopupFieldText(control, text); }
+void SetField(int32_t control, const char* text) {
+    SetPopupFieldText(control, text);
+}
 
 // How far a counter moved since the last accepted sample. The counters are
 // 32 bits and wrap: a step back of at most kMaxWrapDistance is a wrap and
@@ -29,7 +31,8 @@ int64_t CounterDelta(int64_t now, int64_t last, bool* rebase) {
     *rebase = false;
     if (now >= last)
         return now - last;
-    const int64_t forward = static_cast<uint32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(last));
+    const int64_t forward =
+        static_cast<uint32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(last));
     if (forward <= kMaxWrapDistance)
         return forward;
     *rebase = true;
@@ -117,8 +120,8 @@ void ConnectedTick(const FadeRequest& tickRequest) {
     const int64_t addedIn = CountDirection(sample.In, dIn, firstConnectedTick, &m.LastIn,
                                            &s.TotalIn, kFieldConnIn, kFieldSpeedIn, kFieldTotalIn);
     const int64_t addedOut =
-        CountDirection(sample.Out, dOut, firstConnectedTick, &m.LastOut, &s.TotalOut,
-                       kFieldConnOut, kFieldSpeedOut, kFieldTotalOut);
+        CountDirection(sample.Out, dOut, firstConnectedTick, &m.LastOut, &s.TotalOut, kFieldConnOut,
+                       kFieldSpeedOut, kFieldTotalOut);
 
     // The total of both directions grows by exactly what the directions
     // gained, so it never falls behind their sum; the limit is looked at on

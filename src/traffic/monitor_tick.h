@@ -8,12 +8,12 @@
 
 // State kept from one tick to the next (main thread only).
 struct MonitorState {
-    int32_t TickArmed;       // 0: the next tick only checks the tray icon
-    uint8_t IconConnected;   // the tray icon shows the connected image
-    int64_t LastIn;          // counters of the last accepted sample
+    int32_t TickArmed;     // 0: the next tick only checks the tray icon
+    uint8_t IconConnected; // the tray icon shows the connected image
+    int64_t LastIn;        // counters of the last accepted sample
     int64_t LastOut;
-    uint8_t TicksSinceSave;  // connected ticks since the last save
-    bool HaveIndex;          // LastIndex names the row LastIn/LastOut came from
+    uint8_t TicksSinceSave; // connected ticks since the last save
+    bool HaveIndex;         // LastIndex names the row LastIn/LastOut came from
     uint32_t LastIndex;
 };
 

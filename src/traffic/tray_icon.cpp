@@ -61,10 +61,14 @@ WindowsClass CurrentWindowsClass() {
         return WindowsClass::Newer;
     if (v.PlatformId == 1) {
         switch (v.Minor) {
-        case 0: return WindowsClass::Windows95;
-        case 10: return WindowsClass::Windows98;
-        case 90: return WindowsClass::WindowsMe;
-        default: return WindowsClass::Newer;
+        case 0:
+            return WindowsClass::Windows95;
+        case 10:
+            return WindowsClass::Windows98;
+        case 90:
+            return WindowsClass::WindowsMe;
+        default:
+            return WindowsClass::Newer;
         }
     }
     if (v.PlatformId == 2) {
@@ -86,13 +90,17 @@ WindowsClass CurrentWindowsClass() {
 
 uint32_t BalloonStructSize(WindowsClass windows) {
     switch (windows) {
-    case WindowsClass::Nt3: return 0;
+    case WindowsClass::Nt3:
+        return 0;
     case WindowsClass::Windows95:
     case WindowsClass::Windows98:
     case WindowsClass::WindowsMe:
-    case WindowsClass::Nt4: return kSizeOldest;
-    case WindowsClass::Windows2000: return kSizeWindows2000;
-    default: return kSizeXp;
+    case WindowsClass::Nt4:
+        return kSizeOldest;
+    case WindowsClass::Windows2000:
+        return kSizeWindows2000;
+    default:
+        return kSizeXp;
     }
 }
 
@@ -134,7 +142,9 @@ bool SetTrayTooltip(const char* text) {
     return set;
 }
 
-void ForgetShownTrayIcon() { g_Shown = ShownIcon{}; }
+void ForgetShownTrayIcon() {
+    g_Shown = ShownIcon{};
+}
 
 bool EnsureTrayIconShown(uint32_t id, int32_t window) {
     switch (CurrentWindowsClass()) {
@@ -142,8 +152,10 @@ bool EnsureTrayIconShown(uint32_t id, int32_t window) {
     case WindowsClass::Windows98:
     case WindowsClass::WindowsMe:
     case WindowsClass::Nt3:
-    case WindowsClass::Nt4: return true; // these shells cannot be asked
-    default: break;
+    case WindowsClass::Nt4:
+        return true; // these shells cannot be asked
+    default:
+        break;
     }
     TrayIconData d = BaseData(kSizeWindows2000, id, window, platform::kNifState);
     d.StateMask = platform::kNisHidden;

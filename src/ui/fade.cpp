@@ -46,7 +46,8 @@ void FadeIn(uint64_t number, int32_t window, uint8_t alpha) {
         }))
         return;
     for (int a = 2; a <= alpha; a += kAlphaStep) {
-        if (!WhileCurrent(number, [&] { platform::SetWindowAlpha(window, static_cast<uint8_t>(a)); }))
+        if (!WhileCurrent(number,
+                          [&] { platform::SetWindowAlpha(window, static_cast<uint8_t>(a)); }))
             return;
         platform::SleepMs(kStepSleepMs);
     }
@@ -60,7 +61,8 @@ void FadeIn(uint64_t number, int32_t window, uint8_t alpha) {
 
 void FadeOut(uint64_t number, int32_t window, uint8_t alpha) {
     for (int a = alpha; a >= 2; a -= kAlphaStep) {
-        if (!WhileCurrent(number, [&] { platform::SetWindowAlpha(window, static_cast<uint8_t>(a)); }))
+        if (!WhileCurrent(number,
+                          [&] { platform::SetWindowAlpha(window, static_cast<uint8_t>(a)); }))
             return;
         platform::SleepMs(kStepSleepMs);
     }

@@ -23,8 +23,7 @@ enum class WhileFading : uint8_t { Overtake, Drop };
 // The one way a fade is asked for: `record` is the request to fade from (the
 // tick's own copy, or the shared g_FadeRequest) and keeps `hide`; g_PopupHidden
 // follows as `follows` says. Returns whether the fade's thread started.
-bool RequestFade(FadeRequest& record, uint8_t hide, HiddenFollows follows,
-                 WhileFading whileFading);
+bool RequestFade(FadeRequest& record, uint8_t hide, HiddenFollows follows, WhileFading whileFading);
 
 // The thread body. `request` is the numbered copy allocated by StartFade; the
 // thread owns it and frees it. Sets g_FadeBusy first and clears it last, unless

@@ -50,7 +50,9 @@ void SetPopupFieldColor(int32_t field, uint32_t color) {
     }
 }
 
-void ForgetPopupFieldWrites() { std::memset(g_FieldWrites, 0, sizeof g_FieldWrites); }
+void ForgetPopupFieldWrites() {
+    std::memset(g_FieldWrites, 0, sizeof g_FieldWrites);
+}
 
 const char* PopupFieldText(const PopupField& field, const AppState& state, NumberText* scratch) {
     switch (field.Source) {

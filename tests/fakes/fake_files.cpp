@@ -15,7 +15,9 @@ std::string LowerAscii(const std::string& name) {
 }
 
 namespace {
-std::string KeyOf(const std::string& path) { return LowerAscii(path); }
+std::string KeyOf(const std::string& path) {
+    return LowerAscii(path);
+}
 
 // CreateFileA's sharing rule against every handle already open on the file.
 bool ShareAllows(const std::string& key, uint32_t access, uint32_t share) {

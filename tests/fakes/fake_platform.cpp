@@ -100,7 +100,9 @@ uint32_t ReadInterfaceTable(InterfaceRow* rows, uint32_t capacity, uint32_t* row
     return kNoError;
 }
 
-bool IsConnected() { return fake::g.Connected; }
+bool IsConnected() {
+    return fake::g.Connected;
+}
 
 void SetControlText(int32_t window, int32_t control, const char* text) {
     fake::Control* c = Find(window, control);
@@ -119,7 +121,9 @@ void SetControlTextColor(int32_t window, int32_t control, uint32_t color) {
     c->HasTextColor = true;
 }
 
-bool ControlExists(int32_t window, int32_t control) { return Find(window, control) != nullptr; }
+bool ControlExists(int32_t window, int32_t control) {
+    return Find(window, control) != nullptr;
+}
 
 bool ShellNotifyIcon(uint32_t message, const TrayIconData& data) {
     if (fake::g.RecordTrayCalls)
@@ -147,7 +151,8 @@ bool ShellNotifyIcon(uint32_t message, const TrayIconData& data) {
         fake::g.IconPresent = false;
         return was;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -259,7 +264,9 @@ void Record(const fake::WindowEvent& event) {
 
 namespace platform {
 
-bool WindowExists(int32_t window) { return FindWindowNumber(window) != nullptr; }
+bool WindowExists(int32_t window) {
+    return FindWindowNumber(window) != nullptr;
+}
 
 void SetWindowAlpha(int32_t window, uint8_t alpha) {
     if (fake::Window* x = FindWindowNumber(window)) {
@@ -320,8 +327,12 @@ namespace {
 std::mutex g_fadeLock;
 }
 
-void EnterFadeLock() { g_fadeLock.lock(); }
-void LeaveFadeLock() { g_fadeLock.unlock(); }
+void EnterFadeLock() {
+    g_fadeLock.lock();
+}
+void LeaveFadeLock() {
+    g_fadeLock.unlock();
+}
 
 void SleepMs(uint32_t milliseconds) {
     Record({fake::WindowEvent::Sleep, static_cast<int32_t>(milliseconds)});

@@ -11,7 +11,9 @@ Registry reg;
 
 namespace {
 
-std::string Lower(const std::string& s) { return LowerAscii(s); }
+std::string Lower(const std::string& s) {
+    return LowerAscii(s);
+}
 
 constexpr platform::RegKey kFirstRootHandle = 1; // local roots are 1..5
 

@@ -265,8 +265,8 @@ TEST_F(FadeOverlap, ASecondRequestAfterAnyStepOfTheFirstWins) {
     for (const Case& c : cases) {
         for (uint32_t k = 0; k <= c.FirstSteps; ++k) {
             for (const std::vector<uint32_t>& order : orders) {
-                SCOPED_TRACE(::testing::Message() << c.Name << ", after " << k
-                                                  << " steps, order " << OrderText(order));
+                SCOPED_TRACE(::testing::Message()
+                             << c.Name << ", after " << k << " steps, order " << OrderText(order));
                 Begin(c.StartVisible);
                 Request(c.First);
                 for (uint32_t i = 0; i < k; ++i)
@@ -289,9 +289,9 @@ TEST_F(FadeOverlap, ThreeFadesInARowEndAsTheThirdAsked) {
     for (const Case& c : cases) {
         for (uint32_t stepsBetween : {0u, 2u}) {
             for (const std::vector<uint32_t>& order : orders) {
-                SCOPED_TRACE(::testing::Message() << "modes " << c.Modes[0] << c.Modes[1]
-                                                  << c.Modes[2] << ", " << stepsBetween
-                                                  << " steps between, order " << OrderText(order));
+                SCOPED_TRACE(::testing::Message()
+                             << "modes " << c.Modes[0] << c.Modes[1] << c.Modes[2] << ", "
+                             << stepsBetween << " steps between, order " << OrderText(order));
                 Begin(c.StartVisible);
                 for (uint32_t r = 0; r < 3; ++r) {
                     for (uint32_t i = 0; i < stepsBetween && r > 0; ++i)

@@ -91,9 +91,14 @@ TEST(HistoryText, DamagedLinesAreSkippedAndTheRestKept) {
     };
     const std::string h = "date,in_bytes,out_bytes\r\n";
     const Case cases[] = {
-        {"no header", "2027-01-02,1,2\r\n2027-01-03,3,4\r\n", {"2027-01-02 1 2", "2027-01-03 3 4"}, 0},
-        {"LF line ends, no end on the last", h + "2027-01-02,1,2\n2027-01-03,3,4",
-         {"2027-01-02 1 2", "2027-01-03 3 4"}, 0},
+        {"no header",
+         "2027-01-02,1,2\r\n2027-01-03,3,4\r\n",
+         {"2027-01-02 1 2", "2027-01-03 3 4"},
+         0},
+        {"LF line ends, no end on the last",
+         h + "2027-01-02,1,2\n2027-01-03,3,4",
+         {"2027-01-02 1 2", "2027-01-03 3 4"},
+         0},
         {"blank lines", h + "\r\n2027-01-02,1,2\r\n\r\n", {"2027-01-02 1 2"}, 0},
         {"damaged lines",
          h + "2027-01-02,1,2\r\n"
@@ -107,20 +112,28 @@ TEST(HistoryText, DamagedLinesAreSkippedAndTheRestKept) {
              "2027-1-09,1,2\r\n"
              "date,in_bytes,out_bytes\r\n" // a header not in the first line
              "2027-01-10,5,6\r\n",
-         {"2027-01-02 1 2", "2027-01-10 5 6"}, 9},
-        {"a line far too long", h + std::string(100000, '7') + "\r\n2027-01-02,1,2\r\n",
-         {"2027-01-02 1 2"}, 1},
-        {"days out of order and twice", h + "2027-01-05,1,1\r\n2027-01-02,2,2\r\n2027-01-05,10,20\r\n",
-         {"2027-01-02 2 2", "2027-01-05 11 21"}, 0},
-        {"a NUL byte", h + std::string("2027-01-02,1\0,2\r\n", 17) + "2027-01-03,1,2\r\n",
-         {"2027-01-03 1 2"}, 1},
+         {"2027-01-02 1 2", "2027-01-10 5 6"},
+         9},
+        {"a line far too long",
+         h + std::string(100000, '7') + "\r\n2027-01-02,1,2\r\n",
+         {"2027-01-02 1 2"},
+         1},
+        {"days out of order and twice",
+         h + "2027-01-05,1,1\r\n2027-01-02,2,2\r\n2027-01-05,10,20\r\n",
+         {"2027-01-02 2 2", "2027-01-05 11 21"},
+         0},
+        {"a NUL byte",
+         h + std::string("2027-01-02,1\0,2\r\n", 17) + "2027-01-03,1,2\r\n",
+         {"2027-01-03 1 2"},
+         1},
     };
     for (const Case& c : cases) {
         for (size_t piece : {size_t{1}, size_t{7}, size_t{4096}}) {
             const Parsed p = Parse(c.Text, piece);
             std::vector<std::string> kept;
             for (const DayTraffic& d : p.Days)
-                kept.push_back(Iso(d.Day) + " " + std::to_string(d.In) + " " + std::to_string(d.Out));
+                kept.push_back(Iso(d.Day) + " " + std::to_string(d.In) + " " +
+                               std::to_string(d.Out));
             EXPECT_EQ(kept, c.Days) << c.Name << ", pieces of " << piece;
             EXPECT_EQ(p.Skipped, c.Skipped) << c.Name;
         }
@@ -259,7 +272,8 @@ TEST(Forecast, TheDayTheLimitRunsOutAtThePeriodsOwnPace) {
          "Лимит будет исчерпан примерно 24.01.2027", 300},
         {"at 10 MB a day it lasts the period", 10, 0, 1, 450, ForecastKind::NotInPeriod,
          "До конца периода лимит не будет исчерпан", 400},
-        {"already over the limit", 100, 0, 1, 450, ForecastKind::Exhausted, "Лимит уже исчерпан", 0},
+        {"already over the limit", 100, 0, 1, 450, ForecastKind::Exhausted, "Лимит уже исчерпан",
+         0},
         {"limit off", 100, 0, 0, 450, ForecastKind::NoLimit, "Лимит трафика не задан", 0},
         {"outgoing only counts", 100, 2, 1, 450, ForecastKind::NotInPeriod,
          "До конца периода лимит не будет исчерпан", 450},
@@ -289,8 +303,14 @@ TEST(Chart, ScalesAreOneTwoOrFiveTimesAPowerOfTenMegabytes) {
     const struct {
         int64_t Largest, Scale;
     } cases[] = {
-        {0, MB},           {MB, MB},         {MB + 1, 2 * MB},       {2 * MB + 1, 5 * MB},
-        {5 * MB + 1, 10 * MB}, {449 * MB, 500 * MB}, {501 * MB, 1000 * MB}, {INT64_MAX, INT64_MAX},
+        {0, MB},
+        {MB, MB},
+        {MB + 1, 2 * MB},
+        {2 * MB + 1, 5 * MB},
+        {5 * MB + 1, 10 * MB},
+        {449 * MB, 500 * MB},
+        {501 * MB, 1000 * MB},
+        {INT64_MAX, INT64_MAX},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ChartScale(c.Largest), c.Scale) << c.Largest;
@@ -309,7 +329,7 @@ TEST(Chart, BarsFillTheirDaysSlotsAndTheLineEndsWithTheLastShownDay) {
         EXPECT_EQ(g.Bars[d].Left, 10 + d * 10 + 1) << d;
         EXPECT_EQ(g.Bars[d].Right, 10 + d * 10 + 9) << d;
     }
-    EXPECT_EQ(g.Bars[0].InTop, 0);  // 1 MB on a scale of 1 MB: the full height
+    EXPECT_EQ(g.Bars[0].InTop, 0);   // 1 MB on a scale of 1 MB: the full height
     EXPECT_EQ(g.Bars[1].InTop, 100); // nothing
     EXPECT_EQ(g.Bars[27].InTop, 100);
     EXPECT_EQ(g.Bars[27].OutTop, 0);

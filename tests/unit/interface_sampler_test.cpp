@@ -17,7 +17,7 @@ InterfaceRow WithAddress(InterfaceRow row, uint32_t length, uint8_t fill) {
 }
 
 class Sampler : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { fake::Reset(); }
 };
 
@@ -44,17 +44,38 @@ TEST_F(Sampler, ChoosesTheFirstPppRowWithAnAddress) {
         uint32_t Index;
     };
     const Case cases[] = {
-        {"lan and loopback only", {fake::LanRow(1, 500, 600), fake::LanRow(2, 7, 8)}, false, 0, 0, 0},
+        {"lan and loopback only",
+         {fake::LanRow(1, 500, 600), fake::LanRow(2, 7, 8)},
+         false,
+         0,
+         0,
+         0},
         {"two ppp rows: the first wins",
-         {fake::LanRow(1, 1, 1), fake::PppRow(5, 10, 20), fake::PppRow(6, 9999, 9999)}, true, 10, 20, 5},
+         {fake::LanRow(1, 1, 1), fake::PppRow(5, 10, 20), fake::PppRow(6, 9999, 9999)},
+         true,
+         10,
+         20,
+         5},
         {"address length 0 is passed over",
-         {WithAddress(fake::PppRow(5, 10, 20), 0, 0x11), fake::PppRow(6, 30, 40)}, true, 30, 40, 6},
+         {WithAddress(fake::PppRow(5, 10, 20), 0, 0x11), fake::PppRow(6, 30, 40)},
+         true,
+         30,
+         40,
+         6},
         {"six zero bytes are passed over",
-         {WithAddress(fake::PppRow(5, 10, 20), 6, 0), fake::PppRow(6, 30, 40)}, true, 30, 40, 6},
+         {WithAddress(fake::PppRow(5, 10, 20), 6, 0), fake::PppRow(6, 30, 40)},
+         true,
+         30,
+         40,
+         6},
         {"four zero bytes qualify", {WithAddress(fake::PppRow(5, 10, 20), 4, 0)}, true, 10, 20, 5},
         {"eight zero bytes qualify", {WithAddress(fake::PppRow(5, 10, 20), 8, 0)}, true, 10, 20, 5},
         {"counters above 2^31 stay positive",
-         {fake::PppRow(3, 0xFFFFFFFFu, 0x80000000u)}, true, 4294967295, 2147483648, 3},
+         {fake::PppRow(3, 0xFFFFFFFFu, 0x80000000u)},
+         true,
+         4294967295,
+         2147483648,
+         3},
     };
     for (const Case& c : cases) {
         fake::g.Rows = c.Rows;

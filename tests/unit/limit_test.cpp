@@ -11,7 +11,7 @@ namespace {
 constexpr int64_t MB = kBytesPerMB;
 
 class Limit : public TickTest {
-protected:
+  protected:
     void SetUp() override {
         TickTest::SetUp();
         g_AppState.LimitEnabled = 1;
@@ -33,7 +33,9 @@ protected:
                 return it->Data.Info;
         return "";
     }
-    const fake::Control& Control(int32_t id) { return fake::g.Controls[platform::kPopupWindow][id]; }
+    const fake::Control& Control(int32_t id) {
+        return fake::g.Controls[platform::kPopupWindow][id];
+    }
 };
 
 const std::string A = kBalloonNearTitle;
@@ -52,7 +54,7 @@ TEST_F(Limit, WarningStateTransitions) {
         {450, 0, 405, {}, 0},
         {450, 0, 406, {A}, 1},
         {450, 0, 450, {A}, 1},
-        {450, 0, 451, {A, B}, 495},  // seen already exceeded: A, then B at once
+        {450, 0, 451, {A, B}, 495}, // seen already exceeded: A, then B at once
         {450, 1, 451, {B}, 495},
         {450, 1, 430, {}, 1},
         {450, 495, 495, {}, 495},
@@ -62,7 +64,7 @@ TEST_F(Limit, WarningStateTransitions) {
         {5, 5, 6, {C}, 5},         // ... so C comes on every counting tick
         {1, 0, 2, {A, B}, 1},      // the state stays 1: B every tick
         {1, 1, 2, {B}, 1},
-        {0, 0, 1, {A, B}, 0},      // the state falls back to 0: A and B every tick
+        {0, 0, 1, {A, B}, 0}, // the state falls back to 0: A and B every tick
         {2147483647, 2147483647, 2147483647, {}, 2147483647}, // the mark saturates, no wrap
     };
     for (const Case& c : cases) {
@@ -138,7 +140,7 @@ TEST_F(Limit, TheTooltipCarriesTheExcessOnEveryConnectedTick) {
     g_AppState.TotalIn = 300 * MB;
     g_AppState.TotalOut = 196 * MB;
     g_AppState.LimitMessageCount = 540; // no balloon due
-    StartConnected(1000, 1000);        // the first tick of a connection counts nothing
+    StartConnected(1000, 1000);         // the first tick of a connection counts nothing
     EXPECT_EQ(fake::g.IconTip, "Вх.  300\nИсх. 196\nИтого 496\n----\nПр. лимита 46");
     Tick(1050, 1050); // nothing counted: still there
     EXPECT_EQ(fake::g.IconTip, "Вх.  300\nИсх. 196\nИтого 496\n----\nПр. лимита 46");

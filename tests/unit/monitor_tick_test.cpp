@@ -258,7 +258,7 @@ TEST_F(TickTest, AMonthOfTicksCountsEveryByteExactly) {
     fake::g.RecordTrayCalls = false;
     uint32_t in = 0xF0000000u, out = 0x1000;
     int64_t carriedIn = 0, carriedOut = 0; // counted from the baseline on
-    bool counting = false;                  // a baseline has been taken
+    bool counting = false;                 // a baseline has been taken
     StartConnected(in, out);
     counting = true;
     const int kTicks = 31 * 24 * 3600;
@@ -289,9 +289,16 @@ TEST_F(TickTest, AMonthOfTicksCountsEveryByteExactly) {
         }
         uint32_t dIn = 0, dOut = 0;
         switch (r >> 60) {
-        case 0: case 1: case 2: break;                                   // quiet
-        case 3: dIn = static_cast<uint32_t>(r % 100); break;             // trickle
-        case 4: dIn = static_cast<uint32_t>((r >> 8) % 120000000); break; // a burst
+        case 0:
+        case 1:
+        case 2:
+            break; // quiet
+        case 3:
+            dIn = static_cast<uint32_t>(r % 100);
+            break; // trickle
+        case 4:
+            dIn = static_cast<uint32_t>((r >> 8) % 120000000);
+            break; // a burst
         default:
             dIn = static_cast<uint32_t>((r >> 8) % 200000);
             dOut = static_cast<uint32_t>((r >> 32) % 30000);
@@ -369,9 +376,15 @@ TEST_F(TickTest, WhatIsShownIsSentOnlyWhenItChanges) {
                 ForgetShownTrayIcon();
             }
             switch (r >> 29) {
-            case 0: case 1: break;                           // quiet
-            case 2: in += r % 90; break;                     // below the threshold
-            default: in += r % 60000; out += (r >> 8) % 3000; // steady traffic
+            case 0:
+            case 1:
+                break; // quiet
+            case 2:
+                in += r % 90;
+                break; // below the threshold
+            default:
+                in += r % 60000;
+                out += (r >> 8) % 3000; // steady traffic
             }
             if (connected)
                 Tick(in, out);

@@ -28,9 +28,9 @@ TEST(NumberFormat, MegabytesTruncateAndKeepTheLow32Bits) {
 
 TEST(NumberFormat, KilobytesRoundHalvesToEven) {
     const Case cases[] = {
-        {0, "0"},          {511, "0"},          {512, "0"}, // 0.5 -> 0
-        {513, "1"},        {1536, "2"},         {2560, "2"}, // 1.5 -> 2, 2.5 -> 2
-        {3584, "4"},       {1048576, "1024"},   {4294967295, "4194304"},
+        {0, "0"},    {511, "0"},        {512, "0"},  // 0.5 -> 0
+        {513, "1"},  {1536, "2"},       {2560, "2"}, // 1.5 -> 2, 2.5 -> 2
+        {3584, "4"}, {1048576, "1024"}, {4294967295, "4194304"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(FormatKB(c.Value).Text, c.Expected) << c.Value;
@@ -38,8 +38,10 @@ TEST(NumberFormat, KilobytesRoundHalvesToEven) {
 
 TEST(NumberFormat, SpeedHasThreeDecimalsUpTo1024AndWholeKBAbove) {
     const Case cases[] = {
-        {101, "0.099"},  {512, "0.500"}, {1000, "0.977"}, {1023, "0.999"},
-        {1024, "1.000"}, {1025, "1"},    {2047, "1"},     {2048, "2"},
+        {101, "0.099"},  {512, "0.500"},
+        {1000, "0.977"}, {1023, "0.999"},
+        {1024, "1.000"}, {1025, "1"},
+        {2047, "1"},     {2048, "2"},
         {192, "0.188"},  {320, "0.313"}, // exact halves round away from zero
         {0, "0.000"},    {10 * 1024 * 1024 + 5, "10240"},
     };

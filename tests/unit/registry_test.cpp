@@ -296,20 +296,25 @@ constexpr char kRunSub[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 TEST(Autorun, RunKeyPaths) {
     EXPECT_EQ(RunKeyPath(kRunCurrentUser, kRunEveryStart),
               "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
-    EXPECT_EQ(RunKeyPath(static_cast<RunScope>(2), static_cast<RunPermanence>(5)), RunKeyPath(kRunCurrentUser, kRunEveryStart));
+    EXPECT_EQ(RunKeyPath(static_cast<RunScope>(2), static_cast<RunPermanence>(5)),
+              RunKeyPath(kRunCurrentUser, kRunEveryStart));
     EXPECT_EQ(RunKeyPath(kRunMachine, kRunEveryStart),
               "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
     EXPECT_EQ(RunKeyPath(kRunMachine, kRunOnce), RunKeyPath(kRunMachine, kRunEveryStart) + "Once");
-    EXPECT_EQ(RunKeyPath(kRunCurrentUser, kRunOnce), RunKeyPath(kRunCurrentUser, kRunEveryStart) + "Once");
+    EXPECT_EQ(RunKeyPath(kRunCurrentUser, kRunOnce),
+              RunKeyPath(kRunCurrentUser, kRunEveryStart) + "Once");
 }
 
 TEST_F(RegistryTest, RunValueReadWriteAndDelete) {
-    EXPECT_EQ(RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName), ""); // neither value nor key
-    RunValueWrite(kRunCurrentUser, kRunEveryStart, kRunValueName, "\"C:\\Program Files\\Pelmora\\pelmora.exe\"");
+    EXPECT_EQ(RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName),
+              ""); // neither value nor key
+    RunValueWrite(kRunCurrentUser, kRunEveryStart, kRunValueName,
+                  "\"C:\\Program Files\\Pelmora\\pelmora.exe\"");
     EXPECT_EQ(fake::ValueText(RegRoot::CurrentUser, kRunSub, "Pelmora"),
               "\"C:\\Program Files\\Pelmora\\pelmora.exe\"");
     EXPECT_EQ(fake::FindValue(RegRoot::CurrentUser, kRunSub, "Pelmora")->Type, platform::kRegSz);
-    EXPECT_EQ(RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName), "\"C:\\Program Files\\Pelmora\\pelmora.exe\"");
+    EXPECT_EQ(RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName),
+              "\"C:\\Program Files\\Pelmora\\pelmora.exe\"");
     RunValueWrite(kRunCurrentUser, kRunEveryStart, kRunValueName, "");
     EXPECT_EQ(RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName), "Empty");
     RunValueDelete(kRunCurrentUser, kRunEveryStart, kRunValueName);

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 class TickTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fake::Reset();
         g_Monitor = MonitorState{};

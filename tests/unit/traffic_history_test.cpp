@@ -36,7 +36,7 @@ std::vector<std::string> Days() {
 }
 
 class HistoryTest : public TickTest {
-protected:
+  protected:
     void SetUp() override {
         TickTest::SetUp();
         fake::g.Now = {2027, 1, 5, 12, 0, 0};
@@ -56,9 +56,7 @@ protected:
         out_ += static_cast<uint32_t>(out);
         Tick(in_, out_);
     }
-    void Start() {
-        StartConnected(in_, out_);
-    }
+    void Start() { StartConnected(in_, out_); }
     std::vector<std::string> Balloons() const {
         std::vector<std::string> b;
         for (const fake::TrayCall& c : fake::g.TrayCalls)
@@ -131,7 +129,8 @@ TEST_F(HistoryTest, EverySaveOfTheTotalsReplacesHistoryCsvWhole) {
     SaveAppState(g_AppState);
     EXPECT_EQ(fake::FileBytes(kPath), "date,in_bytes,out_bytes\r\n2027-01-05,4096,1024\r\n");
     EXPECT_FALSE(fake::FileExists(kPath + ".new"));
-    EXPECT_NE(fake::FileBytes(g_TempDirPath + kDataFile1).find("All_InTrafic = 5096"), std::string::npos);
+    EXPECT_NE(fake::FileBytes(g_TempDirPath + kDataFile1).find("All_InTrafic = 5096"),
+              std::string::npos);
     platform::FileClose(holder);
     SaveAppState(g_AppState);
     EXPECT_EQ(fake::FileBytes(kPath),
@@ -144,7 +143,8 @@ TEST_F(HistoryTest, ADamagedLockedOrMissingFileNeverTouchesTheTotals) {
     g_AppState.TotalOut = 2 * MB;
     const AppState before = g_AppState;
 
-    fake::PutFile(kPath, "date,in_bytes,out_bytes\r\n2027-01-03,5,6\r\n\x01\x02garbage\r\n2027-01-04,7,8");
+    fake::PutFile(kPath,
+                  "date,in_bytes,out_bytes\r\n2027-01-03,5,6\r\n\x01\x02garbage\r\n2027-01-04,7,8");
     LoadTrafficHistory();
     EXPECT_EQ(Days(), (std::vector<std::string>{"2027-01-03 5 6", "2027-01-04 7 8"}));
 
@@ -211,7 +211,8 @@ TEST_F(HistoryTest, ANewPeriodResetsTheTotalsOnItsFirstTickAndKeepsTheHistory) {
                                                     " / Трафик за прошедший период: 4 Мб"}));
     EXPECT_EQ(FlagRead("AllTrafic_1"), "0"); // saved at once, before the tick counted
     EXPECT_EQ(fake::FileBytes(kPath), "date,in_bytes,out_bytes\r\n2027-01-05,3146728,1049576\r\n");
-    EXPECT_EQ(Days(), (std::vector<std::string>{"2027-01-05 3146728 1049576", "2027-01-06 2000 3000"}));
+    EXPECT_EQ(Days(),
+              (std::vector<std::string>{"2027-01-05 3146728 1049576", "2027-01-06 2000 3000"}));
 
     fake::g.TrayCalls.clear();
     At(2027, 2, 5, 23, 0, 0);
@@ -264,11 +265,23 @@ TEST_F(HistoryTest, AStartDayChangedMidPeriodResetsAtItsOwnNextBoundary) {
         platform::LocalTime Change, Before, Boundary;
     };
     const Case cases[] = {
-        {"later in the month", 1, 20, {2027, 1, 15, 9, 0, 0}, {2027, 1, 19, 23, 0, 0},
+        {"later in the month",
+         1,
+         20,
+         {2027, 1, 15, 9, 0, 0},
+         {2027, 1, 19, 23, 0, 0},
          {2027, 1, 20, 0, 0, 0}},
-        {"earlier in the month", 20, 10, {2027, 1, 15, 9, 0, 0}, {2027, 2, 9, 23, 0, 0},
+        {"earlier in the month",
+         20,
+         10,
+         {2027, 1, 15, 9, 0, 0},
+         {2027, 2, 9, 23, 0, 0},
          {2027, 2, 10, 0, 0, 0}},
-        {"turned on", 0, 16, {2027, 1, 15, 9, 0, 0}, {2027, 1, 15, 23, 0, 0},
+        {"turned on",
+         0,
+         16,
+         {2027, 1, 15, 9, 0, 0},
+         {2027, 1, 15, 23, 0, 0},
          {2027, 1, 16, 0, 0, 0}},
     };
     for (const Case& c : cases) {

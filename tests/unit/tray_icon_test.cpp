@@ -10,7 +10,7 @@
 namespace {
 
 class TrayIcon : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fake::Reset();
         fake::g.IconPresent = true;
@@ -47,21 +47,21 @@ TEST_F(TrayIcon, BalloonAndPresenceCallsFollowTheWindowsVersion) {
     struct Case {
         platform::OsVersion Version;
         bool VersionOk;
-        uint32_t BalloonSize;     // 0: no call
+        uint32_t BalloonSize; // 0: no call
         bool PresenceAsksShell;
     };
     const Case cases[] = {
-        {{1, 4, 0}, true, 88, false},   // Windows 95
-        {{1, 4, 10}, true, 88, false},  // Windows 98
-        {{1, 4, 90}, true, 88, false},  // Windows ME
-        {{2, 3, 51}, true, 0, false},   // NT 3.51
-        {{2, 4, 0}, true, 88, false},   // NT 4.0
-        {{2, 5, 0}, true, 488, true},   // Windows 2000
-        {{2, 5, 1}, true, 504, true},   // XP
-        {{2, 5, 2}, true, 504, true},   // Server 2003
-        {{2, 6, 1}, true, 504, true},   // Windows 7
-        {{2, 10, 0}, true, 504, true},  // newer
-        {{0, 0, 0}, false, 504, true},  // the version query failed
+        {{1, 4, 0}, true, 88, false},  // Windows 95
+        {{1, 4, 10}, true, 88, false}, // Windows 98
+        {{1, 4, 90}, true, 88, false}, // Windows ME
+        {{2, 3, 51}, true, 0, false},  // NT 3.51
+        {{2, 4, 0}, true, 88, false},  // NT 4.0
+        {{2, 5, 0}, true, 488, true},  // Windows 2000
+        {{2, 5, 1}, true, 504, true},  // XP
+        {{2, 5, 2}, true, 504, true},  // Server 2003
+        {{2, 6, 1}, true, 504, true},  // Windows 7
+        {{2, 10, 0}, true, 504, true}, // newer
+        {{0, 0, 0}, false, 504, true}, // the version query failed
     };
     for (const Case& c : cases) {
         fake::g.TrayCalls.clear();

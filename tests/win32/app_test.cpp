@@ -533,8 +533,8 @@ DWORD WINAPI ReportTheStartUpBox(LPVOID thread) {
     const bool errorIcon = shown != nullptr && shown == LoadIconA(nullptr, IDI_ERROR);
     const bool trayHostText =
         std::string(text) == "Не удалось создать окно значка в трее. Программа будет закрыта.";
-    fprintf(stderr, "box: caption %s, %s icon, %s text\n", caption,
-            errorIcon ? "error" : "another", trayHostText ? "tray host" : "another");
+    fprintf(stderr, "box: caption %s, %s icon, %s text\n", caption, errorIcon ? "error" : "another",
+            trayHostText ? "tray host" : "another");
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     return 0;
 }

@@ -26,8 +26,8 @@ inline HANDLE StartChildTest(const char* test) {
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    const BOOL ok = CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr,
-                                   nullptr, &si, &pi);
+    const BOOL ok =
+        CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
     SetEnvironmentVariableA(kChildVariable, nullptr);
     if (!ok)
         return nullptr;

@@ -2,8 +2,8 @@
    question about a module's file with "planted". */
 #include <windows.h>
 
-__declspec(dllexport) DWORD WINAPI GetModuleFileNameExA(HANDLE process, HMODULE module,
-                                                        LPSTR name, DWORD size) {
+__declspec(dllexport) DWORD WINAPI
+    GetModuleFileNameExA(HANDLE process, HMODULE module, LPSTR name, DWORD size) {
     (void)process;
     (void)module;
     lstrcpynA(name, "planted", (int)size);

@@ -106,8 +106,8 @@ TEST(HistoryFile, AReplaceRefusedLeavesTheOldFile) {
     const std::string old = ReadAll(path);
     EXPECT_EQ(old, "date,in_bytes,out_bytes\r\n2027-01-01,1,2\r\n");
     // Held open without delete sharing, as an editor holds it.
-    HANDLE holder = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, 0, nullptr);
+    HANDLE holder = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                0, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
     AddDayTraffic(days, D(2027, 1, 2), 3, 4);
     EXPECT_FALSE(WriteHistoryFile(path.c_str(), days));
@@ -136,7 +136,7 @@ int Count(const Canvas& c, COLORREF colour, int left, int top, int right, int bo
 }
 
 class Chart : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // April: 30 days. Day 3 incoming only, day 10 both ways, day 30 the
         // period's last.
@@ -198,7 +198,8 @@ TEST_F(Chart, TheRunningTotalClimbsToTheLastShownDayAndTheLimitIsALevelLine) {
     EXPECT_EQ(g.LimitY, g.Top);
     EXPECT_EQ(g.PointCount, 21); // the start and the end of each of 20 days
     // The limit's row is its colour wherever no bar or line crosses it.
-    EXPECT_GT(Count(c, kChartLimit, g.Left, g.LimitY, g.Right, g.LimitY + 1), (g.Right - g.Left) * 9 / 10);
+    EXPECT_GT(Count(c, kChartLimit, g.Left, g.LimitY, g.Right, g.LimitY + 1),
+              (g.Right - g.Left) * 9 / 10);
     // The line: red at the end of day 20 at 80 of 200 MB; none after it.
     const ChartPoint end = g.Points[20];
     EXPECT_EQ(g.Bottom - end.Y, ((g.Bottom - g.Top) * 2 + 2) / 5);
@@ -210,7 +211,7 @@ TEST_F(Chart, TheRunningTotalClimbsToTheLastShownDayAndTheLimitIsALevelLine) {
 // ---- the window and the export -----------------------------------------------------
 
 class Statistics : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         InitCommonControls();
         CreateProgramWindow(platform::kStatisticsWindow);
@@ -241,7 +242,8 @@ protected:
                 item.iSubItem = column;
                 item.pszText = cell;
                 item.cchTextMax = sizeof cell;
-                SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+                SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(i),
+                             reinterpret_cast<LPARAM>(&item));
                 row += (column > 0 ? " " : "") + std::string(cell);
             }
             rows.push_back(row);

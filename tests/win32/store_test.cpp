@@ -178,7 +178,8 @@ TEST(Win32Registry, FlagInitOnTheSettingsKey) {
 // FlagInit on the settings key over and over; every one must find it writable.
 void TestTheSettingsKey(int times, HANDLE untilEnds) {
     int failed = 0, done = 0;
-    while (done < times || (untilEnds != nullptr && WaitForSingleObject(untilEnds, 0) == WAIT_TIMEOUT)) {
+    while (done < times ||
+           (untilEnds != nullptr && WaitForSingleObject(untilEnds, 0) == WAIT_TIMEOUT)) {
         failed += FlagInit(kSettingsKeyPath) ? 0 : 1;
         ++done;
     }
@@ -204,13 +205,15 @@ TEST(Win32Registry, TwoProcessesTestingTheSettingsKeyAtOnceBothSucceed) {
 TEST(Win32Registry, TheCurrentUsersRunValue) {
     const char* runSub = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
     EXPECT_EQ(RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName), "");
-    RunValueWrite(kRunCurrentUser, kRunEveryStart, kRunValueName, "\"C:\\Program Files\\Pelmora\\pelmora.exe\"");
+    RunValueWrite(kRunCurrentUser, kRunEveryStart, kRunValueName,
+                  "\"C:\\Program Files\\Pelmora\\pelmora.exe\"");
     DWORD type = 0;
     string data;
     ASSERT_TRUE(GetRaw(HKEY_CURRENT_USER, runSub, "Pelmora", &type, &data));
     EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
     EXPECT_EQ(data, "\"C:\\Program Files\\Pelmora\\pelmora.exe\"\0"s);
-    EXPECT_EQ(RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName), "\"C:\\Program Files\\Pelmora\\pelmora.exe\"");
+    EXPECT_EQ(RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName),
+              "\"C:\\Program Files\\Pelmora\\pelmora.exe\"");
     RunValueWrite(kRunCurrentUser, kRunEveryStart, kRunValueName, "");
     EXPECT_EQ(RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName), "Empty");
     RunValueDelete(kRunCurrentUser, kRunEveryStart, kRunValueName);

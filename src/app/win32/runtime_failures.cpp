@@ -11,13 +11,20 @@
 namespace {
 
 // The status codes Windows itself ends a process with for these causes.
-constexpr int kExitOutOfMemory = static_cast<int>(0xC0000017u);       // STATUS_NO_MEMORY
-constexpr int kExitLibraryMisuse = static_cast<int>(0xC0000417u);     // STATUS_INVALID_CRUNTIME_PARAMETER
+constexpr int kExitOutOfMemory = static_cast<int>(0xC0000017u); // STATUS_NO_MEMORY
+constexpr int kExitLibraryMisuse =
+    static_cast<int>(0xC0000417u); // STATUS_INVALID_CRUNTIME_PARAMETER
 
-[[noreturn]] void EndOutOfMemory() { std::_Exit(kExitOutOfMemory); }
-[[noreturn]] void EndLibraryMisuse() { std::_Exit(kExitLibraryMisuse); }
+[[noreturn]] void EndOutOfMemory() {
+    std::_Exit(kExitOutOfMemory);
+}
+[[noreturn]] void EndLibraryMisuse() {
+    std::_Exit(kExitLibraryMisuse);
+}
 
-void* Allocate(std::size_t size) { return std::malloc(size != 0 ? size : 1); }
+void* Allocate(std::size_t size) {
+    return std::malloc(size != 0 ? size : 1);
+}
 
 void* AllocateOrEnd(std::size_t size) {
     if (void* p = Allocate(size))
@@ -27,34 +34,84 @@ void* AllocateOrEnd(std::size_t size) {
 
 } // namespace
 
-void* operator new(std::size_t size) { return AllocateOrEnd(size); }
-void* operator new[](std::size_t size) { return AllocateOrEnd(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void* operator new(std::size_t size) {
+    return AllocateOrEnd(size);
+}
+void* operator new[](std::size_t size) {
+    return AllocateOrEnd(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return Allocate(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 
 // The library's throw hooks, which its containers and strings call.
 namespace std {
-void __throw_bad_alloc() { EndOutOfMemory(); }
-void __throw_bad_array_new_length() { EndOutOfMemory(); }
-void __throw_bad_exception() { EndLibraryMisuse(); }
-void __throw_bad_cast() { EndLibraryMisuse(); }
-void __throw_bad_typeid() { EndLibraryMisuse(); }
-void __throw_logic_error(const char*) { EndLibraryMisuse(); }
-void __throw_domain_error(const char*) { EndLibraryMisuse(); }
-void __throw_invalid_argument(const char*) { EndLibraryMisuse(); }
-void __throw_length_error(const char*) { EndLibraryMisuse(); }
-void __throw_out_of_range(const char*) { EndLibraryMisuse(); }
-void __throw_out_of_range_fmt(const char*, ...) { EndLibraryMisuse(); }
-void __throw_runtime_error(const char*) { EndLibraryMisuse(); }
-void __throw_range_error(const char*) { EndLibraryMisuse(); }
-void __throw_overflow_error(const char*) { EndLibraryMisuse(); }
-void __throw_underflow_error(const char*) { EndLibraryMisuse(); }
+void __throw_bad_alloc() {
+    EndOutOfMemory();
+}
+void __throw_bad_array_new_length() {
+    EndOutOfMemory();
+}
+void __throw_bad_exception() {
+    EndLibraryMisuse();
+}
+void __throw_bad_cast() {
+    EndLibraryMisuse();
+}
+void __throw_bad_typeid() {
+    EndLibraryMisuse();
+}
+void __throw_logic_error(const char*) {
+    EndLibraryMisuse();
+}
+void __throw_domain_error(const char*) {
+    EndLibraryMisuse();
+}
+void __throw_invalid_argument(const char*) {
+    EndLibraryMisuse();
+}
+void __throw_length_error(const char*) {
+    EndLibraryMisuse();
+}
+void __throw_out_of_range(const char*) {
+    EndLibraryMisuse();
+}
+void __throw_out_of_range_fmt(const char*, ...) {
+    EndLibraryMisuse();
+}
+void __throw_runtime_error(const char*) {
+    EndLibraryMisuse();
+}
+void __throw_range_error(const char*) {
+    EndLibraryMisuse();
+}
+void __throw_overflow_error(const char*) {
+    EndLibraryMisuse();
+}
+void __throw_underflow_error(const char*) {
+    EndLibraryMisuse();
+}
 
 // The string's members made here, without exceptions, instead of taken
 // from the library's prebuilt copy, which brings the whole unwinder with it.

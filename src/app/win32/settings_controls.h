@@ -63,10 +63,11 @@ constexpr DWORD kSpinEdit = ES_RIGHT | WS_TABSTOP;
 constexpr DWORD kSpinUpDown = UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS;
 
 // The makers of the table's rows, one per kind of control.
-constexpr ControlSpec Plain(int32_t id, const char* className, DWORD style, DWORD exStyle, int32_t x,
-                            int32_t y, int32_t width, int32_t height, const char* text) {
-    return ControlSpec{id, ControlKind::Plain, className, style, exStyle, x, y, width, height, text,
-                       0, 0, 0, nullptr};
+constexpr ControlSpec Plain(int32_t id, const char* className, DWORD style, DWORD exStyle,
+                            int32_t x, int32_t y, int32_t width, int32_t height, const char* text) {
+    return ControlSpec{
+        id,     ControlKind::Plain, className, style, exStyle, x, y, width, height, text, 0, 0, 0,
+        nullptr};
 }
 constexpr ControlSpec Button(int32_t id, DWORD style, int32_t x, int32_t y, int32_t width,
                              int32_t height, const char* text) {
@@ -85,17 +86,46 @@ constexpr ControlSpec TrackBar(int32_t id, int32_t x, int32_t y, int32_t width, 
 }
 constexpr ControlSpec SpinField(int32_t id, DWORD editStyle, int32_t x, int32_t y, int32_t width,
                                 int32_t height, int32_t low, int32_t high, const char* tooltip) {
-    return ControlSpec{id,     ControlKind::Spin, "EDIT", editStyle, WS_EX_CLIENTEDGE, x, y, width,
-                       height, "",                low,    high,      0,                tooltip};
+    return ControlSpec{id,
+                       ControlKind::Spin,
+                       "EDIT",
+                       editStyle,
+                       WS_EX_CLIENTEDGE,
+                       x,
+                       y,
+                       width,
+                       height,
+                       "",
+                       low,
+                       high,
+                       0,
+                       tooltip};
 }
 constexpr ControlSpec Separator(int32_t x, int32_t y, int32_t width, int32_t height) {
-    return ControlSpec{kCtlNoNumber, ControlKind::Separator, "STATIC", SS_BITMAP, 0, x, y, width,
-                       height,       "",                     0,        0,         0, nullptr};
+    return ControlSpec{kCtlNoNumber,
+                       ControlKind::Separator,
+                       "STATIC",
+                       SS_BITMAP,
+                       0,
+                       x,
+                       y,
+                       width,
+                       height,
+                       "",
+                       0,
+                       0,
+                       0,
+                       nullptr};
 }
 constexpr ControlSpec ImageButton(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height,
                                   const char* text, int32_t image) {
-    return ControlSpec{id,     ControlKind::ImageButton, "Button", BS_RIGHT, 0, x, y, width,
-                       height, text,                     0,        0,        image, nullptr};
+    return ControlSpec{id,       ControlKind::ImageButton,
+                       "Button", BS_RIGHT,
+                       0,        x,
+                       y,        width,
+                       height,   text,
+                       0,        0,
+                       image,    nullptr};
 }
 
 inline constexpr ControlSpec kSettingsControls[] = {

@@ -269,7 +269,8 @@ void PreviewOpacity() {
 void ResetHistory() {
     // The tick goes on counting while the question is open; what it counted
     // is zeroed with the rest.
-    if (platform::ShowMessage("", kResetQuestion, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES)
+    if (platform::ShowMessage("", kResetQuestion, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) ==
+        IDYES)
         ClearTrafficHistory(g_AppState);
 }
 
@@ -304,7 +305,8 @@ void SaveSettings() {
     SaveAppState(g_AppState);
     // The current user's Run value follows AutoRun; one that is there is kept
     // whatever path it holds.
-    switch (RunValueActionFor(g_AppState.AutoRun, RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName))) {
+    switch (RunValueActionFor(g_AppState.AutoRun,
+                              RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName))) {
     case RunValueAction::Write:
         RunValueWrite(kRunCurrentUser, kRunEveryStart, kRunValueName,
                       QuotedPath(ProcessImagePath(platform::kTrayHostWindow)).c_str());

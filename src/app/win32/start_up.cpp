@@ -26,7 +26,8 @@ constexpr UINT_PTR kTickTimer = 1;
 constexpr UINT kTickPeriodMs = 1000;
 
 constexpr char kStartFailedCaption[] = "Pelmora";
-constexpr char kNoTrayHostText[] = "Не удалось создать окно значка в трее. Программа будет закрыта.";
+constexpr char kNoTrayHostText[] =
+    "Не удалось создать окно значка в трее. Программа будет закрыта.";
 constexpr char kNoTimerText[] = "Не удалось запустить таймер программы. Программа будет закрыта.";
 
 // Without the tray host there is no tray icon, nothing to send a close

@@ -32,9 +32,9 @@ constexpr int32_t kMaxListedPeriods = 240;
 struct StatisticsState {
     PeriodSummary Periods[kMaxListedPeriods];
     int32_t PeriodCount;
-    int32_t Shown;   // index of the period in the chart
+    int32_t Shown; // index of the period in the chart
     int32_t ShownStart;
-    bool Filling;    // the window changes its own controls: no notification acts
+    bool Filling; // the window changes its own controls: no notification acts
 };
 
 StatisticsState g_Stats;
@@ -78,8 +78,7 @@ struct Column {
     const char* Title;
     int32_t Width;
 };
-const Column kColumns[] = {
-    {"Начало", 80}, {"Вх., Мб", 70}, {"Исх., Мб", 70}, {"Всего, Мб", 76}};
+const Column kColumns[] = {{"Начало", 80}, {"Вх., Мб", 70}, {"Исх., Мб", 70}, {"Всего, Мб", 76}};
 
 HWND StatsHwnd() {
     return win32::WindowHandle(platform::kStatisticsWindow);
@@ -154,7 +153,8 @@ void PaintLegend(HDC dc, int32_t right, int32_t y) {
 void PaintPlot(HDC dc, const ChartGeometry& g, int32_t periodStart) {
     const int32_t height = g.Bottom - g.Top;
     for (int32_t i = 1; i < 4; ++i)
-        FillBox(dc, g.Left, g.Top + height * i / 4, g.Right, g.Top + height * i / 4 + 1, kChartGrid);
+        FillBox(dc, g.Left, g.Top + height * i / 4, g.Right, g.Top + height * i / 4 + 1,
+                kChartGrid);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(90, 90, 90));
     for (int32_t d = 0; d < g.DayCount; ++d) {
@@ -203,9 +203,9 @@ void PaintHistoryChart(HDC dc, const RECT& area, const DayHistory& history, int3
     SetTextColor(dc, RGB(0, 0, 0));
     TextAt(dc, area.left + 8, area.top + 4, title, TA_LEFT | TA_TOP);
     PaintLegend(dc, area.right - 8, area.top + 4);
-    const ChartGeometry g = LayOutChart(history, periodStart, periodEnd, lastShownDay, limitBytes,
-                                        area.left + 60, area.top + 30, area.right - 60,
-                                        area.bottom - 20);
+    const ChartGeometry g =
+        LayOutChart(history, periodStart, periodEnd, lastShownDay, limitBytes, area.left + 60,
+                    area.top + 30, area.right - 60, area.bottom - 20);
     PaintPlot(dc, g, periodStart);
     SelectObject(dc, oldFont);
 }
@@ -362,8 +362,8 @@ void ChooseShownPeriod() {
     HWND list = Item(kCtlStatPeriods);
     if (list == nullptr)
         return;
-    const int32_t selected =
-        static_cast<int32_t>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    const int32_t selected = static_cast<int32_t>(
+        SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
     if (selected < 0 || selected >= g_Stats.PeriodCount || selected == g_Stats.Shown)
         return;
     g_Stats.Shown = selected;
@@ -391,7 +391,7 @@ void ExportHistory() {
         return;
     if (!ExportHistoryTo(path))
         platform::ShowMessage("Статистика", "Не удалось сохранить историю трафика в этот файл.",
-                    MB_OK | MB_ICONWARNING);
+                              MB_OK | MB_ICONWARNING);
 }
 
 HMENU IdAsMenu(int32_t id) {
@@ -406,9 +406,9 @@ void BuildStatisticsWindow() {
         return;
     HINSTANCE instance = GetModuleHandleA(nullptr);
     for (const ControlSpec& c : kControls) {
-        HWND w = CreateWindowExA(c.ExStyle, c.ClassName, c.Text, c.Style | WS_CHILD | WS_VISIBLE,
-                                 c.X, c.Y, c.Width, c.Height, window, IdAsMenu(c.Id), instance,
-                                 nullptr);
+        HWND w =
+            CreateWindowExA(c.ExStyle, c.ClassName, c.Text, c.Style | WS_CHILD | WS_VISIBLE, c.X,
+                            c.Y, c.Width, c.Height, window, IdAsMenu(c.Id), instance, nullptr);
         if (w != nullptr)
             SendMessageA(w, WM_SETFONT, reinterpret_cast<WPARAM>(ChartFont()), FALSE);
     }
@@ -417,7 +417,8 @@ void BuildStatisticsWindow() {
         SendMessageA(spin, UDM_SETRANGE, 0, MAKELPARAM(31, 0));
     }
     if (HWND list = Item(kCtlStatPeriods)) {
-        SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+        SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT,
+                     LVS_EX_FULLROWSELECT);
         for (int32_t i = 0; i < static_cast<int32_t>(sizeof kColumns / sizeof kColumns[0]); ++i) {
             LVCOLUMNA column{};
             column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM | LVCF_FMT;
@@ -434,8 +435,8 @@ void BuildStatisticsWindow() {
 
 void RefreshStatistics() {
     const int32_t today = HistoryToday();
-    g_Stats.PeriodCount = ListPeriods(g_History, today, g_AppState.PeriodDay, g_Stats.Periods,
-                                      kMaxListedPeriods);
+    g_Stats.PeriodCount =
+        ListPeriods(g_History, today, g_AppState.PeriodDay, g_Stats.Periods, kMaxListedPeriods);
     // The chosen period by its first day; the current one when it is gone.
     g_Stats.Shown = 0;
     for (int32_t i = 0; i < g_Stats.PeriodCount; ++i)
@@ -508,10 +509,10 @@ LRESULT CALLBACK StatisticsWindowProc(HWND window, UINT message, WPARAM wParam, 
         if (header != nullptr && header->code == LVN_ITEMCHANGED && !g_Stats.Filling) {
             const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
             if ((change->uNewState & LVIS_SELECTED) && !(change->uOldState & LVIS_SELECTED))
-                PostMessageA(window, kMsgControlNotify,
-                             MAKEWPARAM(static_cast<WORD>(header->idFrom),
-                                        static_cast<WORD>(header->code)),
-                             0);
+                PostMessageA(
+                    window, kMsgControlNotify,
+                    MAKEWPARAM(static_cast<WORD>(header->idFrom), static_cast<WORD>(header->code)),
+                    0);
         }
         return 0;
     }

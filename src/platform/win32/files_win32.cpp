@@ -105,7 +105,8 @@ void GetTempDirectory(char* path, uint32_t capacity) {
 void GetAppDataDirectory(char* path, uint32_t capacity) {
     path[0] = '\0';
     char folder[MAX_PATH];
-    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, folder)))
+    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr,
+                                SHGFP_TYPE_CURRENT, folder)))
         return;
     size_t n = std::strlen(folder);
     if (n == 0 || n + 2 > capacity)

@@ -84,7 +84,8 @@ HWND Control(int32_t window, int32_t control) {
 namespace platform {
 
 uint32_t ReadInterfaceTable(InterfaceRow* rows, uint32_t capacity, uint32_t* rowCount) {
-    const GetIfTableFn getIfTable = win32::SystemFunction(&g_getIfTable, "IPHLPAPI.DLL", "GetIfTable");
+    const GetIfTableFn getIfTable =
+        win32::SystemFunction(&g_getIfTable, "IPHLPAPI.DLL", "GetIfTable");
     if (getIfTable == nullptr)
         return ERROR_PROC_NOT_FOUND; // no table, so no row
     unsigned char* buffer = TableBuffer(capacity);
@@ -117,8 +118,8 @@ uint32_t ReadInterfaceTable(InterfaceRow* rows, uint32_t capacity, uint32_t* row
 }
 
 bool IsConnected() {
-    const InternetGetConnectedStateFn connected =
-        win32::SystemFunction(&g_internetGetConnectedState, "WININET.DLL", "InternetGetConnectedState");
+    const InternetGetConnectedStateFn connected = win32::SystemFunction(
+        &g_internetGetConnectedState, "WININET.DLL", "InternetGetConnectedState");
     DWORD flags = 0;
     return connected != nullptr && connected(&flags, 0) != FALSE; // no WinINet, no connection
 }
@@ -137,9 +138,13 @@ void SetControlTextColor(int32_t window, int32_t control, uint32_t color) {
     InvalidateRect(c, nullptr, TRUE);
 }
 
-bool ControlExists(int32_t window, int32_t control) { return Control(window, control) != nullptr; }
+bool ControlExists(int32_t window, int32_t control) {
+    return Control(window, control) != nullptr;
+}
 
-bool WindowExists(int32_t window) { return win32::WindowHandle(window) != nullptr; }
+bool WindowExists(int32_t window) {
+    return win32::WindowHandle(window) != nullptr;
+}
 
 void SetWindowAlpha(int32_t window, uint8_t alpha) {
     if (HWND w = win32::WindowHandle(window))
@@ -174,7 +179,8 @@ void GetScreenSize(int32_t* width, int32_t* height) {
 bool GetTrayNotifyRect(Rect* rect) {
     *rect = Rect{0, 0, 0, 0};
     HWND tray = FindWindowA("Shell_TrayWnd", nullptr);
-    HWND notify = tray != nullptr ? FindWindowExA(tray, nullptr, "TrayNotifyWnd", nullptr) : nullptr;
+    HWND notify =
+        tray != nullptr ? FindWindowExA(tray, nullptr, "TrayNotifyWnd", nullptr) : nullptr;
     RECT r;
     if (notify == nullptr || !GetWindowRect(notify, &r))
         return false;
@@ -210,7 +216,9 @@ bool StartThread(void (*body)(void*), void* arg) {
     return true;
 }
 
-void SleepMs(uint32_t milliseconds) { Sleep(milliseconds); }
+void SleepMs(uint32_t milliseconds) {
+    Sleep(milliseconds);
+}
 
 namespace {
 CRITICAL_SECTION g_FadeLock;
@@ -218,8 +226,12 @@ CRITICAL_SECTION g_FadeLock;
 const bool g_FadeLockMade = (InitializeCriticalSection(&g_FadeLock), true);
 } // namespace
 
-void EnterFadeLock() { EnterCriticalSection(&g_FadeLock); }
-void LeaveFadeLock() { LeaveCriticalSection(&g_FadeLock); }
+void EnterFadeLock() {
+    EnterCriticalSection(&g_FadeLock);
+}
+void LeaveFadeLock() {
+    LeaveCriticalSection(&g_FadeLock);
+}
 
 LocalTime GetLocalDateTime() {
     SYSTEMTIME t;

@@ -40,8 +40,8 @@ std::vector<MenuListEntry>::iterator FindListed(uintptr_t menu) {
 
 bool PlanAttachMenu(uintptr_t menu, bool isMenu, int32_t mode, int32_t kind, bool hasWindow,
                     AttachPlan* plan) {
-    if (!isMenu || (mode != kMenuDetach && mode != kMenuAttach) || kind < kMenuKindBar || kind > kMenuKindPopupToo ||
-        plan == nullptr)
+    if (!isMenu || (mode != kMenuDetach && mode != kMenuAttach) || kind < kMenuKindBar ||
+        kind > kMenuKindPopupToo || plan == nullptr)
         return false;
     const auto listed = FindListed(menu);
     if (mode == kMenuAttach) {

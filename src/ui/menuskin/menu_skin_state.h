@@ -43,7 +43,8 @@ extern MenuSkinState g_MenuSkin;
 void ResetMenuSkin(MenuFontHandle systemFont, const MenuSystemColors& system);
 
 // Presets up to kMenuPresetGraphite also set the column width to their icon
-// column width; kMenuPresetLilac and kMenuPresetSand keep it. Returns false and changes nothing for other numbers.
+// column width; kMenuPresetLilac and kMenuPresetSand keep it. Returns false and changes nothing for
+// other numbers.
 bool ApplyMenuPreset(int32_t preset, const MenuSystemColors& system);
 
 // The style becomes current with its icon column width and item font.

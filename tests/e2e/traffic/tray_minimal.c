@@ -37,8 +37,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     wc.lpszClassName = "TrayMinimalWindow";
     if (!RegisterClassA(&wc))
         return 1;
-    HWND window = CreateWindowA("TrayMinimalWindow", "", WS_CAPTION, 0, 0, 0, 0, NULL, NULL,
-                                instance, NULL);
+    HWND window =
+        CreateWindowA("TrayMinimalWindow", "", WS_CAPTION, 0, 0, 0, 0, NULL, NULL, instance, NULL);
     if (!window)
         return 1;
     g_icon.cbSize = NOTIFYICONDATAA_V1_SIZE;

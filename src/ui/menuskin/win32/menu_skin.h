@@ -14,9 +14,9 @@
 // Column width 20, no menus attached, the system menu font made, kMenuPresetSilver.
 void InitMenuSkin();
 
-// kMenuAttach attaches the menu (of a MenuKind), kMenuDetach detaches it; the menu's items and those of its submenus down to nine
-// levels are made owner-drawn, or plain again. `window` is the window whose
-// menu bar it is, or nullptr. Returns 1, or 0 on invalid arguments.
+// kMenuAttach attaches the menu (of a MenuKind), kMenuDetach detaches it; the menu's items and
+// those of its submenus down to nine levels are made owner-drawn, or plain again. `window` is the
+// window whose menu bar it is, or nullptr. Returns 1, or 0 on invalid arguments.
 int32_t AttachMenu(HMENU menu, int32_t mode, int32_t kind, HWND window);
 
 // Returns 1 for a MenuPreset, else 0 with nothing changed.
