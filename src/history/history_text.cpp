@@ -11,17 +11,6 @@ namespace {
 // yet merged before the list is ordered and merged.
 constexpr int32_t kMaxUnmergedDays = 2 * 84000;
 
-bool ParseDigits(const char* text, size_t length, int32_t* value) {
-    int32_t v = 0;
-    for (size_t i = 0; i < length; ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-        v = v * 10 + (text[i] - '0');
-    }
-    *value = v;
-    return true;
-}
-
 // A byte count: one or more digits, no sign, no more than INT64_MAX.
 bool ParseCount(const char* text, size_t length, int64_t* value) {
     if (length == 0 || length > 19)
@@ -35,6 +24,15 @@ bool ParseCount(const char* text, size_t length, int64_t* value) {
     if (v > static_cast<uint64_t>(INT64_MAX))
         return false;
     *value = static_cast<int64_t>(v);
+    return true;
+}
+
+// A date's fixed-width part: exactly `length` digits.
+bool ParseDigits(const char* text, size_t length, int32_t* value) {
+    int64_t v = 0;
+    if (!ParseCount(text, length, &v))
+        return false;
+    *value = static_cast<int32_t>(v);
     return true;
 }
 

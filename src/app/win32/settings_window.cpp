@@ -57,10 +57,6 @@ Spin* SpinOf(int32_t id) {
     }
 }
 
-HMENU IdAsMenu(int32_t id) {
-    return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
-}
-
 void SetDefaultFont(HWND control) {
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
                  FALSE);
@@ -68,9 +64,9 @@ void SetDefaultFont(HWND control) {
 
 HWND CreateChild(HWND parent, const ControlSpec& c, const char* className, DWORD style,
                  DWORD exStyle, int32_t x, int32_t width) {
-    HWND w =
-        CreateWindowExA(exStyle, className, c.Text, style | WS_CHILD | WS_VISIBLE, x, c.Y, width,
-                        c.Height, parent, IdAsMenu(c.Id), GetModuleHandleA(nullptr), nullptr);
+    HWND w = CreateWindowExA(exStyle, className, c.Text, style | WS_CHILD | WS_VISIBLE, x, c.Y,
+                             width, c.Height, parent, win32::ControlIdAsMenu(c.Id),
+                             GetModuleHandleA(nullptr), nullptr);
     if (w != nullptr)
         SetDefaultFont(w);
     return w;

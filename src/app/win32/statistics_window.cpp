@@ -40,7 +40,7 @@ struct StatisticsState {
 StatisticsState g_Stats;
 
 using GetSaveFileNameFn = BOOL(WINAPI*)(LPOPENFILENAMEA);
-GetSaveFileNameFn g_getSaveFileName = nullptr;
+GetSaveFileNameFn g_GetSaveFileName = nullptr;
 
 struct ControlSpec {
     int32_t Id;
@@ -386,16 +386,12 @@ void ExportHistory() {
     // The common dialogs are loaded when first asked for: most runs never
     // export, and the library brings the printing ones with it.
     const GetSaveFileNameFn getSaveFileName =
-        win32::SystemFunction(&g_getSaveFileName, "COMDLG32.DLL", "GetSaveFileNameA");
+        win32::SystemFunction(&g_GetSaveFileName, "COMDLG32.DLL", "GetSaveFileNameA");
     if (getSaveFileName == nullptr || !getSaveFileName(&ofn))
         return;
     if (!ExportHistoryTo(path))
         platform::ShowMessage("Статистика", "Не удалось сохранить историю трафика в этот файл.",
                               MB_OK | MB_ICONWARNING);
-}
-
-HMENU IdAsMenu(int32_t id) {
-    return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
 }
 
 } // namespace
@@ -406,9 +402,9 @@ void BuildStatisticsWindow() {
         return;
     HINSTANCE instance = GetModuleHandleA(nullptr);
     for (const ControlSpec& c : kControls) {
-        HWND w =
-            CreateWindowExA(c.ExStyle, c.ClassName, c.Text, c.Style | WS_CHILD | WS_VISIBLE, c.X,
-                            c.Y, c.Width, c.Height, window, IdAsMenu(c.Id), instance, nullptr);
+        HWND w = CreateWindowExA(c.ExStyle, c.ClassName, c.Text, c.Style | WS_CHILD | WS_VISIBLE,
+                                 c.X, c.Y, c.Width, c.Height, window, win32::ControlIdAsMenu(c.Id),
+                                 instance, nullptr);
         if (w != nullptr)
             SendMessageA(w, WM_SETFONT, reinterpret_cast<WPARAM>(ChartFont()), FALSE);
     }

@@ -8,6 +8,11 @@
 
 namespace win32 {
 
+// A control's number as CreateWindowEx takes it, in the place of a menu.
+inline HMENU ControlIdAsMenu(int32_t id) {
+    return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
+}
+
 void RegisterWindow(int32_t number, HWND window);
 HWND WindowHandle(int32_t number); // nullptr when the number names no window
 int32_t WindowNumber(HWND window); // -1 when the window has no number

@@ -38,9 +38,9 @@ unsigned char* TableBuffer(uint32_t rows) {
 }
 
 using GetIfTableFn = DWORD(WINAPI*)(PMIB_IFTABLE, PULONG, BOOL);
-GetIfTableFn g_getIfTable = nullptr;
+GetIfTableFn g_GetIfTable = nullptr;
 using InternetGetConnectedStateFn = BOOL(WINAPI*)(LPDWORD, DWORD);
-InternetGetConnectedStateFn g_internetGetConnectedState = nullptr;
+InternetGetConnectedStateFn g_InternetGetConnectedState = nullptr;
 
 // Control handles found so far (main thread only). A control lives as long
 // as its window, so each is asked of the system once (GetDlgItem is a round
@@ -85,7 +85,7 @@ namespace platform {
 
 uint32_t ReadInterfaceTable(InterfaceRow* rows, uint32_t capacity, uint32_t* rowCount) {
     const GetIfTableFn getIfTable =
-        win32::SystemFunction(&g_getIfTable, "IPHLPAPI.DLL", "GetIfTable");
+        win32::SystemFunction(&g_GetIfTable, "IPHLPAPI.DLL", "GetIfTable");
     if (getIfTable == nullptr)
         return ERROR_PROC_NOT_FOUND; // no table, so no row
     unsigned char* buffer = TableBuffer(capacity);
@@ -119,7 +119,7 @@ uint32_t ReadInterfaceTable(InterfaceRow* rows, uint32_t capacity, uint32_t* row
 
 bool IsConnected() {
     const InternetGetConnectedStateFn connected = win32::SystemFunction(
-        &g_internetGetConnectedState, "WININET.DLL", "InternetGetConnectedState");
+        &g_InternetGetConnectedState, "WININET.DLL", "InternetGetConnectedState");
     DWORD flags = 0;
     return connected != nullptr && connected(&flags, 0) != FALSE; // no WinINet, no connection
 }

@@ -27,11 +27,10 @@ void MakeBar(HWND window, HINSTANCE instance, const PopupBar& bar) {
 
 void MakeField(HWND window, HINSTANCE instance, const PopupField& field, HFONT font) {
     NumberText scratch{};
-    HWND control =
-        CreateWindowExA(0, "Static", PopupFieldText(field, g_AppState, &scratch),
-                        WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, field.X, field.Y, field.Width,
-                        kPopupFieldHeight, window,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(field.Id)), instance, nullptr);
+    HWND control = CreateWindowExA(0, "Static", PopupFieldText(field, g_AppState, &scratch),
+                                   WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, field.X, field.Y,
+                                   field.Width, kPopupFieldHeight, window,
+                                   win32::ControlIdAsMenu(field.Id), instance, nullptr);
     if (control != nullptr)
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
