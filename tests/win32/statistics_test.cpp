@@ -46,8 +46,7 @@ std::string ReadAll(const std::string& path) {
     return s.str();
 }
 
-// What history_saver's save n writes, or "" when `text` is no one save's
-// whole file.
+// Whether `text` is the whole file of one of history_saver's saves.
 bool IsOneWholeSave(const std::string& text) {
     const std::string header = "date,in_bytes,out_bytes\r\n";
     if (text.compare(0, header.size(), header) != 0)
@@ -74,26 +73,31 @@ TEST(HistoryFile, AKillAtAnyInstantLeavesTheOldFileOrTheNewOneWhole) {
     GetModuleFileNameA(nullptr, exe, MAX_PATH);
     std::string saver = exe;
     saver = saver.substr(0, saver.find_last_of('\\') + 1) + "history_saver.exe";
-    int whole = 0;
+    // Starting a process under a loaded Wine can take longer than any
+    // fixed pause, so each round's kill is timed from the saver's first
+    // save, not from its start.
+    const std::string event = "pelmora-saver-" + std::to_string(GetCurrentProcessId());
+    HANDLE started = CreateEventA(nullptr, TRUE, FALSE, event.c_str());
+    ASSERT_NE(started, nullptr);
     for (int round = 0; round < 25; ++round) {
-        std::string command = "\"" + saver + "\" \"" + path + "\"";
+        ResetEvent(started);
+        std::string command = "\"" + saver + "\" \"" + path + "\" " + event;
         STARTUPINFOA si{};
         si.cb = sizeof si;
         PROCESS_INFORMATION pi{};
         ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr,
                                    nullptr, &si, &pi));
-        Sleep(30 + (round * 37) % 120);
+        const DWORD waited = WaitForSingleObject(started, 60000);
+        Sleep((round * 37) % 120);
         TerminateProcess(pi.hProcess, 9);
         WaitForSingleObject(pi.hProcess, 5000);
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);
+        ASSERT_EQ(waited, WAIT_OBJECT_0) << "round " << round << ": no first save in 60 s";
         const std::string text = ReadAll(path);
-        if (text.empty() && GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES)
-            continue; // killed before its first save was in place
         EXPECT_TRUE(IsOneWholeSave(text)) << "round " << round << ", " << text.size() << " bytes";
-        ++whole;
     }
-    EXPECT_GT(whole, 10);
+    CloseHandle(started);
     DeleteFileA(path.c_str());
     DeleteFileA((path + ".new").c_str());
 }
