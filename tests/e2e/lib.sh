@@ -250,16 +250,20 @@ e2e_start() {
 # E2E_POPUP and E2E_TRAYHOST (window handles) and E2E_APP_WINPID (the Windows
 # process id).
 e2e_start_and_wait() {
-    local timeout=${1:-20000} rec
+    local timeout=${1:-20000} out rec
     e2e_start
-    rec=$(e2e_driver wait-window "$E2E_TRAYHOST_CLASS" "$timeout") ||
-        e2e_fatal "no TrayHostWindow: $rec"
+    # The three waits in one driver run: each Wine process start is time the
+    # program's first ticks do not wait for.
+    out=$(e2e_driver_batch "wait-window $E2E_TRAYHOST_CLASS $timeout" \
+        "wait-window $E2E_SETTINGS_CLASS 5000" "wait-window $E2E_POPUP_CLASS 5000")
+    rec=$(printf '%s\n' "$out" | grep '^error')
+    [ -z "$rec" ] && [ "$(printf '%s\n' "$out" | wc -l)" -eq 3 ] ||
+        e2e_fatal "the program's windows did not all come: $rec"
+    rec=$(printf '%s\n' "$out" | sed -n 1p)
     E2E_TRAYHOST=$(e2e_field "$rec" hwnd)
     E2E_APP_WINPID=$(e2e_field "$rec" pid)
-    rec=$(e2e_driver wait-window "$E2E_SETTINGS_CLASS" 5000) || e2e_fatal "no SettingsWindow: $rec"
-    E2E_SETTINGS=$(e2e_field "$rec" hwnd)
-    rec=$(e2e_driver wait-window "$E2E_POPUP_CLASS" 5000) || e2e_fatal "no PopupWindow: $rec"
-    E2E_POPUP=$(e2e_field "$rec" hwnd)
+    E2E_SETTINGS=$(e2e_field "$(printf '%s\n' "$out" | sed -n 2p)" hwnd)
+    E2E_POPUP=$(e2e_field "$(printf '%s\n' "$out" | sed -n 3p)" hwnd)
     e2e_wait_tray_icon 1 "$timeout" || e2e_fatal "the tray icon was not added"
 }
 
