@@ -42,12 +42,14 @@ NO_NETWORK="Нет сети"
 # follows the popup for MS ms; the records in TRACE. ACTION, the change of
 # the connection, runs only once that driver is polling the field: Wine can
 # take longer than a tick to start a process on a busy machine, and a driver
-# that came up after the tick would start the clock late.
+# that came up after the tick would start the clock late. The field is read
+# without waiting for the program's thread, which after the first offline
+# tick's text goes on to save the totals (seconds, on a busy disk).
 tick_trace() {
     local what=$1 text=$2 ms=$3 batch out pid before errors i
     shift 3
     batch="$E2E_WORK/tick.$BASHPID.txt" out="$E2E_WORK/tick.$BASHPID.out"
-    printf '%s\n' "text $E2E_POPUP 32" "wait-text $E2E_POPUP 32 \"$text\" 10000" mark \
+    printf '%s\n' "text $E2E_POPUP 32" "wait-text-now $E2E_POPUP 32 \"$text\" 10000" mark \
         "trace $E2E_POPUP $ms" >"$batch"
     : >"$out"
     wine "$PELMORA_DRIVER" <"$batch" >"$out" 2>>"$E2E_WORK/wine.err" &

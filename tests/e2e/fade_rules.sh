@@ -35,7 +35,7 @@ start_case() {
 tick_batch() {
     local name=$1 out errors
     shift
-    out=$(e2e_driver_batch "text $E2E_POPUP 32" "wait-text $E2E_POPUP 32 0 6000" mark "$@")
+    out=$(e2e_driver_batch "text $E2E_POPUP 32" "wait-text-now $E2E_POPUP 32 0 6000" mark "$@")
     errors=$(printf '%s\n' "$out" | grep '^error')
     case $errors in
     *'reads "Нет сети"'*) e2e_skip "Wine sees no connection here (no default route via a gateway)" ;;

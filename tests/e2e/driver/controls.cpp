@@ -28,6 +28,16 @@ std::string ControlText(HWND control) {
     return Utf8FromCodePage(ControlTextBytes(control), 1251);
 }
 
+// The text as the window manager keeps it, read without a message to the
+// control's thread: it is there the moment the text is set, even while that
+// thread is still busy with the rest of its work (a save after the field was
+// written, say), where WM_GETTEXT would wait for it.
+std::string ControlTextNow(HWND control) {
+    wchar_t buffer[1024];
+    const int length = InternalGetWindowText(control, buffer, 1024);
+    return Utf8FromWide(buffer, length);
+}
+
 Record ControlRecord(HWND parent, HWND control) {
     RECT outer{};
     GetWindowRect(control, &outer);
@@ -149,19 +159,30 @@ bool CmdTextHex(const Args& args) {
     return true;
 }
 
-bool CmdWaitText(const Args& args) {
+namespace {
+
+bool WaitText(const Args& args, const char* usage, std::string (*read)(HWND)) {
     long long timeout = 0;
-    if (!NeedArgs(args, 3, "wait-text WIN ID TEXT [TIMEOUT_MS]") ||
-        !ArgValue(args, 4, &timeout, 10000))
+    if (!NeedArgs(args, 3, usage) || !ArgValue(args, 4, &timeout, 10000))
         return false;
     HWND c = ControlArg(args);
     if (c == nullptr)
         return false;
     std::string last;
-    if (!WaitFor(timeout, [&] { return (last = ControlText(c)) == args[3]; }))
+    if (!WaitFor(timeout, [&] { return (last = read(c)) == args[3]; }))
         return Fail("control %s reads \"%s\", not \"%s\", after %lld ms", args[2].c_str(),
                     last.c_str(), args[3].c_str(), timeout);
     return true;
+}
+
+} // namespace
+
+bool CmdWaitText(const Args& args) {
+    return WaitText(args, "wait-text WIN ID TEXT [TIMEOUT_MS]", ControlText);
+}
+
+bool CmdWaitTextNow(const Args& args) {
+    return WaitText(args, "wait-text-now WIN ID TEXT [TIMEOUT_MS]", ControlTextNow);
 }
 
 } // namespace driver

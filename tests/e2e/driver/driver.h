@@ -91,6 +91,7 @@ bool CmdFocus(const Args& args);
 bool CmdText(const Args& args);
 bool CmdTextHex(const Args& args);
 bool CmdWaitText(const Args& args);
+bool CmdWaitTextNow(const Args& args);
 
 // ---- messages and keys (input.cpp) ----------------------------------------
 

@@ -67,6 +67,8 @@ constexpr Command kCommands[] = {
     {"text", CmdText, "WIN ID: a control's text, Windows-1251 to UTF-8"},
     {"texthex", CmdTextHex, "WIN ID: a control's text bytes in hex"},
     {"wait-text", CmdWaitText, "WIN ID TEXT [TIMEOUT_MS]"},
+    {"wait-text-now", CmdWaitTextNow,
+     "WIN ID TEXT [TIMEOUT_MS]: as wait-text, without waiting for the control's thread"},
     {"post", CmdPost, "WIN MSG [WPARAM] [LPARAM]"},
     {"shift-key", CmdShiftKey, "WIN VK: posts the key to WIN with Shift held down in its thread"},
     {"send", CmdSend, "WIN MSG [WPARAM] [LPARAM] [TIMEOUT_MS]: result"},
