@@ -5,17 +5,6 @@
 
 #include <cstring>
 
-namespace {
-
-template <size_t N> void Join(char (&out)[N], const char* a, const char* b, const char* c) {
-    out[0] = '\0';
-    std::strncat(out, a, N - 1);
-    std::strncat(out, b, N - 1 - std::strlen(out));
-    std::strncat(out, c, N - 1 - std::strlen(out));
-}
-
-} // namespace
-
 void FormatMBTenths(int64_t bytes, char (&text)[24]) {
     if (bytes < 0)
         bytes = 0;
@@ -38,20 +27,20 @@ PeriodColumns PeriodLineColumns(const PeriodSummary& p) {
 
 SummaryText ForecastSummary(const Forecast& f) {
     SummaryText t{};
-    Join(t.Used, "Использовано: ", FormatMB(f.Used).Text, " Мб");
+    JoinText(t.Used, "Использовано: ", FormatMB(f.Used).Text, " Мб");
     if (f.Kind == ForecastKind::NoLimit)
-        Join(t.Left, "Осталось: ", "—", "");
+        JoinText(t.Left, "Осталось: ", "—", "");
     else
-        Join(t.Left, "Осталось: ", FormatMB(f.Left).Text, " Мб");
-    Join(t.DaysLeft, "Дней до конца периода: ", FormatDecimal(f.DaysLeft).Text, "");
+        JoinText(t.Left, "Осталось: ", FormatMB(f.Left).Text, " Мб");
+    JoinText(t.DaysLeft, "Дней до конца периода: ", FormatDecimal(f.DaysLeft).Text, "");
     char perDay[24];
     FormatMBTenths(f.PerDay, perDay);
-    Join(t.PerDay, "В среднем за день: ", perDay, " Мб");
+    JoinText(t.PerDay, "В среднем за день: ", perDay, " Мб");
     ForecastText(f, t.Forecast);
     return t;
 }
 
 void ChartTitle(const PeriodSummary& p, char (&text)[64]) {
-    Join(text, "Период ", FormatDayDotted(p.Start).Text, " – ");
+    JoinText(text, "Период ", FormatDayDotted(p.Start).Text, " – ");
     std::strncat(text, FormatDayDotted(p.End).Text, sizeof text - 1 - std::strlen(text));
 }

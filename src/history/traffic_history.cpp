@@ -60,9 +60,8 @@ void StartNewPeriod(int32_t today) {
     ClearTrafficHistory(g_AppState);
     g_SeenStart = PeriodStartOf(today, g_AppState.PeriodDay);
     SaveAppState(g_AppState);
-    char text[96] = "Трафик за прошедший период: ";
-    std::strcat(text, FormatMB(finished).Text);
-    std::strcat(text, " Мб");
+    char text[96];
+    JoinText(text, "Трафик за прошедший период: ", FormatMB(finished).Text, " Мб");
     ShowTrayBalloon(kTrayIconId, platform::kTrayHostWindow, kNewPeriodTitle, text,
                     kNewPeriodBalloonTimeout, platform::kNiifInfo);
 }

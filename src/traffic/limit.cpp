@@ -6,8 +6,6 @@
 #include "traffic/tray_icon.h"
 #include "ui/popup_fields.h"
 
-#include <cstring>
-
 const char kBalloonNearTitle[] = "Лимит трафика заканчивается!";
 const char kBalloonNearText[] = "Осталось менее 10% до окончания лимита";
 const char kBalloonUsedTitle[] = "Лимит трафика закончился!";
@@ -18,16 +16,6 @@ namespace {
 void Balloon(const char* title, const char* text) {
     ShowTrayBalloon(kTrayIconId, platform::kTrayHostWindow, title, text, kLimitBalloonTimeout,
                     platform::kNiifWarning);
-}
-
-// "prefix" + number + "suffix" into `out`.
-template <size_t N>
-void Compose(char (&out)[N], const char* prefix, int64_t number, const char* suffix) {
-    const NumberText digits = FormatDecimal(number);
-    out[0] = '\0';
-    std::strncat(out, prefix, N - 1);
-    std::strncat(out, digits.Text, N - 1 - std::strlen(out));
-    std::strncat(out, suffix, N - 1 - std::strlen(out));
 }
 
 // The warning marks live in a 32-bit value; a stored limit near its top
@@ -93,11 +81,11 @@ void EvaluateLimit(int64_t countedTotal, int32_t countedTotalLabel) {
         char text[96];
         if (s.LimitMessageCount < 2) {
             s.LimitMessageCount = Saturate(limitMB + step);
-            Compose(text, "Исчерпан весь лимит - ", s.LimitMB, " Мб");
+            JoinText(text, "Исчерпан весь лимит - ", FormatDecimal(s.LimitMB).Text, " Мб");
             Balloon(kBalloonUsedTitle, text);
         } else if (s.LimitMessageCount < usedMB) {
             s.LimitMessageCount = Saturate(int64_t{s.LimitMessageCount} + step);
-            Compose(text, "Лимит превышен на ", excess, " Мб");
+            JoinText(text, "Лимит превышен на ", FormatDecimal(excess).Text, " Мб");
             Balloon(kBalloonExceededTitle, text);
         }
     }
@@ -110,6 +98,6 @@ bool LimitTooltipLine(int64_t countedTotal, char (&line)[48]) {
     const int64_t usedMB = countedTotal / kBytesPerMB;
     if (usedMB <= g_AppState.LimitMB)
         return false;
-    Compose(line, "Пр. лимита ", LimitExcess(usedMB, g_AppState.LimitMB), "");
+    JoinText(line, "Пр. лимита ", FormatDecimal(LimitExcess(usedMB, g_AppState.LimitMB)).Text, "");
     return true;
 }

@@ -1,5 +1,6 @@
 #include "traffic/monitor_tick.h"
 
+#include "history/day_history.h"
 #include "history/traffic_history.h"
 #include "platform/platform.h"
 #include "store/app_state.h"
@@ -39,12 +40,6 @@ int64_t CounterDelta(int64_t now, int64_t last, bool* rebase) {
     return 0;
 }
 
-// A total grows up to the largest number it can hold and stays there: one
-// loaded from an edited store near the top must not wrap round to negative.
-int64_t AddToTotal(int64_t total, int64_t bytes) {
-    return total > INT64_MAX - bytes ? INT64_MAX : total + bytes;
-}
-
 // Counts one direction: returns the bytes added to its total.
 int64_t CountDirection(int64_t now, int64_t delta, bool firstConnectedTick, int64_t* last,
                        int64_t* total, int32_t fieldConn, int32_t fieldSpeed, int32_t fieldTotal) {
@@ -58,7 +53,9 @@ int64_t CountDirection(int64_t now, int64_t delta, bool firstConnectedTick, int6
         *last = now;
         SetField(fieldConn, FormatKB(now).Text);
         SetField(fieldSpeed, FormatSpeed(delta).Text);
-        *total = AddToTotal(*total, delta);
+        // Up to the largest number a total holds and no further: one loaded
+        // from an edited store near the top must not wrap round to negative.
+        *total = AddSaturated(*total, delta);
         SetField(fieldTotal, FormatMB(*total).Text);
         return delta;
     }
@@ -128,7 +125,7 @@ void ConnectedTick(const FadeRequest& tickRequest) {
     // every tick that counted something, whichever direction it was.
     RecordTickTraffic(addedIn, addedOut);
     if (addedIn + addedOut != 0) {
-        s.TotalAll = AddToTotal(s.TotalAll, addedIn + addedOut);
+        s.TotalAll = AddSaturated(s.TotalAll, addedIn + addedOut);
         SetField(kFieldTotalAll, FormatMB(s.TotalAll).Text);
         EvaluateLimit(counted.Bytes, counted.Field);
     }

@@ -2,7 +2,9 @@
 // The figures the popup and the tooltip show. Each writes into a small buffer
 // of the caller's, so a tick formats without allocating.
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 struct NumberText {
     char Text[24];
@@ -19,6 +21,14 @@ NumberText FormatKB(int64_t bytes);
 NumberText FormatSpeed(int64_t delta);
 
 constexpr int64_t kBytesPerMB = 1048576;
+
+// a + b + c into `out`, cut short at its size: the captions around a figure.
+template <size_t N> void JoinText(char (&out)[N], const char* a, const char* b, const char* c) {
+    out[0] = '\0';
+    std::strncat(out, a, N - 1);
+    std::strncat(out, b, N - 1 - std::strlen(out));
+    std::strncat(out, c, N - 1 - std::strlen(out));
+}
 
 // The hexadecimal digits, upper case, by value.
 extern const char kHexDigits[17];

@@ -118,8 +118,7 @@ void TextAt(HDC dc, int32_t x, int32_t y, const char* text, UINT align) {
 
 // "N Мб" of a scale.
 void ScaleText(int64_t bytes, char (&text)[32]) {
-    std::strcpy(text, FormatMB(bytes).Text);
-    std::strcat(text, " Мб");
+    JoinText(text, FormatMB(bytes).Text, " Мб", "");
 }
 
 int32_t TextWidth(HDC dc, const char* text) {
