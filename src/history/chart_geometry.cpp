@@ -48,8 +48,8 @@ ChartGeometry LayOutChart(const DayHistory& history, int32_t periodStart, int32_
 
     int64_t in[kMaxChartDays] = {};
     int64_t out[kMaxChartDays] = {};
+    int64_t running[kMaxChartDays] = {}; // the period's total at the end of each day
     int64_t largestDay = 0;
-    int64_t running = 0;
     int64_t runningAtEnd = 0;
     for (int32_t i = LowerBoundDay(history, periodStart); i < history.Count; ++i) {
         const int32_t d = history.Days[i].Day - periodStart;
@@ -62,9 +62,9 @@ ChartGeometry LayOutChart(const DayHistory& history, int32_t periodStart, int32_
         const int64_t day = AddSaturated(in[d], out[d]);
         if (day > largestDay)
             largestDay = day;
-        running = AddSaturated(running, day);
+        running[d] = AddSaturated(d > 0 ? running[d - 1] : 0, day);
         if (periodStart + d <= lastShownDay)
-            runningAtEnd = running;
+            runningAtEnd = running[d];
     }
     g.DayScale = ChartScale(largestDay);
     g.HasLimit = limitBytes > 0;
@@ -73,7 +73,6 @@ ChartGeometry LayOutChart(const DayHistory& history, int32_t periodStart, int32_
         g.LimitY = RowOf(limitBytes, g.PeriodScale, top, bottom);
 
     const int32_t width = right - left;
-    running = 0;
     g.Points[0] = ChartPoint{left, bottom};
     g.PointCount = 1;
     for (int32_t d = 0; d < g.DayCount; ++d) {
@@ -88,10 +87,9 @@ ChartGeometry LayOutChart(const DayHistory& history, int32_t periodStart, int32_
             b.Right = b.Left + 1;
         b.InTop = RowOf(in[d], g.DayScale, top, bottom);
         b.OutTop = RowOf(AddSaturated(in[d], out[d]), g.DayScale, top, bottom);
-        running = AddSaturated(running, AddSaturated(in[d], out[d]));
         if (periodStart + d <= lastShownDay)
             g.Points[g.PointCount++] =
-                ChartPoint{slotRight, RowOf(running, g.PeriodScale, top, bottom)};
+                ChartPoint{slotRight, RowOf(running[d], g.PeriodScale, top, bottom)};
     }
     return g;
 }

@@ -18,6 +18,10 @@ int64_t CountedBytes(const TrafficSum& sum, uint8_t trafficType) {
 
 } // namespace
 
+int64_t LimitBytesOf(uint8_t limitEnabled, int32_t limitMB) {
+    return limitEnabled == 1 && limitMB > 0 ? int64_t{limitMB} * kBytesPerMB : 0;
+}
+
 Forecast ForecastPeriod(const DayHistory& history, int32_t periodStart, int32_t periodEnd,
                         int32_t today, uint8_t trafficType, uint8_t limitEnabled, int32_t limitMB) {
     if (today < periodStart)
@@ -28,11 +32,11 @@ Forecast ForecastPeriod(const DayHistory& history, int32_t periodStart, int32_t 
     f.Used = CountedBytes(SumDays(history, periodStart, periodEnd), trafficType);
     f.DaysLeft = periodEnd - today + 1;
     f.PerDay = f.Used / (today - periodStart + 1);
-    if (limitEnabled != 1 || limitMB <= 0) {
+    const int64_t limit = LimitBytesOf(limitEnabled, limitMB);
+    if (limit == 0) {
         f.Kind = ForecastKind::NoLimit;
         return f;
     }
-    const int64_t limit = int64_t{limitMB} * kBytesPerMB;
     if (f.Used >= limit) {
         f.Kind = ForecastKind::Exhausted;
         return f;
@@ -68,8 +72,7 @@ void ForecastText(const Forecast& f, char (&text)[96]) {
         std::strcpy(text, kForecastNotInPeriod);
         break;
     case ForecastKind::WithinPeriod:
-        std::strcpy(text, "Лимит будет исчерпан примерно ");
-        std::strcat(text, FormatDayDotted(f.Day).Text);
+        JoinText(text, "Лимит будет исчерпан примерно ", FormatDayDotted(f.Day).Text, "");
         break;
     }
 }

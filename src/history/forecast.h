@@ -23,9 +23,12 @@ struct Forecast {
     int32_t Day; // WithinPeriod: the day the limit runs out
 };
 
+// The limit in bytes, 0 when there is none: `limitMB` counts only when
+// `limitEnabled` is 1 and it is above 0.
+int64_t LimitBytesOf(uint8_t limitEnabled, int32_t limitMB);
+
 // `trafficType` (a LimitTrafficValue) says which direction counts against the
 // limit; any other value counts both, as the period's total.
-// `limitMB` counts only when `limitEnabled` is 1 and it is above 0.
 Forecast ForecastPeriod(const DayHistory& history, int32_t periodStart, int32_t periodEnd,
                         int32_t today, uint8_t trafficType, uint8_t limitEnabled, int32_t limitMB);
 

@@ -1,7 +1,6 @@
 #include "app/win32/statistics_window.h"
 
 #include "app/win32/loop_events.h"
-#include "platform/platform.h"
 #include "app/win32/program_windows.h"
 #include "history/calendar.h"
 #include "history/chart_geometry.h"
@@ -10,6 +9,7 @@
 #include "history/periods.h"
 #include "history/statistics_text.h"
 #include "history/traffic_history.h"
+#include "platform/platform.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/system_library.h"
 #include "store/app_state.h"
@@ -215,11 +215,6 @@ bool ExportHistoryTo(const char* path) {
 
 namespace {
 
-int64_t LimitBytes() {
-    const AppState& s = g_AppState;
-    return s.LimitEnabled == 1 && s.LimitMB > 0 ? int64_t{s.LimitMB} * kBytesPerMB : 0;
-}
-
 // Painted into a bitmap first and copied whole: the chart never flickers.
 void PaintChartArea(HDC dc) {
     const RECT& r = kStatisticsChartRect;
@@ -239,7 +234,7 @@ void PaintChartArea(HDC dc) {
         const PeriodSummary& p = g_Stats.Periods[g_Stats.Shown];
         const int32_t today = HistoryToday();
         PaintHistoryChart(memory, inside, g_History, p.Start, p.End, today < p.End ? today : p.End,
-                          LimitBytes());
+                          LimitBytesOf(g_AppState.LimitEnabled, g_AppState.LimitMB));
     }
     BitBlt(dc, r.left, r.top, width, height, memory, 0, 0, SRCCOPY);
     SelectObject(memory, old);
