@@ -7,7 +7,6 @@
 #include "app/win32/images.h"
 #include "app/win32/loop_events.h"
 #include "app/win32/one_copy.h"
-#include "platform/platform.h"
 #include "app/win32/program_windows.h"
 #include "app/win32/start_up.h"
 #include "app/win32/tray_menu.h"

@@ -12,8 +12,8 @@
 #include "platform/win32/handles.h"
 #include "store/app_state.h"
 #include "traffic/monitor_tick.h"
-#include "ui/win32/image_button.h"
 #include "ui/popup_fields.h"
+#include "ui/win32/image_button.h"
 #include "ui/win32/popup_window.h"
 #include "win32_fixture.h"
 

@@ -1,12 +1,12 @@
 #include "app/win32/event_loop.h"
 
 #include "app/commands.h"
-#include "app/win32/loop_events.h"
 #include "app/popup_commands.h"
+#include "app/win32/loop_events.h"
 #include "app/win32/program_windows.h"
 #include "app/win32/settings_window.h"
-#include "app/win32/tray_menu.h"
 #include "app/win32/statistics_window.h"
+#include "app/win32/tray_menu.h"
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
 

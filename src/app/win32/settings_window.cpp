@@ -1,8 +1,8 @@
 #include "app/win32/settings_window.h"
 
+#include "app/settings_rules.h"
 #include "app/win32/settings_controls.h"
 #include "platform/platform.h"
-#include "app/settings_rules.h"
 #include "platform/win32/handles.h"
 #include "store/app_state.h"
 #include "store/app_state_store.h"

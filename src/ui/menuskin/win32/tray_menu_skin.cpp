@@ -3,8 +3,8 @@
 #include "app/tray_menu_items.h"
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
-#include "ui/menuskin/win32/menu_skin.h"
 #include "ui/menuskin/tray_menu_style.h"
+#include "ui/menuskin/win32/menu_skin.h"
 
 void SkinTrayMenu(HMENU trayMenu) {
     AttachMenu(trayMenu, kMenuAttach, kMenuKindPopup, nullptr);
