@@ -40,8 +40,7 @@ HWND SettingsHwnd() {
 }
 
 HWND Item(int32_t id) {
-    HWND w = SettingsHwnd();
-    return w != nullptr ? GetDlgItem(w, id) : nullptr;
+    return win32::ControlHandle(platform::kSettingsWindow, id);
 }
 
 Spin* SpinOf(int32_t id) {

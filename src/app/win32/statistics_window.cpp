@@ -85,8 +85,7 @@ HWND StatsHwnd() {
 }
 
 HWND Item(int32_t id) {
-    HWND w = StatsHwnd();
-    return w != nullptr ? GetDlgItem(w, id) : nullptr;
+    return win32::ControlHandle(platform::kStatisticsWindow, id);
 }
 
 void SetText(int32_t id, const char* text) {

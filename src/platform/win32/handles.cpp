@@ -29,6 +29,19 @@ ControlColors* Colors(int32_t window, int32_t control) {
 
 int g_OpenMessageBoxes = 0;
 
+// Control handles found so far (main thread only). A control lives as long
+// as its window, so each is asked of the system once (GetDlgItem is a round
+// trip to the server), and again only when its window or the control itself
+// is gone.
+struct KnownControl {
+    HWND Parent;
+    int32_t Id;
+    HWND Handle;
+};
+constexpr int kKnownControls = 64;
+KnownControl g_KnownControls[kKnownControls];
+int g_KnownCount = 0;
+
 } // namespace
 
 void RegisterWindow(int32_t number, HWND window) {
@@ -41,6 +54,30 @@ HWND WindowHandle(int32_t number) {
         return nullptr;
     HWND w = g_Windows[number];
     return (w != nullptr && IsWindow(w)) ? w : nullptr;
+}
+
+HWND ControlHandle(int32_t window, int32_t control) {
+    HWND parent = WindowHandle(window);
+    if (parent == nullptr)
+        return nullptr;
+    KnownControl* slot = nullptr;
+    for (int i = 0; i < g_KnownCount; ++i) {
+        KnownControl& k = g_KnownControls[i];
+        if (k.Parent == parent && k.Id == control) {
+            if (IsWindow(k.Handle))
+                return k.Handle;
+            slot = &k;
+            break;
+        }
+    }
+    HWND handle = GetDlgItem(parent, control);
+    if (handle == nullptr)
+        return nullptr;
+    if (slot == nullptr && g_KnownCount < kKnownControls)
+        slot = &g_KnownControls[g_KnownCount++];
+    if (slot != nullptr)
+        *slot = KnownControl{parent, control, handle};
+    return handle;
 }
 
 int32_t WindowNumber(HWND window) {

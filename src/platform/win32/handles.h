@@ -16,6 +16,8 @@ inline HMENU ControlIdAsMenu(int32_t id) {
 void RegisterWindow(int32_t number, HWND window);
 HWND WindowHandle(int32_t number); // nullptr when the number names no window
 int32_t WindowNumber(HWND window); // -1 when the window has no number
+// Control `control` of window `window`; nullptr when either is not there.
+HWND ControlHandle(int32_t window, int32_t control);
 
 void RegisterImage(int32_t number, HICON icon);
 HICON ImageHandle(int32_t number); // nullptr when the image is missing

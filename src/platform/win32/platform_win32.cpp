@@ -42,43 +42,6 @@ GetIfTableFn g_GetIfTable = nullptr;
 using InternetGetConnectedStateFn = BOOL(WINAPI*)(LPDWORD, DWORD);
 InternetGetConnectedStateFn g_InternetGetConnectedState = nullptr;
 
-// Control handles found so far (main thread only). A control lives as long
-// as its window, so each is asked of the system once (GetDlgItem is a round
-// trip to the server), and again only when its window or the control itself
-// is gone.
-struct KnownControl {
-    HWND Parent;
-    int32_t Id;
-    HWND Handle;
-};
-constexpr int kKnownControls = 48;
-KnownControl g_KnownControls[kKnownControls];
-int g_KnownCount = 0;
-
-HWND Control(int32_t window, int32_t control) {
-    HWND parent = win32::WindowHandle(window);
-    if (parent == nullptr)
-        return nullptr;
-    KnownControl* slot = nullptr;
-    for (int i = 0; i < g_KnownCount; ++i) {
-        KnownControl& k = g_KnownControls[i];
-        if (k.Parent == parent && k.Id == control) {
-            if (IsWindow(k.Handle))
-                return k.Handle;
-            slot = &k;
-            break;
-        }
-    }
-    HWND handle = GetDlgItem(parent, control);
-    if (handle == nullptr)
-        return nullptr;
-    if (slot == nullptr && g_KnownCount < kKnownControls)
-        slot = &g_KnownControls[g_KnownCount++];
-    if (slot != nullptr)
-        *slot = KnownControl{parent, control, handle};
-    return handle;
-}
-
 } // namespace
 
 namespace platform {
@@ -125,13 +88,13 @@ bool IsConnected() {
 }
 
 void SetControlText(int32_t window, int32_t control, const char* text) {
-    HWND c = Control(window, control);
+    HWND c = win32::ControlHandle(window, control);
     if (c != nullptr)
         SetWindowTextA(c, text);
 }
 
 void SetControlTextColor(int32_t window, int32_t control, uint32_t color) {
-    HWND c = Control(window, control);
+    HWND c = win32::ControlHandle(window, control);
     if (c == nullptr)
         return;
     win32::StoreControlTextColor(window, control, color);
@@ -139,7 +102,7 @@ void SetControlTextColor(int32_t window, int32_t control, uint32_t color) {
 }
 
 bool ControlExists(int32_t window, int32_t control) {
-    return Control(window, control) != nullptr;
+    return win32::ControlHandle(window, control) != nullptr;
 }
 
 bool WindowExists(int32_t window) {
