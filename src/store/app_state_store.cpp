@@ -215,12 +215,15 @@ void SaveAppState(const AppState& state) {
         totals[i] = kStoredValues[i].Get(state);
     for (const char* name : kDataFiles)
         WriteDataFile(name, totals);
-    SaveTrafficHistory();
-    if (!FlagInit(kSettingsKeyPath))
-        return;
-    for (const StoredValue& v : kStoredValues) {
-        if (!FlagExists(v.Name))
-            continue; // made again, with its default, at the next start
-        FlagWrite(v.Name, FormatNumber(v.Get(state)).c_str());
+    if (FlagInit(kSettingsKeyPath)) {
+        for (const StoredValue& v : kStoredValues) {
+            if (!FlagExists(v.Name))
+                continue; // made again, with its default, at the next start
+            FlagWrite(v.Name, FormatNumber(v.Get(state)).c_str());
+        }
     }
+    // The history last: the three copies of the totals are written one right
+    // after the other, so that a save cut short leaves as few of them behind
+    // as it can.
+    SaveTrafficHistory();
 }

@@ -68,16 +68,25 @@ e2e_check "the running total's red line" test \
 # The month before, chosen in the list with the keyboard: its two days.
 list=$(e2e_field "$(e2e_driver control "$win" 202)" hwnd)
 e2e_driver post "$list" WM_KEYDOWN $VK_DOWN 0 >/dev/null
-sleep 1
-shot=$(e2e_screenshot previous)
 # Its line runs flat along the bottom, under 10 of 1000 MB: a row above it.
+# The chart is painted anew when the program gets to it: looked at until
+# it shows two bars, for a few seconds at most.
+for ((k = 0; k < 10; k++)); do
+    sleep 0.5
+    shot=$(e2e_screenshot previous)
+    [ "$(bars "$shot" 222)" = 2 ] && break
+done
 e2e_check_eq "bars of the month before" 2 "$(bars "$shot" 222)"
 
 # The start day one up, with the arrow key in its field: saved at once.
 e2e_driver post "$(e2e_field "$(e2e_driver control "$win" 210)" hwnd)" WM_KEYDOWN $VK_UP 0 >/dev/null
 e2e_check "start day 2 in the field" e2e_driver wait-text "$win" 210 2 5000
-sleep 0.5
-e2e_check_eq "PeriodDay saved" 2 "$(e2e_reg_values | sed -n 's/^PeriodDay\tREG_SZ\t//p')"
+period_day() { e2e_reg_values | sed -n 's/^PeriodDay\tREG_SZ\t//p'; }
+for ((k = 0; k < 10; k++)); do
+    [ "$(period_day)" = 2 ] && break
+    sleep 0.5
+done
+e2e_check_eq "PeriodDay saved" 2 "$(period_day)"
 
 # "Экспорт…": the save dialog, a name typed into it, OK; the file holds the
 # bytes of history.csv, which the start day's save has just written.

@@ -71,10 +71,10 @@ e2e_check_eq "the total of both directions moved on with the incoming one" 6 "${
 
 e2e_log "== after 60 connected ticks the three stores hold the totals"
 e2e_check_eq "no save before the 60th tick" "$s_all $s_in $s_out" "$(tr_data_totals 1)"
-if tr_wait_data_file "$(expect)" 75; then
+if tr_wait_save "$(expect)" 75; then
     tr_check_stores "periodic save" "$(expect)"
 else
-    e2e_fail "no periodic save: data file 1 holds [$(tr_data_totals 1)], not [$(expect)]"
+    e2e_fail "no periodic save: data file 1 holds [$(tr_data_totals 1)], the registry [$(tr_reg_totals)], not [$(expect)]"
 fi
 
 e2e_log "== the route taken away: no network, one save"
@@ -84,10 +84,10 @@ netbed_route_del
 tr_wait_field 32 "$TR_NO_NETWORK" 5000
 tr_check_fields "no route" 32="$TR_NO_NETWORK" 34="$TR_NO_NETWORK" 36="$TR_NO_NETWORK" \
     38="$TR_NO_NETWORK"
-if tr_wait_data_file "$(expect)" 5; then
+if tr_wait_save "$(expect)" 5; then
     tr_check_stores "save at the end of the connection" "$(expect)"
 else
-    e2e_fail "no save when the connection ended: data file 1 holds [$(tr_data_totals 1)]"
+    e2e_fail "no save when the connection ended: data file 1 holds [$(tr_data_totals 1)], the registry [$(tr_reg_totals)]"
 fi
 # A data file edited now is rewritten by the next save; none may come while
 # the connection stays down.

@@ -40,10 +40,10 @@ tr_check_fields "in after the wrap" 32="$(tr_kb 5000)"
 e2e_log "== the connection ends: the saved totals hold every wrapped byte"
 netbed_route_del
 tr_wait_field 32 "$TR_NO_NETWORK" 5000
-if tr_wait_data_file "$(expect)" 5; then
+if tr_wait_save "$(expect)" 5; then
     tr_check_stores "save at the end of the connection" "$(expect)"
 else
-    e2e_fail "no save when the connection ended: data file 1 holds [$(tr_data_totals 1)], not [$(expect)]"
+    e2e_fail "no save when the connection ended: data file 1 holds [$(tr_data_totals 1)], the registry [$(tr_reg_totals)], not [$(expect)]"
 fi
 saved=$(expect)
 

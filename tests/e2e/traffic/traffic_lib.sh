@@ -238,14 +238,19 @@ tr_check_stores() {
     e2e_check_eq "$what: registry" "$want" "$(tr_reg_totals)"
 }
 
-# tr_wait_data_file WANT TIMEOUT_S: waits until data file 1 holds "ALL IN OUT".
-tr_wait_data_file() {
-    local want=$1 limit=$(($2 * 5)) i
-    for ((i = 0; i < limit; i++)); do
-        [ "$(tr_data_totals 1)" = "$want" ] && return 0
+# tr_wait_save WANT TIMEOUT_S: waits until a save of "ALL IN OUT" is through:
+# until data file 1, written first, and the registry, written after both
+# files, hold it.
+tr_wait_save() {
+    local want=$1 deadline=$((SECONDS + $2))
+    while [ "$(tr_data_totals 1)" != "$want" ]; do
+        [ "$SECONDS" -ge "$deadline" ] && return 1
         sleep 0.2
     done
-    [ "$(tr_data_totals 1)" = "$want" ]
+    while [ "$(tr_reg_totals)" != "$want" ]; do
+        [ "$SECONDS" -ge "$deadline" ] && return 1
+        sleep 0.2
+    done
 }
 
 # ---- traffic --------------------------------------------------------------------
