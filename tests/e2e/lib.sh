@@ -385,7 +385,7 @@ e2e_screenshot_when() {
 # e2e_pixels FILE X Y W H: every pixel of the rectangle, "X,Y R,G,B" a line,
 # in screen coordinates.
 e2e_pixels() {
-    convert "$1" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- |
+    LC_ALL=C convert "$1" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- |
         sed -n 's/^\([0-9]*\),\([0-9]*\): *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3,\4,\5/p' |
         awk -v dx="$2" -v dy="$3" '{ printf "%d,%d %s\n", $1 + dx, $2 + dy, $3 }'
 }

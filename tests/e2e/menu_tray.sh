@@ -97,16 +97,23 @@ e2e_check_eq "nothing selected yet" 0 "$(count "$l" "$t" $((r - l)) $((b - t)) $
 # The first item ("Статистика") selected with the keyboard: its frame, and the gradient
 # from RGB(230, 225, 250) towards RGB(205, 200, 225) over its rows, icon
 # column included (step n of N = H - 2 rows: start - n * (start - end) / N,
-# rounded).
+# rounded half to even as the program rounds; the item's height follows the
+# font, and an even N puts the middle row exactly on a half).
 key $VK_DOWN
 shot=$(e2e_screenshot_when selected "$L" "$T1" $SEL_FRAME) || e2e_fail "the first item never showed selected"
 area "selected item: frame, top" "$L" "$T1" $((R - L)) 1 $SEL_FRAME
 area "selected item: frame, bottom" "$L" $((T1 + H - 1)) $((R - L)) 1 $SEL_FRAME
 area "selected item: frame, left" "$L" "$T1" 1 "$H" $SEL_FRAME
 area "selected item: frame, right" $((R - 1)) "$T1" 1 "$H" $SEL_FRAME
-gradient=$(awk -v N=$((H - 2)) 'BEGIN {
+gradient=$(awk -v N=$((H - 2)) '
+function even(num, q, r) { # num / N rounded half to even, in whole numbers
+    q = int(num / N); r = num - q * N
+    if (2 * r > N || (2 * r == N && q % 2 == 1)) q++
+    return q
+}
+BEGIN {
     for (n = 0; n < N; n++)
-        printf "%d,%d,%d ", int(230 - n * 25 / N + 0.5), int(225 - n * 25 / N + 0.5), int(250 - n * 25 / N + 0.5)
+        printf "%d,%d,%d ", even(230 * N - n * 25), even(225 * N - n * 25), even(250 * N - n * 25)
 }')
 for x in $((L + 1)) $((L + 2)) $((R - 3)) $((R - 2)); do
     e2e_check_eq "selected item: gradient at x = $((x - L))" "$gradient" \

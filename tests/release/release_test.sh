@@ -25,7 +25,7 @@ e2e_check_eq "the second build's bytes" "${sums[0]:-}" "${sums[1]:-none}"
 zip=$work/dist/pelmora-$version.zip
 e2e_check "pelmora-$version.zip made" test -f "$zip"
 e2e_check_eq "the zip's files" "pelmora.exe README-ru.txt LICENSE.txt" \
-    "$(unzip -Z1 "$zip" 2>&1 | tr '\n' ' ' | sed 's/ $//')"
+    "$(LC_ALL=C unzip -Z1 "$zip" 2>&1 | tr '\n' ' ' | sed 's/ $//')"
 unzip -q -d "$work/unpacked" "$zip" 2>/dev/null
 e2e_check_eq "pelmora.exe in the zip" "${sums[0]:-}" "$(sha256sum <"$work/unpacked/pelmora.exe" | cut -d' ' -f1)"
 # No link time: the PE header's TimeDateStamp (8 bytes into the header that
@@ -35,7 +35,7 @@ pe=$(od -An -tu4 -j60 -N4 "$exe" | tr -d ' ')
 e2e_check_eq "PE header time stamp" 0 "$(od -An -tu4 -j$((pe + 8)) -N4 "$exe" | tr -d ' ')"
 e2e_check "SHA256SUMS checks" bash -c "cd '$work/dist' && sha256sum -c SHA256SUMS"
 # The version resource's strings, UTF-16 in the file: each name followed by its value.
-resource=$(strings -el "$work/unpacked/pelmora.exe" | grep -A1 -x 'FileVersion\|ProductVersion' | grep -v -- '--' | tr '\n' ' ')
+resource=$(LC_ALL=C strings -el "$work/unpacked/pelmora.exe" | grep -A1 -x 'FileVersion\|ProductVersion' | grep -v -- '--' | tr '\n' ' ')
 e2e_check_eq "version resource" "FileVersion $version.0 ProductVersion $version.0 " "$resource"
 e2e_check "the guide is Russian" grep -q 'Как удалить программу' "$work/unpacked/README-ru.txt"
 e2e_check "the licence is MIT's, of The Pelmora authors" grep -q 'Copyright (c) .* The Pelmora authors' \

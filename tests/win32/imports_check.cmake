@@ -15,7 +15,8 @@ set(allowed
     "COMDLG32=KnownDLL"
     "COMCTL32=side-by-side, Common Controls 6 through the manifest")
 
-execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM}
+# objdump's headings are translated under a non-English locale.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${OBJDUMP} -p ${PROGRAM}
     OUTPUT_VARIABLE dump RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "${OBJDUMP} -p ${PROGRAM} failed")

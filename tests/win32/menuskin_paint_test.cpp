@@ -140,6 +140,31 @@ class MenuSkinPaint : public ::testing::Test {
     }
 
     static int TextItemHeight() { return Measure(kSettings).cy; }
+
+    // A text drawn alone in the menu font on the item background at the place
+    // the layout gives it (vertically centred in `rect`): what the painter's
+    // pixels there must be, whichever font the system gives the menus. A test
+    // compares with it instead of with ink bearings or spacings of one font.
+    static void DrawAlone(Canvas& c, const char* text, RECT rect, UINT flags, int32_t color) {
+        const RECT all = {0, 0, c.Width, c.Height};
+        HBRUSH back = CreateSolidBrush(static_cast<COLORREF>(kBack));
+        FillRect(c.Dc, &all, back);
+        DeleteObject(back);
+        MenuStyle style;
+        GetMenuStyle(&style);
+        HGDIOBJ old = SelectObject(c.Dc, static_cast<HFONT>(style.ItemFont));
+        SetBkMode(c.Dc, TRANSPARENT);
+        SetTextColor(c.Dc, static_cast<COLORREF>(color));
+        DrawTextA(c.Dc, text, -1, &rect, DT_SINGLELINE | DT_VCENTER | flags);
+        SelectObject(c.Dc, old);
+    }
+
+    // Every pixel of columns [x0, x1) equal in both.
+    static void ExpectSamePixels(const Canvas& got, const Canvas& want, int x0, int x1) {
+        for (int y = 0; y < got.Height; ++y)
+            for (int x = x0; x < x1; ++x)
+                ASSERT_EQ(Hex(got.At(x, y)), Hex(want.At(x, y))) << x << "," << y;
+    }
 };
 
 HWND MenuSkinPaint::Owner;
@@ -211,10 +236,13 @@ TEST_F(MenuSkinPaint, AnUnselectedItemHasTheIconColumnTheIconAndTheText) {
     const Box text = Find(c, 22, ItemWidth, [](int32_t p) { return p != kBack; });
     ASSERT_FALSE(text.Empty());
     EXPECT_GE(text.Left, 26);
-    EXPECT_LE(text.Left, 28);
     EXPECT_LT(text.Right, 26 + TextExtent("Настройки").cx + 1);
-    // Vertically centred.
-    EXPECT_LE(std::abs((text.Top + text.Bottom) / 2 - h / 2), 3) << text.Top << ".." << text.Bottom;
+    // The label four pixels after the icon column, vertically centred.
+    MenuStyle style;
+    GetMenuStyle(&style);
+    Canvas want(ItemWidth, h);
+    DrawAlone(want, "Настройки", {26, 0, ItemWidth, h}, 0, style.ItemText);
+    ExpectSamePixels(c, want, 22, ItemWidth);
     const Box black = Find(c, 22, ItemWidth, [](int32_t p) { return Luminance(p) < 40; });
     EXPECT_FALSE(black.Empty()) << "black text";
 }
@@ -291,13 +319,23 @@ TEST_F(MenuSkinPaint, AShortcutAfterATabIsRightAlignedTenPixelsFromTheEdge) {
     ASSERT_FALSE(all.Empty());
     EXPECT_GE(all.Left, 26);
     EXPECT_LT(all.Right, 190);
-    EXPECT_GE(all.Right, 187);
     // The label and the shortcut, with background between them.
     const int label = TextExtent("Открыть").cx, accel = TextExtent("Ctrl+O").cx;
     ASSERT_LT(26 + label, 190 - accel);
     const Box gap = Find(c, 26 + label + 1, 190 - accel - 1, ink);
     EXPECT_TRUE(gap.Empty()) << gap.Left << ".." << gap.Right;
-    EXPECT_FALSE(Find(c, 190 - accel, 190, ink).Empty());
+    // The shortcut's advance box ends ten pixels before the edge: its pixels
+    // are those of "Ctrl+O" drawn there alone, so that a shortcut one pixel
+    // off either way fails in every font.
+    MenuStyle style;
+    GetMenuStyle(&style);
+    Canvas want(200, h);
+    DrawAlone(want, "Ctrl+O", {0, 0, 190, h}, DT_RIGHT, style.ItemAccelText);
+    const Box shortcut = Find(want, 0, 200, ink);
+    ASSERT_FALSE(shortcut.Empty());
+    ASSERT_GE(shortcut.Left, 190 - accel);
+    EXPECT_EQ(Find(c, 26 + label + 1, 200, ink).Right, shortcut.Right);
+    ExpectSamePixels(c, want, 26 + label + 1, 200);
 }
 
 TEST_F(MenuSkinPaint, AGreyedItemHasAWhiteCopyOnePixelDownAndRight) {

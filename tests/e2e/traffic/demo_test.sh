@@ -23,9 +23,12 @@ trap 'demo_stop; rm -rf "$work"' EXIT
 trap 'exit 1' INT TERM HUP
 
 e2e_log "== without root"
-out=$(setpriv --reuid=65534 --regid=65534 --clear-groups bash "$demo_root/scripts/run" --demo 2>&1)
+# The script read through a descriptor opened here: another user may not be
+# able to reach the checkout (a clone under a 0700 folder), and bash would
+# then fail with 126 before the script says anything.
+out=$(cd / && setpriv --reuid=65534 --regid=65534 --clear-groups bash /dev/fd/3 --demo 2>&1 3<"$demo_root/scripts/run")
 rc=$?
-e2e_check "refused with a non-zero exit code (got $rc)" test "$rc" -ne 0
+e2e_check_eq "refused with the script's own exit code" 1 "$rc"
 e2e_check_eq "what it says: lines" 1 "$(printf '%s\n' "$out" | wc -l)"
 e2e_check "what it says: root and the namespace ($out)" grep -q 'root.*namespace' <<<"$out"
 

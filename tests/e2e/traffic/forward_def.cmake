@@ -5,7 +5,8 @@
 # own DLLs in the program's process (wininet among them) import from it too.
 #
 #   cmake -DOBJDUMP=... -DWINE_DLL=... -DOUT=... -P forward_def.cmake
-execute_process(COMMAND ${OBJDUMP} -p ${WINE_DLL}
+# objdump's headings are translated under a non-English locale.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${OBJDUMP} -p ${WINE_DLL}
     OUTPUT_VARIABLE dump RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "${OBJDUMP} -p ${WINE_DLL} failed")
