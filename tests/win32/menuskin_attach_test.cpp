@@ -16,6 +16,7 @@
 namespace {
 
 using menuskin_test::Canvas;
+using menuskin_test::Hex;
 
 struct ItemState {
     UINT Type;
@@ -277,14 +278,29 @@ TEST_F(MenuSkinBar, TheHotBarItemIsAFramedGradientOnePixelShorter) {
         EXPECT_EQ(c.At(1, y), GradientColor(kHotTop, kHotBottom, y - 1, 20)) << y;
         EXPECT_EQ(c.At(5, y), GradientColor(kHotTop, kHotBottom, y - 1, 20)) << y;
     }
-    // The text starts six pixels in; there is neither icon column nor icon.
-    int left = 60;
+    // The text six pixels in, vertically centred in the whole item; there is
+    // neither icon column nor icon. Its pixels are those of the same text
+    // drawn alone there over the same gradient, in whatever font the system
+    // gives the menus.
+    Canvas want(60, 22);
+    for (int y = 2; y < 20; ++y) {
+        const RECT row = {1, y, 59, y + 1};
+        HBRUSH brush =
+            CreateSolidBrush(static_cast<COLORREF>(GradientColor(kHotTop, kHotBottom, y - 1, 20)));
+        FillRect(want.Dc, &row, brush);
+        DeleteObject(brush);
+    }
+    MenuStyle style;
+    GetMenuStyle(&style);
+    menuskin_test::DrawTextOver(want, static_cast<HFONT>(style.BarFont), "&Файл", {6, 0, 60, 22}, 0,
+                                style.BarHotText);
+    int ink = 0;
     for (int y = 2; y < 20; ++y)
-        for (int x = 1; x < 59; ++x)
-            if (c.At(x, y) != GradientColor(kHotTop, kHotBottom, y - 1, 20))
-                left = std::min(left, x);
-    EXPECT_GE(left, 6);
-    EXPECT_LE(left, 8);
+        for (int x = 1; x < 59; ++x) {
+            ASSERT_EQ(Hex(c.At(x, y)), Hex(want.At(x, y))) << x << "," << y;
+            ink += c.At(x, y) != GradientColor(kHotTop, kHotBottom, y - 1, 20);
+        }
+    EXPECT_GT(ink, 20);
 }
 
 TEST_F(MenuSkinBar, TheOpenBarItemIsATabWithoutABottomLine) {

@@ -141,10 +141,8 @@ class MenuSkinPaint : public ::testing::Test {
 
     static int TextItemHeight() { return Measure(kSettings).cy; }
 
-    // A text drawn alone in the menu font on the item background at the place
-    // the layout gives it (vertically centred in `rect`): what the painter's
-    // pixels there must be, whichever font the system gives the menus. A test
-    // compares with it instead of with ink bearings or spacings of one font.
+    // A text drawn alone in the item font on the item background: what the
+    // painter's pixels there must be.
     static void DrawAlone(Canvas& c, const char* text, RECT rect, UINT flags, int32_t color) {
         const RECT all = {0, 0, c.Width, c.Height};
         HBRUSH back = CreateSolidBrush(static_cast<COLORREF>(kBack));
@@ -152,11 +150,7 @@ class MenuSkinPaint : public ::testing::Test {
         DeleteObject(back);
         MenuStyle style;
         GetMenuStyle(&style);
-        HGDIOBJ old = SelectObject(c.Dc, static_cast<HFONT>(style.ItemFont));
-        SetBkMode(c.Dc, TRANSPARENT);
-        SetTextColor(c.Dc, static_cast<COLORREF>(color));
-        DrawTextA(c.Dc, text, -1, &rect, DT_SINGLELINE | DT_VCENTER | flags);
-        SelectObject(c.Dc, old);
+        DrawTextOver(c, static_cast<HFONT>(style.ItemFont), text, rect, flags, color);
     }
 
     // Every pixel of columns [x0, x1) equal in both.

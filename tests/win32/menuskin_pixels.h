@@ -85,4 +85,18 @@ inline HICON SolidIcon(int32_t color) {
     return icon;
 }
 
+// Draws a text over what the canvas holds, as a menu item's painter draws it
+// (transparent, one line, vertically centred in `rect`). A test compares the
+// painter's pixels with a canvas made this way, with the text at the place
+// the layout gives it: that holds in whatever font the system gives the
+// menus, where a distance from the ink to an edge is one font's bearing.
+inline void DrawTextOver(const Canvas& c, HFONT font, const char* text, RECT rect, UINT flags,
+                         int32_t color) {
+    HGDIOBJ old = SelectObject(c.Dc, font);
+    SetBkMode(c.Dc, TRANSPARENT);
+    SetTextColor(c.Dc, static_cast<COLORREF>(color));
+    DrawTextA(c.Dc, text, -1, &rect, DT_SINGLELINE | DT_VCENTER | flags);
+    SelectObject(c.Dc, old);
+}
+
 } // namespace menuskin_test
