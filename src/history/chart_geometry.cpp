@@ -1,6 +1,7 @@
 #include "history/chart_geometry.h"
 
-#include "traffic/number_format.h"
+#include "base/number_format.h"
+#include "base/saturating.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "history/day_history.h"
 
+#include "base/saturating.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -30,14 +32,6 @@ int CompareDays(const void* a, const void* b) {
 }
 
 } // namespace
-
-int64_t AddSaturated(int64_t a, int64_t b) {
-    if (b > 0 && a > INT64_MAX - b)
-        return INT64_MAX;
-    if (b < 0 && a < INT64_MIN - b)
-        return INT64_MIN;
-    return a + b;
-}
 
 void ClearDayHistory(DayHistory& h) {
     std::free(h.Days);

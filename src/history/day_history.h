@@ -39,6 +39,3 @@ struct TrafficSum {
 TrafficSum SumDays(const DayHistory& history, int32_t first, int32_t last);
 // The index of the first day at or after `day` (Count when none).
 int32_t LowerBoundDay(const DayHistory& history, int32_t day);
-
-// a + b, held at the top of the range instead of wrapping.
-int64_t AddSaturated(int64_t a, int64_t b);

@@ -1,8 +1,9 @@
 #include "history/forecast.h"
 
+#include "base/number_format.h"
+#include "base/saturating.h"
 #include "history/calendar.h"
 #include "traffic/limit.h"
-#include "traffic/number_format.h"
 
 #include <cstring>
 

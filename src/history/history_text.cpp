@@ -1,7 +1,7 @@
 #include "history/history_text.h"
 
+#include "base/number_format.h"
 #include "history/calendar.h"
-#include "traffic/number_format.h"
 
 #include <cstring>
 

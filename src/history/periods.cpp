@@ -1,5 +1,6 @@
 #include "history/periods.h"
 
+#include "base/saturating.h"
 #include "history/calendar.h"
 
 uint8_t EffectivePeriodDay(uint8_t periodDay) {

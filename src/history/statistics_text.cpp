@@ -1,7 +1,8 @@
 #include "history/statistics_text.h"
 
+#include "base/number_format.h"
+#include "base/saturating.h"
 #include "history/calendar.h"
-#include "traffic/number_format.h"
 
 #include <cstring>
 

@@ -1,13 +1,13 @@
 #include "history/traffic_history.h"
 
 #include "app/settings_rules.h"
+#include "base/number_format.h"
 #include "history/calendar.h"
 #include "history/history_file.h"
 #include "history/periods.h"
 #include "platform/platform.h"
 #include "store/app_state.h"
 #include "store/app_state_store.h"
-#include "traffic/number_format.h"
 #include "traffic/tray_icon.h"
 
 #include <cstring>

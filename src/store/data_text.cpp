@@ -1,6 +1,6 @@
 #include "store/data_text.h"
 
-#include "traffic/number_format.h"
+#include "base/number_format.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #include "store/registry_convert.h"
 
+#include "base/number_format.h"
 #include "store/data_text.h"
-#include "traffic/number_format.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #include "traffic/interface_sampler.h"
 
+#include "base/number_format.h"
 #include "platform/platform.h"
-#include "traffic/number_format.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "traffic/limit.h"
 
+#include "base/number_format.h"
 #include "platform/platform.h"
 #include "store/app_state.h"
-#include "traffic/number_format.h"
 #include "traffic/tray_icon.h"
 #include "ui/popup_fields.h"
 

@@ -3,8 +3,8 @@
 // and colours, its three bars, and the limit marking at start-up. The window
 // itself is made in ui/popup_window.cpp; this part is the same everywhere.
 
+#include "base/number_format.h"
 #include "platform/platform.h"
-#include "traffic/number_format.h"
 
 #include <cstdint>
 

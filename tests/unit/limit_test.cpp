@@ -1,7 +1,7 @@
+#include "base/number_format.h"
 #include "traffic/limit.h"
 
 #include "tick_fixture.h"
-#include "traffic/number_format.h"
 
 #include <string>
 #include <vector>

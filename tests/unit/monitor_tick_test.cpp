@@ -1,6 +1,6 @@
 #include "tick_fixture.h"
 
-#include "traffic/number_format.h"
+#include "base/number_format.h"
 #include "traffic/tray_icon.h"
 #include "ui/popup_fields.h"
 

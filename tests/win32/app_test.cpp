@@ -10,10 +10,10 @@
 #include "app/win32/program_windows.h"
 #include "app/win32/start_up.h"
 #include "app/win32/tray_menu.h"
+#include "base/number_format.h"
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
 #include "store/app_state.h"
-#include "traffic/number_format.h"
 #include "ui/popup_fields.h"
 #include "ui/win32/popup_window.h"
 

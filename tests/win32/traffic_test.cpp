@@ -1,8 +1,8 @@
 // The traffic core linked with the real Win32 side, under Wine.
 
+#include "base/number_format.h"
 #include "platform/platform.h"
 #include "traffic/interface_sampler.h"
-#include "traffic/number_format.h"
 #include "traffic/tray_icon.h"
 
 #include <gtest/gtest.h>

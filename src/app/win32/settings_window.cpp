@@ -2,12 +2,12 @@
 
 #include "app/settings_rules.h"
 #include "app/win32/settings_controls.h"
+#include "base/number_format.h"
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
 #include "store/app_state.h"
 #include "store/app_state_store.h"
 #include "store/autorun.h"
-#include "traffic/number_format.h"
 #include "ui/win32/image_button.h"
 #include "ui/win32/static_bitmap.h"
 

@@ -2,6 +2,7 @@
 
 #include "app/win32/loop_events.h"
 #include "app/win32/program_windows.h"
+#include "base/number_format.h"
 #include "history/calendar.h"
 #include "history/chart_geometry.h"
 #include "history/forecast.h"
@@ -13,7 +14,6 @@
 #include "platform/win32/handles.h"
 #include "platform/win32/system_library.h"
 #include "store/app_state.h"
-#include "traffic/number_format.h"
 
 #include <commctrl.h>
 #include <commdlg.h>

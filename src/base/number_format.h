@@ -1,6 +1,6 @@
 #pragma once
-// The figures the popup and the tooltip show. Each writes into a small buffer
-// of the caller's, so a tick formats without allocating.
+// The figures the popup, the tooltip, the stores and the statistics show. Each writes into a small
+// buffer of the caller's, so a tick formats without allocating.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "traffic/number_format.h"
+#include "base/number_format.h"
 
 const char kHexDigits[17] = "0123456789ABCDEF";
 
