@@ -1,5 +1,5 @@
 // The daily history's cost: loading and saving ten years of days (3,653
-// lines), and the share of a saving tick's SaveAppState that history.csv
+// lines), and the share of a saving tick's save that history.csv
 // takes. Built natively on the fakes and for Windows on the real files:
 //   build/native/bench/history_bench [runs]
 //   wine build/win32/bench/history_bench.exe [runs]      (medians of the runs)
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     platform::QueryPath(path.c_str(), &bytes);
     DayHistory loaded;
     const double load = MedianMicroseconds(runs, [&] { ReadHistoryFile(path.c_str(), loaded); });
-    const double saveWith = MedianMicroseconds(runs, [] { SaveAppState(g_AppState); });
+    const double saveWith = MedianMicroseconds(runs, [] { SaveCountsAndHistory(); });
 
     std::printf("history of %d days, %llu bytes of history.csv, %d runs (medians):\n", kDays,
                 static_cast<unsigned long long>(bytes), runs);
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
                 "of room)\n",
                 load, save, loaded.Count, static_cast<size_t>(loaded.Capacity) * sizeof(DayTraffic),
                 loaded.Capacity);
-    std::printf("  SaveAppState %.0f us without the history, %.0f us with it: the history's share "
+    std::printf("  SaveAppState %.0f us, SaveCountsAndHistory %.0f us: the history's share "
                 "of a saving tick %.0f%%\n",
                 saveWithout, saveWith,
                 saveWith > 0 ? 100.0 * (saveWith - saveWithout) / saveWith : 0.0);

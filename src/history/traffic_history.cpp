@@ -59,7 +59,7 @@ void StartNewPeriod(int32_t today) {
     const int64_t finished = g_AppState.TotalAll;
     ClearTrafficHistory(g_AppState);
     g_SeenStart = PeriodStartOf(today, g_AppState.PeriodDay);
-    SaveAppState(g_AppState);
+    SaveCountsAndHistory();
     char text[96];
     JoinText(text, "Трафик за прошедший период: ", FormatMB(finished).Text, " Мб");
     ShowTrayBalloon(kTrayIconId, platform::kTrayHostWindow, kNewPeriodTitle, text,
@@ -113,6 +113,14 @@ void SaveTrafficHistory() {
         WriteHistoryFile(g_HistoryPath, g_History);
 }
 
+// The history last: the three copies of the totals are written one right
+// after the other, so that a save cut short leaves as few of them behind as
+// it can.
+void SaveCountsAndHistory() {
+    SaveAppState(g_AppState);
+    SaveTrafficHistory();
+}
+
 void BeginHistoryTick() {
     g_TickDay = LocalDay();
     if (g_SeenStart < 0)
@@ -142,5 +150,5 @@ void ChangePeriodDay(uint8_t periodDay) {
         return;
     g_AppState.PeriodDay = day;
     g_SeenStart = PeriodStartOf(HistoryToday(), day);
-    SaveAppState(g_AppState);
+    SaveCountsAndHistory();
 }

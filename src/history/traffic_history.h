@@ -21,6 +21,8 @@ void LoadTrafficHistory();
 // With every save of the totals: history.csv replaced in one step. Silent
 // on failure; the next save tries again.
 void SaveTrafficHistory();
+// The program's save: g_AppState to its stores, then history.csv.
+void SaveCountsAndHistory();
 
 // The tick's first step: takes the local date once for the tick and starts
 // a new billing period when one has begun.

@@ -1,6 +1,5 @@
 #include "store/app_state_store.h"
 
-#include "history/traffic_history.h"
 #include "platform/platform.h"
 #include "store/data_file.h"
 #include "store/data_text.h"
@@ -222,8 +221,4 @@ void SaveAppState(const AppState& state) {
             FlagWrite(v.Name, FormatNumber(v.Get(state)).c_str());
         }
     }
-    // The history last: the three copies of the totals are written one right
-    // after the other, so that a save cut short leaves as few of them behind
-    // as it can.
-    SaveTrafficHistory();
 }

@@ -19,7 +19,9 @@ void CreateDefaults();
 // Fills the record (and g_PopupHidden) from the stores: the settings from the
 // registry wherever it can be read, the totals by a vote of the copies read.
 void LoadAppState(AppState& state);
-// Writes the record (and g_PopupHidden) to the stores that are there.
+// Writes the record (and g_PopupHidden) to the stores that are there: the
+// totals' three copies one right after the other, then the settings. The
+// history is not among them; SaveCountsAndHistory saves both.
 void SaveAppState(const AppState& state);
 
 // The data files' names in g_TempDirPath.

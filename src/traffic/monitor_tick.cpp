@@ -5,7 +5,6 @@
 #include "history/traffic_history.h"
 #include "platform/platform.h"
 #include "store/app_state.h"
-#include "store/app_state_store.h"
 #include "traffic/interface_sampler.h"
 #include "traffic/limit.h"
 #include "traffic/popup_rules.h"
@@ -138,7 +137,7 @@ void ConnectedTick(const FadeRequest& tickRequest) {
 
     if (++m.TicksSinceSave >= 60) {
         m.TicksSinceSave = 0;
-        SaveAppState(g_AppState);
+        SaveCountsAndHistory();
     }
 }
 
@@ -156,7 +155,7 @@ void DisconnectedTick(const FadeRequest& tickRequest) {
 
     if (m.TicksSinceSave > 0) {
         m.TicksSinceSave = 0;
-        SaveAppState(g_AppState); // once, when a connection ends
+        SaveCountsAndHistory(); // once, when a connection ends
     }
 
     if (m.IconConnected == 1) {

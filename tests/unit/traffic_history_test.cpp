@@ -114,7 +114,7 @@ TEST_F(HistoryTest, TrafficGoesToTheDayOfTheTickThatCountedIt) {
 TEST_F(HistoryTest, EverySaveOfTheTotalsReplacesHistoryCsvWhole) {
     Start();
     Count(4096, 1024);
-    SaveAppState(g_AppState);
+    SaveCountsAndHistory();
     EXPECT_TRUE(fake::FindFile(kFolder)->Directory);
     EXPECT_EQ(fake::FileBytes(kPath), "date,in_bytes,out_bytes\r\n2027-01-05,4096,1024\r\n");
     EXPECT_EQ(fake::fs.Replaces, 1u);
@@ -126,13 +126,13 @@ TEST_F(HistoryTest, EverySaveOfTheTotalsReplacesHistoryCsvWhole) {
     Count(1000, 1000);
     const platform::FileHandle holder =
         platform::FileOpen(kPath.c_str(), platform::kFileRead, 0, platform::kOpenExisting);
-    SaveAppState(g_AppState);
+    SaveCountsAndHistory();
     EXPECT_EQ(fake::FileBytes(kPath), "date,in_bytes,out_bytes\r\n2027-01-05,4096,1024\r\n");
     EXPECT_FALSE(fake::FileExists(kPath + ".new"));
     EXPECT_NE(fake::FileBytes(g_TempDirPath + kDataFile1).find("All_InTrafic = 5096"),
               std::string::npos);
     platform::FileClose(holder);
-    SaveAppState(g_AppState);
+    SaveCountsAndHistory();
     EXPECT_EQ(fake::FileBytes(kPath),
               "date,in_bytes,out_bytes\r\n2027-01-05,4096,1024\r\n2027-01-06,1000,1000\r\n");
 }
@@ -160,7 +160,7 @@ TEST_F(HistoryTest, ADamagedLockedOrMissingFileNeverTouchesTheTotals) {
 
     fake::fs.AppDataDir.clear(); // no application data folder at all
     LoadTrafficHistory();
-    SaveAppState(g_AppState);
+    SaveCountsAndHistory();
     EXPECT_STREQ(HistoryFilePath(), "");
     EXPECT_EQ(g_AppState.TotalAll, before.TotalAll);
     EXPECT_EQ(g_AppState.TotalIn, before.TotalIn);
@@ -175,14 +175,14 @@ TEST_F(HistoryTest, AFileHeldAtStartUpIsReadAgainBeforeItIsReplaced) {
     LoadTrafficHistory();
     Start();
     Count(1000, 2000);
-    SaveAppState(g_AppState); // still held: neither read nor replaced
+    SaveCountsAndHistory(); // still held: neither read nor replaced
     EXPECT_EQ(fake::fs.Replaces, 0u);
     platform::FileClose(holder);
     Count(3000, 4000);
-    SaveAppState(g_AppState);
+    SaveCountsAndHistory();
     EXPECT_EQ(fake::FileBytes(kPath),
               "date,in_bytes,out_bytes\r\n2027-01-03,5,6\r\n2027-01-05,4001,6001\r\n");
-    SaveAppState(g_AppState); // read once: the days are not added twice
+    SaveCountsAndHistory(); // read once: the days are not added twice
     EXPECT_EQ(Days(), (std::vector<std::string>{"2027-01-03 5 6", "2027-01-05 4001 6001"}));
 }
 

@@ -3,10 +3,10 @@
 #include "app/win32/loop_events.h"
 #include "app/win32/one_copy.h"
 #include "app/win32/statistics_window.h"
+#include "history/traffic_history.h"
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
 #include "store/app_state.h"
-#include "store/app_state_store.h"
 #include "ui/menuskin/win32/menu_skin.h"
 #include "ui/win32/popup_window.h"
 
@@ -177,7 +177,7 @@ LRESULT CALLBACK TrayHostWindowProc(HWND window, UINT message, WPARAM wParam, LP
         // The session ends and the process with it; keep what was counted
         // since the last save.
         if (wParam != 0)
-            SaveAppState(g_AppState);
+            SaveCountsAndHistory();
         return 0;
     default:
         break;

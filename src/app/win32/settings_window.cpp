@@ -3,10 +3,10 @@
 #include "app/settings_rules.h"
 #include "app/win32/settings_controls.h"
 #include "base/number_format.h"
+#include "history/traffic_history.h"
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
 #include "store/app_state.h"
-#include "store/app_state_store.h"
 #include "store/autorun.h"
 #include "ui/win32/image_button.h"
 #include "ui/win32/static_bitmap.h"
@@ -297,7 +297,7 @@ void SaveSettings() {
     if (HWND w = SettingsHwnd())
         ShowWindow(w, SW_HIDE);
     TakeSettings(ReadControls(), g_AppState, g_FadeRequest);
-    SaveAppState(g_AppState);
+    SaveCountsAndHistory();
     // The current user's Run value follows AutoRun; one that is there is kept
     // whatever path it holds.
     switch (RunValueActionFor(g_AppState.AutoRun,

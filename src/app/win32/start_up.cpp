@@ -88,7 +88,7 @@ void StartUp() {
 }
 
 void ShutDown() {
-    SaveAppState(g_AppState);
+    SaveCountsAndHistory();
     KillTimer(win32::WindowHandle(platform::kTrayHostWindow), kTickTimer);
     platform::EndProgram();
 }
