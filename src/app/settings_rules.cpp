@@ -1,7 +1,7 @@
 #include "app/settings_rules.h"
 
 #include "platform/platform.h"
-#include "traffic/monitor_tick.h"
+#include "traffic/limit.h"
 #include "ui/fade.h"
 #include "ui/popup_fields.h"
 
@@ -10,7 +10,6 @@ namespace {
 constexpr int32_t kFirstOption = 2;
 constexpr int32_t kModeCount = kPopupAlways + 1;
 constexpr int32_t kTrafficTypeCount = kLimitTrafficOut + 1;
-constexpr int32_t kTotalFields[] = {kFieldTotalIn, kFieldTotalOut, kFieldTotalAll, kFieldOverLimit};
 
 int32_t Clamp(int32_t v, int32_t low, int32_t high) {
     return v < low ? low : v > high ? high : v;
@@ -18,11 +17,6 @@ int32_t Clamp(int32_t v, int32_t low, int32_t high) {
 
 SpinView Spin(int32_t number, int32_t low, int32_t high) {
     return SpinView{Clamp(number, low, high), number};
-}
-
-void SetTotalFieldsColor(uint32_t color) {
-    for (int32_t field : kTotalFields)
-        SetPopupFieldColor(field, color);
 }
 
 } // namespace
@@ -65,7 +59,7 @@ bool TakeSettings(const SettingsInput& input, AppState& state, FadeRequest& fade
     if (limitChanged) {
         state.LimitMB = input.Limit;
         state.LimitMessageCount = 0;
-        SetTotalFieldsColor(platform::Rgb(0, 0, 0));
+        UnmarkLimit();
     }
     state.ShowDelay = static_cast<uint8_t>(input.ShowDelay);
     state.HideDelay = static_cast<uint8_t>(input.HideDelay);
@@ -80,7 +74,7 @@ void ClearTrafficHistory(AppState& state) {
     state.LimitMessageCount = 0;
     for (int32_t field : kTotalFields)
         SetPopupFieldText(field, "0");
-    SetTotalFieldsColor(platform::Rgb(0, 0, 0));
+    UnmarkLimit();
 }
 
 int32_t LimitStepUp(int32_t value) {

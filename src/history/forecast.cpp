@@ -3,7 +3,7 @@
 #include "base/number_format.h"
 #include "base/saturating.h"
 #include "history/calendar.h"
-#include "traffic/limit.h"
+#include "history/limit_rule.h"
 
 #include <cstring>
 
@@ -38,11 +38,12 @@ Forecast ForecastPeriod(const DayHistory& history, int32_t periodStart, int32_t 
         f.Kind = ForecastKind::NoLimit;
         return f;
     }
-    if (f.Used >= limit) {
+    if (LimitUsedUp(f.Used, limitMB)) {
         f.Kind = ForecastKind::Exhausted;
         return f;
     }
-    f.Left = limit - f.Used;
+    // Up to a whole megabyte over the limit's bytes is not yet used up.
+    f.Left = f.Used < limit ? limit - f.Used : 0;
     if (f.PerDay <= 0) {
         f.Kind = ForecastKind::NotInPeriod;
         return f;

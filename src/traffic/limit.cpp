@@ -32,34 +32,27 @@ bool Watched(int64_t countedTotal) {
     return g_AppState.LimitEnabled == 1 && countedTotal > 0;
 }
 
+// The popup field that shows the counted total; 0 for none.
+int32_t CountedTotalField(uint8_t trafficType) {
+    return static_cast<int32_t>(
+        CountedOf(trafficType, kFieldTotalAll, kFieldTotalIn, kFieldTotalOut, 0));
+}
+
+// Field 48 red with the excess, the counted total's field dark red.
+void ShowExcess(int32_t totalField, const char* excess) {
+    SetPopupFieldColor(kFieldOverLimit, kOverLimitColor);
+    if (totalField != 0 && platform::ControlExists(platform::kPopupWindow, totalField))
+        SetPopupFieldColor(totalField, kOverLimitTotalColor);
+    SetPopupFieldText(kFieldOverLimit, excess);
+}
+
 } // namespace
 
-int64_t CountedOf(uint8_t trafficType, int64_t all, int64_t in, int64_t out, int64_t other) {
-    switch (trafficType) {
-    case kLimitTrafficAll:
-        return all;
-    case kLimitTrafficIn:
-        return in;
-    case kLimitTrafficOut:
-        return out;
-    default:
-        return other;
-    }
+int64_t CountedTotal(const AppState& state) {
+    return CountedOf(state.LimitTrafficType, state.TotalAll, state.TotalIn, state.TotalOut, 0);
 }
 
-CountedTotalOf CountedTotal(const AppState& state) {
-    const int64_t bytes =
-        CountedOf(state.LimitTrafficType, state.TotalAll, state.TotalIn, state.TotalOut, 0);
-    const int32_t field = static_cast<int32_t>(
-        CountedOf(state.LimitTrafficType, kFieldTotalAll, kFieldTotalIn, kFieldTotalOut, 0));
-    return CountedTotalOf{bytes, field};
-}
-
-int64_t LimitExcess(int64_t usedMB, int32_t limitMB) {
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(usedMB - limitMB)));
-}
-
-void EvaluateLimit(int64_t countedTotal, int32_t countedTotalLabel) {
+void EvaluateLimit(int64_t countedTotal) {
     AppState& s = g_AppState;
     if (!Watched(countedTotal))
         return;
@@ -71,13 +64,9 @@ void EvaluateLimit(int64_t countedTotal, int32_t countedTotalLabel) {
         Balloon(kBalloonNearTitle, kBalloonNearText);
         s.LimitMessageCount = 1;
     }
-    if (usedMB > limitMB) {
-        SetPopupFieldColor(kFieldOverLimit, kOverLimitColor);
-        if (countedTotalLabel != 0 &&
-            platform::ControlExists(platform::kPopupWindow, countedTotalLabel))
-            SetPopupFieldColor(countedTotalLabel, kOverLimitTotalColor);
+    if (LimitUsedUp(countedTotal, s.LimitMB)) {
         const int64_t excess = LimitExcess(usedMB, s.LimitMB);
-        SetPopupFieldText(kFieldOverLimit, FormatDecimal(excess).Text);
+        ShowExcess(CountedTotalField(s.LimitTrafficType), FormatDecimal(excess).Text);
         char text[96];
         if (s.LimitMessageCount < 2) {
             s.LimitMessageCount = Saturate(limitMB + step);
@@ -95,9 +84,33 @@ bool LimitTooltipLine(int64_t countedTotal, char (&line)[48]) {
     line[0] = '\0';
     if (!Watched(countedTotal))
         return false;
-    const int64_t usedMB = countedTotal / kBytesPerMB;
-    if (usedMB <= g_AppState.LimitMB)
+    if (!LimitUsedUp(countedTotal, g_AppState.LimitMB))
         return false;
+    const int64_t usedMB = countedTotal / kBytesPerMB;
     JoinText(line, "Пр. лимита ", FormatDecimal(LimitExcess(usedMB, g_AppState.LimitMB)).Text, "");
     return true;
+}
+
+StartupLimitMark DecideStartupLimitMark(const AppState& state) {
+    StartupLimitMark mark{};
+    if (state.LimitEnabled != 1)
+        return mark;
+    const int64_t counted = CountedTotal(state);
+    mark.TotalField = CountedTotalField(state.LimitTrafficType);
+    if (!LimitUsedUp(counted, state.LimitMB))
+        return mark;
+    mark.Exceeded = true;
+    mark.Excess = FormatDecimal(LimitExcess(counted / kBytesPerMB, state.LimitMB));
+    return mark;
+}
+
+void MarkLimit(const AppState& state) {
+    const StartupLimitMark mark = DecideStartupLimitMark(state);
+    if (mark.Exceeded)
+        ShowExcess(mark.TotalField, mark.Excess.Text);
+}
+
+void UnmarkLimit() {
+    for (int32_t field : kTotalFields)
+        SetPopupFieldColor(field, platform::Rgb(0, 0, 0));
 }

@@ -111,7 +111,7 @@ void ConnectedTick(const FadeRequest& tickRequest) {
     PopupConnectedRule(dIn, dOut, tickRequest);
 
     // The total that counts against the limit, as it stood before this tick.
-    const CountedTotalOf counted = CountedTotal(s);
+    const int64_t counted = CountedTotal(s);
 
     const int64_t addedIn = CountDirection(sample.In, dIn, firstConnectedTick, &m.LastIn,
                                            &s.TotalIn, kFieldConnIn, kFieldSpeedIn, kFieldTotalIn);
@@ -126,11 +126,11 @@ void ConnectedTick(const FadeRequest& tickRequest) {
     if (addedIn + addedOut != 0) {
         s.TotalAll = AddSaturated(s.TotalAll, addedIn + addedOut);
         SetField(kFieldTotalAll, FormatMB(s.TotalAll).Text);
-        EvaluateLimit(counted.Bytes, counted.Field);
+        EvaluateLimit(counted);
     }
 
     char limitLine[48];
-    LimitTooltipLine(counted.Bytes, limitLine);
+    LimitTooltipLine(counted, limitLine);
     char tip[kTooltipCapacity];
     BuildTooltip(tip, s.TotalIn, s.TotalOut, s.TotalAll, limitLine);
     SetTrayTooltip(tip);

@@ -2,8 +2,6 @@
 // The once-a-second heart of the program: tests the connection, samples the
 // counted interface, advances the totals and drives the popup and tray icon.
 
-#include "ui/popup_fields.h"
-
 #include <cstdint>
 
 // State kept from one tick to the next (main thread only).

@@ -1,7 +1,6 @@
 #include "ui/popup_fields.h"
 
 #include "store/app_state.h"
-#include "traffic/limit.h"
 
 #include <cstring>
 
@@ -75,32 +74,10 @@ const char* PopupFieldText(const PopupField& field, const AppState& state, Numbe
     return scratch->Text;
 }
 
-StartupLimitMark DecideStartupLimitMark(const AppState& state) {
-    StartupLimitMark mark{};
-    if (state.LimitEnabled != 1)
-        return mark;
-    const CountedTotalOf counted = CountedTotal(state);
-    mark.TotalField = counted.Field;
-    const int64_t usedMB = counted.Bytes / kBytesPerMB;
-    if (counted.Bytes <= 0 || usedMB <= int64_t{state.LimitMB})
-        return mark;
-    mark.Exceeded = true;
-    mark.Excess = FormatDecimal(LimitExcess(usedMB, state.LimitMB));
-    return mark;
-}
-
-void ColourPopupFields(const AppState& state) {
+void ColourPopupFields() {
     // The fields have just been made with their first texts and no colours.
     ForgetPopupFieldWrites();
     for (const PopupField& field : kPopupFields)
         if (field.Color != kDefaultTextColor)
             SetPopupFieldColor(field.Id, field.Color);
-
-    const StartupLimitMark mark = DecideStartupLimitMark(state);
-    if (!mark.Exceeded)
-        return;
-    if (mark.TotalField != 0)
-        SetPopupFieldColor(mark.TotalField, kOverLimitTotalColor);
-    SetPopupFieldColor(kFieldOverLimit, kOverLimitColor);
-    SetPopupFieldText(kFieldOverLimit, mark.Excess.Text);
 }

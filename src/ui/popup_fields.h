@@ -1,7 +1,8 @@
 #pragma once
 // What PopupWindow shows: its text fields with their places, first texts
-// and colours, its three bars, and the limit marking at start-up. The window
-// itself is made in ui/popup_window.cpp; this part is the same everywhere.
+// and colours, its three bars, and the one way a text or colour reaches a
+// field (the limit's marks are made by the limit). The window itself is made
+// in ui/win32/popup_window.cpp; this part is the same everywhere.
 
 #include "base/number_format.h"
 #include "platform/platform.h"
@@ -35,6 +36,9 @@ enum PopupFieldId : int32_t {
     kFieldOverLimitLabel = 47,
     kFieldOverLimit = 48,
 };
+
+// The fields that show the totals and the excess over the limit.
+constexpr int32_t kTotalFields[] = {kFieldTotalIn, kFieldTotalOut, kFieldTotalAll, kFieldOverLimit};
 
 // The range of the fields' numbers.
 constexpr int32_t kFirstPopupField = kFieldConnHeading;
@@ -95,18 +99,8 @@ constexpr PopupBar kPopupBars[] = {
 // The text a field is made with; a figure is written into *scratch.
 const char* PopupFieldText(const PopupField& field, const AppState& state, NumberText* scratch);
 
-// Whether the counted total is over the limit at start-up, which field shows
-// that total (0 for none) and the excess as field 48 shows it.
-struct StartupLimitMark {
-    bool Exceeded;
-    int32_t TotalField;
-    NumberText Excess;
-};
-StartupLimitMark DecideStartupLimitMark(const AppState& state);
-
-// Gives the fields of PopupWindow, just made, their text colours, then marks
-// the limit as DecideStartupLimitMark says.
-void ColourPopupFields(const AppState& state);
+// Gives the fields of PopupWindow, just made, their text colours.
+void ColourPopupFields();
 
 // Every write of a text or text colour into a popup field goes through these.
 // The last text and colour set on each field are kept, and a write of what

@@ -1,5 +1,8 @@
 #include "base/number_format.h"
+#include "history/day_history.h"
+#include "history/forecast.h"
 #include "traffic/limit.h"
+#include "ui/popup_fields.h"
 
 #include "tick_fixture.h"
 
@@ -71,14 +74,14 @@ TEST_F(Limit, WarningStateTransitions) {
         g_AppState.LimitMB = c.LimitMB;
         g_AppState.LimitMessageCount = c.StateBefore;
         fake::g.TrayCalls.clear();
-        EvaluateLimit(c.UsedMB * MB + 5, kFieldTotalAll);
+        EvaluateLimit(c.UsedMB * MB + 5);
         EXPECT_EQ(Balloons(), c.Balloons) << c.LimitMB << " " << c.StateBefore << " " << c.UsedMB;
         EXPECT_EQ(g_AppState.LimitMessageCount, c.StateAfter) << c.LimitMB << " " << c.UsedMB;
     }
 }
 
 TEST_F(Limit, BalloonTextsFieldsAndColoursAt450) {
-    EvaluateLimit(451 * MB, kFieldTotalAll);
+    EvaluateLimit(451 * MB);
     EXPECT_EQ(LastBalloonText(), "Исчерпан весь лимит - 450 Мб");
     const platform::TrayIconData& d = fake::g.TrayCalls.back().Data;
     EXPECT_EQ(d.Timeout, 100000u);
@@ -88,7 +91,7 @@ TEST_F(Limit, BalloonTextsFieldsAndColoursAt450) {
     EXPECT_EQ(Control(kFieldTotalAll).TextColor, platform::Rgb(173, 5, 1));
 
     fake::g.TrayCalls.clear();
-    EvaluateLimit(496 * MB, kFieldTotalAll);
+    EvaluateLimit(496 * MB);
     EXPECT_EQ(LastBalloonText(), "Лимит превышен на 46 Мб");
     EXPECT_EQ(std::string(Control(kFieldOverLimit).Text), "46");
     EXPECT_EQ(g_AppState.LimitMessageCount, 540);
@@ -133,6 +136,44 @@ TEST_F(Limit, TheCrossingIsNoticedOneCountingTickLateAndOnlyOnCountingTicks) {
     Tick(3400, 1000);
     EXPECT_EQ(Balloons(), std::vector<std::string>{B});
     EXPECT_EQ(Control(kFieldTotalIn).TextColor, platform::Rgb(173, 5, 1));
+}
+
+// One rule for "used up": the tick's marks and balloon, the start-up marks,
+// the tooltip and the statistics window's forecast agree on either side of
+// the limit's last megabyte.
+TEST_F(Limit, EveryPlaceCallsTheLimitUsedUpAtTheSameByte) {
+    struct Case {
+        const char* Name;
+        int64_t Bytes;
+        bool UsedUp;
+    };
+    const Case cases[] = {
+        {"exactly 450 MB", 450 * MB, false},
+        {"one byte short of 451 MB", 451 * MB - 1, false},
+        {"451 MB", 451 * MB, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fake::Reset();
+        g_AppState.TotalAll = c.Bytes;
+        g_AppState.LimitMessageCount = 1; // warned that it is nearly used up
+        EvaluateLimit(c.Bytes);
+        EXPECT_EQ(Balloons(), c.UsedUp ? std::vector<std::string>{B} : std::vector<std::string>{});
+        EXPECT_EQ(Control(kFieldOverLimit).HasTextColor, c.UsedUp);
+        EXPECT_EQ(DecideStartupLimitMark(g_AppState).Exceeded, c.UsedUp);
+        char line[48];
+        EXPECT_EQ(LimitTooltipLine(c.Bytes, line), c.UsedUp);
+
+        DayHistory h{};
+        AddDayTraffic(h, 20000, c.Bytes, 0);
+        const Forecast f = ForecastPeriod(h, 20000, 20029, 20000, kLimitTrafficAll, 1, 450);
+        EXPECT_EQ(f.Kind == ForecastKind::Exhausted, c.UsedUp);
+        char text[96];
+        ForecastText(f, text);
+        EXPECT_EQ(std::string(text) == "Лимит уже исчерпан", c.UsedUp) << text;
+        EXPECT_EQ(f.Left, 0);
+        ClearDayHistory(h);
+    }
 }
 
 TEST_F(Limit, TheTooltipCarriesTheExcessOnEveryConnectedTick) {

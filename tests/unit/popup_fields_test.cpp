@@ -93,7 +93,8 @@ TEST(PopupFields, ColouringGivesEveryValueFieldItsColourAndMarksTheLimit) {
     fake::Reset();
     AppState s{};
     s.TotalIn = 101 * MB;
-    ColourPopupFields(s); // limit off: nothing marked
+    ColourPopupFields(); // limit off: nothing marked
+    MarkLimit(s);
     EXPECT_EQ(Control(30).TextColor, platform::Rgb(0, 0, 255));
     EXPECT_EQ(Control(40).TextColor, platform::Rgb(0, 0, 255));
     EXPECT_EQ(Control(32).TextColor, platform::Rgb(143, 4, 114));
@@ -108,7 +109,8 @@ TEST(PopupFields, ColouringGivesEveryValueFieldItsColourAndMarksTheLimit) {
     s.LimitEnabled = 1;
     s.LimitTrafficType = 1;
     s.LimitMB = 100;
-    ColourPopupFields(s);
+    ColourPopupFields();
+    MarkLimit(s);
     EXPECT_EQ(Control(42).TextColor, kOverLimitTotalColor);
     EXPECT_EQ(Control(48).TextColor, kOverLimitColor);
     EXPECT_STREQ(fake::ControlText(platform::kPopupWindow, 48), "1");
@@ -118,7 +120,8 @@ TEST(PopupFields, ColouringGivesEveryValueFieldItsColourAndMarksTheLimit) {
     fake::Reset();
     fake::g.Controls[platform::kPopupWindow][42].Exists = false;
     fake::g.Controls[platform::kPopupWindow][48].Exists = false;
-    ColourPopupFields(s);
+    ColourPopupFields();
+    MarkLimit(s);
     EXPECT_FALSE(Control(42).HasTextColor);
     EXPECT_EQ(Control(48).TextWrites, 0u);
 }

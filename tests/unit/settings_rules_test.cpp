@@ -2,14 +2,13 @@
 
 #include "fakes/fake_platform.h"
 #include "traffic/monitor_tick.h"
+#include "ui/popup_fields.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-constexpr int32_t kTotalFields[] = {kFieldTotalIn, kFieldTotalOut, kFieldTotalAll, kFieldOverLimit};
 
 // The settings of a first start.
 AppState Defaults() {

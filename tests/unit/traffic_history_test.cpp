@@ -10,6 +10,7 @@
 #include "history/traffic_history.h"
 #include "store/app_state_store.h"
 #include "store/registry_store.h"
+#include "ui/popup_fields.h"
 
 #include <string>
 #include <vector>

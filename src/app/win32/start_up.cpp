@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
 #include "store/app_state.h"
+#include "traffic/limit.h"
 #include "store/app_state_store.h"
 #include "traffic/monitor_tick.h"
 #include "traffic/tray_icon.h"
@@ -62,6 +63,7 @@ void StartUp() {
     CreateDefaults();
     LoadAppState(g_AppState);
     BuildPopupWindow();
+    MarkLimit(g_AppState);
     g_FadeRequest.Alpha = g_AppState.Opacity;
     g_FadeRequest.Window = platform::kPopupWindow;
     g_PopupHidden = 1;

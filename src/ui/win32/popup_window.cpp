@@ -49,7 +49,7 @@ void BuildPopupWindow() {
     auto* font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     for (const PopupField& field : kPopupFields)
         MakeField(window, instance, field, font);
-    ColourPopupFields(g_AppState);
+    ColourPopupFields();
 
     if (g_BackBrush == nullptr)
         g_BackBrush = CreateSolidBrush(kPopupBackColor);

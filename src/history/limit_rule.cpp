@@ -1,0 +1,25 @@
+#include "history/limit_rule.h"
+
+#include "base/number_format.h"
+#include "store/app_state.h"
+
+int64_t CountedOf(uint8_t trafficType, int64_t all, int64_t in, int64_t out, int64_t other) {
+    switch (trafficType) {
+    case kLimitTrafficAll:
+        return all;
+    case kLimitTrafficIn:
+        return in;
+    case kLimitTrafficOut:
+        return out;
+    default:
+        return other;
+    }
+}
+
+bool LimitUsedUp(int64_t countedBytes, int32_t limitMB) {
+    return countedBytes > 0 && countedBytes / kBytesPerMB > int64_t{limitMB};
+}
+
+int64_t LimitExcess(int64_t usedMB, int32_t limitMB) {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(usedMB - limitMB)));
+}

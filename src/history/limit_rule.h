@@ -1,0 +1,19 @@
+#pragma once
+// When the traffic limit counts as used up, which of the sums counts against
+// it, and the excess as the program writes it. The tick's marks and
+// balloons, the tooltip and the statistics window's forecast all go by these.
+
+#include <cstdint>
+
+// Which of the three sums counts for a LimitTrafficValue; `other` answers a
+// traffic type outside the three.
+int64_t CountedOf(uint8_t trafficType, int64_t all, int64_t in, int64_t out, int64_t other);
+
+// Whether `countedBytes` have used up a limit of `limitMB`: the whole
+// megabytes counted are above the limit (450 MB and a few bytes are not yet
+// over a limit of 450, 451 MB are). An empty count never is.
+bool LimitUsedUp(int64_t countedBytes, int32_t limitMB);
+
+// The excess as the popup and the tooltip write it: the 64-bit difference's
+// low 32 bits, read as a signed number.
+int64_t LimitExcess(int64_t usedMB, int32_t limitMB);
