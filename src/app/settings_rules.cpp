@@ -67,16 +67,6 @@ bool TakeSettings(const SettingsInput& input, AppState& state, FadeRequest& fade
     return limitChanged;
 }
 
-void ClearTrafficHistory(AppState& state) {
-    state.TotalAll = 0;
-    state.TotalIn = 0;
-    state.TotalOut = 0;
-    state.LimitMessageCount = 0;
-    for (int32_t field : kTotalFields)
-        SetPopupFieldText(field, "0");
-    UnmarkLimit();
-}
-
 int32_t LimitStepUp(int32_t value) {
     int32_t v = value;
     if (v >= kLimitMin && v < kLimitMax)

@@ -61,10 +61,6 @@ struct SettingsInput {
 // the popup's total fields back to black. Returns whether the limit changed.
 bool TakeSettings(const SettingsInput& input, AppState& state, FadeRequest& fade);
 
-// The history reset: the totals and the limit warnings back to 0, and the
-// popup's total fields showing "0" in black.
-void ClearTrafficHistory(AppState& state);
-
 // Steps of ten of the limit spin, from the value the up-down control has
 // already moved by one in the direction of the click.
 int32_t LimitStepUp(int32_t value);

@@ -1,24 +1,17 @@
 #include "history/traffic_history.h"
 
-#include "app/settings_rules.h"
-#include "base/number_format.h"
 #include "history/calendar.h"
 #include "history/history_file.h"
 #include "history/periods.h"
 #include "platform/platform.h"
 #include "store/app_state.h"
 #include "store/app_state_store.h"
-#include "traffic/tray_icon.h"
 
 #include <cstring>
 
 DayHistory g_History;
 
-const char kNewPeriodTitle[] = "Начался новый расчётный период";
-
 namespace {
-
-constexpr uint32_t kNewPeriodBalloonTimeout = 30000;
 
 char g_HistoryPath[300];
 int32_t g_TickDay = -1;   // the local date of the running tick
@@ -52,18 +45,13 @@ void FindHistoryPath() {
     std::strcat(g_HistoryPath, kFile);
 }
 
-// The totals, the excess and the warnings back to 0 as the settings window's
-// history reset does, saved at once; the balloon tells the finished period's
-// total.
-void StartNewPeriod(int32_t today) {
-    const int64_t finished = g_AppState.TotalAll;
-    ClearTrafficHistory(g_AppState);
+// Whether a new billing period has begun by `today`; if so, the totals
+// belong to it from now on.
+bool NewPeriodBy(int32_t today) {
+    if (!NewPeriodBegan(g_SeenStart, today, g_AppState.PeriodDay))
+        return false;
     g_SeenStart = PeriodStartOf(today, g_AppState.PeriodDay);
-    SaveCountsAndHistory();
-    char text[96];
-    JoinText(text, "Трафик за прошедший период: ", FormatMB(finished).Text, " Мб");
-    ShowTrayBalloon(kTrayIconId, platform::kTrayHostWindow, kNewPeriodTitle, text,
-                    kNewPeriodBalloonTimeout, platform::kNiifInfo);
+    return true;
 }
 
 // Reads history.csv, keeping the days counted since start-up on top of it.
@@ -89,7 +77,7 @@ const char* HistoryFilePath() {
     return g_HistoryPath;
 }
 
-void LoadTrafficHistory() {
+bool LoadTrafficHistory() {
     FindHistoryPath();
     ClearDayHistory(g_History);
     g_FileRead = false;
@@ -102,8 +90,7 @@ void LoadTrafficHistory() {
     const int32_t newest =
         counted && g_History.Count > 0 ? g_History.Days[g_History.Count - 1].Day : g_TickDay;
     g_SeenStart = PeriodStartOf(newest, s.PeriodDay);
-    if (NewPeriodBegan(g_SeenStart, g_TickDay, s.PeriodDay))
-        StartNewPeriod(g_TickDay);
+    return NewPeriodBy(g_TickDay);
 }
 
 void SaveTrafficHistory() {
@@ -121,12 +108,11 @@ void SaveCountsAndHistory() {
     SaveTrafficHistory();
 }
 
-void BeginHistoryTick() {
+bool BeginHistoryTick() {
     g_TickDay = LocalDay();
     if (g_SeenStart < 0)
         g_SeenStart = PeriodStartOf(g_TickDay, g_AppState.PeriodDay);
-    if (NewPeriodBegan(g_SeenStart, g_TickDay, g_AppState.PeriodDay))
-        StartNewPeriod(g_TickDay);
+    return NewPeriodBy(g_TickDay);
 }
 
 void RecordTickTraffic(int64_t in, int64_t out) {

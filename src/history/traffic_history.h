@@ -1,7 +1,8 @@
 #pragma once
 // The program's daily history and billing periods: the days kept in memory,
 // the day each tick's traffic goes to, history.csv in the application data
-// folder, and the new period that resets the totals by itself.
+// folder, and when a new billing period begins (the tick then resets the
+// totals).
 
 #include "history/day_history.h"
 
@@ -16,17 +17,19 @@ const char* HistoryFilePath();
 
 // Start-up, after the settings and totals are loaded: reads history.csv
 // (a file that cannot be read leaves an empty history and nothing else
-// changes), then starts a new period if one began while the program was off.
-void LoadTrafficHistory();
+// changes). True when a new period began while the program was off: the
+// caller then starts it (StartNewPeriod).
+bool LoadTrafficHistory();
 // With every save of the totals: history.csv replaced in one step. Silent
 // on failure; the next save tries again.
 void SaveTrafficHistory();
 // The program's save: g_AppState to its stores, then history.csv.
 void SaveCountsAndHistory();
 
-// The tick's first step: takes the local date once for the tick and starts
-// a new billing period when one has begun.
-void BeginHistoryTick();
+// The tick's first step: takes the local date once for the tick. True when
+// a new billing period has begun, once for each period: the tick then
+// starts it.
+bool BeginHistoryTick();
 // The bytes the tick added to TotalIn and TotalOut, to the tick's day.
 void RecordTickTraffic(int64_t in, int64_t out);
 
@@ -37,5 +40,3 @@ int32_t HistoryToday();
 // AppState and saved. The current period goes on under the new day: no
 // reset now, the next one at the new day's next boundary.
 void ChangePeriodDay(uint8_t periodDay);
-
-extern const char kNewPeriodTitle[];

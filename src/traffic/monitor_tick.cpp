@@ -16,8 +16,11 @@
 MonitorState g_Monitor{};
 
 const char kNoNetworkText[] = "Нет сети";
+const char kNewPeriodTitle[] = "Начался новый расчётный период";
 
 namespace {
+
+constexpr uint32_t kNewPeriodBalloonTimeout = 30000;
 
 void SetField(int32_t control, const char* text) {
     SetPopupFieldText(control, text);
@@ -178,7 +181,8 @@ void MonitorTick() {
         AddTrayIcon(m.IconConnected == 1 ? platform::kImageConnected
                                          : platform::kImageDisconnected);
     }
-    BeginHistoryTick();
+    if (BeginHistoryTick())
+        StartNewPeriod();
     if (m.TickArmed == 0) {
         m.TickArmed = 1;
         return;
@@ -187,4 +191,24 @@ void MonitorTick() {
         ConnectedTick(tickRequest);
     else
         DisconnectedTick(tickRequest);
+}
+
+void ClearTrafficHistory(AppState& state) {
+    state.TotalAll = 0;
+    state.TotalIn = 0;
+    state.TotalOut = 0;
+    state.LimitMessageCount = 0;
+    for (int32_t field : kTotalFields)
+        SetPopupFieldText(field, "0");
+    UnmarkLimit();
+}
+
+void StartNewPeriod() {
+    const int64_t finished = g_AppState.TotalAll;
+    ClearTrafficHistory(g_AppState);
+    SaveCountsAndHistory();
+    char text[96];
+    JoinText(text, "Трафик за прошедший период: ", FormatMB(finished).Text, " Мб");
+    ShowTrayBalloon(kTrayIconId, platform::kTrayHostWindow, kNewPeriodTitle, text,
+                    kNewPeriodBalloonTimeout, platform::kNiifInfo);
 }

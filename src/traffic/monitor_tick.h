@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+struct AppState;
+
 // State kept from one tick to the next (main thread only).
 struct MonitorState {
     int32_t TickArmed;     // 0: the next tick only checks the tray icon
@@ -24,3 +26,12 @@ constexpr int64_t kMaxWrapDistance = 128 * 1024 * 1024;
 extern const char kNoNetworkText[];
 
 void MonitorTick();
+
+// The history reset: the totals and the limit warnings back to 0, and the
+// popup's total fields showing "0" in black.
+void ClearTrafficHistory(AppState& state);
+// A new billing period: the totals cleared as the history reset clears them,
+// saved at once, and a balloon that tells the finished period's total.
+void StartNewPeriod();
+
+extern const char kNewPeriodTitle[];

@@ -248,7 +248,8 @@ TEST_F(HistoryTest, AtStartUpAPeriodThatBeganWhileTheProgramWasOffResetsOnce) {
         g_AppState.TotalAll = c.TotalAll;
         g_AppState.TotalIn = c.TotalAll;
         fake::g.Now = c.Today;
-        LoadTrafficHistory();
+        if (LoadTrafficHistory())
+            StartNewPeriod();
         EXPECT_EQ(S().TotalAll, c.Reset ? 0 : c.TotalAll);
         EXPECT_EQ(Balloons().size(), c.Reset ? 1u : 0u);
         EXPECT_EQ(Days(), (std::vector<std::string>{"2026-11-20 5 6"}));

@@ -8,6 +8,7 @@
 #include "platform/win32/handles.h"
 #include "store/app_state.h"
 #include "store/autorun.h"
+#include "traffic/monitor_tick.h"
 #include "ui/win32/image_button.h"
 #include "ui/win32/static_bitmap.h"
 

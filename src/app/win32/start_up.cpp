@@ -83,7 +83,8 @@ void StartUp() {
     AddTrayIcon(platform::kImageDisconnected);
     // After the icon: a period that began while the program was off says so
     // in a balloon.
-    LoadTrafficHistory();
+    if (LoadTrafficHistory())
+        StartNewPeriod();
     if (SetTimer(win32::WindowHandle(platform::kTrayHostWindow), kTickTimer, kTickPeriodMs,
                  TickTimerProc) == 0)
         EndForWantOf(kNoTimerText);
