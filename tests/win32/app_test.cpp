@@ -5,7 +5,6 @@
 #include "app/commands.h"
 #include "app/win32/event_loop.h"
 #include "app/win32/images.h"
-#include "app/win32/loop_events.h"
 #include "app/win32/one_copy.h"
 #include "app/win32/program_windows.h"
 #include "app/win32/start_up.h"
@@ -14,7 +13,9 @@
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
 #include "store/app_state.h"
+#include "traffic/limit.h"
 #include "ui/popup_fields.h"
+#include "ui/win32/loop_events.h"
 #include "ui/win32/popup_window.h"
 
 #include <windows.h>
@@ -71,7 +72,9 @@ class Program : public testing::Test {
         g_AppState.LimitEnabled = 1;
         g_AppState.LimitTrafficType = 1;
         g_AppState.LimitMB = 100;
+        CreateProgramWindow(platform::kPopupWindow);
         BuildPopupWindow();
+        MarkLimit(g_AppState);
         CreateProgramWindow(kTrayHostWindow);
         CreateProgramWindow(kSettingsWindow);
     }

@@ -3,18 +3,18 @@
 // program's window does: built from the table, filled from AppState, and
 // worked through its controls.
 
-#include "app/win32/loop_events.h"
 #include "app/win32/program_windows.h"
 #include "app/win32/settings_controls.h"
 #include "app/win32/settings_window.h"
-
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
 #include "store/app_state.h"
 #include "traffic/monitor_tick.h"
 #include "ui/popup_fields.h"
 #include "ui/win32/image_button.h"
+#include "ui/win32/loop_events.h"
 #include "ui/win32/popup_window.h"
+
 #include "win32_fixture.h"
 
 #include <windows.h>
@@ -107,6 +107,7 @@ class SettingsWindow : public ::testing::Test {
     static void SetUpTestSuite() {
         InitCommonControls();
         g_AppState = Defaults();
+        CreateProgramWindow(platform::kPopupWindow);
         BuildPopupWindow();
         Popup = win32::WindowHandle(platform::kPopupWindow);
         Window = CreateProgramWindow(platform::kSettingsWindow);

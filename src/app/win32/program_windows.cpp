@@ -1,16 +1,11 @@
 #include "app/win32/program_windows.h"
 
-#include "app/win32/loop_events.h"
-#include "app/win32/one_copy.h"
+#include "app/win32/settings_window.h"
 #include "app/win32/statistics_window.h"
-#include "history/traffic_history.h"
+#include "app/win32/tray_host.h"
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
-#include "store/app_state.h"
-#include "ui/menuskin/win32/menu_skin.h"
 #include "ui/win32/popup_window.h"
-
-#include <commctrl.h>
 
 const char kSettingsWindowClass[] = "PelmoraSettingsWindow";
 const char kPopupWindowClass[] = "PelmoraPopupWindow";
@@ -18,17 +13,7 @@ const char kTrayHostWindowClass[] = "PelmoraTrayHostWindow";
 
 namespace {
 
-// Accelerator commands: WM_COMMAND with a notification code of 1 and no
-// control, so they never meet a menu command or a control notification.
-constexpr WORD kCmdNextControl = 0x7F01;
-constexpr WORD kCmdPreviousControl = 0x7F02;
-
-bool g_MenuSkinRouting = false;
-
 constexpr int kProgramIcon = 1;
-
-LRESULT CALLBACK SettingsWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT CALLBACK TrayHostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 enum class Placement { Centred, At10x10, AtOrigin };
 
@@ -76,115 +61,6 @@ bool RegisterWindowClass(const WindowSpec& spec, HINSTANCE instance) {
     return RegisterClassA(&wc) != 0;
 }
 
-bool IsTabStop(HWND control) {
-    return (GetWindowLongA(control, GWL_STYLE) & WS_TABSTOP) != 0 && IsWindowVisible(control) &&
-           IsWindowEnabled(control);
-}
-
-// The last enabled, visible control with WS_TABSTOP, in the order the
-// controls were made.
-HWND LastTabStop(HWND window) {
-    for (HWND c = GetWindow(GetWindow(window, GW_CHILD), GW_HWNDLAST); c != nullptr;
-         c = GetWindow(c, GW_HWNDPREV))
-        if (IsTabStop(c))
-            return c;
-    return nullptr;
-}
-
-// Moves the keyboard focus to the next (or previous) enabled, visible
-// control with WS_TABSTOP. When no control has the focus yet (a window just
-// opened), Tab goes to the first of them and Shift+Tab to the last.
-void MoveFocusByTab(HWND window, bool previous) {
-    HWND focus = GetFocus();
-    if (focus != nullptr && !IsChild(window, focus))
-        focus = nullptr;
-    HWND next = focus == nullptr && previous
-                    ? LastTabStop(window)
-                    : GetNextDlgTabItem(window, focus, previous ? TRUE : FALSE);
-    if (next != nullptr)
-        SetFocus(next);
-}
-
-void PostLoopEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    PostMessageA(window, message, wParam, lParam);
-}
-
-// Control notifications of SettingsWindow are handled in the loop, after
-// the control has finished with the message (the up-down control moves only
-// after its UDN_DELTAPOS has been answered).
-bool SettingsControlNotify(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_COMMAND:
-        if (lParam == 0)
-            return false;
-        PostLoopEvent(window, kMsgControlNotify, MAKEWPARAM(LOWORD(wParam), HIWORD(wParam)), 0);
-        return true;
-    case WM_HSCROLL:
-        if (lParam == 0)
-            return false;
-        PostLoopEvent(window, kMsgControlNotify,
-                      MAKEWPARAM(GetDlgCtrlID(reinterpret_cast<HWND>(lParam)), LOWORD(wParam)), 0);
-        return true;
-    case WM_NOTIFY: {
-        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-        if (header == nullptr || header->code != UDN_DELTAPOS)
-            return false;
-        const auto* updown = reinterpret_cast<const NMUPDOWN*>(lParam);
-        PostLoopEvent(
-            window, kMsgControlNotify,
-            MAKEWPARAM(static_cast<WORD>(header->idFrom), static_cast<WORD>(header->code)),
-            updown->iDelta);
-        return true;
-    }
-    default:
-        return false;
-    }
-}
-
-LRESULT CALLBACK SettingsWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    LRESULT result = 0;
-    if (HandleCommonMessage(window, message, wParam, lParam, &result))
-        return result;
-    if (SettingsControlNotify(window, message, wParam, lParam))
-        return 0; // UDN_DELTAPOS: 0 lets the up-down move
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-LRESULT CALLBACK TrayHostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    LRESULT result = 0;
-    if (HandleCommonMessage(window, message, wParam, lParam, &result))
-        return result;
-    if (message != 0 && message == ShowPopupRequestMessage()) {
-        // A second copy was started: the popup fades in as a balloon click
-        // makes it.
-        PostLoopEvent(window, kMsgTrayNotify, 1, NIN_BALLOONUSERCLICK);
-        return 0;
-    }
-    switch (message) {
-    case platform::kTrayCallbackMessage:
-        // Only what the loop acts on: a mouse moving over the icon sends a
-        // notification on every move and would only crowd the queue.
-        if (lParam == NIN_BALLOONUSERCLICK || lParam == WM_RBUTTONUP || lParam == WM_LBUTTONDBLCLK)
-            PostLoopEvent(window, kMsgTrayNotify, wParam, lParam);
-        return 0;
-    case WM_COMMAND:
-        if (lParam == 0 && HIWORD(wParam) == 0) { // a menu item
-            PostLoopEvent(window, kMsgMenuCommand, LOWORD(wParam), 0);
-            return 0;
-        }
-        break;
-    case WM_ENDSESSION:
-        // The session ends and the process with it; keep what was counted
-        // since the last save.
-        if (wParam != 0)
-            SaveCountsAndHistory();
-        return 0;
-    default:
-        break;
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 } // namespace
 
 HWND CreateProgramWindow(int32_t number) {
@@ -215,53 +91,4 @@ HWND CreateProgramWindow(int32_t number) {
     if (window != nullptr)
         win32::RegisterWindow(number, window);
     return window;
-}
-
-HACCEL TabAccelerators() {
-    static HACCEL table = [] {
-        ACCEL keys[] = {
-            {FVIRTKEY, VK_TAB, kCmdNextControl},
-            {FVIRTKEY | FSHIFT, VK_TAB, kCmdPreviousControl},
-        };
-        return CreateAcceleratorTableA(keys, 2);
-    }();
-    return table;
-}
-
-void RouteMessagesThroughMenuSkin() {
-    g_MenuSkinRouting = true;
-}
-
-bool HandleCommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    *result = 0;
-    if (g_MenuSkinRouting)
-        MenuSkinCallback(window, message, wParam, lParam);
-    if (IsLoopEventMessage(message)) {
-        KeepLoopEvent(window, message, wParam, lParam);
-        return true;
-    }
-    switch (message) {
-    case WM_CLOSE:
-        // Never closes by itself: the event loop decides what it means.
-        PostLoopEvent(window, kMsgCloseRequest, 0, 0);
-        return true;
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORBTN: {
-        // Controls given colours of their own; the others keep the system's.
-        HBRUSH brush = win32::ControlColorBrush(window, reinterpret_cast<HWND>(lParam),
-                                                reinterpret_cast<HDC>(wParam));
-        *result = reinterpret_cast<LRESULT>(brush);
-        return brush != nullptr;
-    }
-    case WM_COMMAND:
-        if (lParam == 0 && HIWORD(wParam) == 1 &&
-            (LOWORD(wParam) == kCmdNextControl || LOWORD(wParam) == kCmdPreviousControl)) {
-            MoveFocusByTab(window, LOWORD(wParam) == kCmdPreviousControl);
-            return true;
-        }
-        return false;
-    default:
-        return false;
-    }
 }

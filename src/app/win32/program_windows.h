@@ -1,6 +1,7 @@
 #pragma once
-// The program's top-level windows: their classes, sizes, styles and titles,
-// and the procedures of SettingsWindow and TrayHostWindow.
+// The program's top-level windows: their classes, sizes, styles, titles and
+// procedures, in one table. Each procedure lives beside its window; what they
+// share is in ui/win32/window_messages.h.
 
 #include <windows.h>
 
@@ -14,14 +15,3 @@ extern const char kTrayHostWindowClass[];
 // Creates window `number` hidden, with its class, client size, style and
 // title, and registers it under its number. Returns nullptr on failure.
 HWND CreateProgramWindow(int32_t number);
-
-// Tab and Shift+Tab: the accelerators that every window carries.
-HACCEL TabAccelerators();
-
-// From now on every message of the three windows is first handed to the
-// menu renderer (MenuSkinCallback).
-void RouteMessagesThroughMenuSkin();
-
-// Common answers of the three window procedures. Each returns true when it
-// has handled the message and set *result.
-bool HandleCommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);

@@ -11,6 +11,7 @@
 #include "traffic/monitor_tick.h"
 #include "ui/win32/image_button.h"
 #include "ui/win32/static_bitmap.h"
+#include "ui/win32/window_messages.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -217,6 +218,36 @@ SettingsInput ReadControls() {
     return in;
 }
 
+// Control notifications of SettingsWindow are handled in the loop, after
+// the control has finished with the message (the up-down control moves only
+// after its UDN_DELTAPOS has been answered).
+bool SettingsControlNotify(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        if (lParam == 0)
+            return false;
+        PostControlNotification(window, LOWORD(wParam), HIWORD(wParam), 0);
+        return true;
+    case WM_HSCROLL:
+        if (lParam == 0)
+            return false;
+        PostControlNotification(window, GetDlgCtrlID(reinterpret_cast<HWND>(lParam)),
+                                LOWORD(wParam), 0);
+        return true;
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header == nullptr || header->code != UDN_DELTAPOS)
+            return false;
+        const auto* updown = reinterpret_cast<const NMUPDOWN*>(lParam);
+        PostControlNotification(window, static_cast<int32_t>(header->idFrom),
+                                static_cast<int32_t>(header->code), updown->iDelta);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 void BuildSettingsWindow() {
@@ -357,4 +388,13 @@ void HandleSettingsNotification(int control, int code, long extra) {
     default:
         break;
     }
+}
+
+LRESULT CALLBACK SettingsWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (HandleCommonMessage(window, message, wParam, lParam, &result))
+        return result;
+    if (SettingsControlNotify(window, message, wParam, lParam))
+        return 0; // UDN_DELTAPOS: 0 lets the up-down move
+    return DefWindowProcA(window, message, wParam, lParam);
 }

@@ -2,6 +2,10 @@
 // The settings window's controls and what they do. The event loop hands every
 // notification from one of them to HandleSettingsNotification after dispatch.
 
+#include <windows.h>
+
+LRESULT CALLBACK SettingsWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 // Builds the controls of the settings window (window 0) and fills them.
 void BuildSettingsWindow();
 // Fills the controls from AppState; sets the popup back to its own opacity.

@@ -9,14 +9,15 @@
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
 #include "store/app_state.h"
-#include "traffic/limit.h"
 #include "store/app_state_store.h"
+#include "traffic/limit.h"
 #include "traffic/monitor_tick.h"
 #include "traffic/tray_icon.h"
 #include "ui/fade.h"
 #include "ui/menuskin/win32/menu_skin.h"
 #include "ui/menuskin/win32/tray_menu_skin.h"
 #include "ui/win32/popup_window.h"
+#include "ui/win32/window_messages.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -62,6 +63,7 @@ void StartUp() {
     BuildTrayMenu();
     CreateDefaults();
     LoadAppState(g_AppState);
+    CreateProgramWindow(platform::kPopupWindow);
     BuildPopupWindow();
     MarkLimit(g_AppState);
     g_FadeRequest.Alpha = g_AppState.Opacity;

@@ -1,10 +1,7 @@
 #include "app/win32/statistics_window.h"
 
-#include "app/win32/loop_events.h"
-#include "app/win32/program_windows.h"
 #include "base/number_format.h"
 #include "history/calendar.h"
-#include "history/chart_geometry.h"
 #include "history/forecast.h"
 #include "history/history_file.h"
 #include "history/periods.h"
@@ -14,6 +11,8 @@
 #include "platform/win32/handles.h"
 #include "platform/win32/system_library.h"
 #include "store/app_state.h"
+#include "ui/win32/loop_events.h"
+#include "ui/win32/window_messages.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
@@ -96,117 +95,7 @@ void SetText(int32_t id, const char* text) {
         SetWindowTextA(c, text);
 }
 
-HFONT ChartFont() {
-    return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-}
-
-// ---- The chart ------------------------------------------------------------
-
-void FillBox(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom, COLORREF colour) {
-    if (right <= left || bottom <= top)
-        return;
-    RECT r{left, top, right, bottom};
-    SetBkColor(dc, colour);
-    ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
-}
-
-void TextAt(HDC dc, int32_t x, int32_t y, const char* text, UINT align) {
-    SetTextAlign(dc, align);
-    TextOutA(dc, x, y, text, static_cast<int>(std::strlen(text)));
-}
-
-// "N Мб" of a scale.
-void ScaleText(int64_t bytes, char (&text)[32]) {
-    JoinText(text, FormatMB(bytes).Text, " Мб", "");
-}
-
-int32_t TextWidth(HDC dc, const char* text) {
-    SIZE size{};
-    GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
-    return size.cx;
-}
-
-// The legend, ending at `right`.
-void PaintLegend(HDC dc, int32_t right, int32_t y) {
-    struct Entry {
-        COLORREF Colour;
-        const char* Text;
-    };
-    const Entry entries[] = {{kChartIncoming, "Входящий"},
-                             {kChartOutgoing, "Исходящий"},
-                             {kChartRunning, "За период"},
-                             {kChartLimit, "Лимит"}};
-    int32_t x = right + 10;
-    for (const Entry& e : entries)
-        x -= 14 + TextWidth(dc, e.Text) + 10;
-    SetTextColor(dc, RGB(0, 0, 0));
-    for (const Entry& e : entries) {
-        FillBox(dc, x, y + 3, x + 10, y + 13, e.Colour);
-        SetBkMode(dc, TRANSPARENT);
-        TextAt(dc, x + 14, y, e.Text, TA_LEFT | TA_TOP);
-        x += 14 + TextWidth(dc, e.Text) + 10;
-    }
-}
-
-void PaintPlot(HDC dc, const ChartGeometry& g, int32_t periodStart) {
-    const int32_t height = g.Bottom - g.Top;
-    for (int32_t i = 1; i < 4; ++i)
-        FillBox(dc, g.Left, g.Top + height * i / 4, g.Right, g.Top + height * i / 4 + 1,
-                kChartGrid);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(90, 90, 90));
-    for (int32_t d = 0; d < g.DayCount; ++d) {
-        const ChartBar& b = g.Bars[d];
-        FillBox(dc, b.Left, b.InTop, b.Right, g.Bottom, kChartIncoming);
-        FillBox(dc, b.Left, b.OutTop, b.Right, b.InTop, kChartOutgoing);
-        // Every other day's number under its bar, and the first.
-        if (d % 2 == 0) {
-            const CivilDate date = DateOfDay(periodStart + d);
-            TextAt(dc, (b.Left + b.Right) / 2, g.Bottom + 2, FormatDecimal(date.Day).Text,
-                   TA_CENTER | TA_TOP);
-        }
-    }
-    FillBox(dc, g.Left, g.Bottom, g.Right, g.Bottom + 1, RGB(120, 120, 120));
-    if (g.HasLimit)
-        FillBox(dc, g.Left, g.LimitY, g.Right, g.LimitY + 1, kChartLimit);
-    if (g.PointCount > 1) {
-        HPEN pen = CreatePen(PS_SOLID, 2, kChartRunning);
-        HGDIOBJ old = SelectObject(dc, pen);
-        POINT points[kMaxChartDays + 1];
-        for (int32_t i = 0; i < g.PointCount; ++i)
-            points[i] = POINT{g.Points[i].X, g.Points[i].Y};
-        Polyline(dc, points, g.PointCount);
-        SelectObject(dc, old);
-        DeleteObject(pen);
-    }
-    char text[32];
-    SetTextColor(dc, kChartIncoming);
-    ScaleText(g.DayScale, text);
-    TextAt(dc, g.Left - 4, g.Top - 6, text, TA_RIGHT | TA_TOP);
-    TextAt(dc, g.Left - 4, g.Bottom - 8, "0", TA_RIGHT | TA_TOP);
-    SetTextColor(dc, kChartRunning);
-    ScaleText(g.PeriodScale, text);
-    TextAt(dc, g.Right + 4, g.Top - 6, text, TA_LEFT | TA_TOP);
-}
-
 } // namespace
-
-void PaintHistoryChart(HDC dc, const RECT& area, const DayHistory& history, int32_t periodStart,
-                       int32_t periodEnd, int32_t lastShownDay, int64_t limitBytes) {
-    HGDIOBJ oldFont = SelectObject(dc, ChartFont());
-    FillBox(dc, area.left, area.top, area.right, area.bottom, kChartBack);
-    char title[64];
-    ChartTitle(PeriodSummary{periodStart, periodEnd, 0, 0}, title);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(0, 0, 0));
-    TextAt(dc, area.left + 8, area.top + 4, title, TA_LEFT | TA_TOP);
-    PaintLegend(dc, area.right - 8, area.top + 4);
-    const ChartGeometry g =
-        LayOutChart(history, periodStart, periodEnd, lastShownDay, limitBytes, area.left + 60,
-                    area.top + 30, area.right - 60, area.bottom - 20);
-    PaintPlot(dc, g, periodStart);
-    SelectObject(dc, oldFont);
-}
 
 bool ExportHistoryTo(const char* path) {
     return WriteHistoryFile(path, g_History);
@@ -399,7 +288,8 @@ void BuildStatisticsWindow() {
                                  c.X, c.Y, c.Width, c.Height, window, win32::ControlIdAsMenu(c.Id),
                                  instance, nullptr);
         if (w != nullptr)
-            SendMessageA(w, WM_SETFONT, reinterpret_cast<WPARAM>(ChartFont()), FALSE);
+            SendMessageA(w, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
+                         FALSE);
     }
     if (HWND spin = Item(kCtlStatPeriodDaySpin)) {
         SendMessageA(spin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(Item(kCtlStatPeriodDay)), 0);
@@ -489,7 +379,7 @@ LRESULT CALLBACK StatisticsWindowProc(HWND window, UINT message, WPARAM wParam, 
         return 0;
     case WM_COMMAND:
         if (lParam != 0 && !g_Stats.Filling) {
-            PostMessageA(window, kMsgControlNotify, MAKEWPARAM(LOWORD(wParam), HIWORD(wParam)), 0);
+            PostControlNotification(window, LOWORD(wParam), HIWORD(wParam), 0);
             return 0;
         }
         break;
@@ -498,10 +388,8 @@ LRESULT CALLBACK StatisticsWindowProc(HWND window, UINT message, WPARAM wParam, 
         if (header != nullptr && header->code == LVN_ITEMCHANGED && !g_Stats.Filling) {
             const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
             if ((change->uNewState & LVIS_SELECTED) && !(change->uOldState & LVIS_SELECTED))
-                PostMessageA(
-                    window, kMsgControlNotify,
-                    MAKEWPARAM(static_cast<WORD>(header->idFrom), static_cast<WORD>(header->code)),
-                    0);
+                PostControlNotification(window, static_cast<int32_t>(header->idFrom),
+                                        static_cast<int32_t>(header->code), 0);
         }
         return 0;
     }

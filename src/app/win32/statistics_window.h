@@ -4,7 +4,7 @@
 // start day and the export of the history. It shows the history the
 // program keeps in memory.
 
-#include "history/day_history.h"
+#include "app/win32/statistics_chart.h"
 
 #include <windows.h>
 
@@ -26,12 +26,6 @@ void RefreshStatistics();
 // after dispatch: `control` is the control number, `code` its notification.
 void HandleStatisticsNotification(int control, int code);
 
-// The chart of the days [periodStart, periodEnd] into `area` of `dc`; the
-// running total's line ends with `lastShownDay`; no limit line when
-// `limitBytes` is 0.
-void PaintHistoryChart(HDC dc, const RECT& area, const DayHistory& history, int32_t periodStart,
-                       int32_t periodEnd, int32_t lastShownDay, int64_t limitBytes);
-
 // The history, as history.csv holds it, written to `path` in one step.
 bool ExportHistoryTo(const char* path);
 
@@ -51,11 +45,3 @@ constexpr int32_t kCtlStatExport = 212;
 
 // Where the chart is painted, in the window's client area.
 constexpr RECT kStatisticsChartRect{10, 10, 570, 250};
-
-// Colours of the chart.
-constexpr COLORREF kChartIncoming = RGB(45, 110, 220);
-constexpr COLORREF kChartOutgoing = RGB(70, 175, 80);
-constexpr COLORREF kChartRunning = RGB(210, 30, 30);
-constexpr COLORREF kChartLimit = RGB(240, 140, 0);
-constexpr COLORREF kChartBack = RGB(255, 255, 255);
-constexpr COLORREF kChartGrid = RGB(225, 225, 225);

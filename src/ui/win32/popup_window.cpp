@@ -1,12 +1,12 @@
 #include "ui/win32/popup_window.h"
 
-#include "app/win32/program_windows.h"
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
 #include "store/app_state.h"
 #include "ui/popup_fields.h"
 #include "ui/popup_placement.h"
 #include "ui/win32/static_bitmap.h"
+#include "ui/win32/window_messages.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void MakeField(HWND window, HINSTANCE instance, const PopupField& field, HFONT f
 } // namespace
 
 void BuildPopupWindow() {
-    HWND window = CreateProgramWindow(platform::kPopupWindow);
+    HWND window = win32::WindowHandle(platform::kPopupWindow);
     if (window == nullptr)
         return;
     PlacePopupWindow(platform::kPopupWindow);

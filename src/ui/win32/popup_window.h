@@ -3,9 +3,9 @@
 
 #include <windows.h>
 
-// Makes PopupWindow with its fields, colours and bars from AppState, hidden
-// and placed above the notification area. Without the window nothing else
-// is made.
+// Gives PopupWindow, once made (still hidden), its fields, colours and bars
+// from AppState, and places it above the notification area. Without the
+// window nothing is made.
 void BuildPopupWindow();
 
 LRESULT CALLBACK PopupWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
