@@ -292,9 +292,11 @@ TEST_F(Statistics, ThePeriodsNewestFirstAndTheCurrentPeriodsForecast) {
     EXPECT_EQ(rows[1], std::string(FormatDayDotted(D(o.Year, o.Month, 1)).Text) + " 5 0 5");
     EXPECT_EQ(Text(kCtlStatUsed), "Использовано: " + std::to_string(40 * days) + " Мб");
     EXPECT_EQ(Text(kCtlStatPerDay), "В среднем за день: 40,0 Мб");
-    // 1000 MB at 40 a day: the 25th day, if the month has it.
+    // 1000 MB at 40 a day: the 25th day, if the month has it; used up once
+    // the whole megabytes are above the limit, as the popup and the balloons
+    // have it (on the 25th itself, exactly 1000 MB, not yet).
     const int32_t monthDays = DaysInMonth(now.wYear, now.wMonth);
-    if (40 * days >= 1000) {
+    if (40 * days > 1000) {
         EXPECT_EQ(Text(kCtlStatForecast), "Лимит уже исчерпан");
     } else if (monthDays >= 25) {
         EXPECT_EQ(Text(kCtlStatForecast),
