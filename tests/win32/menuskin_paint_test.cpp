@@ -1,11 +1,11 @@
 // The tray menu's items measured and painted by MenuSkin into memory device
 // contexts, with the style the program sets up, and the pixels read back.
 
+#include "app/win32/tray_menu_skin.h"
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
 #include "ui/menuskin/menu_geometry.h"
 #include "ui/menuskin/win32/menu_skin.h"
-#include "ui/menuskin/win32/tray_menu_skin.h"
 
 #include "menuskin_pixels.h"
 

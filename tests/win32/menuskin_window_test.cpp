@@ -3,10 +3,10 @@
 // it is open: the flat frame over the system's border, the icon column, the
 // icons, the separator line and the selection.
 
+#include "app/win32/tray_menu_skin.h"
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
 #include "ui/menuskin/win32/menu_skin.h"
-#include "ui/menuskin/win32/tray_menu_skin.h"
 
 #include "menuskin_pixels.h"
 

@@ -5,6 +5,7 @@
 #include "app/win32/settings_window.h"
 #include "app/win32/statistics_window.h"
 #include "app/win32/tray_menu.h"
+#include "app/win32/tray_menu_skin.h"
 #include "history/traffic_history.h"
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
@@ -15,7 +16,6 @@
 #include "traffic/tray_icon.h"
 #include "ui/fade.h"
 #include "ui/menuskin/win32/menu_skin.h"
-#include "ui/menuskin/win32/tray_menu_skin.h"
 #include "ui/win32/popup_window.h"
 #include "ui/win32/window_messages.h"
 

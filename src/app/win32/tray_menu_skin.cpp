@@ -1,4 +1,4 @@
-#include "ui/menuskin/win32/tray_menu_skin.h"
+#include "app/win32/tray_menu_skin.h"
 
 #include "app/tray_menu_items.h"
 #include "platform/platform.h"

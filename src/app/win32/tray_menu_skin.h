@@ -1,4 +1,6 @@
 #pragma once
+// The program's use of the menu renderer: the renderer knows nothing of the
+// tray menu's items, this file gives it them.
 
 #include <windows.h>
 
