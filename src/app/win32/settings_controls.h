@@ -7,28 +7,9 @@
 #include <commctrl.h>
 
 #include "platform/platform.h"
+#include "ui/win32/control_table.h"
 
 #include <cstdint>
-
-enum class ControlKind : uint8_t {
-    Plain,       // one window of the given class
-    Spin,        // an edit field with an up-down control to its right
-    Separator,   // a picture of the etched line above the buttons
-    ImageButton, // a push button with an icon
-};
-
-struct ControlSpec {
-    int32_t Id;
-    ControlKind Kind;
-    const char* ClassName; // plain controls
-    DWORD Style;
-    DWORD ExStyle;
-    int32_t X, Y, Width, Height;
-    const char* Text;
-    int32_t Low, High;   // range of the track bar and the spins
-    int32_t Image;       // image number of an image button's icon
-    const char* Tooltip; // shown over a spin's edit field
-};
 
 // Control numbers.
 constexpr int32_t kCtlPopupGroup = 1;
@@ -62,13 +43,8 @@ constexpr DWORD kLabel = SS_LEFT | WS_GROUP;
 constexpr DWORD kSpinEdit = ES_RIGHT | WS_TABSTOP;
 constexpr DWORD kSpinUpDown = UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS;
 
-// The makers of the table's rows, one per kind of control.
-constexpr ControlSpec Plain(int32_t id, const char* className, DWORD style, DWORD exStyle,
-                            int32_t x, int32_t y, int32_t width, int32_t height, const char* text) {
-    return ControlSpec{
-        id,     ControlKind::Plain, className, style, exStyle, x, y, width, height, text, 0, 0, 0,
-        nullptr};
-}
+// The makers of the table's rows, one per kind of control (Plain with the
+// table's own format).
 constexpr ControlSpec Button(int32_t id, DWORD style, int32_t x, int32_t y, int32_t width,
                              int32_t height, const char* text) {
     return Plain(id, "Button", style, 0, x, y, width, height, text);

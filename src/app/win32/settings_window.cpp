@@ -58,21 +58,6 @@ Spin* SpinOf(int32_t id) {
     }
 }
 
-void SetDefaultFont(HWND control) {
-    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
-                 FALSE);
-}
-
-HWND CreateChild(HWND parent, const ControlSpec& c, const char* className, DWORD style,
-                 DWORD exStyle, int32_t x, int32_t width) {
-    HWND w = CreateWindowExA(exStyle, className, c.Text, style | WS_CHILD | WS_VISIBLE, x, c.Y,
-                             width, c.Height, parent, win32::ControlIdAsMenu(c.Id),
-                             GetModuleHandleA(nullptr), nullptr);
-    if (w != nullptr)
-        SetDefaultFont(w);
-    return w;
-}
-
 void AddTooltip(HWND parent, HWND edit, const char* text) {
     if (g_Controls.Tooltip == nullptr) {
         g_Controls.Tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
@@ -98,9 +83,9 @@ void BuildSpin(HWND parent, const ControlSpec& c) {
         return;
     const int32_t upDownWidth = c.Height / 2;
     spin->Edit =
-        CreateChild(parent, c, c.ClassName, c.Style, c.ExStyle, c.X, c.Width - upDownWidth);
-    spin->UpDown = CreateChild(parent, c, UPDOWN_CLASSA, kSpinUpDown, 0,
-                               c.X + c.Width - upDownWidth, upDownWidth);
+        CreateControlWindow(parent, c, c.ClassName, c.Style, c.ExStyle, c.X, c.Width - upDownWidth);
+    spin->UpDown = CreateControlWindow(parent, c, UPDOWN_CLASSA, kSpinUpDown, 0,
+                                       c.X + c.Width - upDownWidth, upDownWidth);
     if (spin->UpDown != nullptr) {
         SendMessageA(spin->UpDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(spin->Edit), 0);
         SendMessageA(spin->UpDown, UDM_SETRANGE, 0, MAKELPARAM(c.High, c.Low));
@@ -119,15 +104,14 @@ void BuildSeparator(HWND parent, const ControlSpec& c) {
     HBITMAP bitmap = MakeBandBitmap(c.Width, c.Height, lines, 2);
     if (bitmap == nullptr)
         return; // the window does without the line
-    if (GiveStaticBitmap(CreateChild(parent, c, c.ClassName, c.Style, c.ExStyle, c.X, c.Width),
-                         bitmap))
+    if (GiveStaticBitmap(CreatePlainControl(parent, c), bitmap))
         g_Controls.Separator = bitmap;
 }
 
 void BuildControl(HWND parent, const ControlSpec& c) {
     switch (c.Kind) {
     case ControlKind::Plain: {
-        HWND w = CreateChild(parent, c, c.ClassName, c.Style, c.ExStyle, c.X, c.Width);
+        HWND w = CreatePlainControl(parent, c);
         if (w != nullptr && c.Id == kCtlOpacity)
             SendMessageA(w, TBM_SETRANGE, TRUE, MAKELPARAM(c.Low, c.High));
         if (w != nullptr && c.Id == kCtlTrafficType)

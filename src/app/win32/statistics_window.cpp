@@ -12,6 +12,7 @@
 #include "platform/win32/system_library.h"
 #include "store/app_state.h"
 #include "ui/win32/loop_events.h"
+#include "ui/win32/control_table.h"
 #include "ui/win32/window_messages.h"
 
 #include <commctrl.h>
@@ -41,36 +42,29 @@ StatisticsState g_Stats;
 using GetSaveFileNameFn = BOOL(WINAPI*)(LPOPENFILENAMEA);
 GetSaveFileNameFn g_GetSaveFileName = nullptr;
 
-struct ControlSpec {
-    int32_t Id;
-    const char* ClassName;
-    const char* Text;
-    DWORD Style;
-    DWORD ExStyle;
-    int32_t X, Y, Width, Height;
-};
-
-constexpr DWORD kLabel = SS_LEFT | SS_NOPREFIX;
+// The labels and figures: text as it stands, an "&" included.
+constexpr DWORD kTextLine = SS_LEFT | SS_NOPREFIX;
 
 const ControlSpec kControls[] = {
-    {kCtlStatPeriodsLabel, "Static", "Расчётные периоды", kLabel, 0, 10, 262, 320, 16},
-    {kCtlStatPeriods, WC_LISTVIEWA, "",
-     LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_TABSTOP | WS_GROUP,
-     WS_EX_CLIENTEDGE, 10, 280, 320, 180},
-    {kCtlStatCurrentLabel, "Static", "Текущий период", kLabel, 0, 345, 262, 225, 16},
-    {kCtlStatUsed, "Static", "", kLabel, 0, 345, 284, 225, 16},
-    {kCtlStatLeft, "Static", "", kLabel, 0, 345, 304, 225, 16},
-    {kCtlStatDaysLeft, "Static", "", kLabel, 0, 345, 324, 225, 16},
-    {kCtlStatPerDay, "Static", "", kLabel, 0, 345, 344, 225, 16},
-    {kCtlStatForecast, "Static", "", kLabel, 0, 345, 366, 225, 32},
-    {kCtlStatPeriodDayLabel, "Static", "День начала периода (0 — периоды выключены):", kLabel, 0,
-     345, 403, 165, 30},
-    {kCtlStatPeriodDay, "Edit", "0", ES_NUMBER | ES_RIGHT | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE,
-     518, 405, 36, 22},
-    {kCtlStatPeriodDaySpin, UPDOWN_CLASSA, "",
-     UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS | UDS_ALIGNRIGHT, 0, 554, 405, 16, 22},
-    {kCtlStatExport, "Button", "Экспорт…", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, 450, 436, 120,
-     24},
+    Plain(kCtlStatPeriodsLabel, "Static", kTextLine, 0, 10, 262, 320, 16, "Расчётные периоды"),
+    Plain(kCtlStatPeriods, WC_LISTVIEWA,
+          LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_TABSTOP | WS_GROUP,
+          WS_EX_CLIENTEDGE, 10, 280, 320, 180, ""),
+    Plain(kCtlStatCurrentLabel, "Static", kTextLine, 0, 345, 262, 225, 16, "Текущий период"),
+    Plain(kCtlStatUsed, "Static", kTextLine, 0, 345, 284, 225, 16, ""),
+    Plain(kCtlStatLeft, "Static", kTextLine, 0, 345, 304, 225, 16, ""),
+    Plain(kCtlStatDaysLeft, "Static", kTextLine, 0, 345, 324, 225, 16, ""),
+    Plain(kCtlStatPerDay, "Static", kTextLine, 0, 345, 344, 225, 16, ""),
+    Plain(kCtlStatForecast, "Static", kTextLine, 0, 345, 366, 225, 32, ""),
+    Plain(kCtlStatPeriodDayLabel, "Static", kTextLine, 0, 345, 403, 165, 30,
+          "День начала периода (0 — периоды выключены):"),
+    Plain(kCtlStatPeriodDay, "Edit", ES_NUMBER | ES_RIGHT | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE,
+          518, 405, 36, 22, "0"),
+    Plain(kCtlStatPeriodDaySpin, UPDOWN_CLASSA,
+          UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS | UDS_ALIGNRIGHT, 0, 554, 405, 16, 22,
+          ""),
+    Plain(kCtlStatExport, "Button", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, 450, 436, 120, 24,
+          "Экспорт…"),
 };
 
 struct Column {
@@ -282,15 +276,8 @@ void BuildStatisticsWindow() {
     HWND window = StatsHwnd();
     if (window == nullptr)
         return;
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    for (const ControlSpec& c : kControls) {
-        HWND w = CreateWindowExA(c.ExStyle, c.ClassName, c.Text, c.Style | WS_CHILD | WS_VISIBLE,
-                                 c.X, c.Y, c.Width, c.Height, window, win32::ControlIdAsMenu(c.Id),
-                                 instance, nullptr);
-        if (w != nullptr)
-            SendMessageA(w, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
-                         FALSE);
-    }
+    for (const ControlSpec& c : kControls)
+        CreatePlainControl(window, c);
     if (HWND spin = Item(kCtlStatPeriodDaySpin)) {
         SendMessageA(spin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(Item(kCtlStatPeriodDay)), 0);
         SendMessageA(spin, UDM_SETRANGE, 0, MAKELPARAM(31, 0));

@@ -1,0 +1,44 @@
+#pragma once
+// The one format of the tables the program's windows are built from: a row
+// per control, in the order the controls are made, which is also the order
+// of the keyboard focus. Every control is WS_CHILD | WS_VISIBLE besides the
+// style its row gives.
+
+#include <windows.h>
+
+#include <cstdint>
+
+enum class ControlKind : uint8_t {
+    Plain,       // one window of the given class
+    Spin,        // an edit field with an up-down control to its right
+    Separator,   // a picture of the etched line above the buttons
+    ImageButton, // a push button with an icon
+};
+
+struct ControlSpec {
+    int32_t Id;
+    ControlKind Kind;
+    const char* ClassName; // plain controls
+    DWORD Style;
+    DWORD ExStyle;
+    int32_t X, Y, Width, Height;
+    const char* Text;
+    int32_t Low, High;   // range of the track bar and the spins
+    int32_t Image;       // image number of an image button's icon
+    const char* Tooltip; // shown over a spin's edit field
+};
+
+// A row for one window of the given class.
+constexpr ControlSpec Plain(int32_t id, const char* className, DWORD style, DWORD exStyle,
+                            int32_t x, int32_t y, int32_t width, int32_t height, const char* text) {
+    return ControlSpec{
+        id,     ControlKind::Plain, className, style, exStyle, x, y, width, height, text, 0, 0, 0,
+        nullptr};
+}
+
+// Makes window `className` for row `c` at `x`, `width` wide, with the row's
+// id, top and height, in the stock GUI font; nullptr when it cannot be made.
+HWND CreateControlWindow(HWND parent, const ControlSpec& c, const char* className, DWORD style,
+                         DWORD exStyle, int32_t x, int32_t width);
+// A Plain row's control, as its row gives it.
+HWND CreatePlainControl(HWND parent, const ControlSpec& c);
