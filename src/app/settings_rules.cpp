@@ -103,13 +103,3 @@ void PreviewPopupFade(int32_t mode) {
         RequestFade(g_FadeRequest, 0, HiddenFollows::Request, WhileFading::Overtake);
     }
 }
-
-RunValueAction RunValueActionFor(uint8_t autoRun, const std::string& currentValue) {
-    if (autoRun == 1)
-        return currentValue.empty() ? RunValueAction::Write : RunValueAction::Keep;
-    return currentValue.empty() ? RunValueAction::Keep : RunValueAction::Delete;
-}
-
-std::string QuotedPath(const std::string& path) {
-    return "\"" + path + "\"";
-}

@@ -1,13 +1,12 @@
 #pragma once
 // The settings window's decisions, apart from its controls: what the controls
 // show for AppState, what they mean when saved, the steps of the limit spin,
-// which typed limit text stands, and what a chosen display mode or the
-// autorun box asks of the popup and the Run value.
+// which typed limit text stands, and what a chosen display mode asks of the
+// popup.
 
 #include "store/app_state.h"
 
 #include <cstdint>
-#include <string>
 
 // Ranges of the controls.
 constexpr int32_t kOpacityMin = 50;
@@ -73,11 +72,3 @@ bool IsLimitText(const char* text);
 // hides it for kPopupNever, through the shared fade request; other modes and
 // a popup already in that state start no fade.
 void PreviewPopupFade(int32_t mode);
-
-// What Save does to the program's Run value, given its current text as the
-// Run key reads it (empty when there is no such value).
-enum class RunValueAction { Keep, Write, Delete };
-RunValueAction RunValueActionFor(uint8_t autoRun, const std::string& currentValue);
-
-// The Run value's data: the program's path in double quotation marks.
-std::string QuotedPath(const std::string& path);

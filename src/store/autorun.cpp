@@ -42,3 +42,28 @@ std::string ProcessImagePath(int32_t window) {
         platform::EndProgram(); // without PSAPI the program cannot keep its Run value right
     return std::string(path);
 }
+
+RunValueAction RunValueActionFor(uint8_t autoRun, const std::string& currentValue) {
+    if (autoRun == 1)
+        return currentValue.empty() ? RunValueAction::Write : RunValueAction::Keep;
+    return currentValue.empty() ? RunValueAction::Keep : RunValueAction::Delete;
+}
+
+std::string QuotedPath(const std::string& path) {
+    return "\"" + path + "\"";
+}
+
+void SyncRunValue(uint8_t autoRun) {
+    switch (
+        RunValueActionFor(autoRun, RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName))) {
+    case RunValueAction::Write:
+        RunValueWrite(kRunCurrentUser, kRunEveryStart, kRunValueName,
+                      QuotedPath(ProcessImagePath(platform::kTrayHostWindow)).c_str());
+        break;
+    case RunValueAction::Delete:
+        RunValueDelete(kRunCurrentUser, kRunEveryStart, kRunValueName);
+        break;
+    case RunValueAction::Keep:
+        break;
+    }
+}

@@ -20,6 +20,19 @@ std::string RunValueRead(RunScope scope, RunPermanence permanence, const char* n
 void RunValueWrite(RunScope scope, RunPermanence permanence, const char* name, const char* data);
 void RunValueDelete(RunScope scope, RunPermanence permanence, const char* name);
 
+// What Save does to the program's Run value, given its current text as the
+// Run key reads it (empty when there is no such value).
+enum class RunValueAction { Keep, Write, Delete };
+RunValueAction RunValueActionFor(uint8_t autoRun, const std::string& currentValue);
+
+// The Run value's data: the program's path in double quotation marks.
+std::string QuotedPath(const std::string& path);
+
+// Save in the settings window: the current user's Run value follows
+// `autoRun`; one that is there is kept whatever path it holds. A value to
+// write holds the path of the process that owns the tray host window.
+void SyncRunValue(uint8_t autoRun);
+
 // The full path of the executable of the process that owns the window (a
 // window number). Ends the program when the system cannot say.
 std::string ProcessImagePath(int32_t window);

@@ -323,6 +323,41 @@ TEST_F(RegistryTest, RunValueReadWriteAndDelete) {
     EXPECT_EQ(fake::FindKey(RegRoot::CurrentUser, string(kRunSub) + "Once"), nullptr);
 }
 
+// Save's Run value: written with the program's quoted path when autorun is
+// on and there is none, deleted when it is off, and a value that is there
+// kept whatever it holds.
+TEST_F(RegistryTest, SyncRunValueMakesTheRunValueFollowAutorun) {
+    struct Case {
+        const char* Name;
+        uint8_t AutoRun;
+        const char* Before; // nullptr: no value
+        const char* After;  // nullptr: no value
+    };
+    const std::string quoted = "\"" + fake::program.ImagePath + "\"";
+    const Case cases[] = {
+        {"on, none there: written", 1, nullptr, quoted.c_str()},
+        {"on, another path there: kept", 1, "D:\\old\\pelmora.exe", "D:\\old\\pelmora.exe"},
+        {"off, one there: deleted", 0, quoted.c_str(), nullptr},
+        {"off, none there: nothing", 0, nullptr, nullptr},
+        {"a strange autorun value counts as off", 7, "x", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        RunValueDelete(kRunCurrentUser, kRunEveryStart, kRunValueName);
+        if (c.Before != nullptr)
+            RunValueWrite(kRunCurrentUser, kRunEveryStart, kRunValueName, c.Before);
+        SyncRunValue(c.AutoRun);
+        const fake::RegValue* v = fake::FindValue(RegRoot::CurrentUser, kRunSub, "Pelmora");
+        if (c.After == nullptr) {
+            EXPECT_EQ(v, nullptr);
+        } else {
+            ASSERT_NE(v, nullptr);
+            EXPECT_EQ(fake::ValueText(RegRoot::CurrentUser, kRunSub, "Pelmora"), c.After);
+        }
+    }
+    EXPECT_EQ(fake::FindKey(RegRoot::CurrentUser, string(kRunSub) + "Once"), nullptr);
+}
+
 TEST_F(RegistryTest, ProcessImagePathAsksAboutTheWindowGiven) {
     EXPECT_EQ(ProcessImagePath(platform::kTrayHostWindow), fake::program.ImagePath);
     EXPECT_EQ(fake::program.ImageWindow, platform::kTrayHostWindow);

@@ -1,6 +1,7 @@
 #include "app/settings_rules.h"
 
 #include "fakes/fake_platform.h"
+#include "store/autorun.h"
 #include "traffic/monitor_tick.h"
 #include "ui/popup_fields.h"
 

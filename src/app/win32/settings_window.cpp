@@ -314,20 +314,7 @@ void SaveSettings() {
         ShowWindow(w, SW_HIDE);
     TakeSettings(ReadControls(), g_AppState, g_FadeRequest);
     SaveCountsAndHistory();
-    // The current user's Run value follows AutoRun; one that is there is kept
-    // whatever path it holds.
-    switch (RunValueActionFor(g_AppState.AutoRun,
-                              RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName))) {
-    case RunValueAction::Write:
-        RunValueWrite(kRunCurrentUser, kRunEveryStart, kRunValueName,
-                      QuotedPath(ProcessImagePath(platform::kTrayHostWindow)).c_str());
-        break;
-    case RunValueAction::Delete:
-        RunValueDelete(kRunCurrentUser, kRunEveryStart, kRunValueName);
-        break;
-    case RunValueAction::Keep:
-        break;
-    }
+    SyncRunValue(g_AppState.AutoRun);
 }
 
 void CancelSettings() {
