@@ -10,7 +10,8 @@
 
 namespace fake {
 
-constexpr int kWindows = 3;
+// The popup, the settings window, the tray host and the statistics window.
+constexpr int kWindows = platform::kStatisticsWindow + 1;
 constexpr int kControls = 64;
 
 struct Control {
