@@ -88,7 +88,11 @@ bool GetTrayNotifyRect(Rect* rect);
 bool StartThread(void (*body)(void*), void* arg);
 void SleepMs(uint32_t milliseconds);
 // One lock that the fade threads share around their window calls (a
-// critical section). Not to be taken twice by one thread.
+// critical section). Not to be taken twice by one thread. Only fade threads
+// take it; the main thread never does: the window calls made under it
+// (ShowWindow, SetLayeredWindowAttributes) wait for the main thread to
+// handle their messages, and a main thread waiting for the lock would
+// never do so.
 void EnterFadeLock();
 void LeaveFadeLock();
 

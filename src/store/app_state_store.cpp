@@ -40,6 +40,8 @@ void SetPopupHidden(AppState&, int64_t v) {
 } // namespace
 
 // In the order every operation takes them; the totals first, all, in, out.
+// The names are spelled as the settings key of earlier versions has them
+// ("AllTrafic", "LimitTypeTrafic"): a store written by one is read as it is.
 const StoredValue kStoredValues[kStoredValueCount] = {
     {"AllTrafic_1", "0", true, GetTotal<&AppState::TotalAll>, SetTotal<&AppState::TotalAll>},
     {"All_InTrafic", "0", true, GetTotal<&AppState::TotalIn>, SetTotal<&AppState::TotalIn>},
@@ -64,7 +66,7 @@ const StoredValue kStoredValues[kStoredValueCount] = {
 namespace {
 
 // The totals' keys in the data files: all, in, out, as the first three
-// registry values.
+// registry values, spelled as the data files of earlier versions have them.
 constexpr const char* kFileKeys[3] = {"AllTrafic", "All_InTrafic", "All_OutTrafic"};
 constexpr const char* kDataFiles[2] = {kDataFile1, kDataFile2};
 

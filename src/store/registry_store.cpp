@@ -18,7 +18,8 @@ constexpr char kLocalMachine[] = ".";
 std::string g_FlagKeyPath;
 
 // Every use of the store must follow a FlagInit; one that does not is a
-// fault of the program, which then ends without saving.
+// fault of the program, which then ends without saving. The message's text
+// ("Launch FlagInit Fist") stands as the program has always shown it.
 const char* KeyPath() {
     if (g_FlagKeyPath.empty()) {
         platform::ShowMessage("Flag Library not initialised", "Launch FlagInit Fist",
