@@ -1,9 +1,7 @@
 #include "app/settings_rules.h"
 
-#include "platform/platform.h"
 #include "traffic/limit.h"
 #include "ui/fade.h"
-#include "ui/popup_fields.h"
 
 namespace {
 

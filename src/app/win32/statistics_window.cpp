@@ -1,7 +1,6 @@
 #include "app/win32/statistics_window.h"
 
 #include "base/number_format.h"
-#include "history/calendar.h"
 #include "history/forecast.h"
 #include "history/history_file.h"
 #include "history/periods.h"
