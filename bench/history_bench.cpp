@@ -47,8 +47,7 @@ int main(int argc, char** argv) {
     TakeTempDirPath();
     CreateDefaults();
     LoadAppState(g_AppState);
-    // A saving tick's save before the history has a file: the data files
-    // and the registry values alone.
+    // SaveAppState: the data files and the registry values alone.
     const double saveWithout = MedianMicroseconds(runs, [] { SaveAppState(g_AppState); });
 
     LoadTrafficHistory(); // finds history.csv's folder

@@ -1,6 +1,6 @@
 // The connected tick on the fakes: heap allocations per tick, and a loop of
-// ticks for callgrind to count instructions in (subtract SaveAppState's and
-// the fakes' inclusive counts from MonitorTick's for the core's own work).
+// ticks for callgrind to count instructions in (subtract SaveCountsAndHistory's
+// and the fakes' inclusive counts from MonitorTick's for the core's own work).
 //   tick_bench [ticks]          prints allocations and wall time per tick
 //   valgrind --tool=callgrind --toggle-collect='MonitorTick()' build/native/bench/tick_bench 10000
 
