@@ -12,7 +12,8 @@
 #include <cstdint>
 
 // wParam MAKEWPARAM(control, notification code), lParam the up-down's iDelta
-// for UDN_DELTAPOS, else 0. SettingsWindow only.
+// for UDN_DELTAPOS, else 0. The settings and statistics windows post it
+// through PostControlNotification.
 constexpr UINT kMsgControlNotify = WM_APP + 1;
 // A close request (WM_CLOSE) at the window.
 constexpr UINT kMsgCloseRequest = WM_APP + 2;
