@@ -7,6 +7,7 @@
 #include "history/forecast.h"
 #include "history/history_text.h"
 #include "history/periods.h"
+#include "history/statistics_text.h"
 
 #include <gtest/gtest.h>
 
@@ -336,6 +337,24 @@ TEST(Chart, BarsFillTheirDaysSlotsAndTheLineEndsWithTheLastShownDay) {
     EXPECT_EQ(g.Points[14].X, 150);
     EXPECT_EQ(g.Points[14].Y, 0); // the period's 1 MB so far, on its scale of 1 MB
     ClearDayHistory(h);
+}
+
+} // namespace
+
+namespace {
+
+TEST(StatisticsText, FiguresAboveWhatAFieldShowsAreTheLargestItShows) {
+    const int64_t top = INT64_MAX;
+    Forecast f{top, top, 5, top / 25, ForecastKind::NotInPeriod, 0};
+    const SummaryText t = ForecastSummary(f);
+    EXPECT_STREQ(t.Used, "Использовано: 2147483647 Мб");
+    EXPECT_STREQ(t.Left, "Осталось: 2147483647 Мб");
+    EXPECT_STREQ(t.PerDay, "В среднем за день: 2147483647,9 Мб");
+    const PeriodColumns c = PeriodLineColumns(PeriodSummary{0, 30, top, top});
+    EXPECT_STREQ(c.In, "2147483647");
+    EXPECT_STREQ(c.Total, "2147483647");
+    Forecast small{5 * 1048576 + 524288, 0, 1, 5 * 1048576 + 524288, ForecastKind::NoLimit, 0};
+    EXPECT_STREQ(ForecastSummary(small).PerDay, "В среднем за день: 5,5 Мб");
 }
 
 } // namespace
