@@ -28,8 +28,13 @@ void BeginHistoryTick();
 // The bytes the tick added to TotalIn and TotalOut, to the tick's day.
 void RecordTickTraffic(int64_t in, int64_t out);
 
-// The day traffic goes to now: the local date, never before the newest day.
+// The day traffic goes to now: the local date, whatever days the history
+// holds (a line dated later was written on a wrong clock).
 int32_t HistoryToday();
+
+// The totals were reset by hand: the last new period is no longer taken
+// back when the clock turns out to have been ahead.
+void ForgetNewPeriod();
 
 // A new start day from the statistics window (0 off, 1..31): kept in
 // AppState and saved. The current period goes on under the new day: no

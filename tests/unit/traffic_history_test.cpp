@@ -11,6 +11,7 @@
 #include "store/app_state_store.h"
 #include "store/registry_store.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,10 @@ class HistoryTest : public TickTest {
         EXPECT_EQ(in, S().TotalIn);
         EXPECT_EQ(out, S().TotalOut);
     }
+    static void ForgetStoredPeriod() {
+        FlagDelete("PeriodStart");
+        FlagDelete("PeriodUndo");
+    }
     uint32_t in_ = 100000, out_ = 100000;
 };
 
@@ -103,9 +108,9 @@ TEST_F(HistoryTest, TrafficGoesToTheDayOfTheTickThatCountedIt) {
         SCOPED_TRACE(s.Name);
     }
     EXPECT_EQ(Days(), (std::vector<std::string>{
-                          "2027-01-05 1000 200",
-                          "2027-01-06 3500 900",
-                          "2027-01-09 801 101",
+                          "2027-01-05 1500 700",
+                          "2027-01-06 3101 501",
+                          "2027-01-09 700 0",
                           "2027-03-28 3000 3000",
                           "2027-10-31 12000 0",
                       }));
@@ -287,6 +292,7 @@ TEST_F(HistoryTest, AStartDayChangedMidPeriodResetsAtItsOwnNextBoundary) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         fake::g.TrayCalls.clear();
+        ForgetStoredPeriod(); // each case a machine of its own, not a clock set back
         g_AppState.PeriodDay = c.From;
         fake::g.Now = c.Change;
         LoadTrafficHistory();
@@ -304,6 +310,121 @@ TEST_F(HistoryTest, AStartDayChangedMidPeriodResetsAtItsOwnNextBoundary) {
         EXPECT_EQ(S().TotalIn, 0);
         EXPECT_EQ(Balloons().size(), 1u);
         g_Monitor = MonitorState{};
+    }
+}
+
+TEST_F(HistoryTest, AResetOnAClockAheadIsTakenBackWhenTheClockIsCorrected) {
+    // Start day 26, the real date the 25th; the clock one day ahead for a
+    // while, then right again; the program restarted at one of three points.
+    enum Restart { kNone, kWhileAhead, kAfterCorrection };
+    for (Restart restart : {kNone, kWhileAhead, kAfterCorrection}) {
+        SCOPED_TRACE(restart);
+        SetUp();
+        At(2026, 12, 25, 10, 0, 0);
+        ChangePeriodDay(26);
+        auto restartNow = [&] {
+            SaveAppState(g_AppState);
+            g_AppState = AppState{};
+            g_Monitor = MonitorState{};
+            CreateDefaults();
+            LoadAppState(g_AppState);
+            LoadTrafficHistory();
+            Start();
+        };
+        Start();
+        Count(105 * MB, 0);
+        At(2026, 12, 26, 10, 0, 0); // ahead: a new period, the totals to 0
+        TickOffline();
+        EXPECT_EQ(S().TotalIn, 0);
+        Start();
+        Count(MB + MB / 5, 0); // 1.2 MB "on the 26th"
+        if (restart == kWhileAhead)
+            restartNow();
+        fake::g.TrayCalls.clear();
+        At(2026, 12, 25, 10, 30, 0); // corrected
+        if (restart == kAfterCorrection)
+            restartNow();
+        else
+            TickOffline();
+        EXPECT_EQ(S().TotalIn, 106 * MB + MB / 5);
+        EXPECT_EQ(S().TotalAll, 106 * MB + MB / 5);
+        EXPECT_TRUE(Balloons().empty());
+        Start();
+        Count(2 * MB, 0); // the real 25th's traffic
+        EXPECT_EQ(Days(), (std::vector<std::string>{"2026-12-25 112197632 0", // 105 + 2 MB
+                                                    "2026-12-26 1258291 0"}));
+        At(2026, 12, 26, 0, 0, 1); // the real start: the period resets, once
+        TickOffline();
+        EXPECT_EQ(S().TotalIn, 0);
+        EXPECT_EQ(Balloons(), (std::vector<std::string>{std::string(kNewPeriodTitle) +
+                                                        " / Трафик за прошедший период: 108 Мб"}));
+        Start();
+        Count(3 * MB, 0);
+        EXPECT_EQ(S().TotalIn, 3 * MB);
+        g_Monitor = MonitorState{};
+    }
+}
+
+TEST_F(HistoryTest, ALineDatedLaterDecidesNothingAndIsKept) {
+    // The start day is today's: the program was off since the last period.
+    fake::PutFile(kPath, "date,in_bytes,out_bytes\r\n2026-12-20,5,6\r\n2027-03-01,1000,1000\r\n");
+    g_AppState.PeriodDay = 5;
+    g_AppState.TotalAll = 11;
+    g_AppState.TotalIn = 5;
+    g_AppState.TotalOut = 6;
+    ForgetStoredPeriod(); // a store from before the period was kept
+    LoadTrafficHistory();
+    EXPECT_EQ(S().TotalAll, 0);
+    EXPECT_EQ(Balloons().size(), 1u);
+    EXPECT_EQ(Iso(HistoryToday()), "2027-01-05");
+    Start();
+    Count(700, 300);
+    SaveAppState(g_AppState);
+    EXPECT_EQ(fake::FileBytes(kPath), "date,in_bytes,out_bytes\r\n2026-12-20,5,6\r\n"
+                                      "2027-01-05,700,300\r\n2027-03-01,1000,1000\r\n");
+    // The period 2027-03-05 is no nearer for that line: no reset until 02-05.
+    At(2027, 2, 4, 23, 0, 0);
+    TickOffline();
+    EXPECT_EQ(S().TotalAll, 1000);
+    At(2027, 2, 5, 0, 0, 0);
+    TickOffline();
+    EXPECT_EQ(S().TotalAll, 0);
+}
+
+TEST_F(HistoryTest, AClockSetBackByYearsNeitherResetsNorReDatesALine) {
+    const std::vector<std::string> kept = {"2026-12-30 5 6", "2027-01-05 1000 1000"};
+    fake::PutFile(kPath, "date,in_bytes,out_bytes\r\n2026-12-30,5,6\r\n");
+    g_AppState.PeriodDay = 1;
+    LoadTrafficHistory();
+    Start();
+    Count(1000, 1000);
+    const struct {
+        const char* Name;
+        platform::LocalTime Now;
+        const char* Day;
+    } clocks[] = {
+        {"a dead battery's year 2000", {2000, 1, 1, 0, 5, 0}, "2000-01-01"},
+        {"before the history's first year", {1601, 1, 1, 0, 0, 0}, "1970-01-01"},
+        {"past its last", {2300, 6, 1, 0, 0, 0}, "2199-12-31"},
+    };
+    int64_t counted = 2000;
+    for (const auto& c : clocks) {
+        SCOPED_TRACE(c.Name);
+        fake::g.TrayCalls.clear();
+        fake::g.Now = c.Now;
+        Count(1000, 2000);
+        counted += 3000;
+        EXPECT_EQ(Iso(HistoryToday()), c.Day);
+        At(2027, 1, 5, 13, 0, 0); // right again
+        TickOffline();
+        EXPECT_EQ(S().TotalAll, counted);
+        std::vector<std::string> days = Days();
+        EXPECT_NE(std::find(days.begin(), days.end(), std::string(c.Day) + " 1000 2000"),
+                  days.end());
+        for (const std::string& line : kept)
+            EXPECT_NE(std::find(days.begin(), days.end(), line), days.end())
+                << line << " in " << ::testing::PrintToString(days);
+        Start();
     }
 }
 
