@@ -47,6 +47,10 @@ size_t PutCount(int64_t value, char* out) {
 
 } // namespace
 
+bool ParseHistoryCount(const char* text, size_t length, int64_t* value) {
+    return ParseCount(text, length, value);
+}
+
 bool ParseHistoryDate(const char* text, size_t length, int32_t* day) {
     CivilDate date{};
     bool ok = false;

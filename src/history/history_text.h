@@ -41,6 +41,8 @@ struct HistoryReader {
     bool AfterCr = false;
 };
 
+// A byte count: one or more digits, no sign, no more than INT64_MAX.
+bool ParseHistoryCount(const char* text, size_t length, int64_t* value);
 // A date as YYYY-MM-DD or DD.MM.YYYY within the history's years.
 bool ParseHistoryDate(const char* text, size_t length, int32_t* day);
 // Parses one line (without its line end) into a day; false when it is none.

@@ -18,8 +18,11 @@ const char* HistoryFilePath();
 // (a file that cannot be read leaves an empty history and nothing else
 // changes), then starts a new period if one began while the program was off.
 void LoadTrafficHistory();
-// With every save of the totals: history.csv replaced in one step. Silent
-// on failure; the next save tries again.
+// With every save of the totals: history.csv replaced in one step. When it
+// cannot be, the days not yet written are kept (in memory and beside it in
+// history.unsaved.csv, which the next start takes in), the next save tries
+// again, and the user is told once. A file with lines that are not days is
+// kept beside as history.unreadable-YYYYMMDD.csv before it is replaced.
 void SaveTrafficHistory();
 
 // The tick's first step: takes the local date once for the tick and starts

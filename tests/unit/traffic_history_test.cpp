@@ -12,6 +12,7 @@
 #include "store/registry_store.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,10 +75,7 @@ class HistoryTest : public TickTest {
         EXPECT_EQ(in, S().TotalIn);
         EXPECT_EQ(out, S().TotalOut);
     }
-    static void ForgetStoredPeriod() {
-        FlagDelete("PeriodStart");
-        FlagDelete("PeriodUndo");
-    }
+    static void ForgetStoredPeriod() { fake::RemoveFile(kFolder + "\\period.txt"); }
     uint32_t in_ = 100000, out_ = 100000;
 };
 
@@ -122,7 +120,11 @@ TEST_F(HistoryTest, EverySaveOfTheTotalsReplacesHistoryCsvWhole) {
     SaveAppState(g_AppState);
     EXPECT_TRUE(fake::FindFile(kFolder)->Directory);
     EXPECT_EQ(fake::FileBytes(kPath), "date,in_bytes,out_bytes\r\n2027-01-05,4096,1024\r\n");
-    EXPECT_EQ(fake::fs.Replaces, 1u);
+    // history.csv and, beside it, the first day of the totals' period.
+    EXPECT_EQ(fake::fs.Replaces, 2u);
+    EXPECT_EQ(fake::FileBytes(kFolder + "\\period.txt"), "2027-01-01\r\n");
+    SaveAppState(g_AppState);
+    EXPECT_EQ(fake::fs.Replaces, 3u); // that one again only once it changes
     EXPECT_FALSE(fake::FileExists(kPath + ".new"));
 
     // A file that cannot be replaced (held open by someone) stays as it was,
@@ -181,7 +183,8 @@ TEST_F(HistoryTest, AFileHeldAtStartUpIsReadAgainBeforeItIsReplaced) {
     Start();
     Count(1000, 2000);
     SaveAppState(g_AppState); // still held: neither read nor replaced
-    EXPECT_EQ(fake::fs.Replaces, 0u);
+    EXPECT_EQ(fake::FileBytes(kPath),
+              "date,in_bytes,out_bytes\r\n2027-01-03,5,6\r\n2027-01-05,1,1\r\n");
     platform::FileClose(holder);
     Count(3000, 4000);
     SaveAppState(g_AppState);
@@ -426,6 +429,140 @@ TEST_F(HistoryTest, AClockSetBackByYearsNeitherResetsNorReDatesALine) {
                 << line << " in " << ::testing::PrintToString(days);
         Start();
     }
+}
+
+TEST_F(HistoryTest, DaysThatCannotBeWrittenAreKeptUntilASaveCan) {
+    const std::string side = kFolder + "\\history.unsaved.csv";
+    fake::PutFile(kPath, "date,in_bytes,out_bytes\r\n2027-01-03,5,6\r\n");
+    LoadTrafficHistory();
+    Start();
+    struct Refusal {
+        const char* Name;
+        std::function<void()> Begin, End;
+        const char* Told;
+    };
+    platform::FileHandle holder = platform::kNoFile;
+    const Refusal refusals[] = {
+        {"held open as a spreadsheet holds it: the replace refused",
+         [&] {
+             holder = platform::FileOpen(kPath.c_str(), platform::kFileRead, platform::kShareRead,
+                                         platform::kOpenExisting);
+         },
+         [&] { platform::FileClose(holder); }, "Файл history.csv занят другой программой"},
+        {"history.csv.new a folder", [] { fake::PutDirectory(kPath + ".new"); },
+         [] { fake::RemoveFile(kPath + ".new"); }, "В папку статистики не удаётся записать"},
+        {"held without any sharing",
+         [&] {
+             holder =
+                 platform::FileOpen(kPath.c_str(), platform::kFileRead, 0, platform::kOpenExisting);
+         },
+         [&] { platform::FileClose(holder); }, "Файл history.csv занят другой программой"},
+    };
+    int64_t in = 5;
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.Name);
+        LoadTrafficHistory(); // each case a run of its own
+        fake::g.TrayCalls.clear();
+        const std::string before = fake::FileBytes(kPath);
+        r.Begin();
+        for (int save = 0; save < 3; ++save) { // refused three times
+            Count(1000, 0);
+            in += 1000;
+            SaveAppState(g_AppState);
+            EXPECT_EQ(fake::FileBytes(kPath), before);
+        }
+        // The days not yet written stand beside it for the next start.
+        EXPECT_NE(fake::FileBytes(side).find("2027-01-05,3000,0\r\n"), std::string::npos)
+            << fake::FileBytes(side);
+        // Told once in all; the second and third refusals said nothing more.
+        const std::vector<std::string> told = Balloons();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find(r.Told), std::string::npos) << told[0];
+        r.End();
+        Count(1000, 0);
+        in += 1000;
+        SaveAppState(g_AppState); // allowed: every day, each byte once
+        EXPECT_EQ(fake::FileBytes(kPath),
+                  "date,in_bytes,out_bytes\r\n2027-01-03,5,6\r\n2027-01-05," +
+                      std::to_string(in - 5) + ",0\r\n");
+        EXPECT_FALSE(fake::FileExists(side));
+    }
+}
+
+TEST_F(HistoryTest, TheSideFileOfARunThatCouldNotSaveIsTakenInAtTheNextStart) {
+    const std::string side = kFolder + "\\history.unsaved.csv";
+    fake::PutFile(kPath, "date,in_bytes,out_bytes\r\n2027-01-03,5,6\r\n2027-01-04,1,1\r\n");
+    LoadTrafficHistory();
+    Start();
+    fake::PutDirectory(kPath + ".new");
+    Count(2000, 3000);
+    SaveAppState(g_AppState); // the exit save: refused
+    EXPECT_EQ(fake::FileBytes(side), "date,in_bytes,out_bytes\r\n2027-01-05,2000,3000\r\n");
+    fake::RemoveFile(kPath + ".new");
+    // A later run that the folder allows: the side file is merged at once.
+    At(2027, 1, 6, 9, 0, 0);
+    g_Monitor = MonitorState{};
+    LoadTrafficHistory();
+    EXPECT_EQ(fake::FileBytes(kPath), "date,in_bytes,out_bytes\r\n2027-01-03,5,6\r\n"
+                                      "2027-01-04,1,1\r\n2027-01-05,2000,3000\r\n");
+    EXPECT_FALSE(fake::FileExists(side));
+    Start();
+    Count(7000, 0);
+    SaveAppState(g_AppState);
+    SaveAppState(g_AppState);
+    EXPECT_EQ(fake::FileBytes(kPath), "date,in_bytes,out_bytes\r\n2027-01-03,5,6\r\n"
+                                      "2027-01-04,1,1\r\n2027-01-05,2000,3000\r\n"
+                                      "2027-01-06,7000,0\r\n");
+}
+
+TEST_F(HistoryTest, AFileWithLinesThatAreNoDaysIsKeptBesideBeforeItIsReplaced) {
+    const std::string copy = kFolder + "\\history.unreadable-20270105.csv";
+    struct Case {
+        const char* Name;
+        std::string Text;
+        const char* Kept; // the days of the new file, after today's
+        bool Copied;
+    };
+    const Case cases[] = {
+        {"no readable line", "date|in|out\r\n2027/01/03|5|6\r\n2027/01/04|7|8\r\n", "", true},
+        {"one damaged line", "date,in_bytes,out_bytes\r\n2027-01-03,5,6\r\n2027-01-04,x,8\r\n",
+         "2027-01-03,5,6\r\n", true},
+        {"read whole (\";\", quotes, CR)", "\"date\";\"in\";\"out\"\r\"03.01.2027\";\"5\";\"6\"\r",
+         "2027-01-03,5,6\r\n", false},
+        {"a header alone", "date,in_bytes,out_bytes\r\n", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fake::Reset();
+        g_Monitor = MonitorState{};
+        fake::g.IconPresent = true;
+        At(2027, 1, 5, 12, 0, 0);
+        fake::PutFile(kPath, c.Text);
+        LoadTrafficHistory();
+        Start();
+        Count(1000, 1000);
+        SaveAppState(g_AppState);
+        SaveAppState(g_AppState);
+        EXPECT_EQ(fake::FileBytes(kPath),
+                  "date,in_bytes,out_bytes\r\n" + std::string(c.Kept) + "2027-01-05,1000,1000\r\n");
+        EXPECT_EQ(fake::FileExists(copy), c.Copied);
+        const std::vector<std::string> told = Balloons();
+        ASSERT_EQ(told.size(), c.Copied ? 1u : 0u);
+        if (c.Copied) {
+            EXPECT_EQ(fake::FileBytes(copy), c.Text);
+            EXPECT_NE(told[0].find("history.unreadable-20270105.csv"), std::string::npos);
+        }
+    }
+    // A second unreadable file the same day does not take the first one's place.
+    fake::PutFile(kPath, cases[1].Text);
+    LoadTrafficHistory();
+    SaveAppState(g_AppState);
+    fake::PutFile(kPath, "05/01/2027 1 2\r\n");
+    LoadTrafficHistory();
+    SaveAppState(g_AppState);
+    EXPECT_EQ(fake::FileBytes(copy), cases[1].Text);
+    EXPECT_EQ(fake::FileBytes(kFolder + "\\history.unreadable-20270105-2.csv"),
+              "05/01/2027 1 2\r\n");
 }
 
 } // namespace

@@ -209,7 +209,7 @@ void PaintHistoryChart(HDC dc, const RECT& area, const DayHistory& history, int3
 }
 
 bool ExportHistoryTo(const char* path) {
-    return WriteHistoryFile(path, g_History);
+    return WriteHistoryFile(path, g_History) == HistoryWrite::Written;
 }
 
 namespace {
