@@ -295,6 +295,28 @@ TEST(Periods, TheListHoldsThePeriodsWithDaysAndTodaysNewestFirst) {
     EXPECT_EQ(list[2].Out, 1);
     EXPECT_EQ(ListPeriods(h, D(2027, 2, 11), 0, list, 2), 2); // months, the oldest left off
     EXPECT_EQ(Iso(list[1].Start), "2026-12-01");
+    EXPECT_EQ(CurrentPeriodIndex(list, 2, D(2027, 2, 11)), 0);
+
+    // A day written on a clock set ahead, none today: today's period still
+    // listed, between, and the current one; so too with the clock years back.
+    AddDayTraffic(h, D(2027, 6, 1), 16, 0);
+    const struct {
+        int32_t Today;
+        std::vector<std::string> Starts;
+        int32_t Current;
+    } cases[] = {
+        {D(2027, 2, 11), {"2027-05-10", "2027-02-10", "2026-11-10", "2026-10-10"}, 1},
+        {D(2026, 12, 1), {"2027-05-10", "2026-11-10", "2026-10-10"}, 1},
+        {D(2000, 1, 1), {"2027-05-10", "2026-11-10", "2026-10-10", "1999-12-10"}, 3},
+    };
+    for (const auto& c : cases) {
+        const int32_t count = ListPeriods(h, c.Today, 10, list, 8);
+        std::vector<std::string> starts;
+        for (int32_t k = 0; k < count; ++k)
+            starts.push_back(Iso(list[k].Start));
+        EXPECT_EQ(starts, c.Starts) << Iso(c.Today);
+        EXPECT_EQ(CurrentPeriodIndex(list, count, c.Today), c.Current) << Iso(c.Today);
+    }
     ClearDayHistory(h);
 }
 
