@@ -13,7 +13,6 @@
 #include "ui/popup_fields.h"
 
 #include <cstring>
-#include <string>
 
 DayHistory g_History;
 
@@ -31,9 +30,9 @@ int32_t g_SeenStart = -1; // the first day of the period the totals belong to
 // days counted meanwhile added to it, before it is replaced.
 bool g_FileRead = false;
 
-// A file beside history.csv: its folder and `name`; empty without one.
 using BesidePath = char[sizeof g_HistoryPath + 40];
-// False (and `path` empty) without a history folder.
+// A file beside history.csv: its folder and `name`; false (and `path`
+// empty) without a history folder.
 bool BesideHistory(const char* name, BesidePath& path) {
     path[0] = '\0';
     const char* slash = std::strrchr(g_HistoryPath, '\\');
