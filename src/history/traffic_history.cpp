@@ -294,18 +294,13 @@ void TakeSideFile() {
 // as history.unreadable-YYYYMMDD.csv (a number added when that is taken).
 bool KeepCopyOfFile() {
     const DateText iso = FormatDayIso(LocalDay());
-    // history.unreadable-YYYYMMDD.csv, then -YYYYMMDD-2.csv and on
-    char name[] = "history.unreadable-YYYYMMDD-0.csv";
-    char* date = name + sizeof "history.unreadable-" - 1;
-    std::memcpy(date, iso.Text, 4);
-    std::memcpy(date + 4, iso.Text + 5, 2);
-    std::memcpy(date + 6, iso.Text + 8, 2);
+    const char digits[9] = {iso.Text[0], iso.Text[1], iso.Text[2], iso.Text[3], iso.Text[5],
+                            iso.Text[6], iso.Text[8], iso.Text[9], '\0'};
     for (char n = '1'; n <= '9'; ++n) {
-        date[9] = n;
-        if (n == '1')
-            std::memmove(date + 8, date + 10, sizeof ".csv"); // no number on the first
-        else if (n == '2')
-            std::memcpy(date + 8, "-2.csv", sizeof "-2.csv");
+        const char number[3] = {'-', n, '\0'};
+        char name[48];
+        JoinText(name, "history.unreadable-", digits, n == '1' ? "" : number);
+        std::strcat(name, ".csv");
         BesidePath copy;
         uint64_t size = 0;
         if (!BesideHistory(name, copy))
