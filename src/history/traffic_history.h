@@ -18,8 +18,11 @@ const char* HistoryFilePath();
 // (a file that cannot be read leaves an empty history and nothing else
 // changes), then starts a new period if one began while the program was off.
 void LoadTrafficHistory();
-// With every save of the totals: history.csv replaced in one step. Silent
-// on failure; the next save tries again.
+// With every save of the totals: history.csv replaced in one step. When it
+// cannot be, the days not yet written are kept (in memory and beside it in
+// history.unsaved.csv, which the next start takes in), the next save tries
+// again, and the user is told once. A file with lines that are not days is
+// kept beside as history.unreadable-YYYYMMDD.csv before it is replaced.
 void SaveTrafficHistory();
 
 // The tick's first step: takes the local date once for the tick and starts
@@ -28,8 +31,13 @@ void BeginHistoryTick();
 // The bytes the tick added to TotalIn and TotalOut, to the tick's day.
 void RecordTickTraffic(int64_t in, int64_t out);
 
-// The day traffic goes to now: the local date, never before the newest day.
+// The day traffic goes to now: the local date, whatever days the history
+// holds (a line dated later was written on a wrong clock).
 int32_t HistoryToday();
+
+// The totals were reset by hand: the last new period is no longer taken
+// back when the clock turns out to have been ahead.
+void ForgetNewPeriod();
 
 // A new start day from the statistics window (0 off, 1..31): kept in
 // AppState and saved. The current period goes on under the new day: no

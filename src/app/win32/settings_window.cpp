@@ -2,6 +2,7 @@
 
 #include "app/settings_rules.h"
 #include "app/win32/settings_controls.h"
+#include "history/traffic_history.h"
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
 #include "store/app_state.h"
@@ -265,8 +266,10 @@ void ResetHistory() {
     // The tick goes on counting while the question is open; what it counted
     // is zeroed with the rest.
     if (platform::ShowMessage("", kResetQuestion, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) ==
-        IDYES)
+        IDYES) {
         ClearTrafficHistory(g_AppState);
+        ForgetNewPeriod();
+    }
 }
 
 void ToggleLimitControls() {
