@@ -34,9 +34,8 @@ NumberText FormatDecimal(int64_t value) {
 }
 
 NumberText FormatMB(int64_t bytes) {
-    const int64_t quotient = bytes / kBytesPerMB;
-    const int32_t low = static_cast<int32_t>(static_cast<uint32_t>(quotient));
-    return FormatDecimal(low);
+    const int64_t quotient = bytes < 0 ? 0 : bytes / kBytesPerMB;
+    return FormatDecimal(quotient > kMaxShownMB ? kMaxShownMB : quotient);
 }
 
 NumberText FormatKB(int64_t bytes) {

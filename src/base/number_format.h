@@ -12,7 +12,8 @@ struct NumberText {
 
 // Signed decimal, no separators.
 NumberText FormatDecimal(int64_t value);
-// Whole megabytes of a byte count, truncated, as the low 32 bits of the quotient.
+// Whole megabytes of a byte count, truncated; more than a field shows is
+// shown as kMaxShownMB, less than nothing as 0.
 NumberText FormatMB(int64_t bytes);
 // Kilobytes of a counter, rounded to the nearest, halves to the even neighbour.
 NumberText FormatKB(int64_t bytes);
@@ -21,6 +22,8 @@ NumberText FormatKB(int64_t bytes);
 NumberText FormatSpeed(int64_t delta);
 
 constexpr int64_t kBytesPerMB = 1048576;
+// The largest figure of megabytes a field shows: what a signed 32-bit number holds.
+constexpr int64_t kMaxShownMB = INT32_MAX;
 
 // a + b + c into `out`, cut short at its size: the captions around a figure.
 template <size_t N> void JoinText(char (&out)[N], const char* a, const char* b, const char* c) {

@@ -47,15 +47,19 @@ void MoveDayHistory(DayHistory& from, DayHistory& to) {
 }
 
 int32_t AddDayTraffic(DayHistory& h, int32_t day, int64_t in, int64_t out) {
-    if (h.Count > 0 && day <= h.Days[h.Count - 1].Day) {
-        DayTraffic& newest = h.Days[h.Count - 1];
-        newest.In = AddSaturated(newest.In, in);
-        newest.Out = AddSaturated(newest.Out, out);
-        return newest.Day;
+    const int32_t at = LowerBoundDay(h, day);
+    if (at < h.Count && h.Days[at].Day == day) {
+        DayTraffic& d = h.Days[at];
+        d.In = AddSaturated(d.In, in);
+        d.Out = AddSaturated(d.Out, out);
+        return day;
     }
     if (!Reserve(h, h.Count + 1))
         return -1;
-    h.Days[h.Count++] = DayTraffic{day, in, out};
+    std::memmove(h.Days + at + 1, h.Days + at,
+                 static_cast<size_t>(h.Count - at) * sizeof(DayTraffic));
+    h.Days[at] = DayTraffic{day, in, out};
+    ++h.Count;
     return day;
 }
 

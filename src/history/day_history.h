@@ -20,10 +20,10 @@ void ClearDayHistory(DayHistory& history);
 // Takes the days of `from` into `to`, leaving `from` empty.
 void MoveDayHistory(DayHistory& from, DayHistory& to);
 
-// Adds traffic counted on `day`. A day before the newest one (the clock was
-// set back) adds to the newest day, so the days stay in order and none is
-// listed twice. Returns the day the bytes went to, or -1 when there was no
-// room to keep them.
+// Adds traffic counted on `day`, to that day's entry wherever it stands
+// (one is made in its place when there is none), so the days stay in order
+// and none is listed twice. Returns `day`, or -1 when there was no room to
+// keep the bytes.
 int32_t AddDayTraffic(DayHistory& history, int32_t day, int64_t in, int64_t out);
 
 // Appends a day in any order; SortDayHistory then puts the days in order and

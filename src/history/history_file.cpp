@@ -36,7 +36,7 @@ LineWriter g_Writer;
 
 } // namespace
 
-bool ReadHistoryFile(const char* path, DayHistory& days) {
+bool ReadHistoryFile(const char* path, DayHistory& days, int32_t* skipped) {
     const platform::FileHandle file =
         platform::FileOpen(path, platform::kFileRead, platform::kShareRead | platform::kShareWrite,
                            platform::kOpenExisting);
@@ -60,17 +60,21 @@ bool ReadHistoryFile(const char* path, DayHistory& days) {
         return false;
     reader.Finish();
     MoveDayHistory(reader.Days, days);
+    if (skipped != nullptr)
+        *skipped = reader.Skipped;
     return true;
 }
 
-bool WriteHistoryFile(const char* path, const DayHistory& days) {
+namespace {
+
+// The new file beside `path` (its name with ".new" added, in `fresh`),
+// opened for the writer; false when it cannot be made.
+bool StartFreshFile(const char* path, char (&fresh)[kMaxPath]) {
     const size_t length = std::strlen(path);
     if (length + 5 > kMaxPath)
         return false;
-    char fresh[kMaxPath];
     std::memcpy(fresh, path, length);
     std::memcpy(fresh + length, ".new", 5);
-
     const platform::FileHandle file = platform::FileOpen(
         fresh, platform::kFileWrite, platform::kShareRead, platform::kCreateAlways);
     if (file == platform::kNoFile)
@@ -79,17 +83,73 @@ bool WriteHistoryFile(const char* path, const DayHistory& days) {
     writer.File = file;
     writer.Used = 0;
     writer.Ok = true;
+    return true;
+}
+
+// What the writer took, flushed to the disk and put in the place of `path`
+// in one step.
+HistoryWrite FinishFreshFile(const char* fresh, const char* path) {
+    LineWriter& writer = g_Writer;
+    writer.Flush();
+    const bool written = writer.Ok && platform::FileFlush(writer.File);
+    platform::FileClose(writer.File);
+    if (!written) {
+        platform::DeleteFileAt(fresh);
+        return HistoryWrite::NotMade;
+    }
+    if (!platform::ReplaceFileWith(fresh, path)) {
+        platform::DeleteFileAt(fresh);
+        return HistoryWrite::NotReplaced;
+    }
+    return HistoryWrite::Written;
+}
+
+} // namespace
+
+HistoryWrite WriteHistoryFile(const char* path, const DayHistory& days) {
+    char fresh[kMaxPath];
+    if (!StartFreshFile(path, fresh))
+        return HistoryWrite::NotMade;
+    LineWriter& writer = g_Writer;
     writer.Put(kHistoryHeader, sizeof kHistoryHeader - 1);
     writer.Put("\r\n", 2);
     char line[kMaxHistoryLineLength];
     for (int32_t i = 0; i < days.Count; ++i)
         writer.Put(line, FormatHistoryLine(days.Days[i], line));
-    writer.Flush();
-    const bool written = writer.Ok && platform::FileFlush(file);
-    platform::FileClose(file);
-    if (!written || !platform::ReplaceFileWith(fresh, path)) {
-        platform::DeleteFileAt(fresh);
+    return FinishFreshFile(fresh, path);
+}
+
+bool WriteSmallFile(const char* path, const char* text) {
+    char fresh[kMaxPath];
+    if (!StartFreshFile(path, fresh))
         return false;
+    g_Writer.Put(text, std::strlen(text));
+    return FinishFreshFile(fresh, path) == HistoryWrite::Written;
+}
+
+bool CopyHistoryFile(const char* from, const char* to) {
+    const platform::FileHandle source =
+        platform::FileOpen(from, platform::kFileRead, platform::kShareRead | platform::kShareWrite,
+                           platform::kOpenExisting);
+    if (source == platform::kNoFile)
+        return false;
+    const platform::FileHandle copy =
+        platform::FileOpen(to, platform::kFileWrite, platform::kShareRead, platform::kCreateAlways);
+    bool ok = copy != platform::kNoFile;
+    char chunk[kChunk];
+    while (ok) {
+        uint32_t got = 0;
+        ok = platform::FileRead(source, chunk, sizeof chunk, &got);
+        if (!ok || got == 0)
+            break;
+        ok = platform::FileWrite(copy, chunk, got);
     }
-    return true;
+    platform::FileClose(source);
+    if (copy != platform::kNoFile) {
+        ok = ok && platform::FileFlush(copy);
+        platform::FileClose(copy);
+        if (!ok)
+            platform::DeleteFileAt(to);
+    }
+    return ok;
 }

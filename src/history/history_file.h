@@ -6,10 +6,23 @@
 
 // Reads the days of the file at `path` into `days` (replacing what it held).
 // False, with `days` untouched, when the file cannot be read; a damaged line
-// is skipped and the rest kept.
-bool ReadHistoryFile(const char* path, DayHistory& days);
+// is skipped and the rest kept, and counted in `*skipped` when it is given.
+bool ReadHistoryFile(const char* path, DayHistory& days, int32_t* skipped = nullptr);
+
+enum class HistoryWrite {
+    Written,
+    NotMade,     // the new file could not be made or written beside `path`
+    NotReplaced, // it was written, but `path` could not be replaced (held open)
+};
 
 // Writes the history beside `path` (its name with ".new" added), flushes it
-// to the disk and then puts it in the place of `path` in one step. False
-// when any step fails; `path` is then as it was.
-bool WriteHistoryFile(const char* path, const DayHistory& days);
+// to the disk and then puts it in the place of `path` in one step. When any
+// step fails `path` is as it was.
+HistoryWrite WriteHistoryFile(const char* path, const DayHistory& days);
+
+// A short text (less than 16 KB) written at `path` the same way.
+bool WriteSmallFile(const char* path, const char* text);
+
+// A copy of the file at `from` made at `to` (which is replaced); false when
+// it could not be made whole.
+bool CopyHistoryFile(const char* from, const char* to);

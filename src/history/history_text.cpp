@@ -3,6 +3,7 @@
 #include "base/number_format.h"
 #include "history/calendar.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -46,23 +47,75 @@ size_t PutCount(int64_t value, char* out) {
 
 } // namespace
 
-bool ParseHistoryLine(const char* line, size_t length, DayTraffic* day) {
-    // YYYY-MM-DD,N,N
-    if (length < 14 || line[4] != '-' || line[7] != '-' || line[10] != ',')
-        return false;
+bool ParseHistoryCount(const char* text, size_t length, int64_t* value) {
+    return ParseCount(text, length, value);
+}
+
+bool ParseHistoryDate(const char* text, size_t length, int32_t* day) {
     CivilDate date{};
-    if (!ParseDigits(line, 4, &date.Year) || !ParseDigits(line + 5, 2, &date.Month) ||
-        !ParseDigits(line + 8, 2, &date.Day) || !IsHistoryDate(date))
+    bool ok = false;
+    if (length == 10 && text[4] == '-' && text[7] == '-') // YYYY-MM-DD
+        ok = ParseDigits(text, 4, &date.Year) && ParseDigits(text + 5, 2, &date.Month) &&
+             ParseDigits(text + 8, 2, &date.Day);
+    else if (length == 10 && text[2] == '.' && text[5] == '.') // DD.MM.YYYY
+        ok = ParseDigits(text, 2, &date.Day) && ParseDigits(text + 3, 2, &date.Month) &&
+             ParseDigits(text + 6, 4, &date.Year);
+    if (!ok || !IsHistoryDate(date))
         return false;
-    const char* in = line + 11;
-    const char* end = line + length;
-    const char* comma =
-        static_cast<const char*>(std::memchr(in, ',', static_cast<size_t>(end - in)));
-    if (comma == nullptr)
+    *day = DayNumber(date);
+    return true;
+}
+
+namespace {
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// One field of a line: spaces around it and a pair of quotes round it left
+// out.
+void TrimField(const char** begin, const char** end) {
+    while (*begin < *end && IsSpace(**begin))
+        ++*begin;
+    while (*end > *begin && IsSpace((*end)[-1]))
+        --*end;
+    if (*end - *begin >= 2 && **begin == '"' && (*end)[-1] == '"') {
+        ++*begin;
+        --*end;
+        TrimField(begin, end);
+    }
+}
+
+} // namespace
+
+bool ParseHistoryLine(const char* line, size_t length, DayTraffic* day) {
+    // Three fields: a date, the bytes in, the bytes out; between them "," or
+    // ";" (what a spreadsheet writes where the decimal mark is a comma).
+    const char* begin[3] = {};
+    const char* end[3] = {};
+    int fields = 0;
+    bool quoted = false;
+    const char* start = line;
+    const char* stop = line + length;
+    for (const char* c = line; c <= stop; ++c) {
+        if (c < stop && *c == '"')
+            quoted = !quoted;
+        if (c == stop || (!quoted && (*c == ',' || *c == ';'))) {
+            if (fields == 3)
+                return false;
+            begin[fields] = start;
+            end[fields] = c;
+            TrimField(&begin[fields], &end[fields]);
+            ++fields;
+            start = c + 1;
+        }
+    }
+    if (fields != 3)
         return false;
-    DayTraffic d{DayNumber(date), 0, 0};
-    if (!ParseCount(in, static_cast<size_t>(comma - in), &d.In) ||
-        !ParseCount(comma + 1, static_cast<size_t>(end - comma - 1), &d.Out))
+    DayTraffic d{0, 0, 0};
+    if (!ParseHistoryDate(begin[0], static_cast<size_t>(end[0] - begin[0]), &d.Day) ||
+        !ParseCount(begin[1], static_cast<size_t>(end[1] - begin[1]), &d.In) ||
+        !ParseCount(begin[2], static_cast<size_t>(end[2] - begin[2]), &d.Out))
         return false;
     *day = d;
     return true;
@@ -87,30 +140,50 @@ void HistoryReader::TakeLine() {
         ++Skipped;
         return;
     }
+    const char* line = Line;
     size_t length = Length;
-    if (length > 0 && Line[length - 1] == '\r')
-        --length;
-    if (first && length == sizeof kHistoryHeader - 1 &&
-        std::memcmp(Line, kHistoryHeader, length) == 0)
-        return;
-    if (length == 0)
+    if (first && length >= 3 && std::memcmp(line, "\xEF\xBB\xBF", 3) == 0) {
+        line += 3; // the byte order mark an editor may put first
+        length -= 3;
+    }
+    size_t blank = 0;
+    while (blank < length && IsSpace(line[blank]))
+        ++blank;
+    if (blank == length)
         return; // a blank line, as a spreadsheet may leave at the end
     DayTraffic day{};
-    if (!ParseHistoryLine(Line, length, &day) || !AppendDay(Days, day)) {
-        ++Skipped;
+    if (ParseHistoryLine(line, length, &day)) {
+        if (!AppendDay(Days, day))
+            ++Skipped;
+        else if (Days.Count >= kMaxUnmergedDays)
+            SortDayHistory(Days);
         return;
     }
-    if (Days.Count >= kMaxUnmergedDays)
-        SortDayHistory(Days);
+    // A first line without a digit is the header, whatever its words and
+    // separators.
+    if (first && std::find_if(line, line + length, [](char c) { return c >= '0' && c <= '9'; }) ==
+                     line + length)
+        return;
+    ++Skipped;
+}
+
+void HistoryReader::EndLine() {
+    TakeLine();
+    Length = 0;
+    Overlong = false;
 }
 
 void HistoryReader::Feed(const char* text, size_t length) {
     for (size_t i = 0; i < length; ++i) {
         const char c = text[i];
-        if (c == '\n') {
-            TakeLine();
-            Length = 0;
-            Overlong = false;
+        // A line ends in CR LF, LF or CR alone.
+        const bool afterCr = AfterCr;
+        AfterCr = c == '\r';
+        if (c == '\r') {
+            EndLine();
+        } else if (c == '\n') {
+            if (!afterCr)
+                EndLine();
         } else if (Length < sizeof Line) {
             Line[Length++] = c;
         } else {
@@ -124,5 +197,6 @@ void HistoryReader::Finish() {
         TakeLine();
     Length = 0;
     Overlong = false;
+    AfterCr = false;
     SortDayHistory(Days);
 }

@@ -10,13 +10,17 @@
 
 constexpr char kHistoryHeader[] = "date,in_bytes,out_bytes"; // without the line end
 
-// Reads the text piece by piece, as a file gives it. A line that is not a
-// day (damaged, out of range, too long, the header) is skipped and the rest
-// kept; days listed twice or out of order are merged into one ordered list.
+// Reads the text piece by piece, as a file gives it, also as a spreadsheet
+// or an editor saves it: lines ending in CR LF, LF or CR, a byte order mark,
+// "," or ";" between the fields, quotes and spaces round them, dates as
+// YYYY-MM-DD or DD.MM.YYYY. A line that is not a day (damaged, out of range,
+// too long, the header) is skipped and the rest kept; days listed twice or
+// out of order are merged into one ordered list.
 // Memory stays within the number of distinct days, however large the text.
 struct HistoryReader {
     DayHistory Days;
-    int32_t Skipped = 0; // lines that were not days (the header not counted)
+    int32_t Skipped =
+        0; // lines that were not days (a first line without digits, the header, not counted)
 
     void Feed(const char* text, size_t length);
     // Takes the last line, which may lack its line end, and orders the days.
@@ -29,12 +33,18 @@ struct HistoryReader {
 
   private:
     void TakeLine();
-    char Line[64] = {};
+    void EndLine();
+    char Line[96] = {};
     uint32_t Length = 0;
     bool Overlong = false;
     int32_t Lines = 0;
+    bool AfterCr = false;
 };
 
+// A byte count: one or more digits, no sign, no more than INT64_MAX.
+bool ParseHistoryCount(const char* text, size_t length, int64_t* value);
+// A date as YYYY-MM-DD or DD.MM.YYYY within the history's years.
+bool ParseHistoryDate(const char* text, size_t length, int32_t* day);
 // Parses one line (without its line end) into a day; false when it is none.
 bool ParseHistoryLine(const char* line, size_t length, DayTraffic* day);
 

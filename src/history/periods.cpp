@@ -32,6 +32,10 @@ int32_t ListPeriods(const DayHistory& history, int32_t today, uint8_t periodDay,
     int32_t newest = today;
     if (history.Count > 0 && history.Days[history.Count - 1].Day > newest)
         newest = history.Days[history.Count - 1].Day;
+    // Today's period is listed even without traffic, also when days dated
+    // later (written on a clock set ahead) or only older ones stand around it.
+    const int32_t todayStart = PeriodStartOf(today, periodDay);
+    bool todayListed = false;
     int32_t start = PeriodStartOf(newest, periodDay);
     int32_t i = history.Count - 1;
     while (count < capacity) {
@@ -42,11 +46,23 @@ int32_t ListPeriods(const DayHistory& history, int32_t today, uint8_t periodDay,
             p.Out = AddSaturated(p.Out, history.Days[i].Out);
         }
         out[count++] = p;
-        if (i < 0)
-            break;
+        todayListed = todayListed || start == todayStart;
         // Straight to the period of the next older day: months without
-        // traffic are not listed.
-        start = PeriodStartOf(history.Days[i].Day, periodDay);
+        // traffic are not listed, today's excepted.
+        const int32_t older = i >= 0 ? PeriodStartOf(history.Days[i].Day, periodDay) : INT32_MIN;
+        if (!todayListed && todayStart < start && todayStart > older)
+            start = todayStart;
+        else if (i >= 0)
+            start = older;
+        else
+            break;
     }
     return count;
+}
+
+int32_t CurrentPeriodIndex(const PeriodSummary* periods, int32_t count, int32_t today) {
+    for (int32_t i = 0; i < count; ++i)
+        if (periods[i].Start <= today && today <= periods[i].End)
+            return i;
+    return 0;
 }

@@ -35,3 +35,6 @@ struct PeriodSummary {
 // `capacity`; the oldest are left off).
 int32_t ListPeriods(const DayHistory& history, int32_t today, uint8_t periodDay, PeriodSummary* out,
                     int32_t capacity);
+// Where in the list the period of `today` stands (the current one, whatever
+// days dated later the history holds); 0 when it is not listed.
+int32_t CurrentPeriodIndex(const PeriodSummary* periods, int32_t count, int32_t today);

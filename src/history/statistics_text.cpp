@@ -9,6 +9,12 @@
 void FormatMBTenths(int64_t bytes, char (&text)[24]) {
     if (bytes < 0)
         bytes = 0;
+    if (bytes / kBytesPerMB > kMaxShownMB) {
+        // More than the field shows: the largest figure it shows.
+        std::strcpy(text, FormatDecimal(kMaxShownMB).Text);
+        std::strcat(text, ",9");
+        return;
+    }
     const NumberText whole = FormatDecimal(bytes / kBytesPerMB);
     std::strcpy(text, whole.Text);
     const size_t n = std::strlen(text);

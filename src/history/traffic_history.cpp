@@ -1,7 +1,10 @@
 #include "history/traffic_history.h"
 
+#include "base/number_format.h"
+#include "base/saturating.h"
 #include "history/calendar.h"
 #include "history/history_file.h"
+#include "history/history_text.h"
 #include "history/periods.h"
 #include "platform/platform.h"
 #include "store/app_state.h"
@@ -21,13 +24,141 @@ int32_t g_SeenStart = -1; // the first day of the period the totals belong to
 // days counted meanwhile added to it, before it is replaced.
 bool g_FileRead = false;
 
+using BesidePath = char[sizeof g_HistoryPath + 40];
+// A file beside history.csv: its folder and `name`; false (and `path`
+// empty) without a history folder.
+bool BesideHistory(const char* name, BesidePath& path) {
+    path[0] = '\0';
+    const char* slash = std::strrchr(g_HistoryPath, '\\');
+    const size_t length = std::strlen(name);
+    if (slash == nullptr || length >= sizeof path - sizeof g_HistoryPath)
+        return false;
+    const size_t folder = static_cast<size_t>(slash + 1 - g_HistoryPath);
+    std::memcpy(path, g_HistoryPath, folder);
+    std::memcpy(path + folder, name, length + 1);
+    return true;
+}
+
+// The last new period, kept until the next one so that it can be taken back
+// when the clock turns out to have been ahead: the clock later reads a day
+// before its start. Stored with the saves, so a restart keeps it.
+struct PeriodUndo {
+    bool Active;
+    int32_t Start;         // the first day of the period that began
+    int32_t PreviousStart; // the first day of the period it ended
+    PeriodTotals Ended;    // the totals and the warning state it reset
+};
+PeriodUndo g_Undo{};
+
+// period.txt beside history.csv: the first day of the totals' period, and
+// the last new period while it may be taken back, in one line:
+// "YYYY-MM-DD" or "YYYY-MM-DD,start,previous start,all,in,out,warning state".
+constexpr char kPeriodFileName[] = "period.txt";
+char g_PeriodText[128]; // as last written or read
+
+// Today by the clock. A clock outside the history's years stands at the
+// nearest of its ends, so no line is ever re-dated by it.
 int32_t LocalDay() {
     const platform::LocalTime t = platform::GetLocalDateTime();
     const CivilDate date{t.Year, t.Month, t.Day};
     if (IsHistoryDate(date))
         return DayNumber(date);
-    // A clock outside the history's years: the newest day, or 1970-01-01.
-    return g_History.Count > 0 ? g_History.Days[g_History.Count - 1].Day : 0;
+    if (t.Year > kLastHistoryYear)
+        return DayNumber(CivilDate{kLastHistoryYear, 12, 31});
+    if (t.Year < kFirstHistoryYear)
+        return 0;
+    return g_TickDay >= 0 ? g_TickDay : 0;
+}
+
+bool ReadDayText(const char* text, size_t length, int32_t* day) {
+    return ParseHistoryDate(text, length, day);
+}
+
+void ReadPeriodState() {
+    g_Undo = PeriodUndo{};
+    g_SeenStart = -1;
+    g_PeriodText[0] = '\0';
+    BesidePath path;
+    const bool pathOk = BesideHistory(kPeriodFileName, path);
+    const platform::FileHandle file =
+        !pathOk ? platform::kNoFile
+                : platform::FileOpen(path, platform::kFileRead,
+                                     platform::kShareRead | platform::kShareWrite,
+                                     platform::kOpenExisting);
+    if (file == platform::kNoFile)
+        return;
+    char text[128] = {};
+    uint32_t got = 0;
+    const bool read = platform::FileRead(file, text, sizeof text - 1, &got);
+    platform::FileClose(file);
+    if (!read)
+        return;
+    text[got] = '\0';
+    text[std::strcspn(text, "\r\n")] = '\0';
+    const size_t used = std::strlen(text);
+    if (used + 3 > sizeof g_PeriodText)
+        return;
+    std::memcpy(g_PeriodText, text, used);
+    std::memcpy(g_PeriodText + used, "\r\n", 3);
+    // Seven fields between commas, or the first alone.
+    const char* field[7] = {};
+    size_t length[7] = {};
+    const char* at = text;
+    int fields = 0;
+    while (at != nullptr && fields < 7) {
+        const char* comma = std::strchr(at, ',');
+        field[fields] = at;
+        length[fields] = comma != nullptr ? static_cast<size_t>(comma - at) : std::strlen(at);
+        at = comma != nullptr ? comma + 1 : nullptr;
+        ++fields;
+    }
+    if (!ReadDayText(field[0], length[0], &g_SeenStart)) {
+        g_SeenStart = -1;
+        return;
+    }
+    if (fields != 7 || at != nullptr)
+        return;
+    PeriodUndo u{};
+    u.Active = true;
+    int64_t count = 0;
+    if (ReadDayText(field[1], length[1], &u.Start) &&
+        ReadDayText(field[2], length[2], &u.PreviousStart) &&
+        ParseHistoryCount(field[3], length[3], &u.Ended.All) &&
+        ParseHistoryCount(field[4], length[4], &u.Ended.In) &&
+        ParseHistoryCount(field[5], length[5], &u.Ended.Out) &&
+        ParseHistoryCount(field[6], length[6], &count) && count <= INT32_MAX) {
+        u.Ended.MessageCount = static_cast<int32_t>(count);
+        g_Undo = u;
+    }
+}
+
+// Written when it changed.
+void SavePeriodState() {
+    if (g_SeenStart < 0)
+        return;
+    char text[sizeof g_PeriodText] = "";
+    std::strcat(text, FormatDayIso(g_SeenStart).Text);
+    if (g_Undo.Active) {
+        const PeriodTotals& ended = g_Undo.Ended;
+        const NumberText numbers[4] = {FormatDecimal(ended.All), FormatDecimal(ended.In),
+                                       FormatDecimal(ended.Out), FormatDecimal(ended.MessageCount)};
+        const DateText days[2] = {FormatDayIso(g_Undo.Start), FormatDayIso(g_Undo.PreviousStart)};
+        for (const DateText& day : days) {
+            std::strcat(text, ",");
+            std::strcat(text, day.Text);
+        }
+        for (const NumberText& n : numbers) {
+            std::strcat(text, ",");
+            std::strcat(text, n.Text);
+        }
+    }
+    std::strcat(text, "\r\n");
+    if (std::strcmp(text, g_PeriodText) == 0)
+        return;
+    BesidePath path;
+    const bool pathOk = BesideHistory(kPeriodFileName, path);
+    if (pathOk && WriteSmallFile(path, text))
+        std::memcpy(g_PeriodText, text, sizeof text);
 }
 
 void FindHistoryPath() {
@@ -45,13 +176,69 @@ void FindHistoryPath() {
     std::strcat(g_HistoryPath, kFile);
 }
 
-// Whether a new billing period has begun by `today`; if so, the totals
-// belong to it from now on.
-bool NewPeriodBy(int32_t today) {
-    if (!NewPeriodBegan(g_SeenStart, today, g_AppState.PeriodDay))
-        return false;
-    g_SeenStart = PeriodStartOf(today, g_AppState.PeriodDay);
-    return true;
+// Each tick and the start: the period of the totals follows the clock. The
+// clock reads a day before the start of the last new period: it was ahead
+// when that period began, which is taken back, and the ended period goes on.
+// Then a new period may begin; the totals it resets are kept so that it can
+// be taken back in its turn.
+PeriodChange FollowClock(int32_t today) {
+    const AppState& s = g_AppState;
+    PeriodChange change{};
+    PeriodTotals totals{s.TotalAll, s.TotalIn, s.TotalOut, s.LimitMessageCount};
+    if (g_Undo.Active && g_SeenStart == g_Undo.Start && today < g_Undo.Start) {
+        const PeriodTotals ended = g_Undo.Ended;
+        g_SeenStart = g_Undo.PreviousStart;
+        g_Undo = PeriodUndo{};
+        // The period's own record before the totals are saved: a save cut
+        // short between them leaves the totals without the ended period's
+        // bytes rather than with them twice.
+        SavePeriodState();
+        totals =
+            PeriodTotals{AddSaturated(totals.All, ended.All), AddSaturated(totals.In, ended.In),
+                         AddSaturated(totals.Out, ended.Out), ended.MessageCount};
+        change.TakenBack = true;
+        change.Restored = totals;
+    }
+    if (NewPeriodBegan(g_SeenStart, today, s.PeriodDay)) {
+        // Kept in memory only: the save that follows the reset writes the
+        // totals first and the period after them, so one cut short between
+        // them starts the same period again, on totals already 0.
+        g_Undo = PeriodUndo{true, PeriodStartOf(today, s.PeriodDay), g_SeenStart, totals};
+        g_SeenStart = g_Undo.Start;
+        change.Began = true;
+    }
+    return change;
+}
+
+// What waits for the tray to tell the user; the oldest first.
+HistoryNotice g_Notices[4];
+int32_t g_NoticeCount = 0;
+
+// The days counted since history.csv was last replaced, and those of an
+// earlier run that could not be written: what a save that cannot replace
+// history.csv keeps beside it, in history.unsaved.csv, for the next start.
+DayHistory g_Unsaved;
+bool g_SideFileThere = false;
+// history.csv held lines that are not days: a copy is kept beside before
+// it is first replaced.
+bool g_KeepCopy = false;
+bool g_ToldUnsaved = false;
+
+constexpr char kSideFileName[] = "history.unsaved.csv";
+
+// Cut to the notice's room; one beyond the room waiting is left off.
+void TellHistory(const char* title, const char* text) {
+    if (g_NoticeCount >= static_cast<int32_t>(sizeof g_Notices / sizeof g_Notices[0]))
+        return;
+    HistoryNotice& n = g_Notices[g_NoticeCount++];
+    JoinText(n.Title, title, "", "");
+    JoinText(n.Text, text, "", "");
+}
+
+void MergeDays(DayHistory& into, const DayHistory& days) {
+    for (int32_t i = 0; i < days.Count; ++i)
+        AppendDay(into, days.Days[i]);
+    SortDayHistory(into);
 }
 
 // Reads history.csv, keeping the days counted since start-up on top of it.
@@ -59,16 +246,104 @@ void TakeHistoryFile() {
     if (g_HistoryPath[0] == '\0')
         return;
     DayHistory stored;
-    if (ReadHistoryFile(g_HistoryPath, stored)) {
-        for (int32_t i = 0; i < g_History.Count; ++i)
-            AppendDay(stored, g_History.Days[i]);
-        SortDayHistory(stored);
+    int32_t skipped = 0;
+    if (ReadHistoryFile(g_HistoryPath, stored, &skipped)) {
+        MergeDays(stored, g_History);
         MoveDayHistory(stored, g_History);
         g_FileRead = true;
+        g_KeepCopy = skipped > 0;
         return;
     }
     uint64_t size = 0;
     g_FileRead = platform::QueryPath(g_HistoryPath, &size) == platform::PathKind::Missing;
+}
+
+// The days an earlier run could not write, taken into the history.
+void TakeSideFile() {
+    BesidePath side;
+    const bool sideOk = BesideHistory(kSideFileName, side);
+    DayHistory days;
+    if (!sideOk || !ReadHistoryFile(side, days))
+        return;
+    g_SideFileThere = true;
+    MergeDays(g_History, days);
+    MergeDays(g_Unsaved, days);
+    ClearDayHistory(days);
+}
+
+// Before history.csv with lines that are not days is replaced, it is kept
+// as history.unreadable-YYYYMMDD.csv (a number added when that is taken).
+bool KeepCopyOfFile() {
+    const DateText iso = FormatDayIso(LocalDay());
+    const char digits[9] = {iso.Text[0], iso.Text[1], iso.Text[2], iso.Text[3], iso.Text[5],
+                            iso.Text[6], iso.Text[8], iso.Text[9], '\0'};
+    for (char n = '1'; n <= '9'; ++n) {
+        const char number[3] = {'-', n, '\0'};
+        char name[48];
+        JoinText(name, "history.unreadable-", digits, n == '1' ? "" : number);
+        std::strcat(name, ".csv");
+        BesidePath copy;
+        uint64_t size = 0;
+        if (!BesideHistory(name, copy))
+            return false;
+        if (platform::QueryPath(copy, &size) != platform::PathKind::Missing)
+            continue;
+        if (!CopyHistoryFile(g_HistoryPath, copy))
+            return false;
+        char text[200];
+        JoinText(text, "Не все строки history.csv удалось прочитать. Файл сохранён как ", name,
+                 ", статистика продолжена в новом history.csv.");
+        TellHistory("Файл статистики не прочитан", text);
+        return true;
+    }
+    return false;
+}
+
+// A save that could not replace history.csv: the days it could not write
+// go beside it, and the user is told once.
+void KeepUnsavedDays(bool held) {
+    if (g_Unsaved.Count == 0)
+        return;
+    BesidePath side;
+    const bool sideOk = BesideHistory(kSideFileName, side);
+    if (sideOk && WriteHistoryFile(side, g_Unsaved) == HistoryWrite::Written)
+        g_SideFileThere = true;
+    if (g_ToldUnsaved)
+        return;
+    g_ToldUnsaved = true;
+    TellHistory("Статистика не сохранена",
+                held ? "Файл history.csv занят другой программой. Статистика будет сохранена, "
+                       "когда он освободится."
+                     : "В папку статистики не удаётся записать. Статистика будет сохранена, "
+                       "когда запись станет возможна.");
+}
+
+void WriteHistory() {
+    if (g_HistoryPath[0] == '\0')
+        return;
+    if (!g_FileRead)
+        TakeHistoryFile();
+    if (!g_FileRead) {
+        KeepUnsavedDays(true);
+        return;
+    }
+    if (g_KeepCopy && !KeepCopyOfFile()) {
+        KeepUnsavedDays(false);
+        return;
+    }
+    g_KeepCopy = false;
+    const HistoryWrite result = WriteHistoryFile(g_HistoryPath, g_History);
+    if (result != HistoryWrite::Written) {
+        KeepUnsavedDays(result == HistoryWrite::NotReplaced);
+        return;
+    }
+    ClearDayHistory(g_Unsaved);
+    if (g_SideFileThere) {
+        BesidePath side;
+        if (BesideHistory(kSideFileName, side))
+            platform::DeleteFileAt(side);
+        g_SideFileThere = false;
+    }
 }
 
 } // namespace
@@ -77,27 +352,40 @@ const char* HistoryFilePath() {
     return g_HistoryPath;
 }
 
-bool LoadTrafficHistory() {
+PeriodChange LoadTrafficHistory() {
     FindHistoryPath();
+    g_NoticeCount = 0;
     ClearDayHistory(g_History);
+    ClearDayHistory(g_Unsaved);
     g_FileRead = false;
+    g_KeepCopy = false;
+    g_SideFileThere = false;
+    g_ToldUnsaved = false;
+    g_TickDay = -1;
     TakeHistoryFile();
+    TakeSideFile();
+    if (g_SideFileThere)
+        WriteHistory(); // into history.csv at once, so the side file goes
     g_TickDay = LocalDay();
+    ReadPeriodState();
     const AppState& s = g_AppState;
-    // The totals belong to the period of the newest day that was counted;
-    // without totals there is nothing a new period would reset.
-    const bool counted = s.TotalAll != 0 || s.TotalIn != 0 || s.TotalOut != 0;
-    const int32_t newest =
-        counted && g_History.Count > 0 ? g_History.Days[g_History.Count - 1].Day : g_TickDay;
-    g_SeenStart = PeriodStartOf(newest, s.PeriodDay);
-    return NewPeriodBy(g_TickDay);
+    if (g_SeenStart < 0) {
+        // A store from before the period was kept: the totals belong to the
+        // period of the newest day counted up to today (a line dated later
+        // was written on a wrong clock and decides nothing); without totals
+        // there is nothing a new period would reset.
+        const bool counted = s.TotalAll != 0 || s.TotalIn != 0 || s.TotalOut != 0;
+        const int32_t upToToday = LowerBoundDay(g_History, g_TickDay + 1) - 1;
+        const int32_t newest =
+            counted && upToToday >= 0 ? g_History.Days[upToToday].Day : g_TickDay;
+        g_SeenStart = PeriodStartOf(newest, s.PeriodDay);
+    }
+    return FollowClock(g_TickDay);
 }
 
 void SaveTrafficHistory() {
-    if (!g_FileRead)
-        TakeHistoryFile();
-    if (g_FileRead)
-        WriteHistoryFile(g_HistoryPath, g_History);
+    WriteHistory();
+    SavePeriodState();
 }
 
 // The history last: the three copies of the totals are written one right
@@ -108,11 +396,11 @@ void SaveCountsAndHistory() {
     SaveTrafficHistory();
 }
 
-bool BeginHistoryTick() {
+PeriodChange BeginHistoryTick() {
     g_TickDay = LocalDay();
     if (g_SeenStart < 0)
         g_SeenStart = PeriodStartOf(g_TickDay, g_AppState.PeriodDay);
-    return NewPeriodBy(g_TickDay);
+    return FollowClock(g_TickDay);
 }
 
 void RecordTickTraffic(int64_t in, int64_t out) {
@@ -121,13 +409,15 @@ void RecordTickTraffic(int64_t in, int64_t out) {
     if (g_TickDay < 0)
         g_TickDay = LocalDay();
     AddDayTraffic(g_History, g_TickDay, in > 0 ? in : 0, out > 0 ? out : 0);
+    AddDayTraffic(g_Unsaved, g_TickDay, in > 0 ? in : 0, out > 0 ? out : 0);
 }
 
 int32_t HistoryToday() {
-    const int32_t today = LocalDay();
-    if (g_History.Count > 0 && g_History.Days[g_History.Count - 1].Day > today)
-        return g_History.Days[g_History.Count - 1].Day;
-    return today;
+    return LocalDay();
+}
+
+void ForgetNewPeriod() {
+    g_Undo = PeriodUndo{};
 }
 
 void ChangePeriodDay(uint8_t periodDay) {
@@ -136,5 +426,16 @@ void ChangePeriodDay(uint8_t periodDay) {
         return;
     g_AppState.PeriodDay = day;
     g_SeenStart = PeriodStartOf(HistoryToday(), day);
+    g_Undo = PeriodUndo{};
     SaveCountsAndHistory();
+}
+
+bool TakeHistoryNotice(HistoryNotice* notice) {
+    if (g_NoticeCount == 0)
+        return false;
+    *notice = g_Notices[0];
+    --g_NoticeCount;
+    for (int32_t i = 0; i < g_NoticeCount; ++i)
+        g_Notices[i] = g_Notices[i + 1];
+    return true;
 }

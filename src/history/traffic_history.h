@@ -1,8 +1,8 @@
 #pragma once
 // The program's daily history and billing periods: the days kept in memory,
 // the day each tick's traffic goes to, history.csv in the application data
-// folder, and when a new billing period begins (the tick then resets the
-// totals).
+// folder, and when a new billing period begins or is taken back (the tick
+// then resets or restores the totals).
 
 #include "history/day_history.h"
 
@@ -15,28 +15,64 @@ extern DayHistory g_History;
 // empty when the system gives no such folder.
 const char* HistoryFilePath();
 
+// The totals of a period, and the limit's warning state with them.
+struct PeriodTotals {
+    int64_t All, In, Out;
+    int32_t MessageCount;
+};
+
+// What the clock did to the period the totals belong to; the caller applies
+// it where the totals live, in this order.
+struct PeriodChange {
+    // The last new period was taken back: the clock reads a day before its
+    // start, so it was ahead when that period began. The totals are to be
+    // `Restored`: the ended period's with what was counted since on top.
+    // The period's own record is already written.
+    bool TakenBack;
+    PeriodTotals Restored;
+    // A new period began (at most one, however many boundaries passed): the
+    // totals are to be reset and saved.
+    bool Began;
+};
+
 // Start-up, after the settings and totals are loaded: reads history.csv
 // (a file that cannot be read leaves an empty history and nothing else
-// changes). True when a new period began while the program was off: the
-// caller then starts it (StartNewPeriod).
-bool LoadTrafficHistory();
-// With every save of the totals: history.csv replaced in one step. Silent
-// on failure; the next save tries again.
+// changes), then follows the clock as the tick does: what it says of the
+// period the caller applies (FollowPeriod).
+PeriodChange LoadTrafficHistory();
+// With every save of the totals: history.csv replaced in one step. When it
+// cannot be, the days not yet written are kept (in memory and beside it in
+// history.unsaved.csv, which the next start takes in), the next save tries
+// again, and the user is told once. A file with lines that are not days is
+// kept beside as history.unreadable-YYYYMMDD.csv before it is replaced.
 void SaveTrafficHistory();
 // The program's save: g_AppState to its stores, then history.csv.
 void SaveCountsAndHistory();
 
-// The tick's first step: takes the local date once for the tick. True when
-// a new billing period has begun, once for each period: the tick then
-// starts it.
-bool BeginHistoryTick();
+// The tick's first step: takes the local date once for the tick and follows
+// the clock: a new billing period is told once, a taken back one once.
+PeriodChange BeginHistoryTick();
 // The bytes the tick added to TotalIn and TotalOut, to the tick's day.
 void RecordTickTraffic(int64_t in, int64_t out);
 
-// The day traffic goes to now: the local date, never before the newest day.
+// The day traffic goes to now: the local date, whatever days the history
+// holds (a line dated later was written on a wrong clock).
 int32_t HistoryToday();
+
+// The totals were reset by hand: the last new period is no longer taken
+// back when the clock turns out to have been ahead.
+void ForgetNewPeriod();
 
 // A new start day from the statistics window (0 off, 1..31): kept in
 // AppState and saved. The current period goes on under the new day: no
 // reset now, the next one at the new day's next boundary.
 void ChangePeriodDay(uint8_t periodDay);
+
+// A word for the user from the history (a file it could not read or
+// write), waiting for the tray to show it in a balloon.
+struct HistoryNotice {
+    char Title[64];
+    char Text[256];
+};
+// The oldest waiting notice, taken; false when none waits.
+bool TakeHistoryNotice(HistoryNotice* notice);

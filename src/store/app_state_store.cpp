@@ -30,6 +30,11 @@ template <uint8_t AppState::*Field> int64_t GetByte(const AppState& s) {
 template <uint8_t AppState::*Field> void SetByte(AppState& s, int64_t v) {
     s.*Field = static_cast<uint8_t>(v);
 }
+// The whole stored number, never its low byte: a day of the month or 0 (off);
+// any other number is off, and the next save writes it back as 0.
+void SetPeriodDay(AppState& s, int64_t v) {
+    s.PeriodDay = v >= 0 && v <= 31 ? static_cast<uint8_t>(v) : 0;
+}
 int64_t GetPopupHidden(const AppState&) {
     return g_PopupHidden;
 }
@@ -60,7 +65,7 @@ const StoredValue kStoredValues[kStoredValueCount] = {
     {"VspTime2", "2", false, GetByte<&AppState::HideDelay>, SetByte<&AppState::HideDelay>},
     {"LimitCountMessage", "0", false, GetInt32<&AppState::LimitMessageCount>,
      SetInt32<&AppState::LimitMessageCount>},
-    {"PeriodDay", "0", false, GetByte<&AppState::PeriodDay>, SetByte<&AppState::PeriodDay>},
+    {"PeriodDay", "0", false, GetByte<&AppState::PeriodDay>, SetPeriodDay},
 };
 
 namespace {

@@ -5,6 +5,7 @@
 #include "history/traffic_history.h"
 #include "platform/platform.h"
 #include "store/app_state.h"
+#include "store/app_state_store.h"
 #include "traffic/interface_sampler.h"
 #include "traffic/limit.h"
 #include "traffic/popup_rules.h"
@@ -21,6 +22,7 @@ const char kNewPeriodTitle[] = "Начался новый расчётный п�
 namespace {
 
 constexpr uint32_t kNewPeriodBalloonTimeout = 30000;
+constexpr uint32_t kHistoryBalloonTimeout = 30000;
 
 void SetField(int32_t control, const char* text) {
     SetPopupFieldText(control, text);
@@ -181,8 +183,13 @@ void MonitorTick() {
         AddTrayIcon(m.IconConnected == 1 ? platform::kImageConnected
                                          : platform::kImageDisconnected);
     }
-    if (BeginHistoryTick())
-        StartNewPeriod();
+    FollowPeriod(BeginHistoryTick());
+    // What the history could not read or write, said in the tick after it
+    // happened.
+    HistoryNotice notice;
+    while (TakeHistoryNotice(&notice))
+        ShowTrayBalloon(kTrayIconId, platform::kTrayHostWindow, notice.Title, notice.Text,
+                        kHistoryBalloonTimeout, platform::kNiifWarning);
     if (m.TickArmed == 0) {
         m.TickArmed = 1;
         return;
@@ -201,6 +208,30 @@ void ClearTrafficHistory(AppState& state) {
     for (int32_t field : kTotalFields)
         SetPopupFieldText(field, "0");
     UnmarkLimit();
+}
+
+// The clock was ahead when the last period began: the totals and the
+// warning state are again the ended period's with what was counted since on
+// top, shown, marked against the limit and saved. history.csv has nothing
+// new, and the period's own record was written first.
+void TakeBackNewPeriod(const PeriodTotals& restored) {
+    AppState& s = g_AppState;
+    s.TotalAll = restored.All;
+    s.TotalIn = restored.In;
+    s.TotalOut = restored.Out;
+    s.LimitMessageCount = restored.MessageCount;
+    SetField(kFieldTotalIn, FormatMB(s.TotalIn).Text);
+    SetField(kFieldTotalOut, FormatMB(s.TotalOut).Text);
+    SetField(kFieldTotalAll, FormatMB(s.TotalAll).Text);
+    MarkLimit(s);
+    SaveAppState(s);
+}
+
+void FollowPeriod(const PeriodChange& change) {
+    if (change.TakenBack)
+        TakeBackNewPeriod(change.Restored);
+    if (change.Began)
+        StartNewPeriod();
 }
 
 void StartNewPeriod() {

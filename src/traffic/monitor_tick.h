@@ -5,6 +5,8 @@
 #include <cstdint>
 
 struct AppState;
+struct PeriodChange;
+struct PeriodTotals;
 
 // State kept from one tick to the next (main thread only).
 struct MonitorState {
@@ -33,5 +35,12 @@ void ClearTrafficHistory(AppState& state);
 // A new billing period: the totals cleared as the history reset clears them,
 // saved at once, and a balloon that tells the finished period's total.
 void StartNewPeriod();
+// Start-up and each tick: what the history says of the period applied to
+// the totals, the popup and the limit's marks; a period taken back first,
+// then a new one started.
+void FollowPeriod(const PeriodChange& change);
+// The clock was ahead when the last period began: the totals become
+// `restored`, shown and marked against the limit, and saved.
+void TakeBackNewPeriod(const PeriodTotals& restored);
 
 extern const char kNewPeriodTitle[];

@@ -27,7 +27,7 @@ all over the limit      | $((500 * MB + 7))      | $((300 * MB))  | $((200 * MB 
 limit off               | $((500 * MB + 7))      | $((300 * MB))  | $((200 * MB + 7)) | 0 0 450 1 | 300 200 500 0  | -  | exit
 incoming over by one MB | $((102 * MB))          | $((101 * MB))  | $((MB - 1))       | 1 1 100 2 | 101 0 102 1    | 42 | close
 incoming at the limit   | $((101 * MB))          | $((100 * MB))  | $((MB))           | 1 1 100 0 | 100 1 101 0    | -  | exit
-type outside 0..2       | $((4294967296 * MB + 5 * MB)) | $((-MB - 1)) | 0              | 1 7 10 1  | -1 0 5 0       | -  | close
+type outside 0..2       | $((4294967296 * MB + 5 * MB)) | $((-MB - 1)) | 0              | 1 7 10 1  | 0 0 2147483647 0 | -  | close
 outgoing over           | $((460 * MB))          | $((9 * MB))    | $((451 * MB))     | 1 2 450 2 | 9 451 460 1    | 44 | exit
 "
 

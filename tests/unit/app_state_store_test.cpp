@@ -444,3 +444,28 @@ TEST_F(SaveRhythm, AConnectionThatEndsRightAfterASaveIsNotSavedAgain) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StoreTest, PeriodDayIsADayOfTheMonthOrOffNeverItsLowByte) {
+    struct Case {
+        const char* Stored;
+        uint8_t Loaded;
+        const char* WrittenBack;
+    } cases[] = {
+        {"0", 0, "0"},          {"1", 1, "1"},   {"26", 26, "26"}, {"31", 31, "31"},
+        {"32", 0, "0"},         {"257", 0, "0"}, {"281", 0, "0"},  {"-1", 0, "0"},
+        {"4294967322", 0, "0"}, {"abc", 0, "0"}, {" 7", 7, "7"},
+    };
+    for (const Case& c : cases) {
+        fake::Reset();
+        TakeTempDirPath();
+        PutSetting("PeriodDay", c.Stored);
+        AppState s = Start();
+        EXPECT_EQ(s.PeriodDay, c.Loaded) << c.Stored;
+        SaveAppState(s);
+        EXPECT_EQ(Setting("PeriodDay"), c.WrittenBack) << c.Stored;
+    }
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include "history/forecast.h"
 #include "history/history_text.h"
 #include "history/periods.h"
+#include "history/statistics_text.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@ std::string Iso(int32_t day) {
 struct Parsed {
     std::vector<DayTraffic> Days;
     int32_t Skipped;
+    std::vector<std::string> Kept; // the days as "date in out"
 };
 
 // The text fed in pieces of `piece` bytes, as a file is read.
@@ -34,9 +36,12 @@ Parsed Parse(const std::string& text, size_t piece = 7) {
     for (size_t at = 0; at < text.size(); at += piece)
         reader.Feed(text.data() + at, std::min(piece, text.size() - at));
     reader.Finish();
-    Parsed p{{}, reader.Skipped};
-    for (int32_t i = 0; i < reader.Days.Count; ++i)
-        p.Days.push_back(reader.Days.Days[i]);
+    Parsed p{{}, reader.Skipped, {}};
+    for (int32_t i = 0; i < reader.Days.Count; ++i) {
+        const DayTraffic& d = reader.Days.Days[i];
+        p.Days.push_back(d);
+        p.Kept.push_back(Iso(d.Day) + " " + std::to_string(d.In) + " " + std::to_string(d.Out));
+    }
     return p;
 }
 
@@ -122,6 +127,10 @@ TEST(HistoryText, DamagedLinesAreSkippedAndTheRestKept) {
          h + "2027-01-05,1,1\r\n2027-01-02,2,2\r\n2027-01-05,10,20\r\n",
          {"2027-01-02 2 2", "2027-01-05 11 21"},
          0},
+        {"a day in dotted form, in a column of its own",
+         h + "05.01.2027,1,2\r\n2027.01.06,1,2\r\n5.1.2027,1,2\r\n",
+         {"2027-01-05 1 2"},
+         2},
         {"a NUL byte",
          h + std::string("2027-01-02,1\0,2\r\n", 17) + "2027-01-03,1,2\r\n",
          {"2027-01-03 1 2"},
@@ -130,12 +139,43 @@ TEST(HistoryText, DamagedLinesAreSkippedAndTheRestKept) {
     for (const Case& c : cases) {
         for (size_t piece : {size_t{1}, size_t{7}, size_t{4096}}) {
             const Parsed p = Parse(c.Text, piece);
-            std::vector<std::string> kept;
-            for (const DayTraffic& d : p.Days)
-                kept.push_back(Iso(d.Day) + " " + std::to_string(d.In) + " " +
-                               std::to_string(d.Out));
-            EXPECT_EQ(kept, c.Days) << c.Name << ", pieces of " << piece;
+            EXPECT_EQ(p.Kept, c.Days) << c.Name << ", pieces of " << piece;
             EXPECT_EQ(p.Skipped, c.Skipped) << c.Name;
+        }
+    }
+}
+
+TEST(HistoryText, WhatSpreadsheetsAndEditorsSaveIsReadAsItsDays) {
+    const std::vector<std::string> days = {"2027-01-02 1 2", "2027-01-03 30 40"};
+    struct Case {
+        const char* Name;
+        std::string Text;
+    };
+    const Case cases[] = {
+        {"CR LF", "date,in_bytes,out_bytes\r\n2027-01-02,1,2\r\n2027-01-03,30,40\r\n"},
+        {"LF", "date,in_bytes,out_bytes\n2027-01-02,1,2\n2027-01-03,30,40\n"},
+        {"CR alone", "date,in_bytes,out_bytes\r2027-01-02,1,2\r2027-01-03,30,40\r"},
+        {"\";\" between the fields",
+         "date;in_bytes;out_bytes\r\n2027-01-02;1;2\r\n2027-01-03;30;40\r\n"},
+        {"quoted fields", "\"date\",\"in_bytes\",\"out_bytes\"\r\n\"2027-01-02\",\"1\",\"2\"\r\n"
+                          "\"2027-01-03\",\"30\",\"40\"\r\n"},
+        {"spaces around the fields", "date, in_bytes, out_bytes\r\n 2027-01-02 , 1,\t2 \r\n"
+                                     "2027-01-03, 30, 40\r\n"},
+        {"a byte order mark", "\xEF\xBB\xBF"
+                              "date,in_bytes,out_bytes\r\n2027-01-02,1,2\r\n2027-01-03,30,40"},
+        {"a byte order mark, no header", "\xEF\xBB\xBF"
+                                         "2027-01-02,1,2\r\n2027-01-03,30,40\r\n"},
+        {"dates as DD.MM.YYYY",
+         "Дата;Входящий;Исходящий\r\n02.01.2027;1;2\r\n03.01.2027;30;40\r\n"},
+        {"all at once, as a Russian spreadsheet saves",
+         "\xEF\xBB\xBF\"Дата\" ; \"Вход\" ; \"Выход\"\r\"02.01.2027\" ; \"1\" ; \"2\"\r\n"
+         "03.01.2027 ;30; \"40\"\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        for (size_t piece : {size_t{1}, size_t{2}, size_t{4096}}) {
+            const Parsed p = Parse(c.Text, piece);
+            EXPECT_EQ(p.Kept, days) << c.Name << ", pieces of " << piece;
+            EXPECT_EQ(p.Skipped, 0) << c.Name << ", pieces of " << piece;
         }
     }
 }
@@ -166,16 +206,22 @@ TEST(HistoryText, AHugeTextKeepsOnlyItsDistinctDays) {
     EXPECT_EQ(in, lines);
 }
 
-TEST(DayHistory, AClockSetBackAddsToTheNewestDayAndNeverListsADayTwice) {
+TEST(DayHistory, TrafficGoesToItsOwnDayWhereverItStandsAndNoDayIsListedTwice) {
     DayHistory h;
     EXPECT_EQ(AddDayTraffic(h, D(2027, 1, 2), 10, 1), D(2027, 1, 2));
     EXPECT_EQ(AddDayTraffic(h, D(2027, 1, 5), 20, 2), D(2027, 1, 5)); // forward: a new day
-    EXPECT_EQ(AddDayTraffic(h, D(2027, 1, 2), 30, 3), D(2027, 1, 5)); // back: to the newest
-    ASSERT_EQ(h.Count, 2);
-    EXPECT_EQ(h.Days[1].In, 50);
-    EXPECT_EQ(h.Days[1].Out, 5);
+    EXPECT_EQ(AddDayTraffic(h, D(2027, 1, 2), 30, 3), D(2027, 1, 2)); // back: to its own day
+    EXPECT_EQ(AddDayTraffic(h, D(2027, 1, 3), 40, 4), D(2027, 1, 3)); // between: in its place
+    EXPECT_EQ(AddDayTraffic(h, D(2000, 1, 1), 50, 5), D(2000, 1, 1)); // years back: first
+    ASSERT_EQ(h.Count, 4);
+    const std::vector<std::string> want = {"2000-01-01 50 5", "2027-01-02 40 4", "2027-01-03 40 4",
+                                           "2027-01-05 20 2"};
+    for (int32_t i = 0; i < h.Count; ++i)
+        EXPECT_EQ(Iso(h.Days[i].Day) + " " + std::to_string(h.Days[i].In) + " " +
+                      std::to_string(h.Days[i].Out),
+                  want[static_cast<size_t>(i)]);
     AddDayTraffic(h, D(2027, 1, 5), INT64_MAX, 0); // held at the top, never negative
-    EXPECT_EQ(h.Days[1].In, INT64_MAX);
+    EXPECT_EQ(h.Days[3].In, INT64_MAX);
     ClearDayHistory(h);
 }
 
@@ -249,6 +295,28 @@ TEST(Periods, TheListHoldsThePeriodsWithDaysAndTodaysNewestFirst) {
     EXPECT_EQ(list[2].Out, 1);
     EXPECT_EQ(ListPeriods(h, D(2027, 2, 11), 0, list, 2), 2); // months, the oldest left off
     EXPECT_EQ(Iso(list[1].Start), "2026-12-01");
+    EXPECT_EQ(CurrentPeriodIndex(list, 2, D(2027, 2, 11)), 0);
+
+    // A day written on a clock set ahead, none today: today's period still
+    // listed, between, and the current one; so too with the clock years back.
+    AddDayTraffic(h, D(2027, 6, 1), 16, 0);
+    const struct {
+        int32_t Today;
+        std::vector<std::string> Starts;
+        int32_t Current;
+    } cases[] = {
+        {D(2027, 2, 11), {"2027-05-10", "2027-02-10", "2026-11-10", "2026-10-10"}, 1},
+        {D(2026, 12, 1), {"2027-05-10", "2026-11-10", "2026-10-10"}, 1},
+        {D(2000, 1, 1), {"2027-05-10", "2026-11-10", "2026-10-10", "1999-12-10"}, 3},
+    };
+    for (const auto& c : cases) {
+        const int32_t count = ListPeriods(h, c.Today, 10, list, 8);
+        std::vector<std::string> starts;
+        for (int32_t k = 0; k < count; ++k)
+            starts.push_back(Iso(list[k].Start));
+        EXPECT_EQ(starts, c.Starts) << Iso(c.Today);
+        EXPECT_EQ(CurrentPeriodIndex(list, count, c.Today), c.Current) << Iso(c.Today);
+    }
     ClearDayHistory(h);
 }
 
@@ -336,6 +404,24 @@ TEST(Chart, BarsFillTheirDaysSlotsAndTheLineEndsWithTheLastShownDay) {
     EXPECT_EQ(g.Points[14].X, 150);
     EXPECT_EQ(g.Points[14].Y, 0); // the period's 1 MB so far, on its scale of 1 MB
     ClearDayHistory(h);
+}
+
+} // namespace
+
+namespace {
+
+TEST(StatisticsText, FiguresAboveWhatAFieldShowsAreTheLargestItShows) {
+    const int64_t top = INT64_MAX;
+    Forecast f{top, top, 5, top / 25, ForecastKind::NotInPeriod, 0};
+    const SummaryText t = ForecastSummary(f);
+    EXPECT_STREQ(t.Used, "Использовано: 2147483647 Мб");
+    EXPECT_STREQ(t.Left, "Осталось: 2147483647 Мб");
+    EXPECT_STREQ(t.PerDay, "В среднем за день: 2147483647,9 Мб");
+    const PeriodColumns c = PeriodLineColumns(PeriodSummary{0, 30, top, top});
+    EXPECT_STREQ(c.In, "2147483647");
+    EXPECT_STREQ(c.Total, "2147483647");
+    Forecast small{5 * 1048576 + 524288, 0, 1, 5 * 1048576 + 524288, ForecastKind::NoLimit, 0};
+    EXPECT_STREQ(ForecastSummary(small).PerDay, "В среднем за день: 5,5 Мб");
 }
 
 } // namespace

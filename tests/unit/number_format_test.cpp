@@ -11,16 +11,17 @@ struct Case {
     const char* Expected;
 };
 
-TEST(NumberFormat, MegabytesTruncateAndKeepTheLow32Bits) {
+TEST(NumberFormat, MegabytesTruncateAndStopAtTheLargestAFieldShows) {
     const Case cases[] = {
         {0, "0"},
         {1048575, "0"},
         {1048576, "1"},
         {14 * kBytesPerMB + 1048575, "14"},
-        {-1048577, "-1"},
-        {(int64_t{1} << 31) * kBytesPerMB, "-2147483648"}, // 2^31 MB wraps to negative
-        {(int64_t{1} << 32) * kBytesPerMB + 5 * kBytesPerMB, "5"},
-        {INT64_MAX, "-1"}, // 2^43 - 1 MB: low 32 bits all ones
+        {-1048577, "0"}, // never negative
+        {((int64_t{1} << 31) - 1) * kBytesPerMB, "2147483647"},
+        {(int64_t{1} << 31) * kBytesPerMB, "2147483647"}, // once wrapped to negative
+        {(int64_t{1} << 32) * kBytesPerMB + 5 * kBytesPerMB, "2147483647"}, // once "5"
+        {INT64_MAX, "2147483647"},                                          // once "-1"
     };
     for (const Case& c : cases)
         EXPECT_STREQ(FormatMB(c.Value).Text, c.Expected) << c.Value;

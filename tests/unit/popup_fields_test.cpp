@@ -34,18 +34,20 @@ TEST(PopupFields, FirstTextsAreLabelsWholeMegabytesAndAZeroExcess) {
     AppState s{};
     s.TotalIn = MB - 1;
     s.TotalOut = MB;
-    s.TotalAll = -MB - 1; // truncated toward zero
+    s.TotalAll = -MB - 1; // never shown negative
     EXPECT_EQ(Text(42, s), "0");
     EXPECT_EQ(Text(44, s), "1");
-    EXPECT_EQ(Text(46, s), "-1");
+    EXPECT_EQ(Text(46, s), "0");
     EXPECT_EQ(Text(48, s), "0");
     EXPECT_EQ(Text(32, s), "");
     EXPECT_EQ(Text(38, s), "");
     // "Пр. лимита" in Windows-1251.
     EXPECT_EQ(Text(47, s), "\xCF\xF0. \xEB\xE8\xEC\xE8\xF2\xE0");
 
-    s.TotalIn = 5000000 * MB + 7; // a quotient beyond 32 bits shows its low 32 bits
-    EXPECT_EQ(Text(42, s), std::to_string(static_cast<int32_t>(5000000 * MB / MB)));
+    s.TotalIn = 5000000 * MB + 7;
+    EXPECT_EQ(Text(42, s), "5000000");
+    s.TotalAll = INT64_MAX; // a saturated total: the largest figure, not its low 32 bits ("-1")
+    EXPECT_EQ(Text(46, s), "2147483647");
 }
 
 TEST(PopupFields, TheCountedTotalIsOverTheLimitOnlyWhenItsMegabytesExceedIt) {

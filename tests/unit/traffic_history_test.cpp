@@ -12,6 +12,8 @@
 #include "store/registry_store.h"
 #include "ui/popup_fields.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,7 +47,7 @@ class HistoryTest : public TickTest {
         CreateDefaults();
         LoadAppState(g_AppState);
         g_AppState.LimitEnabled = 0;
-        LoadTrafficHistory();
+        FollowPeriod(LoadTrafficHistory());
         fake::g.TrayCalls.clear();
     }
     void At(uint16_t y, uint16_t m, uint16_t d, uint16_t hh, uint16_t mm, uint16_t ss) {
@@ -74,6 +76,7 @@ class HistoryTest : public TickTest {
         EXPECT_EQ(in, S().TotalIn);
         EXPECT_EQ(out, S().TotalOut);
     }
+    static void ForgetStoredPeriod() { fake::RemoveFile(kFolder + "\\period.txt"); }
     uint32_t in_ = 100000, out_ = 100000;
 };
 
@@ -104,9 +107,9 @@ TEST_F(HistoryTest, TrafficGoesToTheDayOfTheTickThatCountedIt) {
         SCOPED_TRACE(s.Name);
     }
     EXPECT_EQ(Days(), (std::vector<std::string>{
-                          "2027-01-05 1000 200",
-                          "2027-01-06 3500 900",
-                          "2027-01-09 801 101",
+                          "2027-01-05 1500 700",
+                          "2027-01-06 3101 501",
+                          "2027-01-09 700 0",
                           "2027-03-28 3000 3000",
                           "2027-10-31 12000 0",
                       }));
@@ -118,7 +121,11 @@ TEST_F(HistoryTest, EverySaveOfTheTotalsReplacesHistoryCsvWhole) {
     SaveCountsAndHistory();
     EXPECT_TRUE(fake::FindFile(kFolder)->Directory);
     EXPECT_EQ(fake::FileBytes(kPath), "date,in_bytes,out_bytes\r\n2027-01-05,4096,1024\r\n");
-    EXPECT_EQ(fake::fs.Replaces, 1u);
+    // history.csv and, beside it, the first day of the totals' period.
+    EXPECT_EQ(fake::fs.Replaces, 2u);
+    EXPECT_EQ(fake::FileBytes(kFolder + "\\period.txt"), "2027-01-01\r\n");
+    SaveCountsAndHistory();
+    EXPECT_EQ(fake::fs.Replaces, 3u); // that one again only once it changes
     EXPECT_FALSE(fake::FileExists(kPath + ".new"));
 
     // A file that cannot be replaced (held open by someone) stays as it was,
@@ -146,21 +153,21 @@ TEST_F(HistoryTest, ADamagedLockedOrMissingFileNeverTouchesTheTotals) {
 
     fake::PutFile(kPath,
                   "date,in_bytes,out_bytes\r\n2027-01-03,5,6\r\n\x01\x02garbage\r\n2027-01-04,7,8");
-    LoadTrafficHistory();
+    FollowPeriod(LoadTrafficHistory());
     EXPECT_EQ(Days(), (std::vector<std::string>{"2027-01-03 5 6", "2027-01-04 7 8"}));
 
     const platform::FileHandle holder = platform::FileOpen(
         kPath.c_str(), platform::kFileRead | platform::kFileWrite, 0, platform::kOpenExisting);
-    LoadTrafficHistory(); // locked: an empty history
+    FollowPeriod(LoadTrafficHistory()); // locked: an empty history
     EXPECT_TRUE(Days().empty());
     platform::FileClose(holder);
 
     fake::RemoveFile(kPath);
-    LoadTrafficHistory();
+    FollowPeriod(LoadTrafficHistory());
     EXPECT_TRUE(Days().empty());
 
     fake::fs.AppDataDir.clear(); // no application data folder at all
-    LoadTrafficHistory();
+    FollowPeriod(LoadTrafficHistory());
     SaveCountsAndHistory();
     EXPECT_STREQ(HistoryFilePath(), "");
     EXPECT_EQ(g_AppState.TotalAll, before.TotalAll);
@@ -173,11 +180,12 @@ TEST_F(HistoryTest, AFileHeldAtStartUpIsReadAgainBeforeItIsReplaced) {
     fake::PutFile(kPath, "date,in_bytes,out_bytes\r\n2027-01-03,5,6\r\n2027-01-05,1,1\r\n");
     const platform::FileHandle holder = platform::FileOpen(
         kPath.c_str(), platform::kFileRead | platform::kFileWrite, 0, platform::kOpenExisting);
-    LoadTrafficHistory();
+    FollowPeriod(LoadTrafficHistory());
     Start();
     Count(1000, 2000);
     SaveCountsAndHistory(); // still held: neither read nor replaced
-    EXPECT_EQ(fake::fs.Replaces, 0u);
+    EXPECT_EQ(fake::FileBytes(kPath),
+              "date,in_bytes,out_bytes\r\n2027-01-03,5,6\r\n2027-01-05,1,1\r\n");
     platform::FileClose(holder);
     Count(3000, 4000);
     SaveCountsAndHistory();
@@ -248,8 +256,7 @@ TEST_F(HistoryTest, AtStartUpAPeriodThatBeganWhileTheProgramWasOffResetsOnce) {
         g_AppState.TotalAll = c.TotalAll;
         g_AppState.TotalIn = c.TotalAll;
         fake::g.Now = c.Today;
-        if (LoadTrafficHistory())
-            StartNewPeriod();
+        FollowPeriod(LoadTrafficHistory());
         EXPECT_EQ(S().TotalAll, c.Reset ? 0 : c.TotalAll);
         EXPECT_EQ(Balloons().size(), c.Reset ? 1u : 0u);
         EXPECT_EQ(Days(), (std::vector<std::string>{"2026-11-20 5 6"}));
@@ -289,9 +296,10 @@ TEST_F(HistoryTest, AStartDayChangedMidPeriodResetsAtItsOwnNextBoundary) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         fake::g.TrayCalls.clear();
+        ForgetStoredPeriod(); // each case a machine of its own, not a clock set back
         g_AppState.PeriodDay = c.From;
         fake::g.Now = c.Change;
-        LoadTrafficHistory();
+        FollowPeriod(LoadTrafficHistory());
         Start();
         Count(MB, MB);
         ChangePeriodDay(c.To);
@@ -307,6 +315,256 @@ TEST_F(HistoryTest, AStartDayChangedMidPeriodResetsAtItsOwnNextBoundary) {
         EXPECT_EQ(Balloons().size(), 1u);
         g_Monitor = MonitorState{};
     }
+}
+
+TEST_F(HistoryTest, AResetOnAClockAheadIsTakenBackWhenTheClockIsCorrected) {
+    // Start day 26, the real date the 25th; the clock one day ahead for a
+    // while, then right again; the program restarted at one of three points.
+    enum Restart { kNone, kWhileAhead, kAfterCorrection };
+    for (Restart restart : {kNone, kWhileAhead, kAfterCorrection}) {
+        SCOPED_TRACE(restart);
+        SetUp();
+        At(2026, 12, 25, 10, 0, 0);
+        ChangePeriodDay(26);
+        auto restartNow = [&] {
+            SaveCountsAndHistory();
+            g_AppState = AppState{};
+            g_Monitor = MonitorState{};
+            CreateDefaults();
+            LoadAppState(g_AppState);
+            FollowPeriod(LoadTrafficHistory());
+            Start();
+        };
+        Start();
+        Count(105 * MB, 0);
+        At(2026, 12, 26, 10, 0, 0); // ahead: a new period, the totals to 0
+        TickOffline();
+        EXPECT_EQ(S().TotalIn, 0);
+        Start();
+        Count(MB + MB / 5, 0); // 1.2 MB "on the 26th"
+        if (restart == kWhileAhead)
+            restartNow();
+        fake::g.TrayCalls.clear();
+        At(2026, 12, 25, 10, 30, 0); // corrected
+        if (restart == kAfterCorrection)
+            restartNow();
+        else
+            TickOffline();
+        EXPECT_EQ(S().TotalIn, 106 * MB + MB / 5);
+        EXPECT_EQ(S().TotalAll, 106 * MB + MB / 5);
+        EXPECT_TRUE(Balloons().empty());
+        Start();
+        Count(2 * MB, 0); // the real 25th's traffic
+        EXPECT_EQ(Days(), (std::vector<std::string>{"2026-12-25 112197632 0", // 105 + 2 MB
+                                                    "2026-12-26 1258291 0"}));
+        At(2026, 12, 26, 0, 0, 1); // the real start: the period resets, once
+        TickOffline();
+        EXPECT_EQ(S().TotalIn, 0);
+        EXPECT_EQ(Balloons(), (std::vector<std::string>{std::string(kNewPeriodTitle) +
+                                                        " / Трафик за прошедший период: 108 Мб"}));
+        Start();
+        Count(3 * MB, 0);
+        EXPECT_EQ(S().TotalIn, 3 * MB);
+        g_Monitor = MonitorState{};
+    }
+}
+
+TEST_F(HistoryTest, ALineDatedLaterDecidesNothingAndIsKept) {
+    // The start day is today's: the program was off since the last period.
+    fake::PutFile(kPath, "date,in_bytes,out_bytes\r\n2026-12-20,5,6\r\n2027-03-01,1000,1000\r\n");
+    g_AppState.PeriodDay = 5;
+    g_AppState.TotalAll = 11;
+    g_AppState.TotalIn = 5;
+    g_AppState.TotalOut = 6;
+    ForgetStoredPeriod(); // a store from before the period was kept
+    FollowPeriod(LoadTrafficHistory());
+    EXPECT_EQ(S().TotalAll, 0);
+    EXPECT_EQ(Balloons().size(), 1u);
+    EXPECT_EQ(Iso(HistoryToday()), "2027-01-05");
+    Start();
+    Count(700, 300);
+    SaveCountsAndHistory();
+    EXPECT_EQ(fake::FileBytes(kPath), "date,in_bytes,out_bytes\r\n2026-12-20,5,6\r\n"
+                                      "2027-01-05,700,300\r\n2027-03-01,1000,1000\r\n");
+    // The period 2027-03-05 is no nearer for that line: no reset until 02-05.
+    At(2027, 2, 4, 23, 0, 0);
+    TickOffline();
+    EXPECT_EQ(S().TotalAll, 1000);
+    At(2027, 2, 5, 0, 0, 0);
+    TickOffline();
+    EXPECT_EQ(S().TotalAll, 0);
+}
+
+TEST_F(HistoryTest, AClockSetBackByYearsNeitherResetsNorReDatesALine) {
+    const std::vector<std::string> kept = {"2026-12-30 5 6", "2027-01-05 1000 1000"};
+    fake::PutFile(kPath, "date,in_bytes,out_bytes\r\n2026-12-30,5,6\r\n");
+    g_AppState.PeriodDay = 1;
+    FollowPeriod(LoadTrafficHistory());
+    Start();
+    Count(1000, 1000);
+    const struct {
+        const char* Name;
+        platform::LocalTime Now;
+        const char* Day;
+    } clocks[] = {
+        {"a dead battery's year 2000", {2000, 1, 1, 0, 5, 0}, "2000-01-01"},
+        {"before the history's first year", {1601, 1, 1, 0, 0, 0}, "1970-01-01"},
+        {"past its last", {2300, 6, 1, 0, 0, 0}, "2199-12-31"},
+    };
+    int64_t counted = 2000;
+    for (const auto& c : clocks) {
+        SCOPED_TRACE(c.Name);
+        fake::g.TrayCalls.clear();
+        fake::g.Now = c.Now;
+        Count(1000, 2000);
+        counted += 3000;
+        EXPECT_EQ(Iso(HistoryToday()), c.Day);
+        At(2027, 1, 5, 13, 0, 0); // right again
+        TickOffline();
+        EXPECT_EQ(S().TotalAll, counted);
+        std::vector<std::string> days = Days();
+        EXPECT_NE(std::find(days.begin(), days.end(), std::string(c.Day) + " 1000 2000"),
+                  days.end());
+        for (const std::string& line : kept)
+            EXPECT_NE(std::find(days.begin(), days.end(), line), days.end())
+                << line << " in " << ::testing::PrintToString(days);
+        Start();
+    }
+}
+
+TEST_F(HistoryTest, DaysThatCannotBeWrittenAreKeptUntilASaveCan) {
+    const std::string side = kFolder + "\\history.unsaved.csv";
+    fake::PutFile(kPath, "date,in_bytes,out_bytes\r\n2027-01-03,5,6\r\n");
+    FollowPeriod(LoadTrafficHistory());
+    Start();
+    struct Refusal {
+        const char* Name;
+        std::function<void()> Begin, End;
+        const char* Told;
+    };
+    platform::FileHandle holder = platform::kNoFile;
+    const Refusal refusals[] = {
+        {"held open as a spreadsheet holds it: the replace refused",
+         [&] {
+             holder = platform::FileOpen(kPath.c_str(), platform::kFileRead, platform::kShareRead,
+                                         platform::kOpenExisting);
+         },
+         [&] { platform::FileClose(holder); }, "Файл history.csv занят другой программой"},
+        {"history.csv.new a folder", [] { fake::PutDirectory(kPath + ".new"); },
+         [] { fake::RemoveFile(kPath + ".new"); }, "В папку статистики не удаётся записать"},
+        {"held without any sharing",
+         [&] {
+             holder =
+                 platform::FileOpen(kPath.c_str(), platform::kFileRead, 0, platform::kOpenExisting);
+         },
+         [&] { platform::FileClose(holder); }, "Файл history.csv занят другой программой"},
+    };
+    int64_t in = 5;
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.Name);
+        FollowPeriod(LoadTrafficHistory()); // each case a run of its own
+        fake::g.TrayCalls.clear();
+        const std::string before = fake::FileBytes(kPath);
+        r.Begin();
+        for (int save = 0; save < 3; ++save) { // refused three times
+            Count(1000, 0);
+            in += 1000;
+            SaveCountsAndHistory();
+            EXPECT_EQ(fake::FileBytes(kPath), before);
+        }
+        // The days not yet written stand beside it for the next start.
+        EXPECT_NE(fake::FileBytes(side).find("2027-01-05,3000,0\r\n"), std::string::npos)
+            << fake::FileBytes(side);
+        // Told once in all; the second and third refusals said nothing more.
+        const std::vector<std::string> told = Balloons();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find(r.Told), std::string::npos) << told[0];
+        r.End();
+        Count(1000, 0);
+        in += 1000;
+        SaveCountsAndHistory(); // allowed: every day, each byte once
+        EXPECT_EQ(fake::FileBytes(kPath),
+                  "date,in_bytes,out_bytes\r\n2027-01-03,5,6\r\n2027-01-05," +
+                      std::to_string(in - 5) + ",0\r\n");
+        EXPECT_FALSE(fake::FileExists(side));
+    }
+}
+
+TEST_F(HistoryTest, TheSideFileOfARunThatCouldNotSaveIsTakenInAtTheNextStart) {
+    const std::string side = kFolder + "\\history.unsaved.csv";
+    fake::PutFile(kPath, "date,in_bytes,out_bytes\r\n2027-01-03,5,6\r\n2027-01-04,1,1\r\n");
+    FollowPeriod(LoadTrafficHistory());
+    Start();
+    fake::PutDirectory(kPath + ".new");
+    Count(2000, 3000);
+    SaveCountsAndHistory(); // the exit save: refused
+    EXPECT_EQ(fake::FileBytes(side), "date,in_bytes,out_bytes\r\n2027-01-05,2000,3000\r\n");
+    fake::RemoveFile(kPath + ".new");
+    // A later run that the folder allows: the side file is merged at once.
+    At(2027, 1, 6, 9, 0, 0);
+    g_Monitor = MonitorState{};
+    FollowPeriod(LoadTrafficHistory());
+    EXPECT_EQ(fake::FileBytes(kPath), "date,in_bytes,out_bytes\r\n2027-01-03,5,6\r\n"
+                                      "2027-01-04,1,1\r\n2027-01-05,2000,3000\r\n");
+    EXPECT_FALSE(fake::FileExists(side));
+    Start();
+    Count(7000, 0);
+    SaveCountsAndHistory();
+    SaveCountsAndHistory();
+    EXPECT_EQ(fake::FileBytes(kPath), "date,in_bytes,out_bytes\r\n2027-01-03,5,6\r\n"
+                                      "2027-01-04,1,1\r\n2027-01-05,2000,3000\r\n"
+                                      "2027-01-06,7000,0\r\n");
+}
+
+TEST_F(HistoryTest, AFileWithLinesThatAreNoDaysIsKeptBesideBeforeItIsReplaced) {
+    const std::string copy = kFolder + "\\history.unreadable-20270105.csv";
+    struct Case {
+        const char* Name;
+        std::string Text;
+        const char* Kept; // the days of the new file, after today's
+        bool Copied;
+    };
+    const Case cases[] = {
+        {"no readable line", "date|in|out\r\n2027/01/03|5|6\r\n2027/01/04|7|8\r\n", "", true},
+        {"one damaged line", "date,in_bytes,out_bytes\r\n2027-01-03,5,6\r\n2027-01-04,x,8\r\n",
+         "2027-01-03,5,6\r\n", true},
+        {"read whole (\";\", quotes, CR)", "\"date\";\"in\";\"out\"\r\"03.01.2027\";\"5\";\"6\"\r",
+         "2027-01-03,5,6\r\n", false},
+        {"a header alone", "date,in_bytes,out_bytes\r\n", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fake::Reset();
+        g_Monitor = MonitorState{};
+        fake::g.IconPresent = true;
+        At(2027, 1, 5, 12, 0, 0);
+        fake::PutFile(kPath, c.Text);
+        FollowPeriod(LoadTrafficHistory());
+        Start();
+        Count(1000, 1000);
+        SaveCountsAndHistory();
+        SaveCountsAndHistory();
+        EXPECT_EQ(fake::FileBytes(kPath),
+                  "date,in_bytes,out_bytes\r\n" + std::string(c.Kept) + "2027-01-05,1000,1000\r\n");
+        EXPECT_EQ(fake::FileExists(copy), c.Copied);
+        TickOffline(); // the tick says what the history has to tell
+        const std::vector<std::string> told = Balloons();
+        ASSERT_EQ(told.size(), c.Copied ? 1u : 0u);
+        if (c.Copied) {
+            EXPECT_EQ(fake::FileBytes(copy), c.Text);
+            EXPECT_NE(told[0].find("history.unreadable-20270105.csv"), std::string::npos);
+        }
+    }
+    // A second unreadable file the same day does not take the first one's place.
+    fake::PutFile(kPath, cases[1].Text);
+    FollowPeriod(LoadTrafficHistory());
+    SaveCountsAndHistory();
+    fake::PutFile(kPath, "05/01/2027 1 2\r\n");
+    FollowPeriod(LoadTrafficHistory());
+    SaveCountsAndHistory();
+    EXPECT_EQ(fake::FileBytes(copy), cases[1].Text);
+    EXPECT_EQ(fake::FileBytes(kFolder + "\\history.unreadable-20270105-2.csv"),
+              "05/01/2027 1 2\r\n");
 }
 
 } // namespace

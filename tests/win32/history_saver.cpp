@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
         ClearDayHistory(days);
         for (int32_t d = 0; d < n % 4000 + 1; ++d)
             AddDayTraffic(days, 20000 + d, n, n);
-        if (!WriteHistoryFile(argv[1], days))
+        if (WriteHistoryFile(argv[1], days) != HistoryWrite::Written)
             std::fprintf(stderr, "save %lld failed\n", static_cast<long long>(n));
         else if (started) {
             SetEvent(started);

@@ -106,7 +106,7 @@ TEST(HistoryFile, AReplaceRefusedLeavesTheOldFile) {
     const std::string path = TempPath("pelmora-refused.csv");
     DayHistory days;
     AddDayTraffic(days, D(2027, 1, 1), 1, 2);
-    ASSERT_TRUE(WriteHistoryFile(path.c_str(), days));
+    ASSERT_EQ(WriteHistoryFile(path.c_str(), days), HistoryWrite::Written);
     const std::string old = ReadAll(path);
     EXPECT_EQ(old, "date,in_bytes,out_bytes\r\n2027-01-01,1,2\r\n");
     // Held open without delete sharing, as an editor holds it.
@@ -114,7 +114,7 @@ TEST(HistoryFile, AReplaceRefusedLeavesTheOldFile) {
                                 0, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
     AddDayTraffic(days, D(2027, 1, 2), 3, 4);
-    EXPECT_FALSE(WriteHistoryFile(path.c_str(), days));
+    EXPECT_EQ(WriteHistoryFile(path.c_str(), days), HistoryWrite::NotReplaced);
     CloseHandle(holder);
     EXPECT_EQ(ReadAll(path), old);
     EXPECT_EQ(GetFileAttributesA((path + ".new").c_str()), INVALID_FILE_ATTRIBUTES);

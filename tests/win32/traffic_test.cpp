@@ -32,7 +32,7 @@ TEST(Win32Traffic, FiguresAreTheSameBytesAsOnTheHost) {
     EXPECT_STREQ(FormatSpeed(512).Text, "0.500");
     EXPECT_STREQ(FormatSpeed(320).Text, "0.313");
     EXPECT_STREQ(FormatKB(2560).Text, "2");
-    EXPECT_STREQ(FormatMB(-1048577).Text, "-1");
+    EXPECT_STREQ(FormatMB(INT64_MAX).Text, "2147483647");
     char tip[kTooltipCapacity];
     BuildTooltip(tip, 12 * 1048576, 3 * 1048576, 14 * 1048576, nullptr);
     // Windows-1251 bytes of the tooltip's Russian words.

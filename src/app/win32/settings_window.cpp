@@ -281,8 +281,10 @@ void ResetHistory() {
     // The tick goes on counting while the question is open; what it counted
     // is zeroed with the rest.
     if (platform::ShowMessage("", kResetQuestion, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) ==
-        IDYES)
+        IDYES) {
         ClearTrafficHistory(g_AppState);
+        ForgetNewPeriod();
+    }
 }
 
 void ToggleLimitControls() {

@@ -85,8 +85,7 @@ void StartUp() {
     AddTrayIcon(platform::kImageDisconnected);
     // After the icon: a period that began while the program was off says so
     // in a balloon.
-    if (LoadTrafficHistory())
-        StartNewPeriod();
+    FollowPeriod(LoadTrafficHistory());
     if (SetTimer(win32::WindowHandle(platform::kTrayHostWindow), kTickTimer, kTickPeriodMs,
                  TickTimerProc) == 0)
         EndForWantOf(kNoTimerText);

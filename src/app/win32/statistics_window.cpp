@@ -91,7 +91,7 @@ void SetText(int32_t id, const char* text) {
 } // namespace
 
 bool ExportHistoryTo(const char* path) {
-    return WriteHistoryFile(path, g_History);
+    return WriteHistoryFile(path, g_History) == HistoryWrite::Written;
 }
 
 namespace {
@@ -191,7 +191,8 @@ void FillPeriodList() {
 void FillSummary(int32_t today) {
     if (g_Stats.PeriodCount == 0)
         return;
-    const PeriodSummary& current = g_Stats.Periods[0];
+    const PeriodSummary& current =
+        g_Stats.Periods[CurrentPeriodIndex(g_Stats.Periods, g_Stats.PeriodCount, today)];
     const AppState& s = g_AppState;
     const Forecast f = ForecastPeriod(g_History, current.Start, current.End, today,
                                       s.LimitTrafficType, s.LimitEnabled, s.LimitMB);
@@ -303,7 +304,7 @@ void RefreshStatistics() {
     g_Stats.PeriodCount =
         ListPeriods(g_History, today, g_AppState.PeriodDay, g_Stats.Periods, kMaxListedPeriods);
     // The chosen period by its first day; the current one when it is gone.
-    g_Stats.Shown = 0;
+    g_Stats.Shown = CurrentPeriodIndex(g_Stats.Periods, g_Stats.PeriodCount, today);
     for (int32_t i = 0; i < g_Stats.PeriodCount; ++i)
         if (g_Stats.Periods[i].Start == g_Stats.ShownStart)
             g_Stats.Shown = i;
