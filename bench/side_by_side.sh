@@ -27,10 +27,10 @@
 #            BENCH_ROW_SECONDS (default 20) with both programs running;
 #   history  bench/history_bench.exe in pelmora's prefix with 0 days, 10 and
 #            30 years of history: the time of a whole save (SaveAppState)
-#            and the bytes the process wrote per save (/proc/PID/io: wchar,
-#            every byte handed to a write call, the wineserver's requests
-#            included; write_bytes, what went to the disk's cache), over
-#            BENCH_SAVES (default 31) saves.
+#            and of its history.csv alone, and the bytes the process wrote
+#            per save (/proc/PID/io: wchar, every byte handed to a write
+#            call, the wineserver's requests included; write_bytes, what went
+#            to the disk's cache), over BENCH_SAVES (default 31) saves.
 set -u
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=${PELMORA_BUILD:-$repo/build/win32}
@@ -232,7 +232,8 @@ case $cases in *" history "*)
     [ -f "$history_exe" ] || e2e_fatal "$history_exe is missing (cmake --build --preset win32)"
     echo
     echo "a save with more history, in pelmora's prefix ($saves saves; bytes per save):"
-    printf '  %-9s %12s %12s %12s %12s\n' history "history.csv" "save (us)" wchar write_bytes
+    printf '  %-9s %12s %12s %12s %12s %12s\n' history "history.csv" "save (us)" "its csv (us)" \
+        wchar write_bytes
     io() { awk '$1 == "wchar:" { w = $2 } $1 == "write_bytes:" { d = $2 } END { print w, d }' "/proc/$1/io"; }
     for days in 0 3653 10958; do
         coproc BENCH { exec wine "$history_exe" "$saves" "$days" pause 2>>"$E2E_WORK/wine.err"; }
@@ -243,7 +244,8 @@ case $cases in *" history "*)
         wait "$pid"
         bytes=$(printf '%s\n' "$out" | sed -n 's/.*days, \([0-9]*\) bytes.*/\1/p')
         us=$(printf '%s\n' "$out" | sed -n 's/.*SaveAppState.*) \([0-9]*\) us.*/\1/p')
-        printf '  %-9s %12s %12s %12d %12d\n' "$((days / 365)) years" "$bytes" "$us" \
+        csv=$(printf '%s\n' "$out" | sed -n 's/.*written in \([0-9]*\) us.*/\1/p')
+        printf '  %-9s %12s %12s %12s %12d %12d\n' "$((days / 365)) years" "$bytes" "$us" "$csv" \
             $(((w1 - w0) / saves)) $(((d1 - d0) / saves))
     done
     ;;
