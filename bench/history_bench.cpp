@@ -1,7 +1,9 @@
-// The daily history's cost: loading and saving a history of the given number
-// of days (default ten years, 3,653 lines), and the whole save a saving tick
-// makes (SaveCountsAndHistory: both data files, the registry, history.csv)
-// beside SaveAppState alone; the bytes it writes are read from outside.
+// The daily history's cost: loading and writing history.csv whole with the
+// given number of days (default ten years, 3,653 lines), and the whole save
+// a saving tick makes (SaveCountsAndHistory: both data files, the registry,
+// the day's line beside history.csv) beside SaveAppState alone, each save
+// after a tick's traffic; the day's first save, which writes history.csv
+// whole, is made before them. The bytes it writes are read from outside.
 // Built natively on the fakes and for Windows on the real files:
 //   build/native/bench/history_bench [runs] [days]
 //   wine build/win32/bench/history_bench.exe [runs] [days]   (medians of the runs)
@@ -82,17 +84,23 @@ int main(int argc, char** argv) {
     const double load = MedianMicroseconds(runs, [&] { ReadHistoryFile(path.c_str(), loaded); });
 
     const bool pause = argc > 3 && std::strcmp(argv[3], "pause") == 0;
+    RecordTickTraffic(150000, 20000);
+    SaveCountsAndHistory(); // the day's first
     Pause(pause, "saves");
-    const double save = MedianMicroseconds(runs, [] { SaveCountsAndHistory(); });
+    const double save = MedianMicroseconds(runs, [] {
+        RecordTickTraffic(150000, 20000);
+        SaveCountsAndHistory();
+    });
     Pause(pause, "saved");
 
     std::printf("history of %d days, %llu bytes of history.csv, %d runs (medians):\n", days,
                 static_cast<unsigned long long>(bytes), runs);
     std::printf("  load %.0f us (%d days read back), history.csv alone written in %.0f us\n", load,
                 loaded.Count, write);
-    std::printf("  SaveAppState %.0f us, SaveCountsAndHistory (data files, registry, history.csv) "
-                "%.0f us: the history's share of a saving tick %.0f%%\n",
-                saveWithout, save, save > 0 ? 100.0 * (save - saveWithout) / save : 0.0);
+    std::printf(
+        "  SaveAppState %.0f us, SaveCountsAndHistory (data files, registry, the day's line) "
+        "%.0f us: the history's share of a saving tick %.0f%%\n",
+        saveWithout, save, save > 0 ? 100.0 * (save - saveWithout) / save : 0.0);
     ClearDayHistory(loaded);
     return 0;
 }

@@ -46,21 +46,44 @@ void MoveDayHistory(DayHistory& from, DayHistory& to) {
     from = DayHistory{};
 }
 
-int32_t AddDayTraffic(DayHistory& h, int32_t day, int64_t in, int64_t out) {
+namespace {
+
+// The entry of `day`, made in its place (with no bytes) when there is none;
+// nullptr when there was no room.
+DayTraffic* EntryOf(DayHistory& h, int32_t day) {
     const int32_t at = LowerBoundDay(h, day);
-    if (at < h.Count && h.Days[at].Day == day) {
-        DayTraffic& d = h.Days[at];
-        d.In = AddSaturated(d.In, in);
-        d.Out = AddSaturated(d.Out, out);
-        return day;
-    }
+    if (at < h.Count && h.Days[at].Day == day)
+        return &h.Days[at];
     if (!Reserve(h, h.Count + 1))
-        return -1;
+        return nullptr;
     std::memmove(h.Days + at + 1, h.Days + at,
                  static_cast<size_t>(h.Count - at) * sizeof(DayTraffic));
-    h.Days[at] = DayTraffic{day, in, out};
+    h.Days[at] = DayTraffic{day, 0, 0};
     ++h.Count;
+    return &h.Days[at];
+}
+
+} // namespace
+
+int32_t AddDayTraffic(DayHistory& h, int32_t day, int64_t in, int64_t out) {
+    DayTraffic* d = EntryOf(h, day);
+    if (d == nullptr)
+        return -1;
+    d->In = AddSaturated(d->In, in);
+    d->Out = AddSaturated(d->Out, out);
     return day;
+}
+
+bool PutDayTraffic(DayHistory& h, const DayTraffic& day) {
+    DayTraffic* d = EntryOf(h, day.Day);
+    if (d != nullptr)
+        *d = day;
+    return d != nullptr;
+}
+
+const DayTraffic* FindDay(const DayHistory& h, int32_t day) {
+    const int32_t at = LowerBoundDay(h, day);
+    return at < h.Count && h.Days[at].Day == day ? &h.Days[at] : nullptr;
 }
 
 bool AppendDay(DayHistory& h, const DayTraffic& day) {

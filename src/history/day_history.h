@@ -26,6 +26,12 @@ void MoveDayHistory(DayHistory& from, DayHistory& to);
 // keep the bytes.
 int32_t AddDayTraffic(DayHistory& history, int32_t day, int64_t in, int64_t out);
 
+// Sets `day`'s entry to the given bytes (one is made in its place when
+// there is none). False when there was no room.
+bool PutDayTraffic(DayHistory& history, const DayTraffic& day);
+// The entry of `day`, or nullptr when the history has none.
+const DayTraffic* FindDay(const DayHistory& history, int32_t day);
+
 // Appends a day in any order; SortDayHistory then puts the days in order and
 // merges those listed more than once. For readers of stored days.
 bool AppendDay(DayHistory& history, const DayTraffic& day);

@@ -36,13 +36,15 @@ LineWriter g_Writer;
 
 } // namespace
 
-bool ReadHistoryFile(const char* path, DayHistory& days, int32_t* skipped) {
+bool ReadHistoryFile(const char* path, DayHistory& days, int32_t* skipped, DayHistory* added) {
     const platform::FileHandle file =
         platform::FileOpen(path, platform::kFileRead, platform::kShareRead | platform::kShareWrite,
                            platform::kOpenExisting);
     if (file == platform::kNoFile)
         return false;
     HistoryReader reader;
+    DayHistory marked;
+    reader.Added = added != nullptr ? &marked : nullptr;
     char chunk[kChunk];
     bool ok = true;
     for (;;) {
@@ -56,10 +58,14 @@ bool ReadHistoryFile(const char* path, DayHistory& days, int32_t* skipped) {
         reader.Feed(chunk, got);
     }
     platform::FileClose(file);
-    if (!ok)
+    if (!ok) {
+        ClearDayHistory(marked);
         return false;
+    }
     reader.Finish();
     MoveDayHistory(reader.Days, days);
+    if (added != nullptr)
+        MoveDayHistory(marked, *added);
     if (skipped != nullptr)
         *skipped = reader.Skipped;
     return true;
@@ -106,16 +112,19 @@ HistoryWrite FinishFreshFile(const char* fresh, const char* path) {
 
 } // namespace
 
-HistoryWrite WriteHistoryFile(const char* path, const DayHistory& days) {
+HistoryWrite WriteHistoryFile(const char* path, const DayHistory& days, const DayHistory* added) {
     char fresh[kMaxPath];
     if (!StartFreshFile(path, fresh))
         return HistoryWrite::NotMade;
     LineWriter& writer = g_Writer;
     writer.Put(kHistoryHeader, sizeof kHistoryHeader - 1);
     writer.Put("\r\n", 2);
-    char line[kMaxHistoryLineLength];
+    char line[kMaxHistoryLineLength + 1];
     for (int32_t i = 0; i < days.Count; ++i)
         writer.Put(line, FormatHistoryLine(days.Days[i], line));
+    line[0] = '+';
+    for (int32_t i = 0; added != nullptr && i < added->Count; ++i)
+        writer.Put(line, 1 + FormatHistoryLine(added->Days[i], line + 1));
     return FinishFreshFile(fresh, path);
 }
 

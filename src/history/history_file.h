@@ -7,7 +7,9 @@
 // Reads the days of the file at `path` into `days` (replacing what it held).
 // False, with `days` untouched, when the file cannot be read; a damaged line
 // is skipped and the rest kept, and counted in `*skipped` when it is given.
-bool ReadHistoryFile(const char* path, DayHistory& days, int32_t* skipped = nullptr);
+// With `added`, the lines marked "+" go there (replacing what it held).
+bool ReadHistoryFile(const char* path, DayHistory& days, int32_t* skipped = nullptr,
+                     DayHistory* added = nullptr);
 
 enum class HistoryWrite {
     Written,
@@ -17,8 +19,10 @@ enum class HistoryWrite {
 
 // Writes the history beside `path` (its name with ".new" added), flushes it
 // to the disk and then puts it in the place of `path` in one step. When any
-// step fails `path` is as it was.
-HistoryWrite WriteHistoryFile(const char* path, const DayHistory& days);
+// step fails `path` is as it was. The days of `added`, when given, follow
+// as lines marked "+".
+HistoryWrite WriteHistoryFile(const char* path, const DayHistory& days,
+                              const DayHistory* added = nullptr);
 
 // A short text (less than 16 KB) written at `path` the same way.
 bool WriteSmallFile(const char* path, const char* text);

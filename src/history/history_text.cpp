@@ -152,11 +152,17 @@ void HistoryReader::TakeLine() {
     if (blank == length)
         return; // a blank line, as a spreadsheet may leave at the end
     DayTraffic day{};
+    DayHistory* into = &Days;
+    if (Added != nullptr && line[blank] == '+') {
+        into = Added;
+        line += blank + 1;
+        length -= blank + 1;
+    }
     if (ParseHistoryLine(line, length, &day)) {
-        if (!AppendDay(Days, day))
+        if (!AppendDay(*into, day))
             ++Skipped;
-        else if (Days.Count >= kMaxUnmergedDays)
-            SortDayHistory(Days);
+        else if (into->Count >= kMaxUnmergedDays)
+            SortDayHistory(*into);
         return;
     }
     // A first line without a digit is the header, whatever its words and
@@ -199,4 +205,6 @@ void HistoryReader::Finish() {
     Overlong = false;
     AfterCr = false;
     SortDayHistory(Days);
+    if (Added != nullptr)
+        SortDayHistory(*Added);
 }

@@ -21,6 +21,9 @@ struct HistoryReader {
     DayHistory Days;
     int32_t Skipped =
         0; // lines that were not days (a first line without digits, the header, not counted)
+    // Where lines of days marked "+" in front go (bytes to be added to that
+    // day rather than the day's own); without it such a line is no day.
+    DayHistory* Added = nullptr;
 
     void Feed(const char* text, size_t length);
     // Takes the last line, which may lack its line end, and orders the days.

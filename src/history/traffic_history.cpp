@@ -214,17 +214,26 @@ PeriodChange FollowClock(int32_t today) {
 HistoryNotice g_Notices[4];
 int32_t g_NoticeCount = 0;
 
-// The days counted since history.csv was last replaced, and those of an
-// earlier run that could not be written: what a save that cannot replace
-// history.csv keeps beside it, in history.unsaved.csv, for the next start.
-DayHistory g_Unsaved;
-bool g_SideFileThere = false;
+// history.csv is written whole only now and then (the first save of each
+// day, the exit, the statistics window); every other save replaces only
+// history.unsaved.csv beside it, which holds each day that changed since
+// history.csv was last written, with the day's bytes as they stand, so that
+// taking it in again after a kill changes nothing. Days counted while
+// history.csv could not be read (held by another program since the start)
+// have no known bytes to stand on: they are kept as additions, marked "+",
+// until it can be read.
+DayHistory g_Journal;        // days since history.csv was written, as they stand
+DayHistory g_Added;          // bytes counted on days history.csv may hold, unread
+bool g_JournalThere = false; // history.unsaved.csv is there
+bool g_JournalAdds = false;  // ... and holds lines marked "+"
+bool g_JournalDue = false;   // g_Journal changed since it was last written
+int32_t g_WholeDay = -1;     // the day history.csv was last written whole
 // history.csv held lines that are not days: a copy is kept beside before
 // it is first replaced.
 bool g_KeepCopy = false;
 bool g_ToldUnsaved = false;
 
-constexpr char kSideFileName[] = "history.unsaved.csv";
+constexpr char kJournalName[] = "history.unsaved.csv";
 
 // Cut to the notice's room; one beyond the room waiting is left off.
 void TellHistory(const char* title, const char* text) {
@@ -235,21 +244,31 @@ void TellHistory(const char* title, const char* text) {
     JoinText(n.Text, text, "", "");
 }
 
-void MergeDays(DayHistory& into, const DayHistory& days) {
-    for (int32_t i = 0; i < days.Count; ++i)
-        AppendDay(into, days.Days[i]);
-    SortDayHistory(into);
+// A day's bytes as they now stand go into the journal.
+void JournalDay(int32_t day) {
+    const DayTraffic* d = FindDay(g_History, day);
+    if (d != nullptr && PutDayTraffic(g_Journal, *d))
+        g_JournalDue = true;
 }
 
-// Reads history.csv, keeping the days counted since start-up on top of it.
+// Reads history.csv under the days known since start-up: the journal's days
+// take the place of its own, the additions go on top of them.
 void TakeHistoryFile() {
     if (g_HistoryPath[0] == '\0')
         return;
     DayHistory stored;
     int32_t skipped = 0;
     if (ReadHistoryFile(g_HistoryPath, stored, &skipped)) {
-        MergeDays(stored, g_History);
+        for (int32_t i = 0; i < g_Journal.Count; ++i)
+            PutDayTraffic(stored, g_Journal.Days[i]);
+        for (int32_t i = 0; i < g_Added.Count; ++i) {
+            const DayTraffic& d = g_Added.Days[i];
+            AddDayTraffic(stored, d.Day, d.In, d.Out);
+        }
         MoveDayHistory(stored, g_History);
+        for (int32_t i = 0; i < g_Added.Count; ++i)
+            JournalDay(g_Added.Days[i].Day);
+        ClearDayHistory(g_Added);
         g_FileRead = true;
         g_KeepCopy = skipped > 0;
         return;
@@ -258,17 +277,30 @@ void TakeHistoryFile() {
     g_FileRead = platform::QueryPath(g_HistoryPath, &size) == platform::PathKind::Missing;
 }
 
-// The days an earlier run could not write, taken into the history.
-void TakeSideFile() {
-    BesidePath side;
-    const bool sideOk = BesideHistory(kSideFileName, side);
-    DayHistory days;
-    if (!sideOk || !ReadHistoryFile(side, days))
+// The journal of an earlier run taken in: its days as they stood, its
+// additions on top of what is known.
+void TakeJournal() {
+    BesidePath path;
+    DayHistory days, added;
+    if (!BesideHistory(kJournalName, path) || !ReadHistoryFile(path, days, nullptr, &added))
         return;
-    g_SideFileThere = true;
-    MergeDays(g_History, days);
-    MergeDays(g_Unsaved, days);
+    g_JournalThere = true;
+    g_JournalAdds = added.Count > 0;
+    for (int32_t i = 0; i < days.Count; ++i) {
+        PutDayTraffic(g_History, days.Days[i]);
+        PutDayTraffic(g_Journal, days.Days[i]);
+    }
+    for (int32_t i = 0; i < added.Count; ++i) {
+        const DayTraffic& d = added.Days[i];
+        AddDayTraffic(g_History, d.Day, d.In, d.Out);
+        if (g_FileRead || FindDay(g_Journal, d.Day) != nullptr)
+            JournalDay(d.Day);
+        else
+            AddDayTraffic(g_Added, d.Day, d.In, d.Out);
+    }
+    g_JournalDue = g_JournalAdds && g_FileRead;
     ClearDayHistory(days);
+    ClearDayHistory(added);
 }
 
 // Before history.csv with lines that are not days is replaced, it is kept
@@ -299,15 +331,30 @@ bool KeepCopyOfFile() {
     return false;
 }
 
-// A save that could not replace history.csv: the days it could not write
-// go beside it, and the user is told once.
-void KeepUnsavedDays(bool held) {
-    if (g_Unsaved.Count == 0)
-        return;
-    BesidePath side;
-    const bool sideOk = BesideHistory(kSideFileName, side);
-    if (sideOk && WriteHistoryFile(side, g_Unsaved) == HistoryWrite::Written)
-        g_SideFileThere = true;
+// The journal replaced with the days not yet in history.csv (removed when
+// there are none); false when it could not be.
+bool WriteJournal() {
+    BesidePath path;
+    if (!BesideHistory(kJournalName, path))
+        return false;
+    if (g_Journal.Count == 0 && g_Added.Count == 0) {
+        uint64_t size = 0;
+        if (g_JournalThere && !platform::DeleteFileAt(path) &&
+            platform::QueryPath(path, &size) != platform::PathKind::Missing)
+            return false;
+        g_JournalThere = g_JournalAdds = g_JournalDue = false;
+        return true;
+    }
+    if (WriteHistoryFile(path, g_Journal, &g_Added) != HistoryWrite::Written)
+        return false;
+    g_JournalThere = true;
+    g_JournalAdds = g_Added.Count > 0;
+    g_JournalDue = false;
+    return true;
+}
+
+// history.csv could not be written whole: the user is told once why.
+void TellUnsaved(bool held) {
     if (g_ToldUnsaved)
         return;
     g_ToldUnsaved = true;
@@ -318,32 +365,41 @@ void KeepUnsavedDays(bool held) {
                        "когда запись станет возможна.");
 }
 
-void WriteHistory() {
-    if (g_HistoryPath[0] == '\0')
-        return;
+// history.csv written whole with every day, then the journal removed. The
+// journal is first made to hold what history.csv is about to hold for its
+// days (the bytes as they now stand, no additions), so that a kill between
+// the two steps leaves nothing older to take in, nor anything to add twice.
+// When history.csv cannot be written the journal keeps the days.
+void WriteWholeHistory() {
     if (!g_FileRead)
         TakeHistoryFile();
-    if (!g_FileRead) {
-        KeepUnsavedDays(true);
+    HistoryWrite result = HistoryWrite::NotReplaced; // held: it could not even be read
+    if (g_FileRead) {
+        if (g_KeepCopy && KeepCopyOfFile())
+            g_KeepCopy = false;
+        const bool journalAsItWillBe =
+            !g_JournalThere || !(g_JournalDue || g_JournalAdds) || WriteJournal();
+        result = !g_KeepCopy && journalAsItWillBe ? WriteHistoryFile(g_HistoryPath, g_History)
+                                                  : HistoryWrite::NotMade;
+    }
+    if (result == HistoryWrite::Written) {
+        ClearDayHistory(g_Journal);
+        g_WholeDay = g_TickDay;
+        WriteJournal(); // removed
         return;
     }
-    if (g_KeepCopy && !KeepCopyOfFile()) {
-        KeepUnsavedDays(false);
+    WriteJournal();
+    TellUnsaved(result == HistoryWrite::NotReplaced);
+}
+
+void WriteHistory(HistoryFold fold) {
+    if (g_HistoryPath[0] == '\0')
         return;
-    }
-    g_KeepCopy = false;
-    const HistoryWrite result = WriteHistoryFile(g_HistoryPath, g_History);
-    if (result != HistoryWrite::Written) {
-        KeepUnsavedDays(result == HistoryWrite::NotReplaced);
-        return;
-    }
-    ClearDayHistory(g_Unsaved);
-    if (g_SideFileThere) {
-        BesidePath side;
-        if (BesideHistory(kSideFileName, side))
-            platform::DeleteFileAt(side);
-        g_SideFileThere = false;
-    }
+    const bool unsaved = g_Journal.Count > 0 || g_Added.Count > 0;
+    if (unsaved && (fold == HistoryFold::Now || g_WholeDay != g_TickDay || !g_FileRead))
+        WriteWholeHistory();
+    else if (g_JournalDue)
+        WriteJournal();
 }
 
 } // namespace
@@ -356,17 +412,21 @@ PeriodChange LoadTrafficHistory() {
     FindHistoryPath();
     g_NoticeCount = 0;
     ClearDayHistory(g_History);
-    ClearDayHistory(g_Unsaved);
+    ClearDayHistory(g_Journal);
+    ClearDayHistory(g_Added);
     g_FileRead = false;
     g_KeepCopy = false;
-    g_SideFileThere = false;
+    g_JournalThere = g_JournalAdds = g_JournalDue = false;
     g_ToldUnsaved = false;
+    g_WholeDay = -1;
     g_TickDay = -1;
-    TakeHistoryFile();
-    TakeSideFile();
-    if (g_SideFileThere)
-        WriteHistory(); // into history.csv at once, so the side file goes
     g_TickDay = LocalDay();
+    TakeHistoryFile();
+    TakeJournal();
+    if (g_JournalThere) // into history.csv at once, so the journal goes
+        WriteHistory(HistoryFold::Now);
+    if (g_JournalThere && g_Journal.Count == 0 && g_Added.Count == 0)
+        WriteJournal(); // one with no days
     ReadPeriodState();
     const AppState& s = g_AppState;
     if (g_SeenStart < 0) {
@@ -383,17 +443,17 @@ PeriodChange LoadTrafficHistory() {
     return FollowClock(g_TickDay);
 }
 
-void SaveTrafficHistory() {
-    WriteHistory();
+void SaveTrafficHistory(HistoryFold fold) {
+    WriteHistory(fold);
     SavePeriodState();
 }
 
 // The history last: the three copies of the totals are written one right
 // after the other, so that a save cut short leaves as few of them behind as
 // it can.
-void SaveCountsAndHistory() {
+void SaveCountsAndHistory(HistoryFold fold) {
     SaveAppState(g_AppState);
-    SaveTrafficHistory();
+    SaveTrafficHistory(fold);
 }
 
 PeriodChange BeginHistoryTick() {
@@ -408,8 +468,12 @@ void RecordTickTraffic(int64_t in, int64_t out) {
         return;
     if (g_TickDay < 0)
         g_TickDay = LocalDay();
-    AddDayTraffic(g_History, g_TickDay, in > 0 ? in : 0, out > 0 ? out : 0);
-    AddDayTraffic(g_Unsaved, g_TickDay, in > 0 ? in : 0, out > 0 ? out : 0);
+    const int64_t countedIn = in > 0 ? in : 0, countedOut = out > 0 ? out : 0;
+    AddDayTraffic(g_History, g_TickDay, countedIn, countedOut);
+    if (g_FileRead || FindDay(g_Journal, g_TickDay) != nullptr)
+        JournalDay(g_TickDay);
+    else
+        AddDayTraffic(g_Added, g_TickDay, countedIn, countedOut);
 }
 
 int32_t HistoryToday() {

@@ -40,14 +40,20 @@ struct PeriodChange {
 // changes), then follows the clock as the tick does: what it says of the
 // period the caller applies (FollowPeriod).
 PeriodChange LoadTrafficHistory();
-// With every save of the totals: history.csv replaced in one step. When it
-// cannot be, the days not yet written are kept (in memory and beside it in
-// history.unsaved.csv, which the next start takes in), the next save tries
-// again, and the user is told once. A file with lines that are not days is
-// kept beside as history.unreadable-YYYYMMDD.csv before it is replaced.
-void SaveTrafficHistory();
-// The program's save: g_AppState to its stores, then history.csv.
-void SaveCountsAndHistory();
+// When history.csv is written whole: with the first save of each day that
+// brings days it lacks (and every save while it cannot be), or `Now` (the
+// exit, the statistics window).
+enum class HistoryFold { WhenDue, Now };
+// With every save of the totals. The days history.csv lacks stand beside it
+// in history.unsaved.csv (a few lines, replaced in one step), which the next
+// start takes in; history.csv itself is replaced in one step when it is
+// written whole. When it cannot be, the days stay in history.unsaved.csv,
+// the next save tries again, and the user is told once. A file with lines
+// that are not days is kept beside as history.unreadable-YYYYMMDD.csv
+// before it is replaced.
+void SaveTrafficHistory(HistoryFold fold = HistoryFold::WhenDue);
+// The program's save: g_AppState to its stores, then the history.
+void SaveCountsAndHistory(HistoryFold fold = HistoryFold::WhenDue);
 
 // The tick's first step: takes the local date once for the tick and follows
 // the clock: a new billing period is told once, a taken back one once.

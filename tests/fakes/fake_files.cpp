@@ -126,6 +126,7 @@ bool FileWrite(FileHandle file, const void* data, uint32_t length) {
         return false;
     fake::File& f = fake::fs.Items[open->Key];
     ++f.WriteCalls;
+    fake::fs.BytesWritten += length;
     if (f.Bytes.size() < open->Position + length)
         f.Bytes.resize(open->Position + length);
     f.Bytes.replace(open->Position, length, static_cast<const char*>(data), length);
@@ -190,8 +191,12 @@ bool ReplaceFileWith(const char* from, const char* to) {
 
 bool DeleteFileAt(const char* path) {
     const fake::File* f = fake::FindFile(path);
-    if (f == nullptr || f->Directory)
+    if (f == nullptr || f->Directory || fake::fs.RefuseDelete)
         return false;
+    // The program opens no file for deletion by others.
+    for (const auto& [handle, open] : fake::fs.Open)
+        if (open.Key == fake::KeyOf(path))
+            return false;
     fake::RemoveFile(path);
     return true;
 }

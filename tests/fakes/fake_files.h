@@ -34,7 +34,9 @@ struct Files {
     bool DiskFull = false; // WriteFile fails
     std::string AppDataDir = "C:\\Users\\User\\AppData\\Roaming\\";
     bool RefuseReplace = false; // MoveFileExA fails
+    bool RefuseDelete = false;  // DeleteFileA fails
     uint32_t Replaces = 0;      // replaces done
+    uint64_t BytesWritten = 0;  // by every WriteFile call, to any file
 };
 
 extern Files fs;

@@ -115,34 +115,123 @@ TEST_F(HistoryTest, TrafficGoesToTheDayOfTheTickThatCountedIt) {
                       }));
 }
 
-TEST_F(HistoryTest, EverySaveOfTheTotalsReplacesHistoryCsvWhole) {
+TEST_F(HistoryTest, ASaveWritesTheDaysItChangedBesideAndHistoryCsvWholeOnceADay) {
+    const std::string journal = kFolder + "\\history.unsaved.csv";
     Start();
     Count(4096, 1024);
-    SaveCountsAndHistory();
+    SaveCountsAndHistory(); // the day's first: history.csv whole
     EXPECT_TRUE(fake::FindFile(kFolder)->Directory);
     EXPECT_EQ(fake::FileBytes(kPath), "date,in_bytes,out_bytes\r\n2027-01-05,4096,1024\r\n");
     // history.csv and, beside it, the first day of the totals' period.
     EXPECT_EQ(fake::fs.Replaces, 2u);
     EXPECT_EQ(fake::FileBytes(kFolder + "\\period.txt"), "2027-01-01\r\n");
+    EXPECT_FALSE(fake::FileExists(journal));
     SaveCountsAndHistory();
-    EXPECT_EQ(fake::fs.Replaces, 3u); // that one again only once it changes
+    EXPECT_EQ(fake::fs.Replaces, 2u); // nothing changed: nothing written
     EXPECT_FALSE(fake::FileExists(kPath + ".new"));
 
-    // A file that cannot be replaced (held open by someone) stays as it was,
-    // and the data files are saved all the same.
+    // The day's later saves: the day as it stands beside history.csv.
+    Count(1000, 1000);
+    SaveCountsAndHistory();
+    EXPECT_EQ(fake::FileBytes(kPath), "date,in_bytes,out_bytes\r\n2027-01-05,4096,1024\r\n");
+    EXPECT_EQ(fake::FileBytes(journal), "date,in_bytes,out_bytes\r\n2027-01-05,5096,2024\r\n");
+    Count(1000, 1000);
+    SaveCountsAndHistory();
+    EXPECT_EQ(fake::FileBytes(journal), "date,in_bytes,out_bytes\r\n2027-01-05,6096,3024\r\n");
+
+    // The next day's first save writes history.csv whole and removes it.
     At(2027, 1, 6, 8, 0, 0);
+    Count(1000, 1000);
+    SaveCountsAndHistory();
+    EXPECT_EQ(fake::FileBytes(kPath),
+              "date,in_bytes,out_bytes\r\n2027-01-05,6096,3024\r\n2027-01-06,1000,1000\r\n");
+    EXPECT_FALSE(fake::FileExists(journal));
+
+    // A file that cannot be replaced (held open by someone) stays as it was,
+    // and the data files are saved all the same; the exit's save writes it.
     Count(1000, 1000);
     const platform::FileHandle holder =
         platform::FileOpen(kPath.c_str(), platform::kFileRead, 0, platform::kOpenExisting);
-    SaveCountsAndHistory();
-    EXPECT_EQ(fake::FileBytes(kPath), "date,in_bytes,out_bytes\r\n2027-01-05,4096,1024\r\n");
+    SaveCountsAndHistory(HistoryFold::Now);
+    EXPECT_EQ(fake::FileBytes(kPath),
+              "date,in_bytes,out_bytes\r\n2027-01-05,6096,3024\r\n2027-01-06,1000,1000\r\n");
     EXPECT_FALSE(fake::FileExists(kPath + ".new"));
-    EXPECT_NE(fake::FileBytes(g_TempDirPath + kDataFile1).find("All_InTrafic = 5096"),
+    EXPECT_NE(fake::FileBytes(g_TempDirPath + kDataFile1).find("All_InTrafic = 8096"),
               std::string::npos);
     platform::FileClose(holder);
-    SaveCountsAndHistory();
+    SaveCountsAndHistory(HistoryFold::Now);
     EXPECT_EQ(fake::FileBytes(kPath),
-              "date,in_bytes,out_bytes\r\n2027-01-05,4096,1024\r\n2027-01-06,1000,1000\r\n");
+              "date,in_bytes,out_bytes\r\n2027-01-05,6096,3024\r\n2027-01-06,2000,2000\r\n");
+    EXPECT_FALSE(fake::FileExists(journal));
+}
+
+TEST_F(HistoryTest, ASaveAtThirtyYearsWritesAsManyBytesAsOneWithNoHistory) {
+    // The bytes a day's later save writes, with `years` of days in history.csv.
+    auto savedBytes = [&](int years) {
+        std::string text = "date,in_bytes,out_bytes\r\n";
+        for (int32_t d = DayNumber({2027, 1, 4}) - years * 365; d < DayNumber({2027, 1, 4}); ++d)
+            text += Iso(d) + ",123456789,23456789\r\n";
+        fake::PutFile(kPath, text);
+        FollowPeriod(LoadTrafficHistory());
+        Start();
+        Count(5000, 5000);
+        SaveCountsAndHistory(); // the day's first
+        Count(5000, 5000);
+        const uint64_t before = fake::fs.BytesWritten;
+        SaveCountsAndHistory();
+        const uint64_t saved = fake::fs.BytesWritten - before;
+        SaveCountsAndHistory(HistoryFold::Now); // as at exit: history.csv whole
+        EXPECT_EQ(fake::FileBytes(kPath), text + "2027-01-05,10000,10000\r\n") << years;
+        g_Monitor = MonitorState{};
+        return saved;
+    };
+    const uint64_t none = savedBytes(0);
+    EXPECT_EQ(savedBytes(30), none);
+    EXPECT_LT(none, 1000u); // the data files, the registry's file, a line of history
+}
+
+TEST_F(HistoryTest, AKillBeforeTheDaysBesideAreRemovedLeavesNothingCountedTwiceOrLost) {
+    // The days beside cannot be removed: what stays is what a kill right
+    // after history.csv was replaced leaves.
+    const std::string journal = kFolder + "\\history.unsaved.csv";
+    fake::PutFile(kPath, "date,in_bytes,out_bytes\r\n2027-01-03,5,6\r\n2027-01-05,100,100\r\n");
+    struct Case {
+        const char* Name;
+        bool HeldAtStart; // history.csv unreadable at start: the day's bytes kept as additions
+    };
+    for (const Case c : {Case{"read at start", false}, Case{"held at start", true}}) {
+        SCOPED_TRACE(c.Name);
+        platform::FileHandle file = platform::kNoFile;
+        if (c.HeldAtStart)
+            file =
+                platform::FileOpen(kPath.c_str(), platform::kFileRead, 0, platform::kOpenExisting);
+        FollowPeriod(LoadTrafficHistory());
+        Start();
+        Count(1000, 0);
+        SaveCountsAndHistory();
+        Count(1000, 0);
+        SaveCountsAndHistory();
+        if (c.HeldAtStart) {
+            EXPECT_EQ(fake::FileBytes(journal),
+                      "date,in_bytes,out_bytes\r\n+2027-01-05,2000,0\r\n");
+            platform::FileClose(file);
+        }
+        Count(1000, 0);
+        fake::fs.RefuseDelete = true;
+        SaveCountsAndHistory(HistoryFold::Now);
+        fake::fs.RefuseDelete = false;
+        const std::string expected =
+            "date,in_bytes,out_bytes\r\n2027-01-03,5,6\r\n2027-01-05," +
+            std::to_string(FindDay(g_History, DayNumber({2027, 1, 5}))->In) + ",100\r\n";
+        EXPECT_EQ(fake::FileBytes(kPath), expected);
+        EXPECT_TRUE(fake::FileExists(journal));
+        // The next start takes it in again: every byte once.
+        g_Monitor = MonitorState{};
+        FollowPeriod(LoadTrafficHistory());
+        EXPECT_EQ(fake::FileBytes(kPath), expected);
+        EXPECT_FALSE(fake::FileExists(journal));
+    }
+    EXPECT_EQ(FindDay(g_History, DayNumber({2027, 1, 5}))->In, 6100);
 }
 
 TEST_F(HistoryTest, ADamagedLockedOrMissingFileNeverTouchesTheTotals) {
@@ -472,8 +561,10 @@ TEST_F(HistoryTest, DaysThatCannotBeWrittenAreKeptUntilASaveCan) {
             SaveCountsAndHistory();
             EXPECT_EQ(fake::FileBytes(kPath), before);
         }
-        // The days not yet written stand beside it for the next start.
-        EXPECT_NE(fake::FileBytes(side).find("2027-01-05,3000,0\r\n"), std::string::npos)
+        // The days not yet written stand beside it, as they stand, for the
+        // next start.
+        EXPECT_NE(fake::FileBytes(side).find("2027-01-05," + std::to_string(in - 5) + ",0\r\n"),
+                  std::string::npos)
             << fake::FileBytes(side);
         // Told once in all; the second and third refusals said nothing more.
         const std::vector<std::string> told = Balloons();
@@ -510,7 +601,7 @@ TEST_F(HistoryTest, TheSideFileOfARunThatCouldNotSaveIsTakenInAtTheNextStart) {
     Start();
     Count(7000, 0);
     SaveCountsAndHistory();
-    SaveCountsAndHistory();
+    SaveCountsAndHistory(HistoryFold::Now);
     EXPECT_EQ(fake::FileBytes(kPath), "date,in_bytes,out_bytes\r\n2027-01-03,5,6\r\n"
                                       "2027-01-04,1,1\r\n2027-01-05,2000,3000\r\n"
                                       "2027-01-06,7000,0\r\n");
@@ -558,9 +649,12 @@ TEST_F(HistoryTest, AFileWithLinesThatAreNoDaysIsKeptBesideBeforeItIsReplaced) {
     // A second unreadable file the same day does not take the first one's place.
     fake::PutFile(kPath, cases[1].Text);
     FollowPeriod(LoadTrafficHistory());
+    Start();
+    Count(1000, 1000);
     SaveCountsAndHistory();
     fake::PutFile(kPath, "05/01/2027 1 2\r\n");
     FollowPeriod(LoadTrafficHistory());
+    Count(1000, 1000);
     SaveCountsAndHistory();
     EXPECT_EQ(fake::FileBytes(copy), cases[1].Text);
     EXPECT_EQ(fake::FileBytes(kFolder + "\\history.unreadable-20270105-2.csv"),

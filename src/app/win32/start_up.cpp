@@ -92,7 +92,7 @@ void StartUp() {
 }
 
 void ShutDown() {
-    SaveCountsAndHistory();
+    SaveCountsAndHistory(HistoryFold::Now);
     KillTimer(win32::WindowHandle(platform::kTrayHostWindow), kTickTimer);
     platform::EndProgram();
 }

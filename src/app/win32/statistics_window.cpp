@@ -265,6 +265,8 @@ void ExportHistory() {
         win32::SystemFunction(&g_GetSaveFileName, "COMDLG32.DLL", "GetSaveFileNameA");
     if (getSaveFileName == nullptr || !getSaveFileName(&ofn))
         return;
+    // history.csv brought up to date as well, while the user deals in files.
+    SaveTrafficHistory(HistoryFold::Now);
     if (!ExportHistoryTo(path))
         platform::ShowMessage("Статистика", "Не удалось сохранить историю трафика в этот файл.",
                               MB_OK | MB_ICONWARNING);
