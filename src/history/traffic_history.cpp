@@ -389,14 +389,15 @@ void WriteWholeHistory() {
         return;
     }
     WriteJournal();
-    TellUnsaved(result == HistoryWrite::NotReplaced);
+    if (g_Journal.Count > 0 || g_Added.Count > 0)
+        TellUnsaved(result == HistoryWrite::NotReplaced);
 }
 
 void WriteHistory(HistoryFold fold) {
     if (g_HistoryPath[0] == '\0')
         return;
     const bool unsaved = g_Journal.Count > 0 || g_Added.Count > 0;
-    if (unsaved && (fold == HistoryFold::Now || g_WholeDay != g_TickDay || !g_FileRead))
+    if (fold == HistoryFold::Now || (unsaved && (g_WholeDay != g_TickDay || !g_FileRead)))
         WriteWholeHistory();
     else if (g_JournalDue)
         WriteJournal();
@@ -425,8 +426,6 @@ PeriodChange LoadTrafficHistory() {
     TakeJournal();
     if (g_JournalThere) // into history.csv at once, so the journal goes
         WriteHistory(HistoryFold::Now);
-    if (g_JournalThere && g_Journal.Count == 0 && g_Added.Count == 0)
-        WriteJournal(); // one with no days
     ReadPeriodState();
     const AppState& s = g_AppState;
     if (g_SeenStart < 0) {

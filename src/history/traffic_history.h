@@ -41,8 +41,8 @@ struct PeriodChange {
 // period the caller applies (FollowPeriod).
 PeriodChange LoadTrafficHistory();
 // When history.csv is written whole: with the first save of each day that
-// brings days it lacks (and every save while it cannot be), or `Now` (the
-// exit, the statistics window).
+// brings days it lacks (and every save while it cannot be), or `Now`, in
+// any case (the exit, an export).
 enum class HistoryFold { WhenDue, Now };
 // With every save of the totals. The days history.csv lacks stand beside it
 // in history.unsaved.csv (a few lines, replaced in one step), which the next

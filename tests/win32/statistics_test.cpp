@@ -259,7 +259,7 @@ class Statistics : public ::testing::Test {
 TEST_F(Statistics, TheExportHoldsTheSameBytesAsTheProgramsOwnFile) {
     AddDayTraffic(g_History, D(2026, 12, 30), 123456789, 42);
     AddDayTraffic(g_History, D(2026, 12, 31), 0, 7);
-    SaveTrafficHistory();
+    SaveTrafficHistory(HistoryFold::Now); // as an export does
     const std::string exported = TempPath("pelmora-export.csv");
     ASSERT_TRUE(ExportHistoryTo(exported.c_str()));
     const std::string own = ReadAll(HistoryFilePath());
@@ -313,6 +313,16 @@ TEST_F(Statistics, ThePeriodsNewestFirstAndTheCurrentPeriodsForecast) {
     HandleStatisticsNotification(kCtlStatPeriodDay, EN_CHANGE);
     EXPECT_EQ(g_AppState.PeriodDay, 20);
     EXPECT_EQ(Text(kCtlStatPeriodDay), "20");
+    ShowWindow(Window(), SW_HIDE);
+}
+
+TEST_F(Statistics, ItsRefreshTimerRunsOnlyWhileItIsShown) {
+    // KillTimer finds only a timer that runs (the refresh timer is number 1).
+    OpenStatistics();
+    ShowWindow(Window(), SW_HIDE);
+    EXPECT_FALSE(KillTimer(Window(), 1)); // hidden: nothing wakes the program for it
+    OpenStatistics();
+    EXPECT_TRUE(KillTimer(Window(), 1));
     ShowWindow(Window(), SW_HIDE);
 }
 

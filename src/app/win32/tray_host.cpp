@@ -33,9 +33,9 @@ LRESULT CALLBACK TrayHostWindowProc(HWND window, UINT message, WPARAM wParam, LP
         break;
     case WM_ENDSESSION:
         // The session ends and the process with it; keep what was counted
-        // since the last save.
+        // since the last save, history.csv whole as at the exit.
         if (wParam != 0)
-            SaveCountsAndHistory();
+            SaveCountsAndHistory(HistoryFold::Now);
         return 0;
     default:
         break;
