@@ -298,7 +298,6 @@ void BuildStatisticsWindow() {
                          reinterpret_cast<LPARAM>(&column));
         }
     }
-    SetTimer(window, kRefreshTimer, kRefreshPeriodMs, nullptr);
 }
 
 void RefreshStatistics() {
@@ -362,6 +361,14 @@ LRESULT CALLBACK StatisticsWindowProc(HWND window, UINT message, WPARAM wParam, 
     case WM_ERASEBKGND:
         OnEraseBackground(window, reinterpret_cast<HDC>(wParam));
         return 1;
+    case WM_SHOWWINDOW:
+        // The figures are kept fresh only while someone can see them: a
+        // hidden window wakes the program for nothing.
+        if (wParam != 0)
+            SetTimer(window, kRefreshTimer, kRefreshPeriodMs, nullptr);
+        else
+            KillTimer(window, kRefreshTimer);
+        break;
     case WM_TIMER:
         if (wParam == kRefreshTimer && IsWindowVisible(window))
             RefreshStatistics();
