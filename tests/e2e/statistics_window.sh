@@ -88,6 +88,27 @@ for ((k = 0; k < 10; k++)); do
 done
 e2e_check_eq "PeriodDay saved" 2 "$(period_day)"
 
+# "25" typed over the field's text, as a user clicks into it, selects all
+# and types: both digits stay, and the chart shows the period of the 25th
+# that holds today, by the run's own clock.
+field=$(e2e_field "$(e2e_driver control "$win" 210)" hwnd)
+e2e_driver_batch "post $field WM_LBUTTONDOWN 1 0" "post $field WM_LBUTTONUP 0 0" \
+    "post $field 0x00B1 0 -1" "post $field WM_CHAR 50 0" "post $field WM_CHAR 53 0" >/dev/null
+e2e_check "25 typed stays in the field" e2e_driver wait-text "$win" 210 25 5000
+if [ "$day_of_month" -ge 25 ]; then start=$(date +%Y-%m-25); else
+    start=$(date -d "$(date +%Y-%m-01) -1 month" +%Y-%m-25)
+fi
+title="Период $(date -d "$start" +%d.%m.%Y) – $(date -d "$start +1 month -1 day" +%d.%m.%Y)"
+e2e_check "the period of the 25th" e2e_driver wait-text "$win" 213 "$title" 5000
+# Stepped up by the arrow past two digits' worth: 31 is the last, and shown.
+for ((k = 0; k < 8; k++)); do e2e_driver post "$field" WM_KEYDOWN $VK_UP 0 >/dev/null; done
+e2e_check "stepped to 31, the field shows it" e2e_driver wait-text "$win" 210 31 5000
+for ((k = 0; k < 10; k++)); do
+    [ "$(period_day)" = 31 ] && break
+    sleep 0.5
+done
+e2e_check_eq "PeriodDay 31 saved" 31 "$(period_day)"
+
 # "Экспорт…": the save dialog, a name typed into it, OK; the file holds the
 # bytes of history.csv, which the start day's save has just written.
 e2e_driver post "$(e2e_field "$(e2e_driver control "$win" 212)" hwnd)" BM_CLICK >/dev/null

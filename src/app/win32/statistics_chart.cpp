@@ -107,11 +107,6 @@ void PaintHistoryChart(HDC dc, const RECT& area, const DayHistory& history, int3
                        int32_t periodEnd, int32_t lastShownDay, int64_t limitBytes) {
     HGDIOBJ oldFont = SelectObject(dc, ChartFont());
     FillBox(dc, area.left, area.top, area.right, area.bottom, kChartBack);
-    char title[64];
-    ChartTitle(PeriodSummary{periodStart, periodEnd, 0, 0}, title);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(0, 0, 0));
-    TextAt(dc, area.left + 8, area.top + 4, title, TA_LEFT | TA_TOP);
     PaintLegend(dc, area.right - 8, area.top + 4);
     const ChartGeometry g =
         LayOutChart(history, periodStart, periodEnd, lastShownDay, limitBytes, area.left + 60,

@@ -57,11 +57,16 @@ const ControlSpec kControls[] = {
     Plain(kCtlStatForecast, "Static", kTextLine, 0, 345, 366, 225, 32, ""),
     Plain(kCtlStatPeriodDayLabel, "Static", kTextLine, 0, 345, 403, 165, 30,
           "День начала периода (0 — периоды выключены):"),
-    Plain(kCtlStatPeriodDay, "Edit", ES_NUMBER | ES_RIGHT | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE,
-          518, 405, 36, 22, "0"),
+    // The up-down takes its width off the right of its buddy: two digits
+    // and the margins stay in the rest, and a typed digit scrolls rather
+    // than being refused.
+    Plain(kCtlStatPeriodDay, "Edit", ES_NUMBER | ES_RIGHT | ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP,
+          WS_EX_CLIENTEDGE, 514, 405, 56, 22, "0"),
     Plain(kCtlStatPeriodDaySpin, UPDOWN_CLASSA,
           UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS | UDS_ALIGNRIGHT, 0, 554, 405, 16, 22,
           ""),
+    // Over the chart's top left corner, on the chart's white.
+    Plain(kCtlStatPeriodTitle, "Static", kTextLine, 0, 18, 14, 250, 16, ""),
     Plain(kCtlStatExport, "Button", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, 450, 436, 120, 24,
           "Экспорт…"),
 };
@@ -233,6 +238,13 @@ void TakePeriodDay() {
     RefreshStatistics();
 }
 
+void ShowPeriodTitle() {
+    char title[64] = "";
+    if (g_Stats.PeriodCount > 0)
+        ChartTitle(g_Stats.Periods[g_Stats.Shown], title);
+    SetText(kCtlStatPeriodTitle, title);
+}
+
 void ChooseShownPeriod() {
     HWND list = Item(kCtlStatPeriods);
     if (list == nullptr)
@@ -243,6 +255,7 @@ void ChooseShownPeriod() {
         return;
     g_Stats.Shown = selected;
     g_Stats.ShownStart = g_Stats.Periods[selected].Start;
+    ShowPeriodTitle();
     InvalidateChart();
 }
 
@@ -277,6 +290,7 @@ void BuildStatisticsWindow() {
         return;
     for (const ControlSpec& c : kControls)
         CreatePlainControl(window, c);
+    win32::SetControlBackColor(platform::kStatisticsWindow, kCtlStatPeriodTitle, kChartBack);
     if (HWND spin = Item(kCtlStatPeriodDaySpin)) {
         SendMessageA(spin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(Item(kCtlStatPeriodDay)), 0);
         SendMessageA(spin, UDM_SETRANGE, 0, MAKELPARAM(31, 0));
@@ -313,6 +327,7 @@ void RefreshStatistics() {
     FillPeriodList();
     FillSummary(today);
     FillPeriodDay();
+    ShowPeriodTitle();
     g_Stats.Filling = false;
     InvalidateChart();
 }

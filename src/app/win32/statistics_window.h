@@ -42,6 +42,7 @@ constexpr int32_t kCtlStatPeriodDayLabel = 209;
 constexpr int32_t kCtlStatPeriodDay = 210; // edit field of the start day
 constexpr int32_t kCtlStatPeriodDaySpin = 211;
 constexpr int32_t kCtlStatExport = 212;
+constexpr int32_t kCtlStatPeriodTitle = 213; // "Период DD.MM.YYYY – DD.MM.YYYY" of the chart
 
 // Where the chart is painted, in the window's client area.
 constexpr RECT kStatisticsChartRect{10, 10, 570, 250};
