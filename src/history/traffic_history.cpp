@@ -138,3 +138,7 @@ void ChangePeriodDay(uint8_t periodDay) {
     g_SeenStart = PeriodStartOf(HistoryToday(), day);
     SaveCountsAndHistory();
 }
+
+void NoteCountersReset() {
+    g_AppState.ResetDate = YmdOfDay(HistoryToday());
+}

@@ -36,6 +36,10 @@ void RecordTickTraffic(int64_t in, int64_t out);
 // The day traffic goes to now: the local date, never before the newest day.
 int32_t HistoryToday();
 
+// The counters were reset by hand (the settings window's reset): today is
+// kept as the reset's date, saved with the settings.
+void NoteCountersReset();
+
 // A new start day from the statistics window (0 off, 1..31): kept in
 // AppState and saved. The current period goes on under the new day: no
 // reset now, the next one at the new day's next boundary.

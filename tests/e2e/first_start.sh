@@ -47,7 +47,8 @@ LimitTypeTrafic	REG_SZ	0
 VspTime1	REG_SZ	1
 VspTime2	REG_SZ	2
 LimitCountMessage	REG_SZ	0
-PeriodDay	REG_SZ	0'
+PeriodDay	REG_SZ	0
+ResetDate	REG_SZ	0'
 # check_settings_key WHAT EXPECTED
 check_settings_key() {
     local actual

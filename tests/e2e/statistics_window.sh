@@ -43,11 +43,16 @@ rec=$(e2e_driver wait-visible "$E2E_STATISTICS_CLASS" 5000 && e2e_driver window 
 win=$(e2e_field "$rec" hwnd)
 e2e_check_eq "title" "Статистика" "$(e2e_field "$rec" title)"
 e2e_check_eq "used" "Использовано: $used Мб" "$(e2e_driver text "$win" 204)"
+# What is left, with a tenth below 100 MB; past the limit, by how much.
 left=$((1000 - used))
-[ $left -lt 0 ] && left=0
-e2e_check_eq "left" "Осталось: $left Мб" "$(e2e_driver text "$win" 205)"
+if [ $used -gt 1000 ]; then left_text="Сверх лимита: $((used - 1000)) Мб"
+elif [ $left -lt 100 ]; then left_text="Осталось: $left,0 Мб"
+else left_text="Осталось: $left Мб"; fi
+e2e_check_eq "left" "$left_text" "$(e2e_driver text "$win" 205)"
+# The history holds days before the period: the average counts from its first.
 tenths=$((used * 10 / day_of_month))
-e2e_check_eq "per day" "В среднем за день: $((tenths / 10)),$((tenths % 10)) Мб" "$(e2e_driver text "$win" 207)"
+e2e_check_eq "per day" "В среднем за день ($day_of_month дн.): $((tenths / 10)),$((tenths % 10)) Мб" \
+    "$(e2e_driver text "$win" 207)"
 e2e_check_eq "period start day" 1 "$(e2e_driver text "$win" 210)"
 
 # The chart's plot lies 70 to 510 across and 40 to 230 down the client area;

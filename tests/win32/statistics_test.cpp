@@ -281,9 +281,13 @@ TEST_F(Statistics, ThePeriodsNewestFirstAndTheCurrentPeriodsForecast) {
     AddDayTraffic(g_History, older, 5 * MB, 0);
     for (int32_t d = first; d <= today; ++d)
         AddDayTraffic(g_History, d, 30 * MB, 10 * MB);
+    const int32_t days = today - first + 1;
+    // The counters counted this period's days (a new period reset them).
+    g_AppState.TotalAll = 40 * days * MB;
+    g_AppState.TotalIn = 30 * days * MB;
+    g_AppState.TotalOut = 10 * days * MB;
 
     OpenStatistics();
-    const int32_t days = today - first + 1;
     const std::vector<std::string> rows = Rows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], std::string(FormatDayDotted(first).Text) + " " + std::to_string(30 * days) +
@@ -291,13 +295,16 @@ TEST_F(Statistics, ThePeriodsNewestFirstAndTheCurrentPeriodsForecast) {
     const CivilDate o = DateOfDay(older);
     EXPECT_EQ(rows[1], std::string(FormatDayDotted(D(o.Year, o.Month, 1)).Text) + " 5 0 5");
     EXPECT_EQ(Text(kCtlStatUsed), "Использовано: " + std::to_string(40 * days) + " Мб");
-    EXPECT_EQ(Text(kCtlStatPerDay), "В среднем за день: 40,0 Мб");
+    EXPECT_EQ(Text(kCtlStatPerDay),
+              "В среднем за день (" + std::to_string(days) + " дн.): 40,0 Мб");
     // 1000 MB at 40 a day: the 25th day, if the month has it; used up once
     // the whole megabytes are above the limit, as the popup and the balloons
     // have it (on the 25th itself, exactly 1000 MB, not yet).
     const int32_t monthDays = DaysInMonth(now.wYear, now.wMonth);
     if (40 * days > 1000) {
         EXPECT_EQ(Text(kCtlStatForecast), "Лимит уже исчерпан");
+    } else if (days == 1) {
+        EXPECT_EQ(Text(kCtlStatForecast), "Прогноз будет после первого полного дня");
     } else if (monthDays >= 25) {
         EXPECT_EQ(Text(kCtlStatForecast),
                   std::string("Лимит будет исчерпан примерно ") + FormatDayDotted(first + 24).Text);

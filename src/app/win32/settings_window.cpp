@@ -2,6 +2,7 @@
 
 #include "app/settings_rules.h"
 #include "app/win32/settings_controls.h"
+#include "app/win32/statistics_window.h"
 #include "base/number_format.h"
 #include "history/traffic_history.h"
 #include "platform/platform.h"
@@ -281,8 +282,13 @@ void ResetHistory() {
     // The tick goes on counting while the question is open; what it counted
     // is zeroed with the rest.
     if (platform::ShowMessage("", kResetQuestion, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) ==
-        IDYES)
+        IDYES) {
         ClearTrafficHistory(g_AppState);
+        NoteCountersReset();
+        // The statistics window's figures are the counters': they follow at once.
+        if (IsWindowVisible(win32::WindowHandle(platform::kStatisticsWindow)))
+            RefreshStatistics();
+    }
 }
 
 void ToggleLimitControls() {

@@ -1,7 +1,9 @@
 #include "app/win32/statistics_window.h"
 
 #include "base/number_format.h"
+#include "history/calendar.h"
 #include "history/forecast.h"
+#include "history/limit_rule.h"
 #include "history/history_file.h"
 #include "history/periods.h"
 #include "history/statistics_text.h"
@@ -75,7 +77,8 @@ struct Column {
     const char* Title;
     int32_t Width;
 };
-const Column kColumns[] = {{"Начало", 80}, {"Вх., Мб", 70}, {"Исх., Мб", 70}, {"Всего, Мб", 76}};
+const Column kColumns[] = {
+    {"Начало", 72}, {"Вх., Мб", 56}, {"Исх., Мб", 56}, {"Всего, Мб", 60}, {"", 72}};
 
 HWND StatsHwnd() {
     return win32::WindowHandle(platform::kStatisticsWindow);
@@ -179,12 +182,14 @@ void FillPeriodList() {
             SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
         }
     }
+    const int32_t resetDay = DayOfYmd(g_AppState.ResetDate);
     for (int32_t i = 0; i < g_Stats.PeriodCount; ++i) {
-        PeriodColumns c = PeriodLineColumns(g_Stats.Periods[i]);
+        PeriodColumns c = PeriodLineColumns(g_Stats.Periods[i], resetDay);
         SetCell(list, i, 0, c.Start);
         SetCell(list, i, 1, c.In);
         SetCell(list, i, 2, c.Out);
         SetCell(list, i, 3, c.Total);
+        SetCell(list, i, 4, c.Note);
     }
     LVITEMA state{};
     state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
@@ -198,8 +203,10 @@ void FillSummary(int32_t today) {
         return;
     const PeriodSummary& current = g_Stats.Periods[0];
     const AppState& s = g_AppState;
-    const Forecast f = ForecastPeriod(g_History, current.Start, current.End, today,
-                                      s.LimitTrafficType, s.LimitEnabled, s.LimitMB);
+    // The counters' own total, as the popup shows it: a reset shows here at once.
+    const int32_t first = AverageFirstDay(g_History, current.Start, DayOfYmd(s.ResetDate), today);
+    const Forecast f =
+        ForecastPeriod(CountedTotal(s), first, current.End, today, s.LimitEnabled, s.LimitMB);
     const SummaryText t = ForecastSummary(f);
     SetText(kCtlStatUsed, t.Used);
     SetText(kCtlStatLeft, t.Left);
