@@ -1,5 +1,6 @@
 #include "history/history_file.h"
 
+#include "history/export_text.h"
 #include "history/history_text.h"
 #include "platform/platform.h"
 
@@ -63,7 +64,7 @@ bool ReadHistoryFile(const char* path, DayHistory& days) {
     return true;
 }
 
-bool WriteHistoryFile(const char* path, const DayHistory& days) {
+bool WriteHistoryFile(const char* path, const DayHistory& days, HistoryLayout layout) {
     const size_t length = std::strlen(path);
     if (length + 5 > kMaxPath)
         return false;
@@ -79,11 +80,17 @@ bool WriteHistoryFile(const char* path, const DayHistory& days) {
     writer.File = file;
     writer.Used = 0;
     writer.Ok = true;
-    writer.Put(kHistoryHeader, sizeof kHistoryHeader - 1);
+    const bool plain = layout == HistoryLayout::Plain;
+    if (plain)
+        writer.Put(kHistoryHeader, sizeof kHistoryHeader - 1);
+    else
+        writer.Put(kSpreadsheetHeader, sizeof kSpreadsheetHeader - 1);
     writer.Put("\r\n", 2);
-    char line[kMaxHistoryLineLength];
+    char line[kMaxSpreadsheetLineLength > kMaxHistoryLineLength ? kMaxSpreadsheetLineLength
+                                                                : kMaxHistoryLineLength];
     for (int32_t i = 0; i < days.Count; ++i)
-        writer.Put(line, FormatHistoryLine(days.Days[i], line));
+        writer.Put(line, plain ? FormatHistoryLine(days.Days[i], line)
+                               : FormatSpreadsheetLine(days.Days[i], line));
     writer.Flush();
     const bool written = writer.Ok && platform::FileFlush(file);
     platform::FileClose(file);

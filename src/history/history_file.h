@@ -9,7 +9,12 @@
 // is skipped and the rest kept.
 bool ReadHistoryFile(const char* path, DayHistory& days);
 
+// The layouts a history file is written in: history.csv's own, and a
+// Russian spreadsheet's (history/export_text.h).
+enum class HistoryLayout { Plain, Spreadsheet };
+
 // Writes the history beside `path` (its name with ".new" added), flushes it
 // to the disk and then puts it in the place of `path` in one step. False
 // when any step fails; `path` is then as it was.
-bool WriteHistoryFile(const char* path, const DayHistory& days);
+bool WriteHistoryFile(const char* path, const DayHistory& days,
+                      HistoryLayout layout = HistoryLayout::Plain);

@@ -41,13 +41,7 @@ fi
 e2e_driver command "$E2E_TRAYHOST" $CMD_SETTINGS >/dev/null
 e2e_driver wait-visible "$E2E_SETTINGS" 5000 >/dev/null || e2e_fatal "no settings window"
 e2e_driver post "$(e2e_field "$(e2e_driver control "$E2E_SETTINGS" 9)" hwnd)" BM_CLICK >/dev/null
-box=
-for ((i = 0; i < 50; i++)); do
-    box=$(e2e_field "$(e2e_driver windows "$E2E_APP_WINPID" | grep -P '\tclass=#32770\t' |
-        grep -P '\tvisible=1\t')" hwnd)
-    [ -n "$box" ] && break
-    sleep 0.1
-done
+box=$(e2e_message_box)
 [ -n "$box" ] || e2e_fatal "the reset asks nothing"
 e2e_check_eq "the question keeps its text" "Вы действительно хотите очистить историю трафика?" \
     "$(e2e_driver text "$box" 65535)"

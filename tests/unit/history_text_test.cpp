@@ -4,6 +4,7 @@
 #include "history/calendar.h"
 #include "history/chart_geometry.h"
 #include "history/day_history.h"
+#include "history/export_text.h"
 #include "history/forecast.h"
 #include "history/history_text.h"
 #include "history/periods.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -286,6 +288,29 @@ TEST(Forecast, TheDayTheLimitRunsOutAtThePeriodsOwnPace) {
         EXPECT_EQ(f.DaysLeft, 27) << c.Name; // the 14th to the 9th of February
         EXPECT_EQ(f.CountedDays, 5) << c.Name;
         EXPECT_EQ(f.PerDay, c.PerDayMB * MB) << c.Name;
+    }
+}
+
+// A day's line as a Russian spreadsheet reads it: ";" apart, megabytes to
+// hundredths with a decimal comma, the total rounded once.
+TEST(Export, ADaysLineInARussianSpreadsheetsLayout) {
+    constexpr int64_t MB = 1048576;
+    const struct {
+        int64_t In, Out;
+        std::string Line;
+    } cases[] = {
+        {0, 0, "25.12.2026;0,00;0,00;0,00\r\n"},
+        {12 * MB + MB / 4, MB / 100, "25.12.2026;12,25;0,01;12,26\r\n"},
+        {MB * 5 / 1000, MB * 5 / 1000, "25.12.2026;0,00;0,00;0,01\r\n"}, // each under a half
+        {MB - 1, 1, "25.12.2026;1,00;0,00;1,00\r\n"},                    // rounds up to whole
+        {MB * 1234 + MB * 995 / 1000 + 1, 0, "25.12.2026;1235,00;0,00;1235,00\r\n"},
+        {INT64_MAX, INT64_MAX, "25.12.2026;8796093022208,00;8796093022208,00;8796093022208,00\r\n"},
+    };
+    for (const auto& c : cases) {
+        char line[kMaxSpreadsheetLineLength];
+        const size_t n = FormatSpreadsheetLine(DayTraffic{D(2026, 12, 25), c.In, c.Out}, line);
+        EXPECT_LE(n, sizeof line);
+        EXPECT_EQ(std::string(line, n), c.Line) << c.In << " " << c.Out;
     }
 }
 

@@ -261,10 +261,15 @@ TEST_F(Statistics, TheExportHoldsTheSameBytesAsTheProgramsOwnFile) {
     AddDayTraffic(g_History, D(2026, 12, 31), 0, 7);
     SaveTrafficHistory();
     const std::string exported = TempPath("pelmora-export.csv");
-    ASSERT_TRUE(ExportHistoryTo(exported.c_str()));
+    ASSERT_TRUE(ExportHistoryTo(exported.c_str(), HistoryLayout::Plain));
     const std::string own = ReadAll(HistoryFilePath());
     EXPECT_EQ(own, "date,in_bytes,out_bytes\r\n2026-12-30,123456789,42\r\n2026-12-31,0,7\r\n");
     EXPECT_EQ(ReadAll(exported), own);
+    // The spreadsheet's layout, which the dialog offers first.
+    ASSERT_TRUE(ExportHistoryTo(exported.c_str(), HistoryLayout::Spreadsheet));
+    EXPECT_EQ(ReadAll(exported), "Дата;Входящий, Мб;Исходящий, Мб;Всего, Мб\r\n"
+                                 "30.12.2026;117,74;0,00;117,74\r\n31.12.2026;0,00;0,00;0,00\r\n");
+    EXPECT_EQ(ReadAll(HistoryFilePath()), own);
     // history.csv lives in the application data folder, in "Pelmora".
     char appData[MAX_PATH];
     GetEnvironmentVariableA("APPDATA", appData, MAX_PATH);

@@ -18,6 +18,7 @@
 
 #include <commctrl.h>
 #include <commdlg.h>
+#include <shlobj.h>
 
 #include <cstring>
 
@@ -98,8 +99,8 @@ void SetText(int32_t id, const char* text) {
 
 } // namespace
 
-bool ExportHistoryTo(const char* path) {
-    return WriteHistoryFile(path, g_History);
+bool ExportHistoryTo(const char* path, HistoryLayout layout) {
+    return WriteHistoryFile(path, g_History, layout);
 }
 
 namespace {
@@ -266,17 +267,37 @@ void ChooseShownPeriod() {
     InvalidateChart();
 }
 
+// The save dialog's first choice of name: "pelmora-YYYY-MM.csv" of the
+// period shown.
+void SuggestedExportName(char (&path)[MAX_PATH]) {
+    const int32_t start =
+        g_Stats.PeriodCount > 0 ? g_Stats.Periods[g_Stats.Shown].Start : HistoryToday();
+    char month[12];
+    std::strcpy(month, FormatDayIso(start).Text);
+    month[7] = '\0'; // YYYY-MM
+    JoinText(path, "pelmora-", month, ".csv");
+}
+
 void ExportHistory() {
-    char path[MAX_PATH] = "history.csv";
+    char path[MAX_PATH];
+    SuggestedExportName(path);
+    // The user's documents, where a spreadsheet looks first.
+    char documents[MAX_PATH] = "";
+    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents)))
+        documents[0] = '\0';
     OPENFILENAMEA ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = StatsHwnd();
-    ofn.lpstrFilter = "CSV (*.csv)\0*.csv\0Все файлы (*.*)\0*.*\0";
+    // The spreadsheet's layout first; history.csv's own second.
+    ofn.lpstrFilter = "Таблица для Excel, с разделителем \";\" (*.csv)\0*.csv\0"
+                      "Как history.csv, с разделителем \",\" (*.csv)\0*.csv\0"
+                      "Все файлы (*.*)\0*.*\0";
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = path;
     ofn.nMaxFile = sizeof path;
+    ofn.lpstrInitialDir = documents[0] != '\0' ? documents : nullptr;
     ofn.lpstrDefExt = "csv";
-    ofn.lpstrTitle = "Экспорт истории трафика";
+    ofn.lpstrTitle = "Экспорт статистики по дням";
     ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
     // The common dialogs are loaded when first asked for: most runs never
     // export, and the library brings the printing ones with it.
@@ -284,9 +305,16 @@ void ExportHistory() {
         win32::SystemFunction(&g_GetSaveFileName, "COMDLG32.DLL", "GetSaveFileNameA");
     if (getSaveFileName == nullptr || !getSaveFileName(&ofn))
         return;
-    if (!ExportHistoryTo(path))
-        platform::ShowMessage("Статистика", "Не удалось сохранить историю трафика в этот файл.",
+    const HistoryLayout layout =
+        ofn.nFilterIndex == 2 ? HistoryLayout::Plain : HistoryLayout::Spreadsheet;
+    if (!ExportHistoryTo(path, layout)) {
+        platform::ShowMessage("Статистика", "Не удалось сохранить статистику в этот файл.",
                               MB_OK | MB_ICONWARNING);
+        return;
+    }
+    char saved[MAX_PATH + 64];
+    JoinText(saved, "Статистика по дням сохранена в файл\n", path, "");
+    platform::ShowMessage("Статистика", saved, MB_OK | MB_ICONINFORMATION);
 }
 
 } // namespace
