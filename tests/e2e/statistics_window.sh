@@ -60,20 +60,20 @@ e2e_check_eq "per day" "В среднем за день ($day_of_month дн.): $
     "$(e2e_driver text "$win" 207)"
 e2e_check_eq "period start day" 1 "$(e2e_driver text "$win" 210)"
 
-# The chart's plot lies 70 to 510 across and 40 to 230 down the client area;
+# The chart's plot lies 70 to 610 across and 52 to 230 down the client area;
 # each day with traffic is a run of colour along a row near its bottom, the
 # bars apart by the white between them. The running total's line starts in
 # the bottom left corner and crosses the rows low in the plot.
 IFS=, read -r cl ct _ _ <<<"$(e2e_field "$rec" client)"
 bars() { # FILE ROW: runs of colour other than the background
-    e2e_pixels "$1" $((cl + 70)) $((ct + $2)) 440 1 | awk '
+    e2e_pixels "$1" $((cl + 70)) $((ct + $2)) 540 1 | awk '
         { on = ($2 != "255,255,255") } on && !was { n++ } { was = on } END { print n + 0 }'
 }
 shot=$(e2e_screenshot_when statistics $((cl + 78)) $((ct + 200)) $INCOMING) ||
     e2e_fail "the chart never showed the first day's bar"
 e2e_check_eq "bars of this month's days" "$day_of_month" "$(bars "$shot" 229)"
 e2e_check "the running total's red line" test \
-    "$(e2e_count_colour "$shot" $((cl + 70)) $((ct + 40)) 440 190 210,30,30)" -gt 50
+    "$(e2e_count_colour "$shot" $((cl + 70)) $((ct + 52)) 540 178 210,30,30)" -gt 50
 
 # The month before, chosen in the list with the keyboard: its two days.
 list=$(e2e_field "$(e2e_driver control "$win" 202)" hwnd)

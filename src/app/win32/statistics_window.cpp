@@ -52,25 +52,27 @@ const ControlSpec kControls[] = {
     Plain(kCtlStatPeriods, WC_LISTVIEWA,
           LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_TABSTOP | WS_GROUP,
           WS_EX_CLIENTEDGE, 10, 280, 320, 180, ""),
-    Plain(kCtlStatCurrentLabel, "Static", kTextLine, 0, 345, 262, 225, 16, "Текущий период"),
-    Plain(kCtlStatUsed, "Static", kTextLine, 0, 345, 284, 225, 16, ""),
-    Plain(kCtlStatLeft, "Static", kTextLine, 0, 345, 304, 225, 16, ""),
-    Plain(kCtlStatDaysLeft, "Static", kTextLine, 0, 345, 324, 225, 16, ""),
-    Plain(kCtlStatPerDay, "Static", kTextLine, 0, 345, 344, 225, 16, ""),
-    Plain(kCtlStatForecast, "Static", kTextLine, 0, 345, 366, 225, 32, ""),
-    Plain(kCtlStatPeriodDayLabel, "Static", kTextLine, 0, 345, 403, 165, 30,
+    // The summary's lines, each one line at its longest (the largest
+    // figures, the longest forecast).
+    Plain(kCtlStatCurrentLabel, "Static", kTextLine, 0, 345, 262, 325, 16, "Текущий период"),
+    Plain(kCtlStatUsed, "Static", kTextLine, 0, 345, 284, 325, 16, ""),
+    Plain(kCtlStatLeft, "Static", kTextLine, 0, 345, 304, 325, 16, ""),
+    Plain(kCtlStatDaysLeft, "Static", kTextLine, 0, 345, 324, 325, 16, ""),
+    Plain(kCtlStatPerDay, "Static", kTextLine, 0, 345, 344, 325, 16, ""),
+    Plain(kCtlStatForecast, "Static", kTextLine, 0, 345, 364, 325, 16, ""),
+    Plain(kCtlStatPeriodDayLabel, "Static", kTextLine, 0, 345, 403, 260, 30,
           "День начала периода (0 — периоды выключены):"),
     // The up-down takes its width off the right of its buddy: two digits
     // and the margins stay in the rest, and a typed digit scrolls rather
     // than being refused.
     Plain(kCtlStatPeriodDay, "Edit", ES_NUMBER | ES_RIGHT | ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP,
-          WS_EX_CLIENTEDGE, 514, 405, 56, 22, "0"),
+          WS_EX_CLIENTEDGE, 614, 405, 56, 22, "0"),
     Plain(kCtlStatPeriodDaySpin, UPDOWN_CLASSA,
-          UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS | UDS_ALIGNRIGHT, 0, 554, 405, 16, 22,
+          UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS | UDS_ALIGNRIGHT, 0, 654, 405, 16, 22,
           ""),
     // Over the chart's top left corner, on the chart's white.
-    Plain(kCtlStatPeriodTitle, "Static", kTextLine, 0, 18, 14, 250, 16, ""),
-    Plain(kCtlStatExport, "Button", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, 450, 436, 120, 24,
+    Plain(kCtlStatPeriodTitle, "Static", kTextLine, 0, 18, 14, 220, 16, ""),
+    Plain(kCtlStatExport, "Button", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, 550, 436, 120, 24,
           "Экспорт…"),
 };
 
@@ -79,7 +81,7 @@ struct Column {
     int32_t Width;
 };
 const Column kColumns[] = {
-    {"Начало", 72}, {"Вх., Мб", 56}, {"Исх., Мб", 56}, {"Всего, Мб", 60}, {"", 72}};
+    {"Начало", 70}, {"Вх., Мб", 56}, {"Исх., Мб", 58}, {"Всего, Мб", 68}, {"", 62}};
 
 HWND StatsHwnd() {
     return win32::WindowHandle(platform::kStatisticsWindow);
@@ -325,7 +327,6 @@ void BuildStatisticsWindow() {
         return;
     for (const ControlSpec& c : kControls)
         CreatePlainControl(window, c);
-    win32::SetControlBackColor(platform::kStatisticsWindow, kCtlStatPeriodTitle, kChartBack);
     if (HWND spin = Item(kCtlStatPeriodDaySpin)) {
         SendMessageA(spin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(Item(kCtlStatPeriodDay)), 0);
         SendMessageA(spin, UDM_SETRANGE, 0, MAKELPARAM(31, 0));
@@ -399,6 +400,12 @@ void HandleStatisticsNotification(int control, int code) {
 }
 
 LRESULT CALLBACK StatisticsWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // The chart's title on the chart's white.
+    if (message == WM_CTLCOLORSTATIC &&
+        reinterpret_cast<HWND>(lParam) == Item(kCtlStatPeriodTitle)) {
+        SetBkColor(reinterpret_cast<HDC>(wParam), kChartBack);
+        return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
+    }
     LRESULT result = 0;
     if (HandleCommonMessage(window, message, wParam, lParam, &result))
         return result;

@@ -47,4 +47,4 @@ constexpr int32_t kCtlStatExport = 212;
 constexpr int32_t kCtlStatPeriodTitle = 213; // "Период DD.MM.YYYY – DD.MM.YYYY" of the chart
 
 // Where the chart is painted, in the window's client area.
-constexpr RECT kStatisticsChartRect{10, 10, 570, 250};
+constexpr RECT kStatisticsChartRect{10, 10, 670, 250};
