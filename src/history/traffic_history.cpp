@@ -439,3 +439,7 @@ bool TakeHistoryNotice(HistoryNotice* notice) {
         g_Notices[i] = g_Notices[i + 1];
     return true;
 }
+
+void NoteCountersReset() {
+    g_AppState.ResetDate = YmdOfDay(HistoryToday());
+}

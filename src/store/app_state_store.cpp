@@ -66,6 +66,7 @@ const StoredValue kStoredValues[kStoredValueCount] = {
     {"LimitCountMessage", "0", false, GetInt32<&AppState::LimitMessageCount>,
      SetInt32<&AppState::LimitMessageCount>},
     {"PeriodDay", "0", false, GetByte<&AppState::PeriodDay>, SetPeriodDay},
+    {"ResetDate", "0", false, GetInt32<&AppState::ResetDate>, SetInt32<&AppState::ResetDate>},
 };
 
 namespace {

@@ -38,7 +38,7 @@ struct StoredValue {
     int64_t (*Get)(const AppState&);
     void (*Set)(AppState&, int64_t);
 };
-constexpr int kStoredValueCount = 15;
+constexpr int kStoredValueCount = 16;
 extern const StoredValue kStoredValues[kStoredValueCount];
 
 // The copies of a total that were read, decided into one; a copy that could

@@ -327,6 +327,19 @@ e2e_reg_values() {
         sed -n 's/^    \(.*\)    \(REG_[A-Z_]*\)\(    \(.*\)\)\{0,1\}$/\1\t\2\t\4/p'
 }
 
+# e2e_message_box: the handle of the program's visible dialog window (a
+# message box), looked for during 5 s; empty when none shows.
+e2e_message_box() {
+    local box="" i
+    for ((i = 0; i < 50; i++)); do
+        box=$(e2e_field "$(e2e_driver windows "$E2E_APP_WINPID" | grep -P '\tclass=#32770\t' |
+            grep -P '\tvisible=1\t')" hwnd)
+        [ -n "$box" ] && break
+        sleep 0.1
+    done
+    printf '%s' "$box"
+}
+
 # e2e_history_file: the Unix path of history.csv, in the prefix's
 # application data folder (the user's folder that holds the temporary one).
 e2e_history_file() {

@@ -35,7 +35,7 @@ constexpr WindowSpec kWindows[] = {
      PopupWindowProc},
     {platform::kTrayHostWindow, kTrayHostWindowClass, 0, 0, WS_CAPTION, "", Placement::AtOrigin,
      TrayHostWindowProc},
-    {platform::kStatisticsWindow, kStatisticsWindowClass, 580, 470,
+    {platform::kStatisticsWindow, kStatisticsWindowClass, 680, 470,
      WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, "Статистика", Placement::Centred,
      StatisticsWindowProc},
 };
