@@ -13,8 +13,6 @@ struct MonitorState {
     int64_t LastIn;        // counters of the last accepted sample
     int64_t LastOut;
     uint8_t TicksSinceSave; // connected ticks since the last save
-    bool HaveIndex;         // LastIndex names the row LastIn/LastOut came from
-    uint32_t LastIndex;
 };
 
 extern MonitorState g_Monitor;
@@ -35,3 +33,7 @@ void ClearTrafficHistory(AppState& state);
 void StartNewPeriod();
 
 extern const char kNewPeriodTitle[];
+
+// The system resumed from sleep: the next tick takes the counters as they
+// stand as its baseline, so nothing they moved meanwhile is counted.
+void NoteSystemResumed();
