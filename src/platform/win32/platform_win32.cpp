@@ -17,7 +17,6 @@ namespace {
 constexpr uint32_t kRowBytes = sizeof(MIB_IFROW);
 static_assert(sizeof(MIB_IFROW) == 860, "MIB_IFROW layout");
 
-
 // The raw table buffer: room for as many rows as the core asks for, kept
 // between calls (441,184 bytes for the usual 513 rows). GetIfTable writes
 // every byte that is read back, so the room is not cleared: pages the table
