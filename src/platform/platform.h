@@ -28,6 +28,9 @@ struct InterfaceRow {
     uint64_t InOctets;       // dwInOctets / InOctets
     uint64_t OutOctets;      // dwOutOctets / OutOctets
     uint8_t CounterBits;     // 32: the older table, the counters wrap; 64: the newer one
+    // A filter driver's view of another row (the newer table's
+    // FilterInterface flag): the same traffic once more.
+    bool Filter;
     // The name the user knows the interface by: bDescr in the older table,
     // the alias in the newer one, in the ANSI code page; and the adapter's
     // description (bDescr again in the older table). Both end with '\0'.

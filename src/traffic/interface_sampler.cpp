@@ -63,7 +63,7 @@ struct Pick {
 };
 
 bool IsPppWithAddress(const platform::InterfaceRow& row) {
-    if (row.Type != platform::kIfTypePpp)
+    if (row.Type != platform::kIfTypePpp || row.Filter)
         return false;
     char address[24];
     FormatPhysAddress(row.PhysAddr, row.PhysAddrLength, address);
@@ -71,7 +71,18 @@ bool IsPppWithAddress(const platform::InterfaceRow& row) {
 }
 
 bool IsMobile(const platform::InterfaceRow& row) {
-    return row.Type == platform::kIfTypeWwanPp || row.Type == platform::kIfTypeWwanPp2;
+    return (row.Type == platform::kIfTypeWwanPp || row.Type == platform::kIfTypeWwanPp2) &&
+           !row.Filter;
+}
+
+// Whether a row before `i` is a mobile one of the same name: Wine keeps the
+// row of a removed interface, which then reads the counters of the new one
+// of that name, so the traffic would count twice.
+bool MobileNameSeen(uint32_t i) {
+    for (uint32_t k = 0; k < i; ++k)
+        if (IsMobile(g_Rows[k]) && std::strcmp(g_Rows[k].Name, g_Rows[i].Name) == 0)
+            return true;
+    return false;
 }
 
 bool HasName(const platform::InterfaceRow& row, const char* name) {
@@ -102,12 +113,12 @@ uint32_t ChooseRows(const ConnectionChoice& choice, uint32_t count, Pick* picks)
     }
     if (choice.Mobile) {
         for (uint32_t i = 0; i < count; ++i)
-            if (IsMobile(g_Rows[i]))
+            if (IsMobile(g_Rows[i]) && !MobileNameSeen(i))
                 AddPick(picks, &n, i, kByRule);
     }
     for (uint32_t k = 0; k < choice.NameCount; ++k) {
         for (uint32_t i = 0; i < count; ++i) {
-            if (HasName(g_Rows[i], choice.Names[k])) {
+            if (!g_Rows[i].Filter && HasName(g_Rows[i], choice.Names[k])) {
                 AddPick(picks, &n, i, static_cast<int32_t>(k));
                 break; // the first row of that name: a row the system keeps for a
                        // removed interface of the same name never counts as well
@@ -374,6 +385,8 @@ uint32_t ListConnections(ConnectionLine* lines, uint32_t room) {
     uint32_t written = 0;
     for (uint32_t i = 0; i < count && written < room; ++i) {
         const platform::InterfaceRow& row = g_Rows[i];
+        if (row.Filter)
+            continue; // the same traffic as the row it filters
         ConnectionLine& line = lines[written++];
         std::memcpy(line.Name, row.Name, sizeof line.Name);
         line.Name[sizeof line.Name - 1] = '\0';

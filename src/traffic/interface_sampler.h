@@ -23,8 +23,9 @@ struct TickSample {
 
 // The rows the choice names, in table order: the first PPP row with a
 // non-empty physical address for "*ppp", every mobile broadband row for
-// "*mobile", and the first row whose name (or description) is a chosen name.
-// A row that several items name counts once.
+// "*mobile" (the first of each name), and the first row whose name (or
+// description) is a chosen name. A row that several items name counts once;
+// a filter driver's row, the same traffic again, never counts.
 TickSample InterfaceSampler();
 
 // The bytes of the last sample were counted, in one direction or both: the
@@ -56,8 +57,8 @@ struct ConnectionLine {
     int64_t OutSinceStart;
     bool Counted; // the current choice counts it
 };
-// The rows of the table now, in table order, at most `room` of them; the
-// number written. 0 when the table cannot be read.
+// The rows of the table now, in table order (filter drivers' rows left out),
+// at most `room` of them; the number written. 0 when the table cannot be read.
 uint32_t ListConnections(ConnectionLine* lines, uint32_t room);
 
 // "00-53-45-00-00-00": two upper-case hex digits per byte (at most 8 bytes),

@@ -42,7 +42,7 @@ TEST(Connections, TheSettingReadsIntoItemsAndBack) {
         {"USB modem", "USB modem"},
         {" USB modem |*ppp| Wi-Fi ", "*ppp|USB modem|Wi-Fi"},
         {"*mobile|*ppp|*mobile", "*ppp|*mobile"},
-        {"*wifi", ""},         // no such word: nothing counted, and no PPP rule either
+        {"*wifi", ""}, // no such word: nothing counted, and no PPP rule either
         {"Подключение по локальной сети 2", "Подключение по локальной сети 2"},
     };
     for (const Case& c : cases)
@@ -110,6 +110,10 @@ InterfaceRow Ppp(uint32_t in) {
 InterfaceRow Row(uint32_t index, uint32_t type, const char* name, uint64_t in, uint8_t bits = 64) {
     return fake::NamedRow(index, type, name, in, in, bits);
 }
+InterfaceRow Filtered(InterfaceRow row) {
+    row.Filter = true;
+    return row;
+}
 InterfaceRow Usb(uint64_t in, uint32_t index = 11) {
     return Row(index, platform::kIfTypeEthernet, "USB modem", in);
 }
@@ -136,13 +140,19 @@ TEST_F(ChosenRows, TheTickCountsTheRowsTheSettingChooses) {
          "",
          {{{fake::LanRow(1, 0, 0), Usb(0), Row(3, 243, "MBB", 0), Ppp(1000)}, 0},
           {{fake::LanRow(1, 5000, 5000), Usb(7000), Row(3, 243, "MBB", 900), Ppp(1500)}, 500}}},
-        {"*ppp: the same",
-         "*ppp",
-         {{{Usb(0), Ppp(1000)}, 0}, {{Usb(7000), Ppp(1500)}, 500}}},
+        {"*ppp: the same", "*ppp", {{{Usb(0), Ppp(1000)}, 0}, {{Usb(7000), Ppp(1500)}, 500}}},
         {"*mobile: every mobile row, both kinds",
          "*mobile",
          {{{Ppp(0), Row(3, 243, "GSM", 100), Row(4, 244, "CDMA", 0)}, 0},
           {{Ppp(9000), Row(3, 243, "GSM", 400), Row(4, 244, "CDMA", 250)}, 550}}},
+        {"*mobile: a row of a name seen before, and filter rows, count no more",
+         "*mobile",
+         {{{Row(3, 243, "GSM", 100), Row(4, 243, "GSM", 100),
+            Filtered(Row(5, 243, "GSM-QoS", 100))},
+           0},
+          {{Row(3, 243, "GSM", 400), Row(4, 243, "GSM", 400),
+            Filtered(Row(5, 243, "GSM-QoS", 400))},
+           300}}},
         {"a name: that row only",
          "USB modem",
          {{{Ppp(0), Usb(100)}, 0}, {{Ppp(9000), Usb(1100)}, 1000}}},

@@ -66,6 +66,7 @@ bool ReadInterfaceTable2(platform::InterfaceRow* rows, uint32_t capacity, uint32
         dst.InOctets = src.InOctets;
         dst.OutOctets = src.OutOctets;
         dst.CounterBits = 64;
+        dst.Filter = src.InterfaceAndOperStatusFlags.FilterInterface != FALSE;
         CopyWideText(dst.Name, src.Alias);
         CopyWideText(dst.Description, src.Description);
     }

@@ -89,6 +89,7 @@ uint32_t ReadInterfaceTable(InterfaceRow* rows, uint32_t capacity, uint32_t* row
         dst.InOctets = src.dwInOctets;
         dst.OutOctets = src.dwOutOctets;
         dst.CounterBits = 32;
+        dst.Filter = false;
         CopyText(dst.Name, reinterpret_cast<const char*>(src.bDescr),
                  src.dwDescrLen < sizeof src.bDescr ? src.dwDescrLen : sizeof src.bDescr);
         std::memcpy(dst.Description, dst.Name, sizeof dst.Description);

@@ -460,7 +460,10 @@ int main(int argc, char** argv) {
     int ifindex = 0;
     if (!OpenDevice(&h) || !OpenSockets(&h, &ifindex))
         return 1;
-    printf("ready ifname=%s ifindex=%d mode=%s\n", h.ifname, ifindex, h.ether ? "ether" : h.tap ? "tap" : "tun");
+    printf("ready ifname=%s ifindex=%d mode=%s\n", h.ifname, ifindex,
+           h.ether ? "ether"
+           : h.tap ? "tap"
+                   : "tun");
     fflush(stdout);
 
     char line[512];

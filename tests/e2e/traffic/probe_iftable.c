@@ -44,7 +44,8 @@ static void PrintUtf8(const WCHAR* text) {
 
 static void SampleTable2(void) {
     HMODULE iphlpapi = GetModuleHandleA("iphlpapi.dll");
-    GetIfTable2Fn get = iphlpapi ? (GetIfTable2Fn)(void*)GetProcAddress(iphlpapi, "GetIfTable2") : NULL;
+    GetIfTable2Fn get =
+        iphlpapi ? (GetIfTable2Fn)(void*)GetProcAddress(iphlpapi, "GetIfTable2") : NULL;
     FreeMibTableFn release =
         iphlpapi ? (FreeMibTableFn)(void*)GetProcAddress(iphlpapi, "FreeMibTable") : NULL;
     MIB_IF_TABLE2* table = NULL;
