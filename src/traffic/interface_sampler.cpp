@@ -139,11 +139,11 @@ struct Tracked {
     uint32_t Index;
     uint8_t Bits;
     // Each direction's counter as it stood when its bytes were last counted
-    // (or it became the baseline), and when that was.
+    // (or it became the baseline).
     uint64_t BaseIn, BaseOut;
-    uint32_t BaseInMs, BaseOutMs;
     uint64_t In, Out;  // the counters as last read
-    uint32_t SeenRead; // the read that saw it last
+    uint32_t SeenMs;   // when that was
+    uint32_t SeenRead; // and which read it was
 };
 
 constexpr uint32_t kMaxTracked = 32;
@@ -153,7 +153,6 @@ bool g_Forget = false;
 // The rows the last read counted.
 Tracked* g_Counted[kMaxCountedRows];
 uint32_t g_CountedRows = 0;
-uint32_t g_ReadMs = 0; // when they were read
 
 // The setting read again when it changed. What was kept of the rows belongs
 // to the old items, so every counted row starts from a new baseline.
@@ -313,19 +312,19 @@ TickSample InterfaceSampler() {
         // other table, has counters that say nothing about the last ones:
         // they become the baseline.
         if (known && t->Index == row.Index && t->Bits == row.CounterBits) {
-            sample.DeltaIn +=
-                Step(row.InOctets, t->BaseIn, row.CounterBits, now - t->BaseInMs, &rebaseIn);
+            // What waits since the base is at most 100 bytes and a tick's
+            // traffic, so the time since the row was last read bounds it.
+            const uint32_t elapsed = now - t->SeenMs;
+            sample.DeltaIn += Step(row.InOctets, t->BaseIn, row.CounterBits, elapsed, &rebaseIn);
             sample.DeltaOut +=
-                Step(row.OutOctets, t->BaseOut, row.CounterBits, now - t->BaseOutMs, &rebaseOut);
+                Step(row.OutOctets, t->BaseOut, row.CounterBits, elapsed, &rebaseOut);
         }
         if (rebaseIn) {
             t->BaseIn = row.InOctets;
-            t->BaseInMs = now;
             sample.RebasedIn = true;
         }
         if (rebaseOut) {
             t->BaseOut = row.OutOctets;
-            t->BaseOutMs = now;
             sample.RebasedOut = true;
         }
         t->Used = true;
@@ -333,11 +332,11 @@ TickSample InterfaceSampler() {
         t->Bits = row.CounterBits;
         t->In = row.InOctets;
         t->Out = row.OutOctets;
+        t->SeenMs = now;
         t->SeenRead = g_Reads;
         g_Counted[i] = t;
     }
     g_CountedRows = n;
-    g_ReadMs = now;
     g_Forget = false;
     sample.In = Widened(in);
     sample.Out = Widened(out);
@@ -345,17 +344,12 @@ TickSample InterfaceSampler() {
 }
 
 void AcceptCounted(bool in, bool out) {
-    const uint32_t now = g_ReadMs;
     for (uint32_t i = 0; i < g_CountedRows; ++i) {
         Tracked& t = *g_Counted[i];
-        if (in) {
+        if (in)
             t.BaseIn = t.In;
-            t.BaseInMs = now;
-        }
-        if (out) {
+        if (out)
             t.BaseOut = t.Out;
-            t.BaseOutMs = now;
-        }
     }
 }
 
