@@ -24,10 +24,16 @@ GetIfTable2Fn g_GetIfTable2 = nullptr;
 FreeMibTableFn g_FreeMibTable = nullptr;
 bool g_NoTable2 = false; // looked for once and not there: the older table only
 
-void CopyWideText(char (&to)[platform::kInterfaceNameRoom], const WCHAR* from) {
-    if (WideCharToMultiByte(CP_ACP, 0, from, -1, to, sizeof to, nullptr, nullptr) == 0)
-        to[0] = '\0'; // too long for the room, or not to be had: no name
-    to[sizeof to - 1] = '\0';
+// A text of the row in the ANSI code page, as the settings' texts are; the
+// row's field need not end with a '\0' when it is full.
+template <size_t N>
+void CopyWideText(char (&to)[platform::kInterfaceNameRoom], const WCHAR (&from)[N]) {
+    int length = 0;
+    while (length < static_cast<int>(N) && from[length] != L'\0')
+        ++length;
+    const int written =
+        WideCharToMultiByte(CP_ACP, 0, from, length, to, sizeof to - 1, nullptr, nullptr);
+    to[written > 0 ? written : 0] = '\0'; // too long for the room, or not to be had: no name
 }
 
 } // namespace
@@ -75,7 +81,5 @@ bool ReadInterfaceTable2(platform::InterfaceRow* rows, uint32_t capacity, uint32
     *result = platform::kNoError;
     return true;
 }
-using InternetGetConnectedStateFn = BOOL(WINAPI*)(LPDWORD, DWORD);
-InternetGetConnectedStateFn g_InternetGetConnectedState = nullptr;
 
 } // namespace win32
