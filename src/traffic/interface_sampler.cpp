@@ -3,6 +3,7 @@
 #include "base/number_format.h"
 #include "platform/platform.h"
 #include "store/app_state_store.h"
+#include "traffic/monitor_tick.h"
 
 #include <climits>
 #include <cstdint>
