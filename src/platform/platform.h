@@ -67,6 +67,7 @@ constexpr int32_t kSettingsWindow = 0;
 constexpr int32_t kPopupWindow = 1;
 constexpr int32_t kTrayHostWindow = 2;
 constexpr int32_t kStatisticsWindow = 3;
+constexpr int32_t kConnectionsWindow = 4;
 
 // Image numbers of the embedded 16 x 16 icons.
 constexpr int32_t kImageConnected = 1;    // globe with a network cable
@@ -76,6 +77,7 @@ constexpr int32_t kImageSettings = 7;     // tools
 constexpr int32_t kImageExit = 8;         // red cross
 constexpr int32_t kImageSave = 9;         // floppy disk
 constexpr int32_t kImageAbout = 10;       // speech bubble with a question mark
+constexpr int32_t kImageConnections = 11; // signal bars
 
 // Sets the text of control `control` of window `window`. Does nothing when
 // there is no such control.

@@ -385,6 +385,8 @@ uint32_t ListConnections(ConnectionLine* lines, uint32_t room) {
         ConnectionLine& line = lines[written++];
         std::memcpy(line.Name, row.Name, sizeof line.Name);
         line.Name[sizeof line.Name - 1] = '\0';
+        std::memcpy(line.Description, row.Description, sizeof line.Description);
+        line.Description[sizeof line.Description - 1] = '\0';
         line.Kind = ConnectionKindOf(row.Type);
         line.Index = row.Index;
         const Origin* origin = FindOrigin(row);
@@ -395,4 +397,10 @@ uint32_t ListConnections(ConnectionLine* lines, uint32_t room) {
             line.Counted = line.Counted || picks[k].Row == i;
     }
     return written;
+}
+
+void NoteConnectionOrigins() {
+    uint32_t count = 0;
+    if (ReadTable(&count))
+        NoteOrigins(count, false);
 }

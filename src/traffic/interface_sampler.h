@@ -51,6 +51,7 @@ constexpr int64_t kMaxBytesPerMs = 1250000;
 // One interface of the table now, for a list the user chooses from.
 struct ConnectionLine {
     char Name[platform::kInterfaceNameRoom];
+    char Description[platform::kInterfaceNameRoom]; // a choice may name it by this too
     ConnectionKind Kind;
     uint32_t Index;
     int64_t InSinceStart; // what its counters moved since the program first saw it
@@ -60,6 +61,9 @@ struct ConnectionLine {
 // The rows of the table now, in table order (filter drivers' rows left out),
 // at most `room` of them; the number written. 0 when the table cannot be read.
 uint32_t ListConnections(ConnectionLine* lines, uint32_t room);
+// Notes where the counters of rows not seen before stand, so that the list's
+// figures run from the program's start even while no connection is up.
+void NoteConnectionOrigins();
 
 // "00-53-45-00-00-00": two upper-case hex digits per byte (at most 8 bytes),
 // joined by "-"; a length of 0 gives "00-00-00-00-00-00".

@@ -128,6 +128,7 @@ void DisconnectedTick(const FadeRequest& tickRequest) {
     m.LastIn = 0;
     m.LastOut = 0;
     m.TickArmed = 0;
+    NoteConnectionOrigins(); // interfaces that come up meanwhile, for the list
 
     if (m.TicksSinceSave > 0) {
         m.TicksSinceSave = 0;

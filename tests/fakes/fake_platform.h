@@ -11,7 +11,7 @@
 namespace fake {
 
 // The popup, the settings window, the tray host and the statistics window.
-constexpr int kWindows = platform::kStatisticsWindow + 1;
+constexpr int kWindows = platform::kConnectionsWindow + 1;
 constexpr int kControls = 64;
 
 struct Control {

@@ -1,6 +1,7 @@
 // Which interfaces are counted: the "Connections" setting read, written and
 // followed by the tick, over the rows of the fake interface table.
 
+#include "app/connections_view.h"
 #include "store/app_state_store.h"
 #include "traffic/connection_choice.h"
 #include "traffic/interface_sampler.h"
@@ -281,6 +282,93 @@ TEST_F(ChosenRows, TheListShowsEveryRowWithItsKindItsBytesSinceTheStartAndWhethe
     EXPECT_EQ(ListConnections(lines, 2), 2u);
     fake::g.TableResult = 31;
     EXPECT_EQ(ListConnections(lines, 8), 0u);
+}
+
+TEST_F(ChosenRows, TheListCountsFromTheProgramsStartEvenWhenItStartedOffline) {
+    // Start-up notes the rows; the first connection comes ticks later.
+    fake::g.Rows = {Row(41, 6, "Tethered phone", 7000), Row(42, 71, "Hotspot", 100)};
+    NoteConnectionOrigins();
+    fake::g.Connected = false;
+    MonitorTick();
+    fake::g.Rows = {Row(41, 6, "Tethered phone", 9500), Row(42, 71, "Hotspot", 100),
+                    Row(43, 243, "LTE", 300)}; // plugged in while offline
+    MonitorTick();
+    fake::g.Rows = {Row(41, 6, "Tethered phone", 12000), Row(42, 71, "Hotspot", 900),
+                    Row(43, 243, "LTE", 1300)};
+    MonitorTick();
+    ConnectionLine lines[8];
+    ASSERT_EQ(ListConnections(lines, 8), 3u);
+    EXPECT_EQ(lines[0].InSinceStart, 5000);
+    EXPECT_EQ(lines[1].InSinceStart, 800);
+    EXPECT_EQ(lines[2].InSinceStart, 1000);
+    EXPECT_EQ(S().TotalIn, 0); // offline: nothing counted
+}
+
+ConnectionLine Listed(const char* name, const char* description, ConnectionKind kind, int64_t in) {
+    ConnectionLine line{};
+    std::strcpy(line.Name, name);
+    std::strcpy(line.Description, description);
+    line.Kind = kind;
+    line.InSinceStart = in;
+    line.OutSinceStart = in / 2;
+    return line;
+}
+
+TEST(ConnectionsView, TheRulesTheInterfacesOnceByNameAndTheChosenNamesThatAreGone) {
+    ConnectionChoice choice;
+    ParseConnections("USB modem|*mobile|Realtek PCIe GbE|Old modem", &choice);
+    const ConnectionLine listed[] = {
+        Listed("lo", "Loopback", ConnectionKind::Other, 0),
+        Listed("USB modem", "RNDIS", ConnectionKind::Ethernet, 2048),
+        Listed("USB modem", "RNDIS", ConnectionKind::Ethernet, 99), // a removed one's row
+        Listed("Ethernet", "Realtek PCIe GbE", ConnectionKind::Ethernet, 1024), // by description
+    };
+    ConnectionsViewLine view[kMaxViewLines];
+    const uint32_t n = BuildConnectionsView(choice, listed, 4, view, kMaxViewLines);
+    struct Want {
+        ViewLineKind Kind;
+        const char* Shown;
+        const char* Item;
+        bool Checked;
+        const char* KindText;
+        const char* In;
+    };
+    const Want want[] = {
+        {ViewLineKind::PppRule, kPppRuleText, "", false, "", ""},
+        {ViewLineKind::MobileRule, kMobileRuleText, "", true, "", ""},
+        {ViewLineKind::Present, "lo", "lo", false, "другое", "0"},
+        {ViewLineKind::Present, "USB modem", "USB modem", true, "Ethernet / USB-модем", "2"},
+        {ViewLineKind::Present, "Ethernet", "Realtek PCIe GbE", true, "Ethernet / USB-модем", "1"},
+        {ViewLineKind::Gone, "Old modem", "Old modem", true, "нет в системе", ""},
+    };
+    ASSERT_EQ(n, 6u);
+    for (uint32_t i = 0; i < n; ++i) {
+        SCOPED_TRACE(want[i].Shown);
+        EXPECT_EQ(view[i].Kind, want[i].Kind);
+        EXPECT_STREQ(view[i].Shown, want[i].Shown);
+        EXPECT_STREQ(view[i].Item, want[i].Item);
+        EXPECT_EQ(view[i].Checked, want[i].Checked);
+        EXPECT_STREQ(ViewLineColumns(view[i]).Kind, want[i].KindText);
+        EXPECT_STREQ(ViewLineColumns(view[i]).In, want[i].In);
+    }
+
+    // The checks made into the setting: as it was, then with lo and the PPP
+    // rule added and the gone one dropped; nothing checked is no choice.
+    char text[600];
+    ConnectionChoice back;
+    ChoiceOfView(view, n, &back);
+    FormatConnections(back, text, sizeof text);
+    EXPECT_STREQ(text, "*mobile|USB modem|Realtek PCIe GbE|Old modem");
+    view[0].Checked = view[2].Checked = true;
+    view[5].Checked = false;
+    ChoiceOfView(view, n, &back);
+    FormatConnections(back, text, sizeof text);
+    EXPECT_STREQ(text, "*ppp|*mobile|lo|USB modem|Realtek PCIe GbE");
+    EXPECT_TRUE(AnyChecked(view, n));
+    for (uint32_t i = 0; i < n; ++i)
+        view[i].Checked = false;
+    EXPECT_FALSE(AnyChecked(view, n));
+    EXPECT_EQ(BuildConnectionsView(choice, listed, 4, view, 3), 3u);
 }
 
 } // namespace
