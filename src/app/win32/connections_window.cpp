@@ -23,7 +23,8 @@ struct ConnectionsState {
     ConnectionsViewLine Lines[kMaxViewLines];
     uint32_t Count;
     ConnectionLine Listed[kMaxListed]; // the table as last read
-    bool Filling; // the window changes its own list: no notification acts
+    // The window changes its own list: no notification acts.
+    bool Filling;
 };
 
 ConnectionsState g_Conn;
@@ -209,7 +210,8 @@ void BuildConnectionsWindow() {
     if (HWND list = ConnItem(kCtlConnList)) {
         const DWORD ex = LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT;
         SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, ex, ex);
-        for (int32_t i = 0; i < static_cast<int32_t>(sizeof kConnColumns / sizeof kConnColumns[0]); ++i) {
+        for (int32_t i = 0; i < static_cast<int32_t>(sizeof kConnColumns / sizeof kConnColumns[0]);
+             ++i) {
             LVCOLUMNA column{};
             column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM | LVCF_FMT;
             column.fmt = i < 2 ? LVCFMT_LEFT : LVCFMT_RIGHT;
@@ -280,7 +282,8 @@ LRESULT CALLBACK ConnectionsWindowProc(HWND window, UINT message, WPARAM wParam,
             PostControlNotification(window, LOWORD(wParam), HIWORD(wParam), 0);
             return 0;
         }
-        if (HIWORD(wParam) == 1 && (LOWORD(wParam) == kCtlConnOk || LOWORD(wParam) == kCtlConnCancel)) {
+        if (HIWORD(wParam) == 1 &&
+            (LOWORD(wParam) == kCtlConnOk || LOWORD(wParam) == kCtlConnCancel)) {
             // Enter and Esc: as a click on the button, when it takes clicks.
             HWND button = ConnItem(LOWORD(wParam));
             if (button != nullptr && IsWindowEnabled(button))
