@@ -2,7 +2,7 @@
 # The connections window of the running program, opened by the tray menu's
 # connections command: the two rules and the interfaces Wine has ("lo" among
 # them), each with its kind, and a chosen name no interface carries kept as
-# "нет в системе"; a check box changed and dropped by Esc leaves the
+# "нет в системе", greyed; a check box changed and dropped by Esc leaves the
 # "Connections" value as it was, one changed and taken by Enter writes it.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -49,7 +49,22 @@ gone=$(printf '%s\n' "$all" | tail -n 1)
 e2e_check_eq "the chosen name that is gone: last, checked, 'нет в системе'" \
     "Old modem 1 нет в системе" \
     "$(e2e_field "$gone" c0) $(e2e_field "$gone" checked) $(e2e_field "$gone" c1)"
-e2e_screenshot connections >/dev/null
+# On the screen the gone line's kind is drawn greyed, lo's in black: the
+# kind column starts 262 pixels into the line.
+kind_area() { # LINE: x y w h of its kind column, the edges left out
+    local l t b
+    IFS=, read -r l t _ b <<<"$(e2e_field "$1" screen)"
+    echo $((l + 264)) $((t + 1)) 124 $((b - t - 2))
+}
+read -r gx gy gw gh <<<"$(kind_area "$gone")"
+read -r lx ly lw lh <<<"$(kind_area "$lo")"
+shot=$(e2e_screenshot_when connections $((gx + gw - 2)) "$gy" 255,255,255) ||
+    e2e_fail "the list never showed"
+dark() { e2e_pixels "$shot" "$@" | awk -F'[ ,]' '$3 < 60 && $4 < 60 && $5 < 60' | wc -l; }
+ink() { e2e_pixels "$shot" "$@" | grep -c -v ' 255,255,255$'; }
+e2e_check "lo's kind in black" test "$(dark "$lx" "$ly" "$lw" "$lh")" -gt 0
+e2e_check "the gone line's kind drawn" test "$(ink "$gx" "$gy" "$gw" "$gh")" -gt 0
+e2e_check_eq "the gone line's kind greyed: no black in it" 0 "$(dark "$gx" "$gy" "$gw" "$gh")"
 e2e_check_eq "the list has the keyboard focus" 402 "$(e2e_field "$(e2e_driver focus "$win")" id)"
 
 # lo checked with Space, then Esc: nothing saved, and the next opening

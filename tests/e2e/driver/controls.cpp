@@ -191,8 +191,10 @@ bool CmdWaitTextNow(const Args& args) {
 
 namespace driver {
 
-// The lines of a list view in another process: its LVITEMW and text buffer
-// are placed in that process, where the control reads and writes them.
+// The lines of a list view in another process, each with its check box's
+// state, its columns' texts and its rectangle on the screen: the LVITEMW, the
+// text buffer and the RECT are placed in that process, where the control
+// reads and writes them.
 bool CmdListItems(const Args& args) {
     if (!NeedArgs(args, 2, "list-items WIN ID"))
         return false;
@@ -239,6 +241,14 @@ bool CmdListItems(const Args& args) {
                                   nullptr);
             r.Add(Format("c%d", c).c_str(),
                   Utf8FromWide(text, length > 0 && length < kChars ? length : 0));
+        }
+        // The line's rectangle (LVIR_BOUNDS) on the screen.
+        RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+        WriteProcessMemory(process, remote, &bounds, sizeof bounds, nullptr);
+        if (SendMessageW(list, LVM_GETITEMRECT, i, reinterpret_cast<LPARAM>(remote)) &&
+            ReadProcessMemory(process, remote, &bounds, sizeof bounds, nullptr)) {
+            MapWindowPoints(list, HWND_DESKTOP, reinterpret_cast<POINT*>(&bounds), 2);
+            r.Add("screen", RectText(bounds));
         }
         r.Print();
     }
