@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 // Takes g_TempDirPath from the system; start-up does it before anything is
 // loaded. Empty when the system gives none: the data files are then left
@@ -23,6 +24,17 @@ void LoadAppState(AppState& state);
 // totals' three copies one right after the other, then the settings. The
 // history is not among them; SaveCountsAndHistory saves both.
 void SaveAppState(const AppState& state);
+
+// The "Connections" value of the settings key: which interfaces are counted
+// (the traffic side reads it). LoadAppState takes it as stored, empty when
+// the key has none; no first run makes it and no save writes it back, so a
+// store without it stays without it. The version moves with every change.
+extern const char kConnectionsValueName[];
+extern std::string g_ConnectionsSetting;
+extern uint32_t g_ConnectionsSettingVersion;
+// Takes the text as the value in use and writes it to the settings key;
+// true when it was written.
+bool SaveConnectionsSetting(const char* text);
 
 // The data files' names in g_TempDirPath.
 extern const char kDataFile1[];

@@ -23,11 +23,12 @@ E2E_WATCHDOG_PID=""
 E2E_PIDS=()
 E2E_SETTINGS_KEY='HKEY_LOCAL_MACHINE\SOFTWARE\Dravenko_tz'
 
-# Class names of the program's windows (window numbers 0, 1, 2, 3).
+# Class names of the program's windows (window numbers 0, 1, 2, 3, 4).
 E2E_SETTINGS_CLASS=PelmoraSettingsWindow
 E2E_POPUP_CLASS=PelmoraPopupWindow
 E2E_TRAYHOST_CLASS=PelmoraTrayHostWindow
 E2E_STATISTICS_CLASS=PelmoraStatisticsWindow
+E2E_CONNECTIONS_CLASS=PelmoraConnectionsWindow
 
 # ---- reporting -------------------------------------------------------------
 
