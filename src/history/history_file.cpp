@@ -1,5 +1,6 @@
 #include "history/history_file.h"
 
+#include "history/export_text.h"
 #include "history/history_text.h"
 #include "platform/platform.h"
 
@@ -112,16 +113,24 @@ HistoryWrite FinishFreshFile(const char* fresh, const char* path) {
 
 } // namespace
 
-HistoryWrite WriteHistoryFile(const char* path, const DayHistory& days, const DayHistory* added) {
+HistoryWrite WriteHistoryFile(const char* path, const DayHistory& days, HistoryLayout layout,
+                              const DayHistory* added) {
     char fresh[kMaxPath];
     if (!StartFreshFile(path, fresh))
         return HistoryWrite::NotMade;
     LineWriter& writer = g_Writer;
-    writer.Put(kHistoryHeader, sizeof kHistoryHeader - 1);
+    const bool plain = layout == HistoryLayout::Plain;
+    if (plain)
+        writer.Put(kHistoryHeader, sizeof kHistoryHeader - 1);
+    else
+        writer.Put(kSpreadsheetHeader, sizeof kSpreadsheetHeader - 1);
     writer.Put("\r\n", 2);
-    char line[kMaxHistoryLineLength + 1];
+    char line[(kMaxSpreadsheetLineLength > kMaxHistoryLineLength ? kMaxSpreadsheetLineLength
+                                                                 : kMaxHistoryLineLength) +
+              1];
     for (int32_t i = 0; i < days.Count; ++i)
-        writer.Put(line, FormatHistoryLine(days.Days[i], line));
+        writer.Put(line, plain ? FormatHistoryLine(days.Days[i], line)
+                               : FormatSpreadsheetLine(days.Days[i], line));
     line[0] = '+';
     for (int32_t i = 0; added != nullptr && i < added->Count; ++i)
         writer.Put(line, 1 + FormatHistoryLine(added->Days[i], line + 1));

@@ -17,11 +17,16 @@ enum class HistoryWrite {
     NotReplaced, // it was written, but `path` could not be replaced (held open)
 };
 
+// The layouts a history file is written in: history.csv's own, and a
+// Russian spreadsheet's (history/export_text.h).
+enum class HistoryLayout { Plain, Spreadsheet };
+
 // Writes the history beside `path` (its name with ".new" added), flushes it
 // to the disk and then puts it in the place of `path` in one step. When any
 // step fails `path` is as it was. The days of `added`, when given, follow
 // as lines marked "+".
 HistoryWrite WriteHistoryFile(const char* path, const DayHistory& days,
+                              HistoryLayout layout = HistoryLayout::Plain,
                               const DayHistory* added = nullptr);
 
 // A short text (less than 16 KB) written at `path` the same way.

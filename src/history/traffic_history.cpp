@@ -345,7 +345,7 @@ bool WriteJournal() {
         g_JournalThere = g_JournalAdds = g_JournalDue = false;
         return true;
     }
-    if (WriteHistoryFile(path, g_Journal, &g_Added) != HistoryWrite::Written)
+    if (WriteHistoryFile(path, g_Journal, HistoryLayout::Plain, &g_Added) != HistoryWrite::Written)
         return false;
     g_JournalThere = true;
     g_JournalAdds = g_Added.Count > 0;
@@ -501,4 +501,8 @@ bool TakeHistoryNotice(HistoryNotice* notice) {
     for (int32_t i = 0; i < g_NoticeCount; ++i)
         g_Notices[i] = g_Notices[i + 1];
     return true;
+}
+
+void NoteCountersReset() {
+    g_AppState.ResetDate = YmdOfDay(HistoryToday());
 }

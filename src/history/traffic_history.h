@@ -69,6 +69,10 @@ int32_t HistoryToday();
 // back when the clock turns out to have been ahead.
 void ForgetNewPeriod();
 
+// The counters were reset by hand (the settings window's reset): today is
+// kept as the reset's date, saved with the settings.
+void NoteCountersReset();
+
 // A new start day from the statistics window (0 off, 1..31): kept in
 // AppState and saved. The current period goes on under the new day: no
 // reset now, the next one at the new day's next boundary.

@@ -37,6 +37,7 @@ struct AppState {
     uint8_t ShowDelay;         // ticks before the popup shows itself
     uint8_t HideDelay;         // ticks before the popup hides itself
     uint8_t PeriodDay;         // day of the month a billing period starts, 0 = off
+    int32_t ResetDate;         // YYYYMMDD of the last reset of the counters by hand, 0 = none
 };
 
 // A request to fade a window in or out; the fade thread works on a copy.

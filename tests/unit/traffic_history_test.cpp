@@ -6,6 +6,7 @@
 
 #include "fakes/fake_files.h"
 #include "history/calendar.h"
+#include "history/history_file.h"
 #include "history/history_text.h"
 #include "history/traffic_history.h"
 #include "store/app_state_store.h"
@@ -659,6 +660,36 @@ TEST_F(HistoryTest, AFileWithLinesThatAreNoDaysIsKeptBesideBeforeItIsReplaced) {
     EXPECT_EQ(fake::FileBytes(copy), cases[1].Text);
     EXPECT_EQ(fake::FileBytes(kFolder + "\\history.unreadable-20270105-2.csv"),
               "05/01/2027 1 2\r\n");
+}
+
+// The export in the spreadsheet's layout: the header and a line for each
+// day of a 31-day period; an empty history gives the header alone; the
+// program's own history.csv stays in its layout.
+TEST_F(HistoryTest, TheSpreadsheetExportHoldsEveryDayUnderItsHeader) {
+    const std::string header = "Дата;Входящий, Мб;Исходящий, Мб;Всего, Мб\r\n";
+    const std::string path = "C:\\Users\\User\\Documents\\pelmora-2027-01.csv";
+    ASSERT_EQ(WriteHistoryFile(path.c_str(), g_History, HistoryLayout::Spreadsheet),
+              HistoryWrite::Written);
+    EXPECT_EQ(fake::FileBytes(path), header);
+
+    const int32_t first = DayNumber(CivilDate{2027, 1, 1});
+    std::string expected = header;
+    for (int32_t d = 0; d < 31; ++d) {
+        AddDayTraffic(g_History, first + d, (d + 1) * MB / 2, MB / 10);
+        const std::string day = (d < 9 ? "0" : "") + std::to_string(d + 1);
+        const int32_t in = (d + 1) * 50; // hundredths
+        const int32_t all = in + 10;
+        auto mb = [](int32_t hundredths) {
+            const std::string h = std::to_string(hundredths % 100);
+            return std::to_string(hundredths / 100) + "," + (h.size() < 2 ? "0" : "") + h;
+        };
+        expected += day + ".01.2027;" + mb(in) + ";0,10;" + mb(all) + "\r\n";
+    }
+    ASSERT_EQ(WriteHistoryFile(path.c_str(), g_History, HistoryLayout::Spreadsheet),
+              HistoryWrite::Written);
+    EXPECT_EQ(fake::FileBytes(path), expected);
+    SaveTrafficHistory(HistoryFold::Now); // as the export does
+    EXPECT_EQ(fake::FileBytes(kPath).substr(0, 36), "date,in_bytes,out_bytes\r\n2027-01-01,");
 }
 
 } // namespace
