@@ -27,6 +27,7 @@ struct InterfaceRow {
     uint8_t PhysAddr[8];     // bPhysAddr (the first 8 bytes of a longer address)
     uint64_t InOctets;       // dwInOctets / InOctets
     uint64_t OutOctets;      // dwOutOctets / OutOctets
+    uint32_t OperStatus;     // dwOperStatus / OperStatus, as the table has it
     uint8_t CounterBits;     // 32: the older table, the counters wrap; 64: the newer one
     // A filter driver's view of another row (the newer table's
     // FilterInterface flag): the same traffic once more.

@@ -48,6 +48,53 @@ bool ReadTable(uint32_t* count) {
     return true;
 }
 
+// ---- The tick's read ------------------------------------------------------------
+
+// The table as the tick read it before asking for the connection; the
+// sample and the origins of that tick are taken from it.
+bool g_TickRead = false; // read, and not yet taken
+bool g_TickReadOk = false;
+uint32_t g_TickRows = 0;
+uint32_t g_TickReadMs = 0;
+uint32_t g_Shape = 0; // of the rows that tell whether the system is connected
+bool g_ShapeKnown = false;
+constexpr uint32_t kUnreadableShape = 0x9E3779B9u;
+
+// The rows' indexes, types and operating statuses, in table order, in one
+// number (FNV-1a): a row that came or went or changed either gives another
+// number.
+uint32_t ShapeOf(uint32_t count) {
+    uint32_t hash = 2166136261u;
+    auto mix = [&hash](uint32_t v) {
+        for (int b = 0; b < 4; ++b) {
+            hash ^= (v >> (8 * b)) & 0xFF;
+            hash *= 16777619u;
+        }
+    };
+    mix(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        mix(g_Rows[i].Index);
+        mix(g_Rows[i].Type);
+        mix(g_Rows[i].OperStatus);
+    }
+    return hash;
+}
+
+// The tick's read when one waits, else a read of its own; false when the
+// table cannot be read. `now` is when it was read.
+bool TakeTable(uint32_t* count, uint32_t* now) {
+    if (g_TickRead) {
+        g_TickRead = false;
+        *count = g_TickRows;
+        *now = g_TickReadMs;
+        return g_TickReadOk;
+    }
+    if (!ReadTable(count))
+        return false;
+    *now = platform::MillisecondsNow();
+    return true;
+}
+
 // ---- The choice and the rows it counts ---------------------------------------
 
 ConnectionChoice g_Choice{};
@@ -276,14 +323,29 @@ void FormatPhysAddress(const uint8_t* bytes, uint32_t length, char (&text)[24]) 
     *out = '\0';
 }
 
+bool ReadTickTable() {
+    g_TickReadOk = ReadTable(&g_TickRows);
+    g_TickReadMs = platform::MillisecondsNow();
+    g_TickRead = true;
+    const uint32_t shape = g_TickReadOk ? ShapeOf(g_TickRows) : kUnreadableShape;
+    const bool changed = !g_ShapeKnown || shape != g_Shape;
+    g_Shape = shape;
+    g_ShapeKnown = true;
+    return changed;
+}
+
+uint32_t TickTableTime() {
+    return g_TickReadMs;
+}
+
 TickSample InterfaceSampler() {
     TickSample sample{};
     uint32_t count = 0;
-    if (!ReadTable(&count))
+    uint32_t now = 0;
+    if (!TakeTable(&count, &now))
         return sample;
     FollowSetting();
     ++g_Reads;
-    const uint32_t now = platform::MillisecondsNow();
     NoteOrigins(count, false);
 
     Pick picks[kMaxCountedRows];
@@ -401,6 +463,7 @@ uint32_t ListConnections(ConnectionLine* lines, uint32_t room) {
 
 void NoteConnectionOrigins() {
     uint32_t count = 0;
-    if (ReadTable(&count))
+    uint32_t now = 0;
+    if (TakeTable(&count, &now))
         NoteOrigins(count, false);
 }

@@ -4,6 +4,16 @@
 
 #include <cstdint>
 
+// The tick's read of the interface table, made before the connection is
+// asked: that tick's sample (or its origins, offline) is taken from it. True
+// when the rows changed since the last such read in a way that can change
+// whether the system is connected: a row came or went, or a row's type or
+// operating status changed (a table that cannot be read is a state of its
+// own); the first read is a change.
+bool ReadTickTable();
+// When that read was made (platform::MillisecondsNow).
+uint32_t TickTableTime();
+
 // The counters of the counted interfaces on one tick.
 struct TickSample {
     int64_t In;     // the counted rows' counters added up, 0 when no row counts

@@ -148,6 +148,7 @@ void DisconnectedTick(const FadeRequest& tickRequest) {
 
 void NoteSystemResumed() {
     ForgetCountedRows();
+    g_Monitor.AnswerKnown = false; // the connection may be another now
 }
 
 void MonitorTick() {
@@ -172,7 +173,18 @@ void MonitorTick() {
         m.TickArmed = 1;
         return;
     }
-    if (platform::IsConnected())
+    // Asking the system whether it is connected costs many times what the
+    // table costs: it is asked when the table changed in a way that can
+    // change the answer, and otherwise once in kAskConnectionMs; the last
+    // answer stands between.
+    const bool tableChanged = ReadTickTable();
+    const uint32_t now = TickTableTime();
+    if (tableChanged || !m.AnswerKnown || now - m.AskedMs >= kAskConnectionMs) {
+        m.Connected = platform::IsConnected();
+        m.AskedMs = now;
+        m.AnswerKnown = true;
+    }
+    if (m.Connected)
         ConnectedTick(tickRequest);
     else
         DisconnectedTick(tickRequest);

@@ -28,6 +28,7 @@ void Reset() {
     g.TableResult = platform::kNoError;
     g.TableCalls = 0;
     g.Connected = false;
+    g.ConnectedAsks = 0;
     std::memset(g.Controls, 0, sizeof g.Controls);
     for (const PopupField& field : kPopupFields)
         g.Controls[platform::kPopupWindow][field.Id].Exists = true;
@@ -125,6 +126,7 @@ uint32_t ReadInterfaceTable(InterfaceRow* rows, uint32_t capacity, uint32_t* row
 }
 
 bool IsConnected() {
+    ++fake::g.ConnectedAsks;
     return fake::g.Connected;
 }
 

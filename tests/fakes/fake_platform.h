@@ -33,6 +33,7 @@ struct State {
     uint32_t TableResult = platform::kNoError; // returned instead of the rows when not 0
     uint32_t TableCalls = 0;
     bool Connected = false;
+    uint32_t ConnectedAsks = 0; // IsConnected calls
     // The system's millisecond clock: each read gives it and moves it on by
     // MillisecondsPerRead (one tick's second unless a test says otherwise).
     uint32_t Milliseconds = 1000000;

@@ -4,6 +4,7 @@
 #include "traffic/tray_icon.h"
 #include "ui/popup_fields.h"
 
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -136,6 +137,66 @@ TEST_F(TickTest, DisconnectedTicksRunEverySecondTickAndAReconnectionStartsAgain)
     Tick(90500, 90500);
     EXPECT_EQ(S().TotalIn, 4500);
     EXPECT_EQ(S().TotalOut, 5500);
+}
+
+TEST_F(TickTest, TheConnectionIsAskedWhenTheTableChangesAndOtherwiseEveryTenSeconds) {
+    // Connected and counting; then the system says "not connected" on the
+    // tick that changes the table as given: the same tick sees it when the
+    // change can change the answer, else the last answer stands.
+    struct Change {
+        const char* Name;
+        void (*Edit)(std::vector<platform::InterfaceRow>& rows);
+        bool Asked;
+    };
+    const Change changes[] = {
+        {"the counters move", [](auto& rows) { rows[1].InOctets += 5000; }, false},
+        {"a row's name changes", [](auto& rows) { std::strcpy(rows[0].Name, "LAN 2"); }, false},
+        {"a row appears", [](auto& rows) { rows.push_back(fake::LanRow(9, 0, 0)); }, true},
+        {"a row goes", [](auto& rows) { rows.erase(rows.begin()); }, true},
+        {"a row's type changes", [](auto& rows) { rows[0].Type = platform::kIfTypeWifi; }, true},
+        {"a row's status changes", [](auto& rows) { rows[1].OperStatus = 7; }, true},
+        {"the table cannot be read", [](auto&) { fake::g.TableResult = 87; }, true},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.Name);
+        SetUp();
+        StartConnected(10000, 10000); // asked at the baseline
+        Tick(20000, 20000);
+        Tick(30000, 30000);
+        EXPECT_EQ(fake::g.ConnectedAsks, 1u);
+        EXPECT_EQ(S().TotalIn, 20000);
+        fake::g.Connected = false;
+        c.Edit(fake::g.Rows);
+        MonitorTick();
+        EXPECT_EQ(fake::g.ConnectedAsks, c.Asked ? 2u : 1u);
+        EXPECT_EQ(Field(kFieldConnIn) == kNoNetworkText, c.Asked) << Field(kFieldConnIn);
+        EXPECT_EQ(fake::g.IconTip == kTooltipOffline, c.Asked);
+    }
+
+    // A table that stays as it was: the answer is asked again once ten
+    // seconds have passed since the last time, and that tick goes offline.
+    SetUp();
+    StartConnected(10000, 10000);
+    fake::g.Connected = false;
+    int32_t seconds = 0;
+    while (Field(kFieldConnIn) != kNoNetworkText && seconds < 30) {
+        ++seconds;
+        fake::g.Rows[1].InOctets += 1000;
+        fake::g.Rows[1].OutOctets += 1000;
+        MonitorTick();
+    }
+    EXPECT_EQ(seconds, 10); // the clock moves a second a tick
+    EXPECT_EQ(fake::g.ConnectedAsks, 2u);
+    EXPECT_EQ(S().TotalIn, 9 * 1000); // the ticks before it counted as before
+
+    // Back from sleep the connection is asked at the next tick.
+    SetUp();
+    StartConnected(10000, 10000);
+    NoteSystemResumed();
+    fake::g.Connected = false;
+    MonitorTick();
+    EXPECT_EQ(fake::g.ConnectedAsks, 2u);
+    EXPECT_EQ(Field(kFieldConnIn), kNoNetworkText);
 }
 
 TEST_F(TickTest, ACounterThatWrapsAt2Pow32LosesNothing) {

@@ -67,6 +67,7 @@ bool ReadInterfaceTable2(platform::InterfaceRow* rows, uint32_t capacity, uint32
         platform::InterfaceRow& dst = rows[i];
         dst.Index = src.InterfaceIndex;
         dst.Type = src.Type;
+        dst.OperStatus = static_cast<uint32_t>(src.OperStatus);
         dst.PhysAddrLength = src.PhysicalAddressLength;
         std::memcpy(dst.PhysAddr, src.PhysicalAddress, sizeof dst.PhysAddr);
         dst.InOctets = src.InOctets;

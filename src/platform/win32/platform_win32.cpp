@@ -84,6 +84,7 @@ uint32_t ReadInterfaceTable(InterfaceRow* rows, uint32_t capacity, uint32_t* row
         InterfaceRow& dst = rows[i];
         dst.Index = src.dwIndex;
         dst.Type = src.dwType;
+        dst.OperStatus = src.dwOperStatus;
         dst.PhysAddrLength = src.dwPhysAddrLen;
         std::memcpy(dst.PhysAddr, src.bPhysAddr, sizeof dst.PhysAddr);
         dst.InOctets = src.dwInOctets;
