@@ -37,8 +37,10 @@ e2e_init "$@"
 OPACITY=200 SHOW_DELAY=1 HIDE_DELAY=1
 NO_NETWORK="Нет сети"
 
-# tick_trace WHAT TEXT MS ACTION...: starts one driver run that waits for the
-# first processed tick writing TEXT into field 32, starts the clock there and
+# tick_trace WHAT TEXT MS ACTION...: starts one driver run that waits (up to
+# 15 s: with the interface table as it was, a route's change is seen when the
+# program next asks for the connection, at most 10 s on) for the first
+# processed tick writing TEXT into field 32, starts the clock there and
 # follows the popup for MS ms; the records in TRACE. ACTION, the change of
 # the connection, runs only once that driver is polling the field: Wine can
 # take longer than a tick to start a process on a busy machine, and a driver
@@ -49,7 +51,7 @@ tick_trace() {
     local what=$1 text=$2 ms=$3 batch out pid before errors i
     shift 3
     batch="$E2E_WORK/tick.$BASHPID.txt" out="$E2E_WORK/tick.$BASHPID.out"
-    printf '%s\n' "text $E2E_POPUP 32" "wait-text-now $E2E_POPUP 32 \"$text\" 10000" mark \
+    printf '%s\n' "text $E2E_POPUP 32" "wait-text-now $E2E_POPUP 32 \"$text\" 15000" mark \
         "trace $E2E_POPUP $ms" >"$batch"
     : >"$out"
     wine "$PELMORA_DRIVER" <"$batch" >"$out" 2>>"$E2E_WORK/wine.err" &

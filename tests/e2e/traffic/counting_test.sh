@@ -81,7 +81,7 @@ e2e_log "== the route taken away: no network, one save"
 tr_count_in 3000
 tr_count_out 2000
 netbed_route_del
-tr_wait_field 32 "$TR_NO_NETWORK" 5000
+tr_wait_field 32 "$TR_NO_NETWORK" "$TR_ROUTE_SEEN_MS"
 tr_check_fields "no route" 32="$TR_NO_NETWORK" 34="$TR_NO_NETWORK" 36="$TR_NO_NETWORK" \
     38="$TR_NO_NETWORK"
 if tr_wait_save "$(expect)" 5; then
@@ -99,7 +99,7 @@ e2e_log "== the route back: a new baseline"
 tr_in 9000 # while there is no connection: never counted
 tr_out 8000
 netbed_route_add
-tr_wait_field 32 0 5000
+tr_wait_field 32 0 "$TR_ROUTE_SEEN_MS"
 tr_check_fields "first tick of the new connection" 32=0 34=0 36=0 38=0
 tr_count_in 4000
 tr_count_out 2500
