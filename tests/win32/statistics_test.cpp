@@ -341,6 +341,46 @@ TEST_F(Statistics, ItsRefreshTimerRunsOnlyWhileItIsShown) {
     ShowWindow(Window(), SW_HIDE);
 }
 
+TEST_F(Statistics, ThirtyYearsListTheirPeriodsARefreshRepaintsOnlyWhatChangedAndACloseGivesBack) {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    const int32_t today = D(now.wYear, now.wMonth, now.wDay);
+    for (int32_t d = today - 30 * 365; d <= today; ++d)
+        AddDayTraffic(g_History, d, MB, MB);
+    OpenStatistics();
+    std::vector<std::string> rows = Rows();
+    ASSERT_EQ(rows.size(), 240u); // twenty years of months: as many as the list keeps
+    const int32_t first = D(now.wYear, now.wMonth, 1);
+    const std::string days = std::to_string(today - first + 1);
+    EXPECT_EQ(rows[0], std::string(FormatDayDotted(first).Text) + " " + days + " " + days + " " +
+                           std::to_string(2 * (today - first + 1)));
+
+    HWND list = GetDlgItem(Window(), kCtlStatPeriods);
+    UpdateWindow(Window());
+    RefreshStatistics(); // nothing changed: nothing to paint again
+    RECT dirty{};
+    EXPECT_FALSE(GetUpdateRect(list, &dirty, FALSE));
+    EXPECT_FALSE(GetUpdateRect(Window(), &dirty, FALSE));
+    AddDayTraffic(g_History, today, MB, 0);
+    RefreshStatistics(); // today's bytes: the current period's row and the chart
+    RECT row{LVIR_BOUNDS, 0, 0, 0};
+    SendMessageA(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+    ASSERT_TRUE(GetUpdateRect(list, &dirty, FALSE));
+    EXPECT_EQ(dirty.top, row.top);
+    EXPECT_EQ(dirty.bottom, row.bottom);
+    EXPECT_TRUE(GetUpdateRect(Window(), &dirty, FALSE));
+    EXPECT_EQ(Rows()[0].substr(0, 11), std::string(FormatDayDotted(first).Text) + " ");
+
+    // Closed, its controls are gone; opened again, they are back.
+    CloseStatistics();
+    EXPECT_FALSE(IsWindowVisible(Window()));
+    EXPECT_EQ(GetDlgItem(Window(), kCtlStatPeriods), nullptr);
+    EXPECT_EQ(GetWindow(Window(), GW_CHILD), nullptr);
+    OpenStatistics();
+    EXPECT_EQ(Rows().size(), 240u);
+    ShowWindow(Window(), SW_HIDE);
+}
+
 // Every text of the window at its longest fits its control, measured in the
 // control's own font (the stock GUI font, whichever face Wine gives it): the
 // largest figures, every forecast, every period's title, the start day's

@@ -76,7 +76,7 @@ Next Act(const LoopEvent& e) {
         if (e.Message == kMsgControlNotify)
             HandleStatisticsNotification(LOWORD(e.WParam), HIWORD(e.WParam));
         else if (e.Message == kMsgCloseRequest)
-            platform::ShowWindowNumber(platform::kStatisticsWindow, false);
+            CloseStatistics();
         break;
     case platform::kConnectionsWindow:
         if (e.Message == kMsgControlNotify)

@@ -81,8 +81,7 @@ void StartUp() {
     if (CreateProgramWindow(platform::kSettingsWindow) == nullptr)
         platform::EndProgram();
     BuildSettingsWindow();
-    CreateProgramWindow(platform::kStatisticsWindow);
-    BuildStatisticsWindow();
+    CreateProgramWindow(platform::kStatisticsWindow); // its controls made when first opened
     CreateProgramWindow(platform::kConnectionsWindow);
     BuildConnectionsWindow();
     RouteMessagesThroughMenuSkin();

@@ -34,6 +34,19 @@ constexpr int32_t kMaxListedPeriods = 240;
 struct StatisticsState {
     PeriodSummary Periods[kMaxListedPeriods];
     int32_t PeriodCount;
+    // The list as it was last shown: the list asks for the texts of the
+    // rows it paints, and a refresh repaints only the rows that changed.
+    PeriodSummary Listed[kMaxListedPeriods];
+    int32_t ListedCount;
+    int32_t ListedReset;
+    PeriodColumns Cell; // the texts of the row the list last asked for
+    bool Built;         // the controls are made (when first opened, until closed)
+    // What the chart last showed.
+    bool ChartDrawn;
+    int32_t ChartToday;
+    PeriodSummary ChartPeriod;
+    int32_t ChartLimit;
+    uint8_t ChartLimitOn;
     int32_t Shown; // index of the period in the chart
     int32_t ShownStart;
     bool Filling; // the window changes its own controls: no notification acts
@@ -50,7 +63,8 @@ constexpr DWORD kTextLine = SS_LEFT | SS_NOPREFIX;
 const ControlSpec kControls[] = {
     Plain(kCtlStatPeriodsLabel, "Static", kTextLine, 0, 10, 262, 320, 16, "Расчётные периоды"),
     Plain(kCtlStatPeriods, WC_LISTVIEWA,
-          LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_TABSTOP | WS_GROUP,
+          LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | LVS_OWNERDATA |
+              WS_TABSTOP | WS_GROUP,
           WS_EX_CLIENTEDGE, 10, 280, 320, 180, ""),
     // The summary's lines, each one line at its longest (the largest
     // figures, the longest forecast).
@@ -163,42 +177,53 @@ void InvalidateChart() {
 
 // ---- The list and the summary ------------------------------------------------
 
-void SetCell(HWND list, int32_t row, int32_t column, char* text) {
-    LVITEMA item{};
-    item.iSubItem = column;
-    item.pszText = text;
-    SendMessageA(list, LVM_SETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+bool SamePeriod(const PeriodSummary& a, const PeriodSummary& b) {
+    return a.Start == b.Start && a.End == b.End && a.In == b.In && a.Out == b.Out;
 }
 
+// The list holds no text of its own: its rows are the periods, and it asks
+// for the texts of those it paints, so that opening costs the same after
+// thirty years as after one.
 void FillPeriodList() {
     HWND list = Item(kCtlStatPeriods);
     if (list == nullptr)
         return;
-    const int32_t rows = static_cast<int32_t>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-    if (rows != g_Stats.PeriodCount) {
-        SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
-        for (int32_t i = 0; i < g_Stats.PeriodCount; ++i) {
-            LVITEMA item{};
-            item.mask = LVIF_TEXT;
-            item.iItem = i;
-            item.pszText = const_cast<char*>("");
-            SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
-        }
-    }
     const int32_t resetDay = DayOfYmd(g_AppState.ResetDate);
-    for (int32_t i = 0; i < g_Stats.PeriodCount; ++i) {
-        PeriodColumns c = PeriodLineColumns(g_Stats.Periods[i], resetDay);
-        SetCell(list, i, 0, c.Start);
-        SetCell(list, i, 1, c.In);
-        SetCell(list, i, 2, c.Out);
-        SetCell(list, i, 3, c.Total);
-        SetCell(list, i, 4, c.Note);
+    if (g_Stats.ListedCount != g_Stats.PeriodCount || g_Stats.ListedReset != resetDay) {
+        SendMessageA(list, LVM_SETITEMCOUNT, static_cast<WPARAM>(g_Stats.PeriodCount),
+                     LVSICF_NOSCROLL);
+        InvalidateRect(list, nullptr, FALSE);
+    } else {
+        for (int32_t i = 0; i < g_Stats.PeriodCount; ++i)
+            if (!SamePeriod(g_Stats.Periods[i], g_Stats.Listed[i]))
+                SendMessageA(list, LVM_REDRAWITEMS, static_cast<WPARAM>(i), i);
     }
+    std::memcpy(g_Stats.Listed, g_Stats.Periods,
+                static_cast<size_t>(g_Stats.PeriodCount) * sizeof g_Stats.Periods[0]);
+    g_Stats.ListedCount = g_Stats.PeriodCount;
+    g_Stats.ListedReset = resetDay;
+    const int32_t selected = static_cast<int32_t>(
+        SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    if (selected == g_Stats.Shown)
+        return;
     LVITEMA state{};
     state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     state.state = LVIS_SELECTED | LVIS_FOCUSED;
     SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(g_Stats.Shown),
                  reinterpret_cast<LPARAM>(&state));
+}
+
+// The text of one cell the list is about to paint.
+void GivePeriodCell(NMLVDISPINFOA* info) {
+    LVITEMA& item = info->item;
+    if (!(item.mask & LVIF_TEXT) || item.iItem < 0 || item.iItem >= g_Stats.PeriodCount ||
+        item.pszText == nullptr || item.cchTextMax <= 0)
+        return;
+    g_Stats.Cell = PeriodLineColumns(g_Stats.Periods[item.iItem], g_Stats.ListedReset);
+    const PeriodColumns& c = g_Stats.Cell;
+    const char* const cells[] = {c.Start, c.In, c.Out, c.Total, c.Note};
+    const char* text = item.iSubItem >= 0 && item.iSubItem < 5 ? cells[item.iSubItem] : "";
+    lstrcpynA(item.pszText, text, item.cchTextMax);
 }
 
 void FillSummary(int32_t today) {
@@ -326,8 +351,10 @@ void ExportHistory() {
 
 void BuildStatisticsWindow() {
     HWND window = StatsHwnd();
-    if (window == nullptr)
+    if (window == nullptr || g_Stats.Built)
         return;
+    g_Stats.Built = true;
+    g_Stats.ListedCount = -1; // the list's rows are counted at the first refresh
     for (const ControlSpec& c : kControls)
         CreatePlainControl(window, c);
     if (HWND spin = Item(kCtlStatPeriodDaySpin)) {
@@ -367,17 +394,50 @@ void RefreshStatistics() {
     FillPeriodDay();
     ShowPeriodTitle();
     g_Stats.Filling = false;
-    InvalidateChart();
+    // The chart again only when what it shows changed.
+    const PeriodSummary shown =
+        g_Stats.PeriodCount > 0 ? g_Stats.Periods[g_Stats.Shown] : PeriodSummary{};
+    if (!g_Stats.ChartDrawn || today != g_Stats.ChartToday ||
+        !SamePeriod(shown, g_Stats.ChartPeriod) || g_AppState.LimitMB != g_Stats.ChartLimit ||
+        g_AppState.LimitEnabled != g_Stats.ChartLimitOn) {
+        g_Stats.ChartDrawn = true;
+        g_Stats.ChartToday = today;
+        g_Stats.ChartPeriod = shown;
+        g_Stats.ChartLimit = g_AppState.LimitMB;
+        g_Stats.ChartLimitOn = g_AppState.LimitEnabled;
+        InvalidateChart();
+    }
 }
 
 void OpenStatistics() {
     HWND window = StatsHwnd();
     if (window == nullptr)
         return;
+    BuildStatisticsWindow(); // when first opened, or again after it was closed
     g_Stats.ShownStart = -1; // opened on the current period
+    g_Stats.ChartDrawn = false;
     RefreshStatistics();
     ShowWindow(window, SW_SHOWNORMAL);
     SetForegroundWindow(window);
+}
+
+namespace {
+
+BOOL CALLBACK DestroyControl(HWND control, LPARAM) {
+    DestroyWindow(control);
+    return TRUE;
+}
+
+} // namespace
+
+void CloseStatistics() {
+    HWND window = StatsHwnd();
+    if (window == nullptr)
+        return;
+    ShowWindow(window, SW_HIDE);
+    // Its controls go with what they hold; the next opening makes them again.
+    EnumChildWindows(window, DestroyControl, 0);
+    g_Stats.Built = false;
 }
 
 void HandleStatisticsNotification(int control, int code) {
@@ -438,6 +498,8 @@ LRESULT CALLBACK StatisticsWindowProc(HWND window, UINT message, WPARAM wParam, 
         break;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header != nullptr && header->code == LVN_GETDISPINFOA)
+            GivePeriodCell(reinterpret_cast<NMLVDISPINFOA*>(lParam));
         if (header != nullptr && header->code == LVN_ITEMCHANGED && !g_Stats.Filling) {
             const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
             if ((change->uNewState & LVIS_SELECTED) && !(change->uOldState & LVIS_SELECTED))

@@ -15,10 +15,15 @@ extern const char kStatisticsWindowClass[];
 
 LRESULT CALLBACK StatisticsWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Builds the controls of the statistics window once it exists.
+// Builds the controls of the statistics window once it exists (when it is
+// first opened; nothing when they are there).
 void BuildStatisticsWindow();
-// The tray menu's statistics command: refreshed, shown and brought forward.
+// The tray menu's statistics command: built if it is not, refreshed, shown
+// and brought forward.
 void OpenStatistics();
+// A close request: hidden, and its controls destroyed, so that what they
+// hold goes back until it is opened again.
+void CloseStatistics();
 // Refills the list, the summary and the start day from the history and
 // AppState; the chart is painted again. The chosen period stays chosen.
 void RefreshStatistics();
