@@ -203,7 +203,7 @@ HACCEL ConnectionsAccelerators() {
 
 void BuildConnectionsWindow() {
     HWND window = ConnHwnd();
-    if (window == nullptr)
+    if (window == nullptr || ConnItem(kCtlConnList) != nullptr)
         return;
     for (const ControlSpec& c : kConnControls)
         CreatePlainControl(window, c);
@@ -222,13 +222,13 @@ void BuildConnectionsWindow() {
                          reinterpret_cast<LPARAM>(&column));
         }
     }
-    SetTimer(window, kRefreshTimer, kRefreshPeriodMs, nullptr);
 }
 
 void OpenConnections() {
     HWND window = ConnHwnd();
     if (window == nullptr)
         return;
+    BuildConnectionsWindow(); // when first opened
     FillList();
     EnableOk();
     ShowWindow(window, SW_SHOWNORMAL);
@@ -293,6 +293,13 @@ LRESULT CALLBACK ConnectionsWindowProc(HWND window, UINT message, WPARAM wParam,
         break;
     case WM_NOTIFY:
         return OnNotify(window, reinterpret_cast<const NMHDR*>(lParam));
+    case WM_SHOWWINDOW:
+        // The figures run only while someone can see them.
+        if (wParam != 0)
+            SetTimer(window, kRefreshTimer, kRefreshPeriodMs, nullptr);
+        else
+            KillTimer(window, kRefreshTimer);
+        break;
     case WM_TIMER:
         if (wParam == kRefreshTimer && IsWindowVisible(window))
             RefreshFigures();

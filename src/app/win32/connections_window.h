@@ -13,10 +13,11 @@ extern const char kConnectionsWindowClass[];
 
 LRESULT CALLBACK ConnectionsWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Builds the controls of the connections window once it exists.
+// Builds the controls of the connections window once it exists (when it is
+// first opened; nothing when they are there).
 void BuildConnectionsWindow();
-// The tray menu's connections command: the list filled anew from the
-// interface table and the setting, shown and brought forward.
+// The tray menu's connections command: built if it is not, the list filled
+// anew from the interface table and the setting, shown and brought forward.
 void OpenConnections();
 // Enter and Esc in the window: OK and Cancel.
 HACCEL ConnectionsAccelerators();

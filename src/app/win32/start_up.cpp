@@ -81,9 +81,8 @@ void StartUp() {
     if (CreateProgramWindow(platform::kSettingsWindow) == nullptr)
         platform::EndProgram();
     BuildSettingsWindow();
-    CreateProgramWindow(platform::kStatisticsWindow); // its controls made when first opened
-    CreateProgramWindow(platform::kConnectionsWindow);
-    BuildConnectionsWindow();
+    CreateProgramWindow(platform::kStatisticsWindow);  // its controls made when first opened
+    CreateProgramWindow(platform::kConnectionsWindow); // its controls made when first opened
     RouteMessagesThroughMenuSkin();
     SkinTrayMenu(g_TrayMenu);
     AddTrayIcon(platform::kImageDisconnected);
