@@ -61,16 +61,11 @@ bool g_ShapeKnown = false;
 constexpr uint32_t kUnreadableShape = 0x9E3779B9u;
 
 // The rows' indexes, types and operating statuses, in table order, in one
-// number (FNV-1a): a row that came or went or changed either gives another
-// number.
+// number (FNV-1a a word at a time): a row that came or went or changed
+// either gives another number.
 uint32_t ShapeOf(uint32_t count) {
     uint32_t hash = 2166136261u;
-    auto mix = [&hash](uint32_t v) {
-        for (int b = 0; b < 4; ++b) {
-            hash ^= (v >> (8 * b)) & 0xFF;
-            hash *= 16777619u;
-        }
-    };
+    auto mix = [&hash](uint32_t v) { hash = (hash ^ v) * 16777619u; };
     mix(count);
     for (uint32_t i = 0; i < count; ++i) {
         mix(g_Rows[i].Index);
