@@ -12,7 +12,7 @@
 constexpr int32_t kOpacityMin = 50;
 constexpr int32_t kOpacityMax = 255;
 constexpr int32_t kLimitMin = 10;
-constexpr int32_t kLimitMax = 10000;
+constexpr int32_t kLimitMax = 1000000;
 constexpr int32_t kDelayMin = 0;
 constexpr int32_t kDelayMax = 90;
 
@@ -60,8 +60,9 @@ struct SettingsInput {
 // the popup's total fields back to black. Returns whether the limit changed.
 bool TakeSettings(const SettingsInput& input, AppState& state, FadeRequest& fade);
 
-// Steps of ten of the limit spin, from the value the up-down control has
-// already moved by one in the direction of the click.
+// Steps of the limit spin, from the value the up-down control has already
+// moved by one in the direction of the click: by 10 up to 10,000 MB, by 100
+// up to 100,000 and by 1,000 above.
 int32_t LimitStepUp(int32_t value);
 int32_t LimitStepDown(int32_t value);
 

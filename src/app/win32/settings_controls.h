@@ -118,7 +118,7 @@ inline constexpr ControlSpec kSettingsControls[] = {
            "Сброс истории трафика"),
     Button(kCtlAutoRun, kCheck, 20, 230, 165, 15, "Автозагрузка программы"),
     Button(kCtlLimitEnabled, kCheck, 20, 170, 144, 15, "Допустимый лимит,  Мб"),
-    SpinField(kCtlLimit, kSpinEdit, 180, 166, 50, 20, 10, 10000, nullptr),
+    SpinField(kCtlLimit, kSpinEdit, 180, 166, 70, 20, 10, 1000000, nullptr),
     SpinField(kCtlShowDelay, kSpinEdit | ES_READONLY, 300, 40, 30, 20, 0, 90,
               "Через какое время после установки соединения или появления трафика отобразить "
               "окошко над треем"),

@@ -88,7 +88,9 @@ void BuildSpin(HWND parent, const ControlSpec& c) {
                                        c.X + c.Width - upDownWidth, upDownWidth);
     if (spin->UpDown != nullptr) {
         SendMessageA(spin->UpDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(spin->Edit), 0);
-        SendMessageA(spin->UpDown, UDM_SETRANGE, 0, MAKELPARAM(c.High, c.Low));
+        // 32-bit: the limit's range goes past what 16 bits hold.
+        SendMessageA(spin->UpDown, UDM_SETRANGE32, static_cast<WPARAM>(c.Low),
+                     static_cast<LPARAM>(c.High));
         // A vertical up-down control takes a default width of its own when
         // created; the spin's rectangle gives it half the height.
         SetWindowPos(spin->UpDown, nullptr, c.X + c.Width - upDownWidth, c.Y, upDownWidth, c.Height,
@@ -147,12 +149,12 @@ void SetChecked(int32_t id, bool checked) {
 int32_t SpinValue(const Spin& spin) {
     if (spin.UpDown == nullptr)
         return 0;
-    return static_cast<int16_t>(LOWORD(SendMessageA(spin.UpDown, UDM_GETPOS, 0, 0)));
+    return static_cast<int32_t>(SendMessageA(spin.UpDown, UDM_GETPOS32, 0, 0));
 }
 
 void SetSpin(const Spin& spin, int32_t position, int32_t number) {
     if (spin.UpDown != nullptr)
-        SendMessageA(spin.UpDown, UDM_SETPOS, 0, MAKELPARAM(position, 0));
+        SendMessageA(spin.UpDown, UDM_SETPOS32, 0, static_cast<LPARAM>(position));
     if (spin.Edit != nullptr)
         SetWindowTextA(spin.Edit, FormatDecimal(number).Text);
 }
