@@ -9,7 +9,7 @@
 const char kBalloonNearTitle[] = "Лимит трафика заканчивается!";
 const char kBalloonNearText[] = "Осталось менее 10% до окончания лимита";
 const char kBalloonUsedTitle[] = "Лимит трафика закончился!";
-const char kBalloonExceededTitle[] = "Лимит закончился, теперь вы тлатите за трафик!";
+const char kBalloonExceededTitle[] = "Лимит закончился, теперь вы платите за трафик!";
 
 namespace {
 
