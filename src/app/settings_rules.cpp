@@ -3,11 +3,15 @@
 #include "traffic/limit.h"
 #include "ui/fade.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr int32_t kFirstOption = 2;
 constexpr int32_t kModeCount = kPopupAlways + 1;
 constexpr int32_t kTrafficTypeCount = kLimitTrafficOut + 1;
+
+constexpr FreeHours kTypicalFreeHours{false, 60, 7 * 60};
 
 int32_t Clamp(int32_t v, int32_t low, int32_t high) {
     return v < low ? low : v > high ? high : v;
@@ -36,6 +40,13 @@ SettingsView ViewOfSettings(AppState& state) {
     v.HideDelay = Spin(state.HideDelay, kDelayMin, kDelayMax);
     v.DelaySpinsEnabled = state.PopupMode != kPopupNever;
     v.TrafficTypeIndex = state.LimitTrafficType < kTrafficTypeCount ? state.LimitTrafficType : -1;
+    // Off, the fields offer the night hours most tariffs leave free.
+    const FreeHours shown = state.Free.On ? state.Free : kTypicalFreeHours;
+    v.FreeHoursChecked = state.Free.On;
+    std::strcpy(v.FreeFrom, FormatClock(shown.From).Text);
+    std::strcpy(v.FreeTo, FormatClock(shown.To).Text);
+    v.FreeFieldsEnabled = state.Free.On;
+    v.PaceWarningChecked = state.PaceWarning == 1;
     return v;
 }
 
@@ -62,6 +73,15 @@ bool TakeSettings(const SettingsInput& input, AppState& state, FadeRequest& fade
     state.ShowDelay = static_cast<uint8_t>(input.ShowDelay);
     state.HideDelay = static_cast<uint8_t>(input.HideDelay);
     state.LimitTrafficType = static_cast<uint8_t>(input.TrafficTypeIndex & 0xFF);
+    FreeHours free = state.Free.On ? state.Free : kTypicalFreeHours;
+    int16_t minutes = 0;
+    if (ParseClockText(input.FreeFrom, &minutes))
+        free.From = minutes;
+    if (ParseClockText(input.FreeTo, &minutes))
+        free.To = minutes;
+    free.On = input.FreeHoursChecked;
+    state.Free = free.On ? free : FreeHours{};
+    state.PaceWarning = input.PaceWarningChecked ? 1 : 0;
     return limitChanged;
 }
 

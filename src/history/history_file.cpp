@@ -111,7 +111,8 @@ HistoryWrite WriteHistoryFile(const char* path, const DayHistory& days) {
     if (!StartFreshFile(path, fresh))
         return HistoryWrite::NotMade;
     LineWriter& writer = g_Writer;
-    writer.Put(kHistoryHeader, sizeof kHistoryHeader - 1);
+    const char* header = HistoryHeaderFor(days);
+    writer.Put(header, std::strlen(header));
     writer.Put("\r\n", 2);
     char line[kMaxHistoryLineLength];
     for (int32_t i = 0; i < days.Count; ++i)

@@ -403,13 +403,38 @@ PeriodChange BeginHistoryTick() {
     return FollowClock(g_TickDay);
 }
 
-void RecordTickTraffic(int64_t in, int64_t out) {
-    if (in <= 0 && out <= 0)
-        return;
+namespace {
+
+void RecordToday(const DayTraffic& add) {
     if (g_TickDay < 0)
         g_TickDay = LocalDay();
-    AddDayTraffic(g_History, g_TickDay, in > 0 ? in : 0, out > 0 ? out : 0);
-    AddDayTraffic(g_Unsaved, g_TickDay, in > 0 ? in : 0, out > 0 ? out : 0);
+    DayTraffic d = add;
+    d.Day = g_TickDay;
+    AddDayBytes(g_History, d);
+    AddDayBytes(g_Unsaved, d);
+}
+
+int64_t Positive(int64_t v) {
+    return v > 0 ? v : 0;
+}
+
+} // namespace
+
+void RecordTickTraffic(int64_t in, int64_t out, int64_t freeIn, int64_t freeOut) {
+    if (in <= 0 && out <= 0 && freeIn <= 0 && freeOut <= 0)
+        return;
+    RecordToday(DayTraffic{0, Positive(in), Positive(out), Positive(freeIn), Positive(freeOut), 0});
+}
+
+void RecordCorrection(int64_t bytes) {
+    if (bytes != 0)
+        RecordToday(DayTraffic{0, 0, 0, 0, 0, bytes});
+}
+
+int64_t PeriodCorrection() {
+    const int32_t today = HistoryToday();
+    const int32_t start = PeriodStartOf(today, g_AppState.PeriodDay);
+    return SumDays(g_History, start, today).Correction;
 }
 
 int32_t HistoryToday() {

@@ -180,6 +180,70 @@ TEST(HistoryText, WhatSpreadsheetsAndEditorsSaveIsReadAsItsDays) {
     }
 }
 
+TEST(HistoryText, FreeHoursAndCorrectionsTakeThreeFieldsMoreAndOldLinesReadAsBefore) {
+    // Written: only a day that needs them has the three fields more, and the
+    // header then names them.
+    DayHistory days;
+    AppendDay(days, DayTraffic{D(2027, 1, 2), 1, 2});
+    AppendDay(days, DayTraffic{D(2027, 1, 3), 30, 40, 5, 6, -7});
+    AppendDay(days, DayTraffic{D(2027, 1, 4), 0, 0, 0, 0, 9223372036854775807});
+    std::string text = std::string(HistoryHeaderFor(days)) + "\r\n";
+    char line[kMaxHistoryLineLength];
+    for (int32_t i = 0; i < days.Count; ++i)
+        text.append(line, FormatHistoryLine(days.Days[i], line));
+    EXPECT_EQ(text, "date,in_bytes,out_bytes,free_in_bytes,free_out_bytes,correction_bytes\r\n"
+                    "2027-01-02,1,2\r\n2027-01-03,30,40,5,6,-7\r\n"
+                    "2027-01-04,0,0,0,0,9223372036854775807\r\n");
+    ClearDayHistory(days);
+    AppendDay(days, DayTraffic{D(2027, 1, 2), 1, 2});
+    EXPECT_STREQ(HistoryHeaderFor(days), kHistoryHeader);
+    ClearDayHistory(days);
+
+    const auto wide = [](const Parsed& p) {
+        std::vector<std::string> w;
+        for (const DayTraffic& d : p.Days)
+            w.push_back(Iso(d.Day) + " " + std::to_string(d.In) + " " + std::to_string(d.Out) +
+                        " " + std::to_string(d.FreeIn) + " " + std::to_string(d.FreeOut) + " " +
+                        std::to_string(d.Correction));
+        return w;
+    };
+    struct Case {
+        const char* Name;
+        std::string Text;
+        std::vector<std::string> Days;
+        int32_t Skipped;
+    };
+    const Case cases[] = {
+        {"as written",
+         text,
+         {"2027-01-02 1 2 0 0 0", "2027-01-03 30 40 5 6 -7",
+          "2027-01-04 0 0 0 0 9223372036854775807"},
+         0},
+        {"old lines and wide ones mixed, as a spreadsheet saves them",
+         "\"Дата\";\"Вх\";\"Исх\"\r02.01.2027;1;2\r\n\"03.01.2027\" ; 30;40; \"5\";6;\"-7\"\n",
+         {"2027-01-02 1 2 0 0 0", "2027-01-03 30 40 5 6 -7"},
+         0},
+        {"five fields: free bytes without a correction",
+         "2027-01-03,30,40,5,6\r\n",
+         {"2027-01-03 30 40 5 6 0"},
+         0},
+        {"the same day twice adds every field",
+         "2027-01-03,1,1,1,1,-1\r\n2027-01-03,1,1,1,1,3\r\n",
+         {"2027-01-03 2 2 2 2 2"},
+         0},
+        {"four or seven fields, a signed free count, a lone sign",
+         "2027-01-03,1,1,1\r\n2027-01-03,1,1,1,1,1,1\r\n2027-01-03,1,1,-1,1,0\r\n"
+         "2027-01-03,1,1,1,1,-\r\n2027-01-04,1,1\r\n",
+         {"2027-01-04 1 1 0 0 0"},
+         4},
+    };
+    for (const Case& c : cases) {
+        const Parsed p = Parse(c.Text, 3);
+        EXPECT_EQ(wide(p), c.Days) << c.Name;
+        EXPECT_EQ(p.Skipped, c.Skipped) << c.Name;
+    }
+}
+
 TEST(HistoryText, AHugeTextKeepsOnlyItsDistinctDays) {
     // Two million lines over the same ten years, as a file appended to by
     // mistake again and again: memory stays with the 3,653 days.

@@ -235,6 +235,47 @@ TEST(SettingsSave, TakesEveryControl) {
     EXPECT_EQ(a.TotalAll, 7);
 }
 
+TEST(SettingsFreeHours, TheBoxAndTheTimesAreShownAndTakenAsTyped) {
+    fake::Reset();
+    AppState a = Defaults();
+    SettingsView v = ViewOfSettings(a);
+    // Off: the fields offer the usual night hours, greyed.
+    EXPECT_FALSE(v.FreeHoursChecked);
+    EXPECT_FALSE(v.FreeFieldsEnabled);
+    EXPECT_STREQ(v.FreeFrom, "01:00");
+    EXPECT_STREQ(v.FreeTo, "07:00");
+    EXPECT_FALSE(v.PaceWarningChecked);
+    struct Case {
+        bool Checked;
+        const char* From;
+        const char* To;
+        const char* Stored; // FormatFreeHours of what is taken
+    };
+    const Case cases[] = {
+        {true, "01:00", "07:00", "01:00-07:00"}, {true, "23:30", "06:15", "23:30-06:15"},
+        {true, "25:00", "06:15", "23:30-06:15"}, // a wrong time keeps the one before
+        {true, " 00:05 ", "bad", "00:05-06:15"}, {false, "02:00", "03:00", ""},
+        {true, "?", "?", "01:00-07:00"}, // nothing to keep: the usual hours
+    };
+    for (const Case& c : cases) {
+        SettingsInput in = Untouched(ViewOfSettings(a));
+        in.FreeHoursChecked = c.Checked;
+        in.FreeFrom = c.From;
+        in.FreeTo = c.To;
+        in.PaceWarningChecked = c.Checked;
+        FadeRequest fade{};
+        TakeSettings(in, a, fade);
+        EXPECT_STREQ(FormatFreeHours(a.Free).Text, c.Stored) << c.From << "-" << c.To;
+        EXPECT_EQ(a.PaceWarning, c.Checked ? 1 : 0);
+        v = ViewOfSettings(a);
+        EXPECT_EQ(v.FreeHoursChecked, c.Checked);
+        EXPECT_EQ(v.FreeFieldsEnabled, c.Checked);
+        if (c.Checked) {
+            EXPECT_EQ(std::string(v.FreeFrom) + "-" + v.FreeTo, c.Stored);
+        }
+    }
+}
+
 TEST(SettingsHistory, ResetZeroesTheTotalsAndTheWarningsAndBlanksThePopupToZero) {
     fake::Reset();
     for (int32_t f : kTotalFields) {

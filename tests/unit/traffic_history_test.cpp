@@ -8,11 +8,14 @@
 #include "history/calendar.h"
 #include "history/history_text.h"
 #include "history/traffic_history.h"
+#include "store/free_hours.h"
 #include "store/app_state_store.h"
 #include "store/registry_store.h"
 #include "ui/popup_fields.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <functional>
 #include <string>
 #include <vector>
@@ -565,6 +568,75 @@ TEST_F(HistoryTest, AFileWithLinesThatAreNoDaysIsKeptBesideBeforeItIsReplaced) {
     EXPECT_EQ(fake::FileBytes(copy), cases[1].Text);
     EXPECT_EQ(fake::FileBytes(kFolder + "\\history.unreadable-20270105-2.csv"),
               "05/01/2027 1 2\r\n");
+}
+
+TEST_F(HistoryTest, BytesOfATickThatEndsInTheFreeHoursAreCountedApartFromTheTotals) {
+    struct Step {
+        const char* Name;
+        const char* Free; // the setting as stored
+        platform::LocalTime Now;
+        bool IsFree;
+    };
+    const Step steps[] = {
+        {"a second before the start", "01:00-07:00", {2027, 1, 5, 0, 59, 59}, false},
+        {"a tick over the start: its side", "01:00-07:00", {2027, 1, 5, 1, 0, 0}, true},
+        {"the last second", "01:00-07:00", {2027, 1, 5, 6, 59, 59}, true},
+        {"a tick over the end: its side", "01:00-07:00", {2027, 1, 5, 7, 0, 0}, false},
+        {"across midnight, before it", "23:00-02:00", {2027, 1, 5, 23, 30, 0}, true},
+        {"across midnight, after it: the next day's", "23:00-02:00", {2027, 1, 6, 1, 59, 0}, true},
+        {"across midnight, outside", "23:00-02:00", {2027, 1, 6, 12, 0, 0}, false},
+        {"a window of no length", "05:00-05:00", {2027, 1, 6, 5, 0, 0}, false},
+        {"summer time: a window in the skipped hour", "02:00-03:00", {2027, 3, 28, 3, 0, 0}, false},
+        {"summer time: before the skip", "01:00-03:00", {2027, 3, 28, 1, 59, 59}, true},
+        {"winter time: the repeated hour", "02:00-03:00", {2027, 10, 31, 2, 30, 0}, true},
+        {"winter time: after it", "02:00-03:00", {2027, 10, 31, 3, 0, 0}, false},
+        {"off", "", {2027, 10, 31, 3, 30, 0}, false},
+    };
+    Start();
+    // Free bytes that would use a limit up many times over warn of nothing.
+    g_AppState.LimitEnabled = 1;
+    g_AppState.LimitMB = 2;
+    g_AppState.Free = ParseFreeHours("11:00-13:00");
+    Count(3 * MB, MB);
+    Count(3 * MB, MB);
+    EXPECT_TRUE(Balloons().empty());
+    EXPECT_EQ(S().LimitMessageCount, 0);
+    EXPECT_EQ(S().TotalAll, 0);
+    EXPECT_EQ(Field(kFieldTotalAll), ""); // never written
+    EXPECT_EQ(g_History.Days[0].FreeIn, 6 * MB);
+    ClearDayHistory(g_History);
+    std::map<std::string, std::array<int64_t, 4>> want; // billed in, out, free in, out
+    int64_t billedAll = 0;
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.Name);
+        g_AppState.Free = ParseFreeHours(st.Free);
+        fake::g.Now = st.Now;
+        Count(MB, MB / 2);
+        std::array<int64_t, 4>& d = want[Iso(DayNumber({st.Now.Year, st.Now.Month, st.Now.Day}))];
+        d[st.IsFree ? 2 : 0] += MB;
+        d[st.IsFree ? 3 : 1] += MB / 2;
+        billedAll += st.IsFree ? 0 : MB + MB / 2;
+        EXPECT_EQ(S().TotalAll, billedAll);
+        EXPECT_EQ(Field(kFieldTotalAll), FormatMB(billedAll).Text);
+        ExpectDaysSumToTheTotals(); // the billed bytes only
+    }
+    std::vector<std::string> days;
+    for (int32_t i = 0; i < g_History.Count; ++i) {
+        const DayTraffic& d = g_History.Days[i];
+        days.push_back(Iso(d.Day) + " " + std::to_string(d.In) + " " + std::to_string(d.Out) + " " +
+                       std::to_string(d.FreeIn) + " " + std::to_string(d.FreeOut));
+    }
+    std::vector<std::string> expected;
+    for (const auto& [day, d] : want)
+        expected.push_back(day + " " + std::to_string(d[0]) + " " + std::to_string(d[1]) + " " +
+                           std::to_string(d[2]) + " " + std::to_string(d[3]));
+    EXPECT_EQ(days, expected);
+    SaveCountsAndHistory();
+    EXPECT_NE(fake::FileBytes(kPath).find(
+                  "date,in_bytes,out_bytes,free_in_bytes,free_out_bytes,correction_bytes\r\n"
+                  "2027-01-05,2097152,1048576,3145728,1572864,0\r\n"),
+              std::string::npos)
+        << fake::FileBytes(kPath);
 }
 
 } // namespace

@@ -179,6 +179,12 @@ void EnableLimitControls(bool enabled) {
     EnableItem(kCtlTrafficType, enabled);
 }
 
+void EnableFreeFields(bool enabled) {
+    EnableItem(kCtlFreeFrom, enabled);
+    EnableItem(kCtlFreeToLabel, enabled);
+    EnableItem(kCtlFreeTo, enabled);
+}
+
 void EnableDelaySpins(bool enabled) {
     EnableSpin(g_Controls.ShowDelay, enabled);
     EnableSpin(g_Controls.HideDelay, enabled);
@@ -188,7 +194,16 @@ int32_t TrackPosition() {
     return static_cast<int32_t>(SendMessageA(Item(kCtlOpacity), TBM_GETPOS, 0, 0));
 }
 
-SettingsInput ReadControls() {
+struct ClockField {
+    char Text[16];
+};
+ClockField ClockFieldText(int32_t id) {
+    ClockField f{};
+    GetWindowTextA(Item(id), f.Text, sizeof f.Text);
+    return f;
+}
+
+SettingsInput ReadControls(const ClockField& from, const ClockField& to) {
     SettingsInput in{};
     for (int32_t m = 0; m < 4; ++m)
         in.OptionChecked[m] = IsChecked(kCtlModeNever + m);
@@ -201,6 +216,10 @@ SettingsInput ReadControls() {
     in.HideDelay = SpinValue(g_Controls.HideDelay);
     in.TrafficTypeIndex =
         static_cast<int32_t>(SendMessageA(Item(kCtlTrafficType), CB_GETCURSEL, 0, 0));
+    in.FreeHoursChecked = IsChecked(kCtlFreeHours);
+    in.FreeFrom = from.Text;
+    in.FreeTo = to.Text;
+    in.PaceWarningChecked = IsChecked(kCtlPaceWarning);
     return in;
 }
 
@@ -262,6 +281,11 @@ void RefreshSettingsControls() {
     SetSpin(g_Controls.HideDelay, v.HideDelay.Position, v.HideDelay.Number);
     EnableDelaySpins(v.DelaySpinsEnabled);
     SendMessageA(Item(kCtlTrafficType), CB_SETCURSEL, static_cast<WPARAM>(v.TrafficTypeIndex), 0);
+    SetChecked(kCtlFreeHours, v.FreeHoursChecked);
+    SetWindowTextA(Item(kCtlFreeFrom), v.FreeFrom);
+    SetWindowTextA(Item(kCtlFreeTo), v.FreeTo);
+    EnableFreeFields(v.FreeFieldsEnabled);
+    SetChecked(kCtlPaceWarning, v.PaceWarningChecked);
 }
 
 void OpenSettings() {
@@ -316,7 +340,9 @@ void StepLimit(long delta) {
 void SaveSettings() {
     if (HWND w = SettingsHwnd())
         ShowWindow(w, SW_HIDE);
-    TakeSettings(ReadControls(), g_AppState, g_FadeRequest);
+    const ClockField from = ClockFieldText(kCtlFreeFrom);
+    const ClockField to = ClockFieldText(kCtlFreeTo);
+    TakeSettings(ReadControls(from, to), g_AppState, g_FadeRequest);
     SaveCountsAndHistory();
     SyncRunValue(g_AppState.AutoRun);
 }
@@ -345,6 +371,10 @@ void HandleSettingsNotification(int control, int code, long extra) {
     case kCtlLimitEnabled:
         if (notification == BN_CLICKED)
             ToggleLimitControls();
+        break;
+    case kCtlFreeHours:
+        if (notification == BN_CLICKED)
+            EnableFreeFields(IsChecked(kCtlFreeHours));
         break;
     case kCtlLimit:
         if (notification == EN_CHANGE)
