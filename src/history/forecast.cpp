@@ -11,10 +11,13 @@ const char kForecastNotInPeriod[] = "До конца периода лимит �
 
 namespace {
 
-// A traffic type outside the three counts both directions here.
+// A traffic type outside the three counts both directions here. The
+// operator's corrections are of the counted total, whichever it is.
 int64_t CountedBytes(const TrafficSum& sum, uint8_t trafficType) {
     const int64_t all = AddSaturated(sum.In, sum.Out);
-    return CountedOf(trafficType, all, sum.In, sum.Out, all);
+    const int64_t counted =
+        AddSaturated(CountedOf(trafficType, all, sum.In, sum.Out, all), sum.Correction);
+    return counted < 0 ? 0 : counted;
 }
 
 } // namespace

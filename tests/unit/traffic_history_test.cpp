@@ -9,11 +9,14 @@
 #include "history/history_text.h"
 #include "history/traffic_history.h"
 #include "store/free_hours.h"
+#include "traffic/limit.h"
+#include "traffic/operator_figure.h"
 #include "store/app_state_store.h"
 #include "store/registry_store.h"
 #include "ui/popup_fields.h"
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <map>
 #include <functional>
@@ -637,6 +640,75 @@ TEST_F(HistoryTest, BytesOfATickThatEndsInTheFreeHoursAreCountedApartFromTheTota
                   "2027-01-05,2097152,1048576,3145728,1572864,0\r\n"),
               std::string::npos)
         << fake::FileBytes(kPath);
+}
+
+TEST_F(HistoryTest, TheOperatorsFigureBecomesTheCountedTotalUntilTheCountedOneIsEnteredAgain) {
+    ChangePeriodDay(20); // the period 2026-12-20 to 2027-01-19
+    g_AppState.LimitEnabled = 1;
+    g_AppState.LimitMB = 100;
+    Start();
+    Count(30 * MB, 10 * MB);
+    fake::g.TrayCalls.clear();
+    struct Step {
+        const char* Name;
+        int64_t Figure;
+        int64_t Correction;  // of the period, after it
+        const char* Balloon; // the last one it raised; nullptr for none
+        const char* Excess;  // field 48
+    };
+    const Step steps[] = {
+        {"more than counted: nearly used up", 95 * MB, 55 * MB, kBalloonNearTitle, ""},
+        {"over the limit", 120 * MB, 80 * MB, kBalloonUsedTitle, "20"},
+        {"less than counted: the warnings start again", 35 * MB, -5 * MB, nullptr, "0"},
+        {"the counted figure again: taken back", 40 * MB, 0, nullptr, "0"},
+        {"a fraction of a megabyte", 40 * MB + MB / 2, MB / 2, nullptr, "0"},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.Name);
+        fake::g.TrayCalls.clear();
+        TakeOperatorFigure(st.Figure);
+        EXPECT_EQ(S().TotalAll, st.Figure);
+        EXPECT_EQ(Field(kFieldTotalAll), FormatMB(st.Figure).Text); // at once
+        EXPECT_EQ(PeriodCorrection(), st.Correction);
+        EXPECT_EQ(CountedWithoutCorrection(), 40 * MB);
+        const std::vector<std::string> told = Balloons();
+        if (st.Balloon == nullptr)
+            EXPECT_TRUE(told.empty()) << told.front();
+        else
+            EXPECT_EQ(told.back().substr(0, std::strlen(st.Balloon)), st.Balloon);
+        EXPECT_EQ(Field(kFieldOverLimit), st.Excess);
+        // The days add up to the period's billed total, and it was saved.
+        EXPECT_EQ(BilledOf(SumDays(g_History, 0, HistoryToday())), S().TotalAll);
+        EXPECT_EQ(FlagRead("AllTrafic_1"), std::to_string(st.Figure));
+    }
+    EXPECT_NE(fake::FileBytes(kPath).find("2027-01-05,31457280,10485760,0,0,524288\r\n"),
+              std::string::npos)
+        << fake::FileBytes(kPath);
+
+    // Free bytes stay out of it.
+    g_AppState.Free = ParseFreeHours("12:00-13:00");
+    Count(5 * MB, 0);
+    EXPECT_EQ(S().TotalAll, 40 * MB + MB / 2);
+    TakeOperatorFigure(50 * MB);
+    EXPECT_EQ(S().TotalAll, 50 * MB);
+    EXPECT_EQ(PeriodCorrection(), 10 * MB);
+    g_AppState.Free = FreeHours{};
+
+    // A new period: its figure starts at 0 without a correction, and the
+    // ended one keeps its own in its days.
+    fake::g.TrayCalls.clear();
+    At(2027, 1, 20, 0, 0, 1);
+    TickOffline();
+    EXPECT_EQ(S().TotalAll, 0);
+    EXPECT_EQ(Balloons(), (std::vector<std::string>{std::string(kNewPeriodTitle) +
+                                                    " / Трафик за прошедший период: 50 Мб"}));
+    EXPECT_EQ(PeriodCorrection(), 0);
+    EXPECT_EQ(BilledOf(SumDays(g_History, 0, HistoryToday() - 1)), 50 * MB);
+    Start();
+    Count(MB, 0);
+    TakeOperatorFigure(3 * MB);
+    EXPECT_EQ(PeriodCorrection(), 2 * MB);
+    EXPECT_EQ(CountedWithoutCorrection(), MB);
 }
 
 } // namespace
