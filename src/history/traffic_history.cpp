@@ -431,6 +431,15 @@ void RecordCorrection(int64_t bytes) {
         RecordToday(DayTraffic{0, 0, 0, 0, 0, bytes});
 }
 
+Forecast CurrentForecast() {
+    const AppState& s = g_AppState;
+    const int32_t today = HistoryToday();
+    const int32_t start = PeriodStartOf(today, s.PeriodDay);
+    const int32_t end = NextPeriodStart(start, s.PeriodDay) - 1;
+    return ForecastPeriod(g_History, start, end, today, s.LimitTrafficType, s.LimitEnabled,
+                          s.LimitMB);
+}
+
 int64_t PeriodCorrection() {
     const int32_t today = HistoryToday();
     const int32_t start = PeriodStartOf(today, g_AppState.PeriodDay);

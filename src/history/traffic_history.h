@@ -5,6 +5,7 @@
 // then resets or restores the totals).
 
 #include "history/day_history.h"
+#include "history/forecast.h"
 
 #include <cstdint>
 
@@ -60,6 +61,8 @@ void RecordTickTraffic(int64_t in, int64_t out, int64_t freeIn = 0, int64_t free
 void RecordCorrection(int64_t bytes);
 // The corrections of the current period (the one of today) so far.
 int64_t PeriodCorrection();
+// The forecast of the current period from its days and the limit.
+Forecast CurrentForecast();
 
 // The day traffic goes to now: the local date, whatever days the history
 // holds (a line dated later was written on a wrong clock).

@@ -2,6 +2,8 @@
 
 #include "base/number_format.h"
 #include "platform/platform.h"
+#include "history/forecast.h"
+#include "history/traffic_history.h"
 #include "store/app_state.h"
 #include "traffic/tray_icon.h"
 #include "ui/popup_fields.h"
@@ -10,8 +12,11 @@ const char kBalloonNearTitle[] = "Лимит трафика заканчивае
 const char kBalloonNearText[] = "Осталось менее 10% до окончания лимита";
 const char kBalloonUsedTitle[] = "Лимит трафика закончился!";
 const char kBalloonExceededTitle[] = "Лимит закончился, теперь вы платите за трафик!";
+const char kBalloonPaceTitle[] = "Вы расходуете трафик быстрее, чем позволяет лимит";
 
 namespace {
+
+int32_t g_PaceWarnedDay = -1; // the day the pace warning was last given
 
 void Balloon(const char* title, const char* text) {
     ShowTrayBalloon(kTrayIconId, platform::kTrayHostWindow, title, text, kLimitBalloonTimeout,
@@ -78,6 +83,26 @@ void EvaluateLimit(int64_t countedTotal) {
             Balloon(kBalloonExceededTitle, text);
         }
     }
+}
+
+void WarnOfPace() {
+    const AppState& s = g_AppState;
+    if (s.PaceWarning != 1 || LimitBytesOf(s.LimitEnabled, s.LimitMB) == 0)
+        return;
+    const int32_t today = HistoryToday();
+    if (today == g_PaceWarnedDay)
+        return;
+    const Forecast f = CurrentForecast();
+    if (!PaceOverLimit(f))
+        return;
+    g_PaceWarnedDay = today;
+    char text[96];
+    ForecastText(f, text);
+    Balloon(kBalloonPaceTitle, text);
+}
+
+void ForgetPaceWarning() {
+    g_PaceWarnedDay = -1;
 }
 
 bool LimitTooltipLine(int64_t countedTotal, char (&line)[48]) {

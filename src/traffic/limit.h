@@ -23,6 +23,13 @@ int64_t CountedTotal(const AppState& state);
 // `countedTotal` is the chosen total as it stood at the start of the tick.
 void EvaluateLimit(int64_t countedTotal);
 
+// With the pace warning on (PaceWarning 1) and a limit set: once a day, a
+// balloon when the current period's pace would use the limit up before the
+// period ends. Run on the ticks that counted billed traffic.
+void WarnOfPace();
+// Forgets the day of the last pace warning (a new run, a test).
+void ForgetPaceWarning();
+
 // The tooltip's limit line, "Пр. лимита N", while the limit is exceeded;
 // false (and an empty line) otherwise.
 bool LimitTooltipLine(int64_t countedTotal, char (&line)[48]);
@@ -47,3 +54,4 @@ extern const char kBalloonNearTitle[];
 extern const char kBalloonNearText[];
 extern const char kBalloonUsedTitle[];
 extern const char kBalloonExceededTitle[];
+extern const char kBalloonPaceTitle[];

@@ -142,6 +142,7 @@ void ConnectedTick(const FadeRequest& tickRequest) {
         s.TotalAll = AddSaturated(s.TotalAll, addedIn + addedOut);
         SetField(kFieldTotalAll, FormatMB(s.TotalAll).Text);
         EvaluateLimit(counted);
+        WarnOfPace();
     }
 
     char limitLine[48];

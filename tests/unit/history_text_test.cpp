@@ -426,6 +426,37 @@ TEST(Forecast, TheDayTheLimitRunsOutAtThePeriodsOwnPace) {
     ClearDayHistory(h);
 }
 
+TEST(Forecast, TodaysAllowanceSpreadsWhatIsLeftOverTheDaysLeftTodayIncluded) {
+    constexpr int64_t MB = 1048576;
+    const int32_t start = D(2027, 1, 10), end = D(2027, 2, 9); // 31 days
+    struct Case {
+        const char* Name;
+        int32_t Today;
+        int64_t UsedMB; // by today, and a correction of the operator's
+        int64_t CorrectionMB;
+        uint8_t Enabled;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {"the first day, nothing used", start, 0, 0, 1, "Сегодня можно ещё: 100 Мб"},
+        {"the first day, some used", start, 31, 0, 1, "Сегодня можно ещё: 99 Мб"},
+        {"the last day: all that is left", end, 3000, 0, 1, "Сегодня можно ещё: 100 Мб"},
+        {"with the operator's figure", end, 3000, 50, 1, "Сегодня можно ещё: 50 Мб"},
+        {"used up", D(2027, 1, 20), 3100, 0, 1, "Сегодня можно ещё: 0 Мб"},
+        {"over the limit", D(2027, 1, 20), 5000, 0, 1, "Сегодня можно ещё: 0 Мб"},
+        {"no limit", D(2027, 1, 20), 10, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        DayHistory h;
+        AddDayBytes(h, DayTraffic{start, c.UsedMB * MB, 0, 7 * MB, 7 * MB, c.CorrectionMB * MB});
+        const Forecast f = ForecastPeriod(h, start, end, c.Today, 0, c.Enabled, 3100);
+        char text[64];
+        TodayAllowanceText(f, text);
+        EXPECT_EQ(std::string(text), c.Text) << c.Name;
+        ClearDayHistory(h);
+    }
+}
+
 } // namespace
 
 namespace {

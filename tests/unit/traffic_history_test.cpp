@@ -711,4 +711,49 @@ TEST_F(HistoryTest, TheOperatorsFigureBecomesTheCountedTotalUntilTheCountedOneIs
     EXPECT_EQ(CountedWithoutCorrection(), MB);
 }
 
+TEST_F(HistoryTest, ThePaceWarningComesOnceADayWhileThePaceUsesTheLimitUpEarly) {
+    ChangePeriodDay(1); // January: 31 days
+    g_AppState.LimitEnabled = 1;
+    g_AppState.LimitMB = 3100; // 100 MB a day lasts the month
+    Start();
+    const auto paceBalloons = [this] {
+        int n = 0;
+        for (const std::string& b : Balloons())
+            n += b.rfind(kBalloonPaceTitle, 0) == 0;
+        return n;
+    };
+    struct Step {
+        const char* Name;
+        uint8_t Setting;
+        platform::LocalTime Now;
+        int64_t CountMB;
+        int Told; // pace balloons so far
+    };
+    const Step steps[] = {
+        {"off by default", 0, {2027, 1, 5, 12, 0, 0}, 600, 0}, // 600 MB in 5 days
+        {"on: told", 1, {2027, 1, 5, 12, 0, 1}, 1, 1},
+        {"the same day: not again", 1, {2027, 1, 5, 20, 0, 0}, 1, 1},
+        {"the next day, still too fast: again", 1, {2027, 1, 6, 0, 0, 1}, 1, 2},
+        {"a day later, slowed down to the limit's pace", 1, {2027, 1, 12, 9, 0, 0}, 1, 2},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.Name);
+        g_AppState.PaceWarning = st.Setting;
+        fake::g.Now = st.Now;
+        Count(st.CountMB * MB, 0);
+        EXPECT_EQ(paceBalloons(), st.Told);
+    }
+    const std::vector<std::string> told = Balloons();
+    EXPECT_NE(
+        std::find(told.begin(), told.end(),
+                  std::string(kBalloonPaceTitle) + " / Лимит будет исчерпан примерно 26.01.2027"),
+        told.end())
+        << ::testing::PrintToString(told);
+    // Without a limit there is no pace to keep.
+    g_AppState.LimitEnabled = 0;
+    At(2027, 1, 13, 9, 0, 0);
+    Count(500 * MB, 0);
+    EXPECT_EQ(paceBalloons(), 2);
+}
+
 } // namespace
