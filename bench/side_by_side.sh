@@ -3,20 +3,34 @@
 # measurement, not a test: it asserts nothing). Run it by hand, as root,
 # after a win32 build:
 #
-#   bench/side_by_side.sh [rounds] [seconds]        (defaults 3 and 60)
+#   bench/side_by_side.sh [rounds] [seconds] [case...]   (defaults 3, 60, all)
 #
 # On the PPP test bed of tests/e2e/traffic, with steady traffic in and out,
 # the real pelmora.exe and bench/tick_minimal.exe (the same calls every
 # tick, each sent every tick) run at the same time, each in a Wine prefix of
-# its own, so that each has its own wineserver and its own shell (explorer)
-# whose work can be told apart. Each round starts both, lets them settle,
-# then counts for the given seconds:
-#   - CPU time of each program, of its wineserver and of its explorer: the
-#     sum over the process's threads of /proc/PID/task/*/schedstat;
-#   - peak memory of each program (VmHWM) at the end of the round;
-#   - the size of each exe.
-# It prints every round and the ratios pelmora / minimal, then the medians
-# of the rounds.
+# its own with its own wineserver, shell (explorer.exe) and services
+# (services.exe, winedevice.exe, where Wine answers the network calls, and
+# the rest). A process belongs to a prefix when its environment names it.
+# CPU time is the sum over a process's threads of /proc/PID/task/*/schedstat.
+# The cases:
+#   idle     (always, before the others) each prefix's processes with only
+#            a desktop keeper running, for `seconds`: shown apart and taken
+#            off the others' figures as "less idle";
+#   side     `rounds` rounds: both programs started, settled, then counted
+#            for `seconds`: CPU of every process of each prefix, peak memory
+#            (VmHWM) of each program with its popup shown; ratios
+#            pelmora / minimal and their medians;
+#   rows     the tick's cost with 2, 50 and 500 rows in the interface table
+#            (pairs of veth interfaces beside the PPP one and the loopback,
+#            which Wine lists like any other): CPU per second of each
+#            prefix, less idle, over
+#            BENCH_ROW_SECONDS (default 20) with both programs running;
+#   history  bench/history_bench.exe in pelmora's prefix with 0 days, 10 and
+#            30 years of history: the time of a whole save (SaveCountsAndHistory)
+#            and of its history.csv alone, and the bytes the process wrote
+#            per save (/proc/PID/io: wchar, every byte handed to a write
+#            call, the wineserver's requests included; write_bytes, what went
+#            to the disk's cache), over BENCH_SAVES (default 31) saves.
 set -u
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=${PELMORA_BUILD:-$repo/build/win32}
@@ -24,10 +38,15 @@ export NETBED_BIN=${NETBED_BIN:-$build/tests/e2e/traffic}
 export TR_PROGRAM=${TR_PROGRAM:-$build/pelmora.exe}
 export PELMORA_DRIVER=${PELMORA_DRIVER:-$build/tests/e2e/pelmora_driver.exe}
 minimal_exe=${TICK_MINIMAL:-$build/bench/tick_minimal.exe}
+history_exe=${HISTORY_BENCH:-$build/bench/history_bench.exe}
 rounds=${1:-3}
 seconds=${2:-60}
+cases=${*:3}
+cases=" ${cases:-side rows history} "
+row_seconds=${BENCH_ROW_SECONDS:-20}
+saves=${BENCH_SAVES:-31}
 settle=15
-export E2E_TIMEOUT=$((rounds * (seconds + settle + 60) + 300))
+export E2E_TIMEOUT=$(((rounds + 1) * (seconds + settle + 60) + 3 * (row_seconds + settle + 90) + 600))
 . "$repo/tests/e2e/traffic/traffic_lib.sh"
 tr_enter_namespace "$@"
 [ -f "$minimal_exe" ] || e2e_fatal "$minimal_exe is missing (cmake --build --preset win32)"
@@ -56,102 +75,184 @@ trap 'bench_cleanup; e2e_cleanup' EXIT
 # CPU nanoseconds of a process: all its threads that still run (a whole
 # number beyond 32 bits, which awk's %d would cut).
 cpu_ns() {
-    [ -n "$1" ] || { echo 0; return; }
     cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'
 }
 peak_kb() { awk '$1 == "VmHWM:" { print $2 }' "/proc/$1/status"; }
 # The libraries a process has mapped, by file name.
 libraries() { awk '$6 ~ /\.(dll|drv|so)$/ { n = split($6, p, "/"); print tolower(p[n]) }' "/proc/$1/maps" | sort -u; }
-# The wineserver of a prefix: its working directory is named after the
-# prefix's device and inode.
-wineserver_of() {
-    local id p
-    id=$(printf 'server-%x-%x' "$(stat -c %d "$1")" "$(stat -c %i "$1")")
-    for p in $(ps -eo pid=,comm= | awk '$2 ~ /^wineserver/ { print $1 }'); do
-        case "$(readlink "/proc/$p/cwd" 2>/dev/null)" in */"$id") echo "$p"; return ;; esac
-    done
-}
-# A Wine process of a prefix by its name (the shell: explorer.exe).
-wine_process_of() {
+# Every Wine process of a prefix (its wineserver too), "PID NAME CPU_NS" a line.
+prefix_cpu() {
     local p
-    for p in $(ps -eo pid=,comm= | awk -v name="$2" '$2 == name { print $1 }'); do
-        tr '\0' '\n' 2>/dev/null <"/proc/$p/environ" | grep -qxF "WINEPREFIX=$1" && {
-            echo "$p"
-            return
-        }
+    for p in $(find /proc/[0-9]*/exe -maxdepth 0 -lname '*wine*' 2>/dev/null | cut -d/ -f3); do
+        tr '\0' '\n' 2>/dev/null <"/proc/$p/environ" | grep -qxF "WINEPREFIX=$1" || continue
+        echo "$p $(cat "/proc/$p/comm" 2>/dev/null) $(cpu_ns "$p")"
     done
 }
+# snapshot FILE: both prefixes' processes, "pelmora|minimal PID NAME CPU_NS".
+snapshot() {
+    { prefix_cpu "$E2E_PREFIX" | sed 's/^/pelmora /' && prefix_cpu "$mini_prefix" | sed 's/^/minimal /'; } >"$1"
+}
+# cpu_between BEFORE AFTER PROGRAM_PIDS: "SIDE NAME MS" for each kind of
+# process (the programs as "program", every wineserver as "wineserver"); a
+# process that came meanwhile counts whole, one that ended as "ended NAME".
+cpu_between() {
+    LC_ALL=C awk -v programs=" $3 " '
+        NR == FNR { before[$2] = $4; name[$2] = $3; next }
+        {
+            kind = index(programs, " " $2 " ") ? "program" : $3 ~ /^wineserver/ ? "wineserver" : $3
+            ms[$1 " " kind] += ($4 - ($2 in before ? before[$2] : 0)) / 1e6
+            seen[$2] = 1
+        }
+        END {
+            for (k in ms) printf "%s %.0f\n", k, ms[k]
+            for (p in before) if (!(p in seen)) print "ended " name[p]
+        }' "$1" "$2"
+}
+# table DELTAS [IDLE_DELTAS]: the deltas side by side with their ratios, the
+# main kinds first, then any other that spent something, "all processes"
+# and, given the idle figures, "all less idle".
+table() {
+    LC_ALL=C awk -v idle="${2:-}" '
+        function row(k, p, m) { printf "  %-22s %10.0f %10.0f %8s\n", k, p, m, (m > 0 ? sprintf("%.2f", p / m) : "-") }
+        FILENAME == idle { if ($1 != "ended") idle_all[$1] += $3; next }
+        $1 == "ended" { ended = ended " " $2; next }
+        { v[$1, $2] = $3; kinds[$2] = 1; all[$1] += $3 }
+        END {
+            printf "  %-22s %10s %10s %8s\n", "(ms of CPU)", "pelmora", "minimal", "ratio"
+            n = split("program wineserver explorer.exe winedevice.exe services.exe", main, " ")
+            for (i = 1; i <= n; i++) { row(main[i], v["pelmora", main[i]], v["minimal", main[i]]); delete kinds[main[i]] }
+            for (k in kinds) if (v["pelmora", k] + v["minimal", k] > 0) row(k, v["pelmora", k], v["minimal", k])
+            row("all processes", all["pelmora"], all["minimal"])
+            if (idle != "") row("all less idle", all["pelmora"] - idle_all["pelmora"], all["minimal"] - idle_all["minimal"])
+            if (ended != "") print "  ended meanwhile:" ended
+        }' ${2:+"$2"} "$1"
+}
+# The ratio of one row of a table.
+ratio_of() { awk -v k="$2" 'index($0, "  " k " ") == 1 { print $NF }' "$1"; }
 # Figures with a decimal point whatever the locale Wine needs.
 median() { LC_ALL=C sort -g | LC_ALL=C awk '{ a[NR] = $1 } END { print (NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2) }'; }
 ratio() { LC_ALL=C awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 
-netbed_mtu 65535
-size_p=$(stat -c %s "$TR_PROGRAM")
-size_m=$(stat -c %s "$minimal_exe")
-declare -a r_cpu r_srv r_shell r_both r_mem
-for ((round = 1; round <= rounds; round++)); do
-    WINEPREFIX=$mini_prefix wine "$mini_dir/tick_minimal.exe" >"$E2E_WORK/minimal.$round.log" 2>&1 &
+# count SECONDS OUT PROGRAM_PIDS: the CPU both prefixes spend over SECONDS.
+count() {
+    snapshot "$E2E_WORK/before"
+    sleep "$1"
+    snapshot "$E2E_WORK/after"
+    cpu_between "$E2E_WORK/before" "$E2E_WORK/after" "$3" >"$2"
+}
+# Both programs started, with traffic, and settled; sets mini_pid.
+start_both() {
+    WINEPREFIX=$mini_prefix wine "$mini_dir/tick_minimal.exe" >>"$E2E_WORK/minimal.log" 2>&1 &
     mini_pid=$!
     E2E_PIDS+=("$mini_pid")
     tr_start
     tr_traffic_start
     sleep "$settle"
-
-    srv_p=$(wineserver_of "$E2E_PREFIX") srv_m=$(wineserver_of "$mini_prefix")
-    shell_p=$(wine_process_of "$E2E_PREFIX" explorer.exe)
-    shell_m=$(wine_process_of "$mini_prefix" explorer.exe)
-    [ -n "$srv_p" ] && [ -n "$srv_m" ] && [ -n "$shell_p" ] && [ -n "$shell_m" ] ||
-        e2e_fatal "wineservers ($srv_p, $srv_m) or shells ($shell_p, $shell_m) not found"
-    pids=("$E2E_APP_PID" "$mini_pid" "$srv_p" "$srv_m" "$shell_p" "$shell_m")
-    before=()
-    for p in "${pids[@]}"; do before+=("$(cpu_ns "$p")"); done
-    sleep "$seconds"
-    ms=()
-    for i in "${!pids[@]}"; do
-        ms+=($((($(cpu_ns "${pids[$i]}") - before[i]) / 1000000)))
-    done
-    # A process that ended or was replaced meanwhile makes the round worthless.
-    valid=1
-    [ "$(wineserver_of "$E2E_PREFIX") $(wineserver_of "$mini_prefix")" = "$srv_p $srv_m" ] || valid=""
-    for p in "${pids[@]}"; do kill -0 "$p" 2>/dev/null || valid=""; done
-    mem_p=$(peak_kb "$E2E_APP_PID") mem_m=$(peak_kb "$mini_pid")
-    extra=$(comm -23 <(libraries "$E2E_APP_PID") <(libraries "$mini_pid") | tr '\n' ' ')
-    threads_p=$(ls /proc/"$E2E_APP_PID"/task | wc -l) threads_m=$(ls /proc/"$mini_pid"/task | wc -l)
-
+}
+stop_both() {
     tr_traffic_stop
     tr_close
     kill "$mini_pid" 2>/dev/null
     wait "$mini_pid" 2>/dev/null
+    sleep 2
+}
 
-    printf 'round %d, %d s connected with traffic (ms of CPU; peak memory in kB):\n' "$round" "$seconds"
-    printf '  processes: pelmora %s, minimal %s, wineservers %s %s, explorers %s %s\n' "${pids[@]}"
-    printf '  %-22s %10s %10s %8s\n' "" pelmora minimal ratio
-    printf '  %-22s %10d %10d %8s\n' "program" "${ms[0]}" "${ms[1]}" "$(ratio "${ms[0]}" "${ms[1]}")"
-    printf '  %-22s %10d %10d %8s\n' "its wineserver" "${ms[2]}" "${ms[3]}" "$(ratio "${ms[2]}" "${ms[3]}")"
-    printf '  %-22s %10d %10d %8s\n' "its explorer" "${ms[4]}" "${ms[5]}" "$(ratio "${ms[4]}" "${ms[5]}")"
-    both_p=$((ms[2] + ms[4])) both_m=$((ms[3] + ms[5]))
-    printf '  %-22s %10d %10d %8s\n' "wineserver + explorer" "$both_p" "$both_m" "$(ratio "$both_p" "$both_m")"
-    printf '  %-22s %10d %10d %8s\n' "peak memory (VmHWM)" "$mem_p" "$mem_m" "$(ratio "$mem_p" "$mem_m")"
-    printf '  threads now: pelmora %d, minimal %d; libraries only pelmora.exe has: %s\n' \
-        "$threads_p" "$threads_m" "${extra:-none}"
-    if [ -z "$valid" ]; then
-        echo "  a measured process ended or was replaced during the round: left out of the medians"
+netbed_mtu 65535
+size_p=$(stat -c %s "$TR_PROGRAM")
+size_m=$(stat -c %s "$minimal_exe")
+idle=$E2E_WORK/idle
+if [ "$cases" != " history " ]; then
+    sleep 5 # the keepers' prefixes up
+    count "$seconds" "$idle" ""
+    printf 'idle, %d s, each prefix with its desktop keeper alone:\n' "$seconds"
+    table "$idle"
+fi
+
+declare -a r_cpu r_all r_net r_srv r_dev r_mem
+for ((round = 1; round <= rounds; round++)); do
+    case $cases in *" side "*) ;; *) break ;; esac
+    start_both
+    count "$seconds" "$E2E_WORK/round.$round" "$E2E_APP_PID $mini_pid"
+    mem_p=$(peak_kb "$E2E_APP_PID") mem_m=$(peak_kb "$mini_pid")
+    extra=$(comm -23 <(libraries "$E2E_APP_PID") <(libraries "$mini_pid") | tr '\n' ' ')
+    stop_both
+
+    printf '\nround %d, %d s connected with traffic (pelmora %s, minimal %s):\n' \
+        "$round" "$seconds" "$E2E_APP_PID" "$mini_pid"
+    table "$E2E_WORK/round.$round" "$idle" | tee "$E2E_WORK/table.$round"
+    printf '  %-22s %10d %10d %8s\n' "peak memory (VmHWM kB)" "$mem_p" "$mem_m" "$(ratio "$mem_p" "$mem_m")"
+    printf '  libraries only pelmora.exe has: %s\n' "${extra:-none}"
+    if grep -q "^ended" "$E2E_WORK/round.$round"; then
+        echo "  a process of a prefix ended during the round: left out of the medians"
         continue
     fi
-    r_cpu+=("$(ratio "${ms[0]}" "${ms[1]}")")
-    r_srv+=("$(ratio "${ms[2]}" "${ms[3]}")")
-    r_shell+=("$(ratio "${ms[4]}" "${ms[5]}")")
-    r_both+=("$(ratio "$both_p" "$both_m")")
-    r_mem+=("$(ratio "$mem_p" "$mem_m")")
-    sleep 2
+    t=$E2E_WORK/table.$round
+    r_cpu+=("$(ratio_of "$t" program)") r_all+=("$(ratio_of "$t" "all processes")")
+    r_net+=("$(ratio_of "$t" "all less idle")") r_srv+=("$(ratio_of "$t" wineserver)")
+    r_dev+=("$(ratio_of "$t" winedevice.exe)") r_mem+=("$(ratio "$mem_p" "$mem_m")")
 done
+if [ ${#r_cpu[@]} -gt 0 ]; then
+    m() { printf '%s\n' "$@" | median; }
+    printf '\nmedians of %d of %d rounds, pelmora.exe / tick_minimal.exe:\n' "${#r_cpu[@]}" "$rounds"
+    printf '  CPU: program %s, wineserver %s, winedevice %s, all processes %s, all less idle %s\n' \
+        "$(m "${r_cpu[@]}")" "$(m "${r_srv[@]}")" "$(m "${r_dev[@]}")" "$(m "${r_all[@]}")" "$(m "${r_net[@]}")"
+    printf '  peak memory %s (popup shown)\n' "$(m "${r_mem[@]}")"
+fi
+
+case $cases in *" rows "*)
+    echo
+    echo "the tick with more rows in the interface table (ms of CPU per second, less idle):"
+    printf '  %6s %10s %10s %8s   %s\n' rows pelmora minimal ratio "pelmora's program alone"
+    made=0
+    for rows in 2 50 500; do
+        have=$(ip -o link | wc -l)
+        want=$((rows - have))
+        for ((i = made; i < made + want / 2; i++)); do
+            echo "link add bench${i}a type veth peer name bench${i}b"
+            echo "link set bench${i}a up"
+            echo "link set bench${i}b up"
+        done | ip -batch - || e2e_fatal "cannot add veth interfaces"
+        made=$((made + want / 2))
+        start_both
+        count "$row_seconds" "$E2E_WORK/rows.$rows" "$E2E_APP_PID $mini_pid"
+        stop_both
+        LC_ALL=C awk -v rows="$(ip -o link | wc -l)" -v s="$row_seconds" -v is="$seconds" '
+            FILENAME != ARGV[2] { if ($1 != "ended") idle[$1] += $3; next }
+            $1 != "ended" { all[$1] += $3; if ($2 == "program") prog[$1] = $3 }
+            END {
+                p = all["pelmora"] / s - idle["pelmora"] / is; m = all["minimal"] / s - idle["minimal"] / is
+                printf "  %6d %10.1f %10.1f %8.2f   %.1f\n", rows, p, m, (m > 0 ? p / m : 0), prog["pelmora"] / s
+            }' "$idle" "$E2E_WORK/rows.$rows"
+    done
+    for ((i = 0; i < made; i++)); do echo "link del bench${i}a"; done | ip -batch - 2>/dev/null
+    ;;
+esac
+
+case $cases in *" history "*)
+    [ -f "$history_exe" ] || e2e_fatal "$history_exe is missing (cmake --build --preset win32)"
+    echo
+    echo "a save with more history, in pelmora's prefix ($saves saves; bytes per save):"
+    printf '  %-9s %12s %12s %12s %12s %12s\n' history "history.csv" "save (us)" "its csv (us)" \
+        wchar write_bytes
+    io() { awk '$1 == "wchar:" { w = $2 } $1 == "write_bytes:" { d = $2 } END { print w, d }' "/proc/$1/io"; }
+    for days in 0 3653 10958; do
+        coproc BENCH { exec wine "$history_exe" "$saves" "$days" pause 2>>"$E2E_WORK/wine.err"; }
+        pid=$BENCH_PID
+        read -r _ <&"${BENCH[0]}" && read -r w0 d0 < <(io "$pid") && echo go >&"${BENCH[1]}"
+        read -r _ <&"${BENCH[0]}" && read -r w1 d1 < <(io "$pid") && echo go >&"${BENCH[1]}"
+        out=$(cat <&"${BENCH[0]}")
+        wait "$pid"
+        bytes=$(printf '%s\n' "$out" | sed -n 's/.*days, \([0-9]*\) bytes.*/\1/p')
+        us=$(printf '%s\n' "$out" | sed -n 's/.*SaveCountsAndHistory.*) \([0-9]*\) us.*/\1/p')
+        csv=$(printf '%s\n' "$out" | sed -n 's/.*written in \([0-9]*\) us.*/\1/p')
+        printf '  %-9s %12s %12s %12s %12d %12d\n' "$((days / 365)) years" "$bytes" "$us" "$csv" \
+            $(((w1 - w0) / saves)) $(((d1 - d0) / saves))
+    done
+    ;;
+esac
 
 echo
-echo "medians of ${#r_cpu[@]} of $rounds rounds, pelmora.exe / tick_minimal.exe:"
-printf '  CPU %s, wineserver %s, explorer %s, wineserver + explorer %s, peak memory %s\n' \
-    "$(printf '%s\n' "${r_cpu[@]}" | median)" "$(printf '%s\n' "${r_srv[@]}" | median)" \
-    "$(printf '%s\n' "${r_shell[@]}" | median)" "$(printf '%s\n' "${r_both[@]}" | median)" \
-    "$(printf '%s\n' "${r_mem[@]}" | median)"
-echo "  exe size: pelmora.exe $size_p bytes ($((size_p / 1024)) KB), tick_minimal.exe $size_m bytes"
-echo "goals: CPU <= 1.0, wineserver + explorer <= 1.0, peak memory <= 1.25, pelmora.exe <= 102400 bytes"
+echo "exe size: pelmora.exe $size_p bytes ($((size_p / 1024)) KB), tick_minimal.exe $size_m bytes"
+echo "goals: all processes (less idle) <= 0.5, peak memory <= 1.15, a save at 30 years within" \
+    "1.2 x one at 0 days in time and bytes, pelmora.exe <= 98304 bytes"
 e2e_done

@@ -16,3 +16,4 @@
 #define IDR_IMAGE_CROSS 108     // image 8: exit menu item, Cancel button
 #define IDR_IMAGE_SAVE 109      // image 9: Save button
 #define IDR_IMAGE_HELP 110      // image 10: about menu item
+#define IDR_IMAGE_SIGNAL 111    // image 11: connections menu item

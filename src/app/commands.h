@@ -5,3 +5,4 @@
 #define CMD_STATISTICS 2
 #define CMD_EXIT 3
 #define CMD_ABOUT 5
+#define CMD_CONNECTIONS 6

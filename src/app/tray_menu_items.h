@@ -16,6 +16,7 @@ struct TrayMenuItem {
 
 inline constexpr TrayMenuItem kTrayMenuItems[] = {
     {CMD_STATISTICS, "Статистика", platform::kImageStatistics},
+    {CMD_CONNECTIONS, "Подключения…", platform::kImageConnections},
     {CMD_SETTINGS, "Настройки", platform::kImageSettings},
     {CMD_ABOUT, "О программе", platform::kImageAbout},
     {0, nullptr, 0},

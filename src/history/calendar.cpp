@@ -84,3 +84,13 @@ DateText FormatDayIso(int32_t day) {
     const CivilDate date = DateOfDay(day);
     return JoinDate(date.Year, 4, date.Month, 2, date.Day, 2, '-');
 }
+
+int32_t DayOfYmd(int32_t ymd) {
+    const CivilDate date{ymd / 10000, ymd / 100 % 100, ymd % 100};
+    return ymd > 0 && IsHistoryDate(date) ? DayNumber(date) : -1;
+}
+
+int32_t YmdOfDay(int32_t day) {
+    const CivilDate date = DateOfDay(day);
+    return date.Year * 10000 + date.Month * 100 + date.Day;
+}

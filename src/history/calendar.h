@@ -20,6 +20,11 @@ bool IsHistoryDate(const CivilDate& date);
 int32_t DayNumber(const CivilDate& date);
 CivilDate DateOfDay(int32_t day);
 
+// A date kept as the number YYYYMMDD (20261224): its day, or -1 when it
+// names none; and a day's number of that form.
+int32_t DayOfYmd(int32_t ymd);
+int32_t YmdOfDay(int32_t day);
+
 // The same day of the month `months` months on (or back), or that month's
 // last day when it is shorter.
 int32_t AddMonthsClamped(int32_t day, int32_t months, int32_t dayOfMonth);

@@ -69,6 +69,7 @@ ChartGeometry LayOutChart(const DayHistory& history, int32_t periodStart, int32_
     }
     g.DayScale = ChartScale(largestDay);
     g.HasLimit = limitBytes > 0;
+    g.LimitBytes = limitBytes;
     g.PeriodScale = ChartScale(runningAtEnd > limitBytes ? runningAtEnd : limitBytes);
     if (g.HasLimit)
         g.LimitY = RowOf(limitBytes, g.PeriodScale, top, bottom);

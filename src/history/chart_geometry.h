@@ -28,6 +28,7 @@ struct ChartGeometry {
     ChartPoint Points[kMaxChartDays + 1];
     bool HasLimit;
     int32_t LimitY;
+    int64_t LimitBytes;
     int64_t DayScale;    // bytes at the top of the plot, for the bars
     int64_t PeriodScale; // bytes at the top of the plot, for the line and the limit
 };

@@ -1,5 +1,6 @@
 #include "history/history_file.h"
 
+#include "history/export_text.h"
 #include "history/history_text.h"
 #include "platform/platform.h"
 
@@ -106,17 +107,20 @@ HistoryWrite FinishFreshFile(const char* fresh, const char* path) {
 
 } // namespace
 
-HistoryWrite WriteHistoryFile(const char* path, const DayHistory& days) {
+HistoryWrite WriteHistoryFile(const char* path, const DayHistory& days, HistoryLayout layout) {
     char fresh[kMaxPath];
     if (!StartFreshFile(path, fresh))
         return HistoryWrite::NotMade;
     LineWriter& writer = g_Writer;
-    const char* header = HistoryHeaderFor(days);
+    const bool plain = layout == HistoryLayout::Plain;
+    const char* header = plain ? HistoryHeaderFor(days) : kSpreadsheetHeader;
     writer.Put(header, std::strlen(header));
     writer.Put("\r\n", 2);
-    char line[kMaxHistoryLineLength];
+    char line[kMaxSpreadsheetLineLength > kMaxHistoryLineLength ? kMaxSpreadsheetLineLength
+                                                                : kMaxHistoryLineLength];
     for (int32_t i = 0; i < days.Count; ++i)
-        writer.Put(line, FormatHistoryLine(days.Days[i], line));
+        writer.Put(line, plain ? FormatHistoryLine(days.Days[i], line)
+                               : FormatSpreadsheetLine(days.Days[i], line));
     return FinishFreshFile(fresh, path);
 }
 

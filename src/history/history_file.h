@@ -15,10 +15,15 @@ enum class HistoryWrite {
     NotReplaced, // it was written, but `path` could not be replaced (held open)
 };
 
+// The layouts a history file is written in: history.csv's own, and a
+// Russian spreadsheet's (history/export_text.h).
+enum class HistoryLayout { Plain, Spreadsheet };
+
 // Writes the history beside `path` (its name with ".new" added), flushes it
 // to the disk and then puts it in the place of `path` in one step. When any
 // step fails `path` is as it was.
-HistoryWrite WriteHistoryFile(const char* path, const DayHistory& days);
+HistoryWrite WriteHistoryFile(const char* path, const DayHistory& days,
+                              HistoryLayout layout = HistoryLayout::Plain);
 
 // A short text (less than 16 KB) written at `path` the same way.
 bool WriteSmallFile(const char* path, const char* text);

@@ -16,6 +16,10 @@ int64_t CountedOf(uint8_t trafficType, int64_t all, int64_t in, int64_t out, int
     }
 }
 
+int64_t CountedTotal(const AppState& state) {
+    return CountedOf(state.LimitTrafficType, state.TotalAll, state.TotalIn, state.TotalOut, 0);
+}
+
 bool LimitUsedUp(int64_t countedBytes, int32_t limitMB) {
     return countedBytes > 0 && countedBytes / kBytesPerMB > int64_t{limitMB};
 }

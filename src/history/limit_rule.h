@@ -9,6 +9,13 @@
 // traffic type outside the three.
 int64_t CountedOf(uint8_t trafficType, int64_t all, int64_t in, int64_t out, int64_t other);
 
+struct AppState;
+
+// The total that counts against the limit: what the popup, the tooltip, the
+// balloons and the statistics window's current period call used. 0 bytes
+// for a traffic type outside the three.
+int64_t CountedTotal(const AppState& state);
+
 // Whether `countedBytes` have used up a limit of `limitMB`: the whole
 // megabytes counted are above the limit (450 MB and a few bytes are not yet
 // over a limit of 450, 451 MB are). An empty count never is.

@@ -23,8 +23,21 @@ void FormatMBTenths(int64_t bytes, char (&text)[24]) {
     text[n + 2] = '\0';
 }
 
-PeriodColumns PeriodLineColumns(const PeriodSummary& p) {
+void FormatMBFigure(int64_t bytes, char (&text)[24]) {
+    if (bytes < 100 * kBytesPerMB)
+        FormatMBTenths(bytes, text);
+    else
+        std::strcpy(text, FormatMB(bytes).Text);
+}
+
+PeriodColumns PeriodLineColumns(const PeriodSummary& p, int32_t resetDay) {
     PeriodColumns c{};
+    if (resetDay >= p.Start && resetDay <= p.End) {
+        char dayMonth[12];
+        std::strcpy(dayMonth, FormatDayDotted(resetDay).Text);
+        dayMonth[5] = '\0'; // DD.MM
+        JoinText(c.Note, "сброс ", dayMonth, "");
+    }
     std::strcpy(c.Start, FormatDayDotted(p.Start).Text);
     std::strcpy(c.In, FormatMB(p.In).Text);
     std::strcpy(c.Out, FormatMB(p.Out).Text);
@@ -35,14 +48,21 @@ PeriodColumns PeriodLineColumns(const PeriodSummary& p) {
 SummaryText ForecastSummary(const Forecast& f) {
     SummaryText t{};
     JoinText(t.Used, "Использовано: ", FormatMB(f.Used).Text, " Мб");
-    if (f.Kind == ForecastKind::NoLimit)
+    char figure[24];
+    if (f.Kind == ForecastKind::NoLimit) {
         JoinText(t.Left, "Осталось: ", "—", "");
-    else
-        JoinText(t.Left, "Осталось: ", FormatMB(f.Left).Text, " Мб");
+    } else if (f.Kind == ForecastKind::Exhausted) {
+        JoinText(t.Left, "Сверх лимита: ",
+                 FormatDecimal(f.OverMB < kMaxShownMB ? f.OverMB : kMaxShownMB).Text, " Мб");
+    } else {
+        FormatMBFigure(f.Left, figure);
+        JoinText(t.Left, "Осталось: ", figure, " Мб");
+    }
     JoinText(t.DaysLeft, "Дней до конца периода: ", FormatDecimal(f.DaysLeft).Text, "");
-    char perDay[24];
-    FormatMBTenths(f.PerDay, perDay);
-    JoinText(t.PerDay, "В среднем за день: ", perDay, " Мб");
+    char counted[40];
+    JoinText(counted, "В среднем за день (", FormatDecimal(f.CountedDays).Text, " дн.): ");
+    FormatMBTenths(f.PerDay, figure);
+    JoinText(t.PerDay, counted, figure, " Мб");
     ForecastText(f, t.Forecast);
     return t;
 }

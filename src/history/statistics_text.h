@@ -1,6 +1,6 @@
 #pragma once
-// The texts of the statistics window: the columns of a period's line and the
-// current period's summary.
+// The texts of the statistics window, all in one place: the columns of a
+// period's line, the current period's summary lines and the chart's title.
 
 #include "history/forecast.h"
 #include "history/periods.h"
@@ -12,8 +12,10 @@ struct PeriodColumns {
     char In[24];    // MB
     char Out[24];
     char Total[24];
+    char Note[24]; // "сброс DD.MM" when the counters were reset within the period
 };
-PeriodColumns PeriodLineColumns(const PeriodSummary& period);
+// `resetDay` is the day of the last reset by hand, -1 for none.
+PeriodColumns PeriodLineColumns(const PeriodSummary& period, int32_t resetDay);
 
 struct SummaryText {
     char Used[64];
@@ -26,6 +28,8 @@ SummaryText ForecastSummary(const Forecast& forecast);
 
 // Megabytes with one decimal after a comma ("12,3"), truncated.
 void FormatMBTenths(int64_t bytes, char (&text)[24]);
+// A figure of the summary: with one decimal below 100 MB, whole above.
+void FormatMBFigure(int64_t bytes, char (&text)[24]);
 
 // "Период DD.MM.YYYY – DD.MM.YYYY" above the chart.
 void ChartTitle(const PeriodSummary& period, char (&text)[64]);

@@ -5,6 +5,7 @@
 #include "history/calendar.h"
 #include "history/history_file.h"
 #include "history/history_text.h"
+#include "history/limit_rule.h"
 #include "history/periods.h"
 #include "platform/platform.h"
 #include "store/app_state.h"
@@ -436,8 +437,8 @@ Forecast CurrentForecast() {
     const int32_t today = HistoryToday();
     const int32_t start = PeriodStartOf(today, s.PeriodDay);
     const int32_t end = NextPeriodStart(start, s.PeriodDay) - 1;
-    return ForecastPeriod(g_History, start, end, today, s.LimitTrafficType, s.LimitEnabled,
-                          s.LimitMB);
+    const int32_t first = AverageFirstDay(g_History, start, DayOfYmd(s.ResetDate), today);
+    return ForecastPeriod(CountedTotal(s), first, end, today, s.LimitEnabled, s.LimitMB);
 }
 
 int64_t PeriodCorrection() {
@@ -472,4 +473,8 @@ bool TakeHistoryNotice(HistoryNotice* notice) {
     for (int32_t i = 0; i < g_NoticeCount; ++i)
         g_Notices[i] = g_Notices[i + 1];
     return true;
+}
+
+void NoteCountersReset() {
+    g_AppState.ResetDate = YmdOfDay(HistoryToday());
 }

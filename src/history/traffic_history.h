@@ -61,7 +61,8 @@ void RecordTickTraffic(int64_t in, int64_t out, int64_t freeIn = 0, int64_t free
 void RecordCorrection(int64_t bytes);
 // The corrections of the current period (the one of today) so far.
 int64_t PeriodCorrection();
-// The forecast of the current period from its days and the limit.
+// The forecast of the current period from the counted total, as the popup
+// shows it (a reset shows at once) and the statistics window tells it.
 Forecast CurrentForecast();
 
 // The day traffic goes to now: the local date, whatever days the history
@@ -71,6 +72,10 @@ int32_t HistoryToday();
 // The totals were reset by hand: the last new period is no longer taken
 // back when the clock turns out to have been ahead.
 void ForgetNewPeriod();
+
+// The counters were reset by hand (the settings window's reset): today is
+// kept as the reset's date, saved with the settings.
+void NoteCountersReset();
 
 // A new start day from the statistics window (0 off, 1..31): kept in
 // AppState and saved. The current period goes on under the new day: no

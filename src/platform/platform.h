@@ -12,17 +12,40 @@ namespace platform {
 
 // ---- Interface table -------------------------------------------------------
 
+// Room for an interface's name with its ending '\0' (the system's limit is
+// 256 characters).
+constexpr uint32_t kInterfaceNameRoom = 260;
+
 // One row of the system's interface table, reduced to what the program reads.
+// Rows come from the newer table (64-bit counters, Windows Vista and later)
+// where the system has it, else from the older one, whose counters are 32
+// bits wide and wrap at 2^32.
 struct InterfaceRow {
-    uint32_t Index;          // dwIndex
+    uint32_t Index;          // dwIndex / InterfaceIndex
     uint32_t Type;           // dwType; 23 is a PPP interface
     uint32_t PhysAddrLength; // dwPhysAddrLen
-    uint8_t PhysAddr[8];     // bPhysAddr
-    uint32_t InOctets;       // dwInOctets, wraps at 2^32
-    uint32_t OutOctets;      // dwOutOctets, wraps at 2^32
+    uint8_t PhysAddr[8];     // bPhysAddr (the first 8 bytes of a longer address)
+    uint64_t InOctets;       // dwInOctets / InOctets
+    uint64_t OutOctets;      // dwOutOctets / OutOctets
+    uint8_t CounterBits;     // 32: the older table, the counters wrap; 64: the newer one
+    // A filter driver's view of another row (the newer table's
+    // FilterInterface flag): the same traffic once more.
+    bool Filter;
+    // The name the user knows the interface by: bDescr in the older table,
+    // the alias in the newer one, in the ANSI code page; and the adapter's
+    // description (bDescr again in the older table). Both end with '\0'.
+    char Name[kInterfaceNameRoom];
+    char Description[kInterfaceNameRoom];
 };
 
+constexpr uint32_t kIfTypeEthernet = 6;
 constexpr uint32_t kIfTypePpp = 23;
+constexpr uint32_t kIfTypeLoopback = 24;
+constexpr uint32_t kIfTypePropVirtual = 53;
+constexpr uint32_t kIfTypeWifi = 71;
+constexpr uint32_t kIfTypeTunnel = 131;
+constexpr uint32_t kIfTypeWwanPp = 243;  // mobile broadband, GSM
+constexpr uint32_t kIfTypeWwanPp2 = 244; // mobile broadband, CDMA
 constexpr uint32_t kNoError = 0;
 constexpr uint32_t kErrorInsufficientBuffer = 122;
 
@@ -34,6 +57,9 @@ uint32_t ReadInterfaceTable(InterfaceRow* rows, uint32_t capacity, uint32_t* row
 // Whether the system reports a connection (any kind).
 bool IsConnected();
 
+// Milliseconds since the system started (GetTickCount), wrapping at 2^32.
+uint32_t MillisecondsNow();
+
 // ---- Windows and controls --------------------------------------------------
 
 // Window numbers of the program.
@@ -41,6 +67,7 @@ constexpr int32_t kSettingsWindow = 0;
 constexpr int32_t kPopupWindow = 1;
 constexpr int32_t kTrayHostWindow = 2;
 constexpr int32_t kStatisticsWindow = 3;
+constexpr int32_t kConnectionsWindow = 4;
 
 // Image numbers of the embedded 16 x 16 icons.
 constexpr int32_t kImageConnected = 1;    // globe with a network cable
@@ -50,6 +77,7 @@ constexpr int32_t kImageSettings = 7;     // tools
 constexpr int32_t kImageExit = 8;         // red cross
 constexpr int32_t kImageSave = 9;         // floppy disk
 constexpr int32_t kImageAbout = 10;       // speech bubble with a question mark
+constexpr int32_t kImageConnections = 11; // signal bars
 
 // Sets the text of control `control` of window `window`. Does nothing when
 // there is no such control.

@@ -39,6 +39,7 @@ struct AppState {
     uint8_t ShowDelay;         // ticks before the popup shows itself
     uint8_t HideDelay;         // ticks before the popup hides itself
     uint8_t PeriodDay;         // day of the month a billing period starts, 0 = off
+    int32_t ResetDate;         // YYYYMMDD of the last reset of the counters by hand, 0 = none
     FreeHours Free;            // the tariff's free hours, "FreeHours"
     uint8_t PaceWarning;       // 1: a balloon when the pace would use the limit up early
 };

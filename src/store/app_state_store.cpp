@@ -9,6 +9,9 @@
 
 const char kDataFile1[] = "Dravenko_1.kdl";
 const char kDataFile2[] = "Dravenko_2.kdl";
+const char kConnectionsValueName[] = "Connections";
+std::string g_ConnectionsSetting;
+uint32_t g_ConnectionsSettingVersion = 0;
 
 namespace {
 
@@ -66,6 +69,7 @@ const StoredValue kStoredValues[kStoredValueCount] = {
     {"LimitCountMessage", "0", false, GetInt32<&AppState::LimitMessageCount>,
      SetInt32<&AppState::LimitMessageCount>},
     {"PeriodDay", "0", false, GetByte<&AppState::PeriodDay>, SetPeriodDay},
+    {"ResetDate", "0", false, GetInt32<&AppState::ResetDate>, SetInt32<&AppState::ResetDate>},
 };
 
 namespace {
@@ -233,6 +237,15 @@ void LoadAppState(AppState& state) {
     for (int i = 0; i < 3; ++i)
         kStoredValues[i].Set(state,
                              VoteTotal(files[0].Values[i], files[1].Values[i], registry.Values[i]));
+    g_ConnectionsSetting =
+        FlagExists(kConnectionsValueName) ? FlagRead(kConnectionsValueName) : std::string();
+    ++g_ConnectionsSettingVersion;
+}
+
+bool SaveConnectionsSetting(const char* text) {
+    g_ConnectionsSetting = text;
+    ++g_ConnectionsSettingVersion;
+    return FlagInit(kSettingsKeyPath) && FlagWrite(kConnectionsValueName, text);
 }
 
 void SaveAppState(const AppState& state) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 // Takes g_TempDirPath from the system; start-up does it before anything is
 // loaded. Empty when the system gives none: the data files are then left
@@ -24,6 +25,17 @@ void LoadAppState(AppState& state);
 // history is not among them; SaveCountsAndHistory saves both.
 void SaveAppState(const AppState& state);
 
+// The "Connections" value of the settings key: which interfaces are counted
+// (the traffic side reads it). LoadAppState takes it as stored, empty when
+// the key has none; no first run makes it and no save writes it back, so a
+// store without it stays without it. The version moves with every change.
+extern const char kConnectionsValueName[];
+extern std::string g_ConnectionsSetting;
+extern uint32_t g_ConnectionsSettingVersion;
+// Takes the text as the value in use and writes it to the settings key;
+// true when it was written.
+bool SaveConnectionsSetting(const char* text);
+
 // The data files' names in g_TempDirPath.
 extern const char kDataFile1[];
 extern const char kDataFile2[];
@@ -38,7 +50,7 @@ struct StoredValue {
     int64_t (*Get)(const AppState&);
     void (*Set)(AppState&, int64_t);
 };
-constexpr int kStoredValueCount = 15;
+constexpr int kStoredValueCount = 16;
 extern const StoredValue kStoredValues[kStoredValueCount];
 
 // The copies of a total that were read, decided into one; a copy that could

@@ -2,7 +2,11 @@
 
 #include "base/number_format.h"
 #include "platform/platform.h"
+#include "store/app_state_store.h"
+#include "traffic/monitor_tick.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -44,6 +48,215 @@ bool ReadTable(uint32_t* count) {
     return true;
 }
 
+// ---- The choice and the rows it counts ---------------------------------------
+
+ConnectionChoice g_Choice{};
+uint32_t g_ChoiceVersion = UINT32_MAX; // the setting's version g_Choice was read from
+
+constexpr uint32_t kMaxCountedRows = 32;
+constexpr int32_t kByRule = -1;
+
+// A row the choice counts on this read: its place in the table and, when a
+// name chose it, the number of that name (kByRule for the rules).
+struct Pick {
+    uint32_t Row;
+    int32_t Name;
+};
+
+bool IsPppWithAddress(const platform::InterfaceRow& row) {
+    if (row.Type != platform::kIfTypePpp || row.Filter)
+        return false;
+    char address[24];
+    FormatPhysAddress(row.PhysAddr, row.PhysAddrLength, address);
+    return std::strcmp(address, "00-00-00-00-00-00") != 0;
+}
+
+bool IsMobile(const platform::InterfaceRow& row) {
+    return (row.Type == platform::kIfTypeWwanPp || row.Type == platform::kIfTypeWwanPp2) &&
+           !row.Filter;
+}
+
+// Whether a row before `i` is a mobile one of the same name: Wine keeps the
+// row of a removed interface, which then reads the counters of the new one
+// of that name, so the traffic would count twice.
+bool MobileNameSeen(uint32_t i) {
+    for (uint32_t k = 0; k < i; ++k)
+        if (IsMobile(g_Rows[k]) && std::strcmp(g_Rows[k].Name, g_Rows[i].Name) == 0)
+            return true;
+    return false;
+}
+
+bool HasName(const platform::InterfaceRow& row, const char* name) {
+    return std::strcmp(row.Name, name) == 0 || std::strcmp(row.Description, name) == 0;
+}
+
+void AddPick(Pick* picks, uint32_t* n, uint32_t row, int32_t name) {
+    for (uint32_t i = 0; i < *n; ++i)
+        if (picks[i].Row == row)
+            return; // chosen twice, counted once
+    if (*n < kMaxCountedRows)
+        picks[(*n)++] = Pick{row, name};
+}
+
+// The rows the choice counts, in table order of the items that chose them:
+// the PPP row first, then mobile rows, then named ones. A tunnel (a VPN) over
+// a counted link is none of these unless it is chosen by its own name, so its
+// bytes are never counted twice.
+uint32_t ChooseRows(const ConnectionChoice& choice, uint32_t count, Pick* picks) {
+    uint32_t n = 0;
+    if (choice.Ppp) {
+        for (uint32_t i = 0; i < count; ++i) {
+            if (IsPppWithAddress(g_Rows[i])) {
+                AddPick(picks, &n, i, kByRule);
+                break;
+            }
+        }
+    }
+    if (choice.Mobile) {
+        for (uint32_t i = 0; i < count; ++i)
+            if (IsMobile(g_Rows[i]) && !MobileNameSeen(i))
+                AddPick(picks, &n, i, kByRule);
+    }
+    for (uint32_t k = 0; k < choice.NameCount; ++k) {
+        for (uint32_t i = 0; i < count; ++i) {
+            if (!g_Rows[i].Filter && HasName(g_Rows[i], choice.Names[k])) {
+                AddPick(picks, &n, i, static_cast<int32_t>(k));
+                break; // the first row of that name: a row the system keeps for a
+                       // removed interface of the same name never counts as well
+            }
+        }
+    }
+    return n;
+}
+
+// ---- What each counted row read last ------------------------------------------
+
+// A row that was counted: found again by its name when a name chose it, by
+// its index when a rule did.
+struct Tracked {
+    bool Used;
+    bool Named;
+    char Name[platform::kInterfaceNameRoom];
+    uint32_t Index;
+    uint8_t Bits;
+    // Each direction's counter as it stood when its bytes were last counted
+    // (or it became the baseline).
+    uint64_t BaseIn, BaseOut;
+    uint64_t In, Out;  // the counters as last read
+    uint32_t SeenMs;   // when that was
+    uint32_t SeenRead; // and which read it was
+};
+
+constexpr uint32_t kMaxTracked = 32;
+Tracked g_Tracked[kMaxTracked];
+uint32_t g_Reads = 0;
+bool g_Forget = false;
+// The rows the last read counted.
+Tracked* g_Counted[kMaxCountedRows];
+uint32_t g_CountedRows = 0;
+
+// The setting read again when it changed. What was kept of the rows belongs
+// to the old items, so every counted row starts from a new baseline.
+void FollowSetting() {
+    if (g_ChoiceVersion == g_ConnectionsSettingVersion)
+        return;
+    g_ChoiceVersion = g_ConnectionsSettingVersion;
+    ParseConnections(g_ConnectionsSetting.c_str(), &g_Choice);
+    for (Tracked& t : g_Tracked)
+        t.Used = false;
+    g_CountedRows = 0;
+}
+
+Tracked* FindTracked(const Pick& pick, const platform::InterfaceRow& row) {
+    for (Tracked& t : g_Tracked) {
+        if (!t.Used)
+            continue;
+        if (pick.Name >= 0 ? t.Named && std::strcmp(t.Name, g_Choice.Names[pick.Name]) == 0
+                           : !t.Named && t.Index == row.Index)
+            return &t;
+    }
+    return nullptr;
+}
+
+// A free place, or the one seen longest ago.
+Tracked* NewTracked() {
+    Tracked* oldest = &g_Tracked[0];
+    for (Tracked& t : g_Tracked) {
+        if (!t.Used)
+            return &t;
+        if (g_Reads - t.SeenRead > g_Reads - oldest->SeenRead)
+            oldest = &t;
+    }
+    return oldest;
+}
+
+// How far one counter moved since its base. A 32-bit counter that
+// steps back by at most kMaxWrapDistance has wrapped and moved forward modulo
+// 2^32; any other step back is a reset, and a step forward larger than the
+// fastest link could carry in the time since is no traffic either: then
+// `rebase` is set and nothing is counted.
+int64_t Step(uint64_t now, uint64_t last, uint8_t bits, uint32_t elapsedMs, bool* rebase) {
+    *rebase = false;
+    uint64_t forward = 0;
+    if (now >= last) {
+        forward = now - last;
+    } else if (bits == 32) {
+        forward = static_cast<uint32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(last));
+        if (forward > static_cast<uint64_t>(kMaxWrapDistance))
+            *rebase = true;
+    } else {
+        *rebase = true;
+    }
+    // The timer comes once a second, or later; never count on less.
+    const uint64_t ms = elapsedMs < 1000 ? 1000 : elapsedMs;
+    if (!*rebase && forward > static_cast<uint64_t>(kMaxBytesPerMs) * ms)
+        *rebase = true;
+    return *rebase ? 0 : static_cast<int64_t>(forward);
+}
+
+int64_t Widened(uint64_t sum) {
+    return sum > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(sum);
+}
+
+// ---- Where each row's counters stood when the program first saw it ---------
+
+struct Origin {
+    uint32_t Index;
+    uint8_t Bits;
+    uint64_t In, Out;
+};
+constexpr uint32_t kMaxOrigins = 64;
+Origin g_Origins[kMaxOrigins];
+uint32_t g_OriginCount = 0;
+uint32_t g_OriginRows = UINT32_MAX; // the table's row count when they were last noted
+
+const Origin* FindOrigin(const platform::InterfaceRow& row) {
+    for (uint32_t i = 0; i < g_OriginCount; ++i)
+        if (g_Origins[i].Index == row.Index && g_Origins[i].Bits == row.CounterBits)
+            return &g_Origins[i];
+    return nullptr;
+}
+
+// Rows not seen before start from where they stand now. Looked at only when
+// the number of rows changed, so a tick among the same rows does no work here.
+void NoteOrigins(uint32_t count, bool always) {
+    if (!always && count == g_OriginRows)
+        return;
+    g_OriginRows = count;
+    for (uint32_t i = 0; i < count && g_OriginCount < kMaxOrigins; ++i) {
+        const platform::InterfaceRow& row = g_Rows[i];
+        if (FindOrigin(row) == nullptr)
+            g_Origins[g_OriginCount++] =
+                Origin{row.Index, row.CounterBits, row.InOctets, row.OutOctets};
+    }
+}
+
+int64_t SinceOrigin(uint64_t now, uint64_t origin, uint8_t bits) {
+    if (bits == 32)
+        return static_cast<uint32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(origin));
+    return Widened(now >= origin ? now - origin : now);
+}
+
 } // namespace
 
 void FormatPhysAddress(const uint8_t* bytes, uint32_t length, char (&text)[24]) {
@@ -64,23 +277,130 @@ void FormatPhysAddress(const uint8_t* bytes, uint32_t length, char (&text)[24]) 
 }
 
 TickSample InterfaceSampler() {
-    TickSample sample{0, 0, 0, false};
+    TickSample sample{};
     uint32_t count = 0;
     if (!ReadTable(&count))
         return sample;
-    for (uint32_t i = 0; i < count; ++i) {
-        const platform::InterfaceRow& row = g_Rows[i];
-        if (row.Type != platform::kIfTypePpp)
-            continue;
-        char address[24];
-        FormatPhysAddress(row.PhysAddr, row.PhysAddrLength, address);
-        if (std::strcmp(address, "00-00-00-00-00-00") == 0)
-            continue;
-        sample.In = row.InOctets;
-        sample.Out = row.OutOctets;
-        sample.Index = row.Index;
-        sample.Found = true;
-        return sample;
+    FollowSetting();
+    ++g_Reads;
+    const uint32_t now = platform::MillisecondsNow();
+    NoteOrigins(count, false);
+
+    Pick picks[kMaxCountedRows];
+    const uint32_t n = ChooseRows(g_Choice, count, picks);
+    uint64_t in = 0;
+    uint64_t out = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const platform::InterfaceRow& row = g_Rows[picks[i].Row];
+        in += row.InOctets;
+        out += row.OutOctets;
+        if (!sample.Found) {
+            sample.Index = row.Index;
+            sample.Found = true;
+        }
+        Tracked* t = FindTracked(picks[i], row);
+        const bool known = t != nullptr && !g_Forget;
+        if (t == nullptr) {
+            t = NewTracked();
+            t->Named = picks[i].Name >= 0;
+            if (t->Named)
+                std::strcpy(t->Name, g_Choice.Names[picks[i].Name]);
+        }
+        bool rebaseIn = true;
+        bool rebaseOut = true;
+        // A row seen for the first time, or the name now on another interface
+        // (a modem plugged in again, an adapter re-enabled) or read from the
+        // other table, has counters that say nothing about the last ones:
+        // they become the baseline.
+        if (known && t->Index == row.Index && t->Bits == row.CounterBits) {
+            // What waits since the base is at most 100 bytes and a tick's
+            // traffic, so the time since the row was last read bounds it.
+            const uint32_t elapsed = now - t->SeenMs;
+            sample.DeltaIn += Step(row.InOctets, t->BaseIn, row.CounterBits, elapsed, &rebaseIn);
+            sample.DeltaOut +=
+                Step(row.OutOctets, t->BaseOut, row.CounterBits, elapsed, &rebaseOut);
+        }
+        if (rebaseIn) {
+            t->BaseIn = row.InOctets;
+            sample.RebasedIn = true;
+        }
+        if (rebaseOut) {
+            t->BaseOut = row.OutOctets;
+            sample.RebasedOut = true;
+        }
+        t->Used = true;
+        t->Index = row.Index;
+        t->Bits = row.CounterBits;
+        t->In = row.InOctets;
+        t->Out = row.OutOctets;
+        t->SeenMs = now;
+        t->SeenRead = g_Reads;
+        g_Counted[i] = t;
     }
+    g_CountedRows = n;
+    g_Forget = false;
+    sample.In = Widened(in);
+    sample.Out = Widened(out);
     return sample;
+}
+
+void AcceptCounted(bool in, bool out) {
+    for (uint32_t i = 0; i < g_CountedRows; ++i) {
+        Tracked& t = *g_Counted[i];
+        if (in)
+            t.BaseIn = t.In;
+        if (out)
+            t.BaseOut = t.Out;
+    }
+}
+
+void ForgetCountedRows() {
+    g_Forget = true;
+}
+
+const ConnectionChoice& CurrentConnectionChoice() {
+    FollowSetting();
+    return g_Choice;
+}
+
+bool SaveConnectionChoice(const ConnectionChoice& choice) {
+    char text[kMaxChosenNames * platform::kInterfaceNameRoom + 32];
+    FormatConnections(choice, text, sizeof text);
+    return SaveConnectionsSetting(text);
+}
+
+uint32_t ListConnections(ConnectionLine* lines, uint32_t room) {
+    uint32_t count = 0;
+    if (!ReadTable(&count))
+        return 0;
+    NoteOrigins(count, true);
+    FollowSetting();
+    Pick picks[kMaxCountedRows];
+    const uint32_t n = ChooseRows(g_Choice, count, picks);
+    uint32_t written = 0;
+    for (uint32_t i = 0; i < count && written < room; ++i) {
+        const platform::InterfaceRow& row = g_Rows[i];
+        if (row.Filter)
+            continue; // the same traffic as the row it filters
+        ConnectionLine& line = lines[written++];
+        std::memcpy(line.Name, row.Name, sizeof line.Name);
+        line.Name[sizeof line.Name - 1] = '\0';
+        std::memcpy(line.Description, row.Description, sizeof line.Description);
+        line.Description[sizeof line.Description - 1] = '\0';
+        line.Kind = ConnectionKindOf(row.Type);
+        line.Index = row.Index;
+        const Origin* origin = FindOrigin(row);
+        line.InSinceStart = origin ? SinceOrigin(row.InOctets, origin->In, row.CounterBits) : 0;
+        line.OutSinceStart = origin ? SinceOrigin(row.OutOctets, origin->Out, row.CounterBits) : 0;
+        line.Counted = false;
+        for (uint32_t k = 0; k < n; ++k)
+            line.Counted = line.Counted || picks[k].Row == i;
+    }
+    return written;
+}
+
+void NoteConnectionOrigins() {
+    uint32_t count = 0;
+    if (ReadTable(&count))
+        NoteOrigins(count, false);
 }

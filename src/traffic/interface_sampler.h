@@ -1,17 +1,69 @@
 #pragma once
 
+#include "traffic/connection_choice.h"
+
 #include <cstdint>
 
-// The counters of the counted interface on one tick.
+// The counters of the counted interfaces on one tick.
 struct TickSample {
-    int64_t In;     // dwInOctets widened without sign, 0 when no row qualifies
-    int64_t Out;    // dwOutOctets likewise
-    uint32_t Index; // dwIndex of the row the counters come from
-    bool Found;     // a row qualified
+    int64_t In;     // the counted rows' counters added up, 0 when no row counts
+    int64_t Out;    // (each row's widened without sign)
+    uint32_t Index; // dwIndex of the first counted row
+    bool Found;     // a row counts
+    // What the counted rows carried since their bytes were last counted
+    // (AcceptCounted), added up; a row seen for the first time, or whose
+    // counters say nothing about the last ones (another index or table, a
+    // reset, a jump no link could carry), adds nothing and marks its
+    // directions as rebased: its counters are the new baseline.
+    int64_t DeltaIn;
+    int64_t DeltaOut;
+    bool RebasedIn;
+    bool RebasedOut;
 };
 
-// The first PPP interface in table order with a non-empty physical address.
+// The rows the choice names, in table order: the first PPP row with a
+// non-empty physical address for "*ppp", every mobile broadband row for
+// "*mobile" (the first of each name), and the first row whose name (or
+// description) is a chosen name. A row that several items name counts once;
+// a filter driver's row, the same traffic again, never counts.
 TickSample InterfaceSampler();
+
+// The bytes of the last sample were counted, in one direction or both: the
+// counted rows' counters as read become the base the next deltas start from.
+void AcceptCounted(bool in, bool out);
+
+// The next sample takes every counted row's counters as its baseline and
+// counts nothing: at the start of a connection and after the system resumed
+// from sleep, when the counters may have moved, or been reset, meanwhile.
+void ForgetCountedRows();
+
+// The choice the sampler follows: the "Connections" setting as the store
+// holds it now (read again whenever it changed).
+const ConnectionChoice& CurrentConnectionChoice();
+// Makes the choice the one counted from the next tick on and writes it to
+// the store; true when it was written.
+bool SaveConnectionChoice(const ConnectionChoice& choice);
+
+// Bytes a counter may grow by per millisecond and still be traffic: what a
+// 10 Gbit/s link carries. A larger step is a new baseline.
+constexpr int64_t kMaxBytesPerMs = 1250000;
+
+// One interface of the table now, for a list the user chooses from.
+struct ConnectionLine {
+    char Name[platform::kInterfaceNameRoom];
+    char Description[platform::kInterfaceNameRoom]; // a choice may name it by this too
+    ConnectionKind Kind;
+    uint32_t Index;
+    int64_t InSinceStart; // what its counters moved since the program first saw it
+    int64_t OutSinceStart;
+    bool Counted; // the current choice counts it
+};
+// The rows of the table now, in table order (filter drivers' rows left out),
+// at most `room` of them; the number written. 0 when the table cannot be read.
+uint32_t ListConnections(ConnectionLine* lines, uint32_t room);
+// Notes where the counters of rows not seen before stand, so that the list's
+// figures run from the program's start even while no connection is up.
+void NoteConnectionOrigins();
 
 // "00-53-45-00-00-00": two upper-case hex digits per byte (at most 8 bytes),
 // joined by "-"; a length of 0 gives "00-00-00-00-00-00".

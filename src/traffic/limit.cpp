@@ -53,10 +53,6 @@ void ShowExcess(int32_t totalField, const char* excess) {
 
 } // namespace
 
-int64_t CountedTotal(const AppState& state) {
-    return CountedOf(state.LimitTrafficType, state.TotalAll, state.TotalIn, state.TotalOut, 0);
-}
-
 void EvaluateLimit(int64_t countedTotal) {
     AppState& s = g_AppState;
     if (!Watched(countedTotal))

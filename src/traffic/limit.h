@@ -15,10 +15,6 @@ constexpr uint32_t kLimitBalloonTimeout = 100000;
 constexpr uint32_t kOverLimitColor = 0x000106E3;      // RGB(227, 6, 1), field 48
 constexpr uint32_t kOverLimitTotalColor = 0x000105AD; // RGB(173, 5, 1), the counted total
 
-// The total that counts against the limit; 0 bytes for a traffic type
-// outside the three.
-int64_t CountedTotal(const AppState& state);
-
 // Run on every tick that counted traffic, after the totals have grown.
 // `countedTotal` is the chosen total as it stood at the start of the tick.
 void EvaluateLimit(int64_t countedTotal);

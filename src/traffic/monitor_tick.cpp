@@ -28,22 +28,6 @@ void SetField(int32_t control, const char* text) {
     SetPopupFieldText(control, text);
 }
 
-// How far a counter moved since the last accepted sample. The counters are
-// 32 bits and wrap: a step back of at most kMaxWrapDistance is a wrap and
-// counts as the distance forward modulo 2^32. A larger step back means the
-// counter was reset; then `rebase` is set and nothing is counted.
-int64_t CounterDelta(int64_t now, int64_t last, bool* rebase) {
-    *rebase = false;
-    if (now >= last)
-        return now - last;
-    const int64_t forward =
-        static_cast<uint32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(last));
-    if (forward <= kMaxWrapDistance)
-        return forward;
-    *rebase = true;
-    return 0;
-}
-
 // Counts one direction: returns the bytes it moved, which are added to its
 // total unless they are free.
 int64_t CountDirection(int64_t now, int64_t delta, bool firstConnectedTick, bool free,
@@ -86,36 +70,24 @@ void ConnectedTick(const FadeRequest& tickRequest) {
         SetField(kFieldSpeedOut, "0");
     }
 
+    if (firstConnectedTick)
+        ForgetCountedRows();
     const TickSample sample = InterfaceSampler();
+    // Without a counted row the counters read 0: nothing is counted, and the
+    // bytes not counted yet wait for the rows to come back.
     int64_t dIn = sample.In - m.LastIn;
     int64_t dOut = sample.Out - m.LastOut;
-    if (sample.Found) {
-        if (firstConnectedTick) {
-            m.LastIndex = sample.Index;
-            m.HaveIndex = true;
-        } else if (!m.HaveIndex || sample.Index != m.LastIndex) {
-            // Another interface took the counted one's place without a
-            // disconnection: its counters say nothing about the old one's,
-            // so they become the baseline, as at the start of a connection.
+    if (sample.Found && !firstConnectedTick) {
+        dIn = sample.DeltaIn;
+        dOut = sample.DeltaOut;
+        // A counted row whose counters became a new baseline (another
+        // interface in the counted one's place, a reset, a jump no link could
+        // carry): counting goes on from its new counters.
+        if (sample.RebasedIn)
             m.LastIn = sample.In;
+        if (sample.RebasedOut)
             m.LastOut = sample.Out;
-            m.LastIndex = sample.Index;
-            m.HaveIndex = true;
-            dIn = 0;
-            dOut = 0;
-        } else {
-            bool rebaseIn = false;
-            bool rebaseOut = false;
-            dIn = CounterDelta(sample.In, m.LastIn, &rebaseIn);
-            dOut = CounterDelta(sample.Out, m.LastOut, &rebaseOut);
-            if (rebaseIn)
-                m.LastIn = sample.In;
-            if (rebaseOut)
-                m.LastOut = sample.Out;
-        }
     }
-    // Without a counted row the counters read 0: nothing is counted, and the
-    // kept values wait for the same row to come back.
 
     PopupConnectedRule(dIn, dOut, tickRequest);
 
@@ -131,6 +103,8 @@ void ConnectedTick(const FadeRequest& tickRequest) {
     const int64_t movedOut =
         CountDirection(sample.Out, dOut, firstConnectedTick, free, &m.LastOut, &s.TotalOut,
                        kFieldConnOut, kFieldSpeedOut, kFieldTotalOut);
+    if (movedIn != 0 || movedOut != 0)
+        AcceptCounted(movedIn != 0, movedOut != 0);
     const int64_t addedIn = free ? 0 : movedIn;
     const int64_t addedOut = free ? 0 : movedOut;
 
@@ -166,8 +140,8 @@ void DisconnectedTick(const FadeRequest& tickRequest) {
     SetField(kFieldSpeedOut, kNoNetworkText);
     m.LastIn = 0;
     m.LastOut = 0;
-    m.HaveIndex = false;
     m.TickArmed = 0;
+    NoteConnectionOrigins(); // interfaces that come up meanwhile, for the list
 
     if (m.TicksSinceSave > 0) {
         m.TicksSinceSave = 0;
@@ -182,6 +156,10 @@ void DisconnectedTick(const FadeRequest& tickRequest) {
 }
 
 } // namespace
+
+void NoteSystemResumed() {
+    ForgetCountedRows();
+}
 
 void MonitorTick() {
     // The fade thread gets its own copy of this; the opacity is the one the

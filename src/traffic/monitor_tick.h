@@ -15,8 +15,6 @@ struct MonitorState {
     int64_t LastIn;        // counters of the last accepted sample
     int64_t LastOut;
     uint8_t TicksSinceSave; // connected ticks since the last save
-    bool HaveIndex;         // LastIndex names the row LastIn/LastOut came from
-    uint32_t LastIndex;
 };
 
 extern MonitorState g_Monitor;
@@ -44,3 +42,7 @@ void FollowPeriod(const PeriodChange& change);
 void TakeBackNewPeriod(const PeriodTotals& restored);
 
 extern const char kNewPeriodTitle[];
+
+// The system resumed from sleep: the next tick takes the counters as they
+// stand as its baseline, so nothing they moved meanwhile is counted.
+void NoteSystemResumed();

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # First start on a clean machine: the program creates both data files and the
-# fifteen settings values with their defaults (the fourteen and the period
-# start day), loads them, and shows the
-# loaded totals; a close request then ends it with everything still at the
+# sixteen settings values with their defaults (the fourteen, the period
+# start day and the date of the last reset by hand), loads them, and shows
+# the loaded totals; a close request then ends it with everything still at the
 # defaults.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -31,7 +31,7 @@ check_data_files() {
     done
 }
 
-# The settings key: the fifteen values, REG_SZ, at their defaults, and
+# The settings key: the sixteen values, REG_SZ, at their defaults, and
 # nothing else (no test value left behind).
 expected_values='AllTrafic_1	REG_SZ	0
 All_InTrafic	REG_SZ	0
@@ -47,13 +47,14 @@ LimitTypeTrafic	REG_SZ	0
 VspTime1	REG_SZ	1
 VspTime2	REG_SZ	2
 LimitCountMessage	REG_SZ	0
-PeriodDay	REG_SZ	0'
+PeriodDay	REG_SZ	0
+ResetDate	REG_SZ	0'
 # check_settings_key WHAT EXPECTED
 check_settings_key() {
     local actual
     actual=$(e2e_reg_values | sort)
     if [ "$actual" = "$(printf '%s\n' "$2" | sort)" ]; then
-        e2e_log "ok: $1: the settings key holds the fifteen values expected"
+        e2e_log "ok: $1: the settings key holds the sixteen values expected"
     else
         e2e_fail "$1: the settings key differs from what is expected (<):"
         diff <(printf '%s\n' "$2" | sort) <(printf '%s\n' "$actual") >&2

@@ -23,11 +23,12 @@ E2E_WATCHDOG_PID=""
 E2E_PIDS=()
 E2E_SETTINGS_KEY='HKEY_LOCAL_MACHINE\SOFTWARE\Dravenko_tz'
 
-# Class names of the program's windows (window numbers 0, 1, 2, 3).
+# Class names of the program's windows (window numbers 0, 1, 2, 3, 4).
 E2E_SETTINGS_CLASS=PelmoraSettingsWindow
 E2E_POPUP_CLASS=PelmoraPopupWindow
 E2E_TRAYHOST_CLASS=PelmoraTrayHostWindow
 E2E_STATISTICS_CLASS=PelmoraStatisticsWindow
+E2E_CONNECTIONS_CLASS=PelmoraConnectionsWindow
 
 # ---- reporting -------------------------------------------------------------
 
@@ -325,6 +326,19 @@ e2e_reg_values() {
     out=$(e2e_wine reg query "$key" 2>/dev/null) || return 1
     printf '%s\n' "$out" | tr -d '\r' |
         sed -n 's/^    \(.*\)    \(REG_[A-Z_]*\)\(    \(.*\)\)\{0,1\}$/\1\t\2\t\4/p'
+}
+
+# e2e_message_box: the handle of the program's visible dialog window (a
+# message box), looked for during 5 s; empty when none shows.
+e2e_message_box() {
+    local box="" i
+    for ((i = 0; i < 50; i++)); do
+        box=$(e2e_field "$(e2e_driver windows "$E2E_APP_WINPID" | grep -P '\tclass=#32770\t' |
+            grep -P '\tvisible=1\t')" hwnd)
+        [ -n "$box" ] && break
+        sleep 0.1
+    done
+    printf '%s' "$box"
 }
 
 # e2e_history_file: the Unix path of history.csv, in the prefix's

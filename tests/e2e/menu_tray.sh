@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The tray menu of the running program: a right click on the tray icon opens
 # it; on the screen it has a flat frame, the light icon column with an icon
-# per item, its separator line and, for the item under the keyboard, the
-# lilac gradient in its frame. The about command shows the about box, with
+# per item (the connections item's bars among them), its separator line and,
+# for the item under the keyboard, the lilac gradient in its frame. The about command shows the about box, with
 # the settings window disabled while it is open; "Выход" chosen in the menu
 # saves and ends the program with exit code 0.
 #
@@ -39,13 +39,13 @@ e2e_check_eq "menu owned by TrayHostWindow" "$E2E_TRAYHOST" "$(e2e_field "$menu"
 IFS=, read -r l t r b <<<"$(e2e_field "$menu" rect)"
 
 # Wine lays a popup menu's items out 3 pixels in from its window's edges:
-# items span L..R-1, T0..B-1. Four text items of one height H, the
-# separator 5 pixels high between the third and the fourth.
+# items span L..R-1, T0..B-1. Five text items of one height H, the
+# separator 5 pixels high between the fourth and the fifth.
 L=$((l + 3)) R=$((r - 3)) T0=$((t + 3)) B=$((b - 3))
-e2e_check_eq "menu height: four text items of one height and a separator of 5" 0 $(((B - T0 - 5) % 4))
-H=$(((B - T0 - 5) / 4))
-T1=$T0 T2=$((T0 + H)) T3=$((T0 + 2 * H)) S=$((T0 + 3 * H)) T4=$((T0 + 3 * H + 5))
-e2e_log "menu at $l,$t-$r,$b; items $H high at $T1, $T2, $T3, $T4; separator at $S"
+e2e_check_eq "menu height: five text items of one height and a separator of 5" 0 $(((B - T0 - 5) % 5))
+H=$(((B - T0 - 5) / 5))
+T1=$T0 T2=$((T0 + H)) T3=$((T0 + 2 * H)) T4=$((T0 + 3 * H)) S=$((T0 + 4 * H)) T5=$((T0 + 4 * H + 5))
+e2e_log "menu at $l,$t-$r,$b; items $H high at $T1, $T2, $T3, $T4, $T5; separator at $S"
 
 shot=$(e2e_screenshot_when menu $((L + 1)) $((T1 + 1)) $COLUMN) ||
     e2e_fail "the menu's icon column never showed"
@@ -68,7 +68,7 @@ area "frame, inside at the left (column colour)" $((l + 1)) $((t + 3)) 2 $((b - 
 # at x = 3, centred in the height), the item background from 22 to the text
 # at 26, black text after it, the icon drawn.
 item=0
-for top in $T1 $T2 $T3 $T4; do
+for top in $T1 $T2 $T3 $T4 $T5; do
     item=$((item + 1))
     icon_top=$((top + H / 2 - 8))
     area "item $item: column left of the icon" "$L" "$top" 3 "$H" $COLUMN
@@ -81,7 +81,13 @@ for top in $T1 $T2 $T3 $T4; do
     e2e_check "item $item: an icon drawn at x = 3 ($drawn pixels)" test "$drawn" -ge 40
     e2e_check "item $item: black text" test "$(count $((L + 26)) "$top" $((R - L - 26)) "$H" 0,0,0)" -gt 0
 done
-e2e_check "exit item: the red cross" test "$(count $((L + 3)) $((T4 + H / 2 - 8)) 16 16 255,0,0)" -gt 0
+e2e_check "exit item: the red cross" test "$(count $((L + 3)) $((T5 + H / 2 - 8)) 16 16 255,0,0)" -gt 0
+# The connections item's bars rise to the right: green ones, and nothing in
+# the icon's top left corner.
+icon_top=$((T2 + H / 2 - 8))
+e2e_check "connections item: green bars" test "$(e2e_pixels "$shot" $((L + 3)) "$icon_top" 16 16 |
+    awk -F'[ ,]' '$4 > $3 + 40 && $4 > $5 + 40' | wc -l)" -ge 10
+area "connections item: the icon's top left corner empty" $((L + 3)) "$icon_top" 8 8 $COLUMN
 
 # The separator: 5 pixels of item background beside the column, its line on
 # the third row from x = 26 to the right end; no other pixel of its colour.

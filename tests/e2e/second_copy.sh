@@ -10,7 +10,7 @@ e2e_init "$@"
 # Display mode 0: the popup shows only when asked to.
 e2e_store_totals 3000000000 2000000000 1000000000 PrOkno=180 VspOknoType=0 Limit=777 \
     LimitTypeTrafic=2 VspTime1=4 VspTime2=9 VspOknoState=0 LimitState=0 AutoRunState=0 \
-    LimitCountMessage=3 VspOknoCheck=1 PeriodDay=0
+    LimitCountMessage=3 VspOknoCheck=1 PeriodDay=0 ResetDate=0
 # What the runs must not change. The popup flag is left out: a save writes
 # whether the popup is shown, and the second copy's request shows it.
 stored_settings() { e2e_reg_values | grep -v -P '^VspOknoCheck\t' | sort; }

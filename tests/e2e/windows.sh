@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The program's four top-level windows as another program sees them: their
+# The program's five top-level windows as another program sees them: their
 # classes, sizes, places, styles and titles, all hidden after the start; the
 # popup's labels and value fields with their texts, places and sizes.
 set -u
@@ -22,12 +22,12 @@ metrics=$(e2e_driver metrics)
 cx=$(e2e_field "$metrics" cxscreen)
 cy=$(e2e_field "$metrics" cyscreen)
 
-# Exactly four windows, besides those the system makes for its own
+# Exactly five windows, besides those the system makes for its own
 # controls: the thread's IME window, a combo box's list, tooltips.
 windows=$(e2e_driver windows "$E2E_APP_WINPID" |
     grep -v -P '\tclass=(IME|ComboLBox|tooltips_class32|#32768)\t')
 e2e_check_eq "top-level windows of the program" \
-    "$E2E_POPUP_CLASS $E2E_SETTINGS_CLASS $E2E_STATISTICS_CLASS $E2E_TRAYHOST_CLASS" \
+    "$E2E_CONNECTIONS_CLASS $E2E_POPUP_CLASS $E2E_SETTINGS_CLASS $E2E_STATISTICS_CLASS $E2E_TRAYHOST_CLASS" \
     "$(printf '%s\n' "$windows" | while IFS= read -r r; do e2e_field "$r" class; done | sort | xargs)"
 
 # check_window WHAT RECORD TITLE STYLE EXSTYLE: the title; the style apart
@@ -54,16 +54,25 @@ w=${outer%x*} h=${outer#*x}
 x=$(((cx - w) / 2)) y=$(((cy - h) / 2))
 e2e_check_eq "SettingsWindow place" "$x,$y,$((x + w)),$((y + h))" "$(e2e_field "$rec" rect)"
 
-# StatisticsWindow: 580 x 470 client, centred, with a minimize box.
+# StatisticsWindow: 680 x 470 client, centred, with a minimize box.
 WS_MINIMIZEBOX=0x00020000 WS_CLIPCHILDREN=0x02000000
 rec=$(e2e_driver window "$E2E_STATISTICS_CLASS")
 style=$((WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN))
 check_window StatisticsWindow "$rec" "Статистика" $style 0
-e2e_check_eq "StatisticsWindow client size" 580x470 "$(e2e_field "$rec" clientsize)"
-outer=$(e2e_field "$(e2e_driver adjust 580 470 "$style")" size)
+e2e_check_eq "StatisticsWindow client size" 680x470 "$(e2e_field "$rec" clientsize)"
+outer=$(e2e_field "$(e2e_driver adjust 680 470 "$style")" size)
 w=${outer%x*} h=${outer#*x}
 x=$(((cx - w) / 2)) y=$(((cy - h) / 2))
 e2e_check_eq "StatisticsWindow place" "$x,$y,$((x + w)),$((y + h))" "$(e2e_field "$rec" rect)"
+
+# ConnectionsWindow: 580 x 308 client, centred.
+rec=$(e2e_driver window "$E2E_CONNECTIONS_CLASS")
+check_window ConnectionsWindow "$rec" "Подключения" $((WS_CAPTION | WS_SYSMENU)) 0
+e2e_check_eq "ConnectionsWindow client size" 580x308 "$(e2e_field "$rec" clientsize)"
+outer=$(e2e_field "$(e2e_driver adjust 580 308 "$((WS_CAPTION | WS_SYSMENU))")" size)
+w=${outer%x*} h=${outer#*x}
+x=$(((cx - w) / 2)) y=$(((cy - h) / 2))
+e2e_check_eq "ConnectionsWindow place" "$x,$y,$((x + w)),$((y + h))" "$(e2e_field "$rec" rect)"
 
 # PopupWindow: 280 x 100, no frame, layered tool window on top, in the
 # bottom-right corner above a band as high as the notification area.

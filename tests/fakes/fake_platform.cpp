@@ -3,6 +3,7 @@
 #include "fakes/fake_files.h"
 #include "fakes/fake_program.h"
 #include "fakes/fake_registry.h"
+#include "store/app_state_store.h"
 #include "traffic/tray_icon.h"
 #include "ui/popup_fields.h"
 
@@ -41,9 +42,14 @@ void Reset() {
     g.Version = {2, 10, 0};
     g.Now = {2026, 12, 24, 12, 0, 0};
     g.ClockReads = 0;
+    g.Milliseconds = 1000000;
+    g.MillisecondsPerRead = 1000;
     // The core's memory of what the controls and the tray show goes with them.
     ForgetPopupFieldWrites();
     ForgetShownTrayIcon();
+    // No "Connections" value: the PPP rule.
+    g_ConnectionsSetting.clear();
+    ++g_ConnectionsSettingVersion;
 }
 
 const char* ControlText(int32_t window, int32_t control) {
@@ -59,6 +65,9 @@ platform::InterfaceRow PppRow(uint32_t index, uint32_t in, uint32_t out) {
     std::memcpy(r.PhysAddr, ras, 6);
     r.InOctets = in;
     r.OutOctets = out;
+    r.CounterBits = 32;
+    std::strcpy(r.Name, "WAN Miniport (PPP)");
+    std::strcpy(r.Description, r.Name);
     return r;
 }
 
@@ -71,6 +80,21 @@ platform::InterfaceRow LanRow(uint32_t index, uint32_t in, uint32_t out) {
     std::memcpy(r.PhysAddr, mac, 6);
     r.InOctets = in;
     r.OutOctets = out;
+    r.CounterBits = 32;
+    std::strcpy(r.Name, "Local Area Connection");
+    std::strcpy(r.Description, r.Name);
+    return r;
+}
+
+platform::InterfaceRow NamedRow(uint32_t index, uint32_t type, const char* name, uint64_t in,
+                                uint64_t out, uint8_t bits) {
+    platform::InterfaceRow r = LanRow(index, 0, 0);
+    r.Type = type;
+    r.InOctets = in;
+    r.OutOctets = out;
+    r.CounterBits = bits;
+    std::strncpy(r.Name, name, sizeof r.Name - 1);
+    std::strcpy(r.Description, "Adapter");
     return r;
 }
 
@@ -102,6 +126,12 @@ uint32_t ReadInterfaceTable(InterfaceRow* rows, uint32_t capacity, uint32_t* row
 
 bool IsConnected() {
     return fake::g.Connected;
+}
+
+uint32_t MillisecondsNow() {
+    const uint32_t now = fake::g.Milliseconds;
+    fake::g.Milliseconds += fake::g.MillisecondsPerRead;
+    return now;
 }
 
 void SetControlText(int32_t window, int32_t control, const char* text) {

@@ -11,7 +11,7 @@
 namespace fake {
 
 // The popup, the settings window, the tray host and the statistics window.
-constexpr int kWindows = platform::kStatisticsWindow + 1;
+constexpr int kWindows = platform::kConnectionsWindow + 1;
 constexpr int kControls = 64;
 
 struct Control {
@@ -33,6 +33,10 @@ struct State {
     uint32_t TableResult = platform::kNoError; // returned instead of the rows when not 0
     uint32_t TableCalls = 0;
     bool Connected = false;
+    // The system's millisecond clock: each read gives it and moves it on by
+    // MillisecondsPerRead (one tick's second unless a test says otherwise).
+    uint32_t Milliseconds = 1000000;
+    uint32_t MillisecondsPerRead = 1000;
 
     Control Controls[kWindows][kControls];
 
@@ -64,6 +68,9 @@ const char* ControlText(int32_t window, int32_t control);
 
 platform::InterfaceRow PppRow(uint32_t index, uint32_t in, uint32_t out);
 platform::InterfaceRow LanRow(uint32_t index, uint32_t in, uint32_t out);
+// A row of any type and name, with counters of the given width (32 or 64).
+platform::InterfaceRow NamedRow(uint32_t index, uint32_t type, const char* name, uint64_t in,
+                                uint64_t out, uint8_t bits = 64);
 
 } // namespace fake
 

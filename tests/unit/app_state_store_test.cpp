@@ -78,7 +78,7 @@ TEST_F(StoreTest, AFirstStartOnACleanMachineMakesEveryStoreWithItsDefaults) {
 
     const fake::RegNode* key = fake::FindKey(RegRoot::LocalMachine, kSettingsSub);
     ASSERT_NE(key, nullptr);
-    EXPECT_EQ(key->Values.size(), 15u); // and no test value left behind
+    EXPECT_EQ(key->Values.size(), 16u); // and no test value left behind
     for (const StoredValue& v : kStoredValues) {
         EXPECT_EQ(Setting(v.Name), v.Default) << v.Name;
         EXPECT_EQ(fake::FindValue(RegRoot::LocalMachine, kSettingsSub, v.Name)->Type,
@@ -366,7 +366,8 @@ TEST_F(StoreTest, SaveWritesEveryStoreThatIsThereAndMakesNone) {
     EXPECT_EQ(Setting("VspOknoCheck"), "1");
     EXPECT_EQ(Setting("Limit"), "-1");
     EXPECT_EQ(Setting("LimitCountMessage"), "<missing>");
-    EXPECT_EQ(fake::FindKey(RegRoot::LocalMachine, kSettingsSub)->Values.size(), 14u);
+    EXPECT_EQ(fake::FindKey(RegRoot::LocalMachine, kSettingsSub)->Values.size(),
+              kStoredValueCount - 1u);
 
     // The totals survive in the two copies left.
     const AppState loaded = Start();

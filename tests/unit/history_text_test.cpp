@@ -4,6 +4,7 @@
 #include "history/calendar.h"
 #include "history/chart_geometry.h"
 #include "history/day_history.h"
+#include "history/export_text.h"
 #include "history/forecast.h"
 #include "history/history_text.h"
 #include "history/periods.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -386,44 +388,158 @@ TEST(Periods, TheListHoldsThePeriodsWithDaysAndTodaysNewestFirst) {
 
 TEST(Forecast, TheDayTheLimitRunsOutAtThePeriodsOwnPace) {
     constexpr int64_t MB = 1048576;
-    DayHistory h;
     const int32_t start = D(2027, 1, 10), end = D(2027, 2, 9);
     struct Case {
         const char* Name;
         int64_t PerDayMB; // on each of the first five days
-        uint8_t Type, Enabled;
+        uint8_t Enabled;
         int32_t LimitMB;
         ForecastKind Kind;
         std::string Text;
         int64_t LeftMB;
     };
     const Case cases[] = {
-        {"no traffic yet", 0, 0, 1, 450, ForecastKind::NotInPeriod,
+        {"no traffic yet", 0, 1, 450, ForecastKind::NotInPeriod,
          "До конца периода лимит не будет исчерпан", 450},
-        {"at 30 MB a day 450 MB last to the 15th day", 30, 0, 1, 450, ForecastKind::WithinPeriod,
+        {"at 30 MB a day 450 MB last to the 15th day", 30, 1, 450, ForecastKind::WithinPeriod,
          "Лимит будет исчерпан примерно 24.01.2027", 300},
-        {"at 10 MB a day it lasts the period", 10, 0, 1, 450, ForecastKind::NotInPeriod,
+        {"at 10 MB a day it lasts the period", 10, 1, 450, ForecastKind::NotInPeriod,
          "До конца периода лимит не будет исчерпан", 400},
-        {"already over the limit", 100, 0, 1, 450, ForecastKind::Exhausted, "Лимит уже исчерпан",
-         0},
-        {"limit off", 100, 0, 0, 450, ForecastKind::NoLimit, "Лимит трафика не задан", 0},
-        {"outgoing only counts", 100, 2, 1, 450, ForecastKind::NotInPeriod,
-         "До конца периода лимит не будет исчерпан", 450},
+        {"already over the limit", 100, 1, 450, ForecastKind::Exhausted, "Лимит уже исчерпан", 0},
+        {"limit off", 100, 0, 450, ForecastKind::NoLimit, "Лимит трафика не задан", 0},
     };
     for (const Case& c : cases) {
-        ClearDayHistory(h);
-        for (int32_t d = 0; d < 5; ++d)
-            AddDayTraffic(h, start + d, c.PerDayMB * MB, 0);
-        const Forecast f = ForecastPeriod(h, start, end, start + 4, c.Type, c.Enabled, c.LimitMB);
+        const Forecast f =
+            ForecastPeriod(5 * c.PerDayMB * MB, start, end, start + 4, c.Enabled, c.LimitMB);
         char text[96];
         ForecastText(f, text);
         EXPECT_EQ(f.Kind, c.Kind) << c.Name;
         EXPECT_EQ(std::string(text), c.Text) << c.Name;
         EXPECT_EQ(f.Left / MB, c.LeftMB) << c.Name;
         EXPECT_EQ(f.DaysLeft, 27) << c.Name; // the 14th to the 9th of February
-        EXPECT_EQ(f.PerDay, c.Type == 2 ? 0 : c.PerDayMB * MB) << c.Name;
+        EXPECT_EQ(f.CountedDays, 5) << c.Name;
+        EXPECT_EQ(f.PerDay, c.PerDayMB * MB) << c.Name;
     }
-    ClearDayHistory(h);
+}
+
+// A day's line as a Russian spreadsheet reads it: ";" apart, megabytes to
+// hundredths with a decimal comma, the total rounded once.
+TEST(Export, ADaysLineInARussianSpreadsheetsLayout) {
+    constexpr int64_t MB = 1048576;
+    const struct {
+        int64_t In, Out;
+        std::string Line;
+    } cases[] = {
+        {0, 0, "25.12.2026;0,00;0,00;0,00\r\n"},
+        {12 * MB + MB / 4, MB / 100, "25.12.2026;12,25;0,01;12,26\r\n"},
+        {MB * 5 / 1000, MB * 5 / 1000, "25.12.2026;0,00;0,00;0,01\r\n"}, // each under a half
+        {MB - 1, 1, "25.12.2026;1,00;0,00;1,00\r\n"},                    // rounds up to whole
+        {MB * 1234 + MB * 995 / 1000 + 1, 0, "25.12.2026;1235,00;0,00;1235,00\r\n"},
+        {INT64_MAX, INT64_MAX, "25.12.2026;8796093022208,00;8796093022208,00;8796093022208,00\r\n"},
+    };
+    for (const auto& c : cases) {
+        char line[kMaxSpreadsheetLineLength];
+        const size_t n = FormatSpreadsheetLine(DayTraffic{D(2026, 12, 25), c.In, c.Out}, line);
+        EXPECT_LE(n, sizeof line);
+        EXPECT_EQ(std::string(line, n), c.Line) << c.In << " " << c.Out;
+    }
+}
+
+// A period's line says when the counters were reset by hand within it.
+TEST(Periods, APeriodsLineNamesTheResetWithinIt) {
+    const PeriodSummary p{D(2026, 12, 1), D(2026, 12, 31), 3 * 1048576, 1048576};
+    const struct {
+        int32_t ResetDay;
+        std::string Note;
+    } cases[] = {{D(2026, 12, 24), "сброс 24.12"},
+                 {D(2026, 12, 1), "сброс 01.12"},
+                 {D(2026, 12, 31), "сброс 31.12"},
+                 {D(2026, 11, 30), ""},
+                 {D(2027, 1, 1), ""},
+                 {-1, ""}};
+    for (const auto& c : cases) {
+        const PeriodColumns columns = PeriodLineColumns(p, c.ResetDay);
+        EXPECT_EQ(std::string(columns.Note), c.Note) << c.ResetDay;
+        EXPECT_EQ(std::string(columns.Total), "4");
+    }
+    EXPECT_EQ(DayOfYmd(YmdOfDay(D(2026, 12, 24))), D(2026, 12, 24));
+    for (int32_t bad : {0, -5, 20261232, 20260230, 99999999})
+        EXPECT_EQ(DayOfYmd(bad), -1) << bad;
+}
+
+// The average counts from the first day the counters count: a new install
+// mid-period does not spread its first day over the days before it.
+TEST(Forecast, TheAverageCountsFromTheFirstDayCounted) {
+    constexpr int64_t MB = 1048576;
+    const int32_t start = D(2026, 12, 1), end = D(2026, 12, 31), today = D(2026, 12, 25);
+    struct Case {
+        const char* Name;
+        int32_t HistoryFirst; // -1: an empty history
+        int32_t ResetDay;
+        int64_t Used;
+        int32_t LimitMB;
+        int32_t First;
+        std::string PerDay, Forecast;
+    };
+    const Case cases[] = {
+        {"installed today, 9 MB used", today, -1, 9 * MB, 10, today,
+         "В среднем за день (1 дн.): 9,0 Мб", "Прогноз будет после первого полного дня"},
+        {"installed on the 23rd", D(2026, 12, 23), -1, 37 * MB + MB / 4, 100, D(2026, 12, 23),
+         "В среднем за день (3 дн.): 12,4 Мб", "Лимит будет исчерпан примерно 31.12.2026"},
+        {"the history holds the whole period", D(2026, 10, 5), -1, 250 * MB, 400, start,
+         "В среднем за день (25 дн.): 10,0 Мб", "До конца периода лимит не будет исчерпан"},
+        {"an empty history", -1, -1, 0, 400, today, "В среднем за день (1 дн.): 0,0 Мб",
+         "Прогноз будет после первого полного дня"},
+        {"reset by hand on the 20th", D(2026, 10, 5), D(2026, 12, 20), 60 * MB, 400,
+         D(2026, 12, 20), "В среднем за день (6 дн.): 10,0 Мб",
+         "До конца периода лимит не будет исчерпан"},
+        {"reset before the period", D(2026, 10, 5), D(2026, 11, 20), 250 * MB, 400, start,
+         "В среднем за день (25 дн.): 10,0 Мб", "До конца периода лимит не будет исчерпан"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        DayHistory h;
+        if (c.HistoryFirst >= 0) {
+            AddDayTraffic(h, c.HistoryFirst, MB, 0);
+            AddDayTraffic(h, today, MB, 0);
+        }
+        const int32_t first = AverageFirstDay(h, start, c.ResetDay, today);
+        EXPECT_EQ(Iso(first), Iso(c.First));
+        const SummaryText t =
+            ForecastSummary(ForecastPeriod(c.Used, first, end, today, 1, c.LimitMB));
+        EXPECT_EQ(std::string(t.PerDay), c.PerDay);
+        EXPECT_EQ(std::string(t.Forecast), c.Forecast);
+        ClearDayHistory(h);
+    }
+}
+
+// What is left, with one decimal below 100 MB, and past the used-up limit
+// the excess as the popup counts it.
+TEST(Forecast, WhatIsLeftAndWhatIsOverTheLimit) {
+    constexpr int64_t MB = 1048576;
+    const int32_t start = D(2026, 12, 1), end = D(2026, 12, 31);
+    struct Case {
+        int64_t Used;
+        uint8_t Enabled;
+        int32_t LimitMB;
+        std::string Left;
+    };
+    const Case cases[] = {
+        {MB * 94 / 10, 1, 10, "Осталось: 0,6 Мб"},
+        {10 * MB, 1, 10, "Осталось: 0,0 Мб"},     // at the limit, not yet over it
+        {11 * MB - 1, 1, 10, "Осталось: 0,0 Мб"}, // the popup shows no excess yet
+        {11 * MB, 1, 10, "Сверх лимита: 1 Мб"},   // the popup's excess is 1
+        {18 * MB + MB / 2, 1, 10, "Сверх лимита: 8 Мб"},
+        {350 * MB, 1, 450, "Осталось: 100 Мб"},
+        {350 * MB + MB / 2, 1, 450, "Осталось: 99,5 Мб"},
+        {0, 1, 450, "Осталось: 450 Мб"},
+        {5 * MB, 0, 450, "Осталось: —"},
+    };
+    for (const Case& c : cases) {
+        const SummaryText t =
+            ForecastSummary(ForecastPeriod(c.Used, start, end, start + 3, c.Enabled, c.LimitMB));
+        EXPECT_EQ(std::string(t.Left), c.Left) << c.Used;
+    }
 }
 
 TEST(Forecast, TodaysAllowanceSpreadsWhatIsLeftOverTheDaysLeftTodayIncluded) {
@@ -432,28 +548,24 @@ TEST(Forecast, TodaysAllowanceSpreadsWhatIsLeftOverTheDaysLeftTodayIncluded) {
     struct Case {
         const char* Name;
         int32_t Today;
-        int64_t UsedMB; // by today, and a correction of the operator's
-        int64_t CorrectionMB;
+        int64_t UsedMB; // the counted total by today
         uint8_t Enabled;
         const char* Text;
     };
     const Case cases[] = {
-        {"the first day, nothing used", start, 0, 0, 1, "Сегодня можно ещё: 100 Мб"},
-        {"the first day, some used", start, 31, 0, 1, "Сегодня можно ещё: 99 Мб"},
-        {"the last day: all that is left", end, 3000, 0, 1, "Сегодня можно ещё: 100 Мб"},
-        {"with the operator's figure", end, 3000, 50, 1, "Сегодня можно ещё: 50 Мб"},
-        {"used up", D(2027, 1, 20), 3100, 0, 1, "Сегодня можно ещё: 0 Мб"},
-        {"over the limit", D(2027, 1, 20), 5000, 0, 1, "Сегодня можно ещё: 0 Мб"},
-        {"no limit", D(2027, 1, 20), 10, 0, 0, ""},
+        {"the first day, nothing used", start, 0, 1, "Сегодня можно ещё: 100 Мб"},
+        {"the first day, some used", start, 31, 1, "Сегодня можно ещё: 99 Мб"},
+        {"the last day: all that is left", end, 3000, 1, "Сегодня можно ещё: 100 Мб"},
+        {"the last day, less left", end, 3050, 1, "Сегодня можно ещё: 50 Мб"},
+        {"used up", D(2027, 1, 20), 3100, 1, "Сегодня можно ещё: 0 Мб"},
+        {"over the limit", D(2027, 1, 20), 5000, 1, "Сегодня можно ещё: 0 Мб"},
+        {"no limit", D(2027, 1, 20), 10, 0, ""},
     };
     for (const Case& c : cases) {
-        DayHistory h;
-        AddDayBytes(h, DayTraffic{start, c.UsedMB * MB, 0, 7 * MB, 7 * MB, c.CorrectionMB * MB});
-        const Forecast f = ForecastPeriod(h, start, end, c.Today, 0, c.Enabled, 3100);
+        const Forecast f = ForecastPeriod(c.UsedMB * MB, start, end, c.Today, c.Enabled, 3100);
         char text[64];
         TodayAllowanceText(f, text);
         EXPECT_EQ(std::string(text), c.Text) << c.Name;
-        ClearDayHistory(h);
     }
 }
 
@@ -507,16 +619,20 @@ namespace {
 
 TEST(StatisticsText, FiguresAboveWhatAFieldShowsAreTheLargestItShows) {
     const int64_t top = INT64_MAX;
-    Forecast f{top, top, 5, top / 25, ForecastKind::NotInPeriod, 0};
+    Forecast f{top, top, 0, 5, 25, top / 25, ForecastKind::NotInPeriod, 0};
     const SummaryText t = ForecastSummary(f);
     EXPECT_STREQ(t.Used, "Использовано: 2147483647 Мб");
     EXPECT_STREQ(t.Left, "Осталось: 2147483647 Мб");
-    EXPECT_STREQ(t.PerDay, "В среднем за день: 2147483647,9 Мб");
-    const PeriodColumns c = PeriodLineColumns(PeriodSummary{0, 30, top, top});
+    EXPECT_STREQ(t.PerDay, "В среднем за день (25 дн.): 2147483647,9 Мб");
+    f.Kind = ForecastKind::Exhausted;
+    f.OverMB = top / 1048576;
+    EXPECT_STREQ(ForecastSummary(f).Left, "Сверх лимита: 2147483647 Мб");
+    const PeriodColumns c = PeriodLineColumns(PeriodSummary{0, 30, top, top}, -1);
     EXPECT_STREQ(c.In, "2147483647");
     EXPECT_STREQ(c.Total, "2147483647");
-    Forecast small{5 * 1048576 + 524288, 0, 1, 5 * 1048576 + 524288, ForecastKind::NoLimit, 0};
-    EXPECT_STREQ(ForecastSummary(small).PerDay, "В среднем за день: 5,5 Мб");
+    Forecast small{5 * 1048576 + 524288,  0, 0, 1, 1, 5 * 1048576 + 524288,
+                   ForecastKind::NoLimit, 0};
+    EXPECT_STREQ(ForecastSummary(small).PerDay, "В среднем за день (1 дн.): 5,5 Мб");
 }
 
 } // namespace

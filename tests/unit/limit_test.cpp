@@ -164,15 +164,12 @@ TEST_F(Limit, EveryPlaceCallsTheLimitUsedUpAtTheSameByte) {
         char line[48];
         EXPECT_EQ(LimitTooltipLine(c.Bytes, line), c.UsedUp);
 
-        DayHistory h{};
-        AddDayTraffic(h, 20000, c.Bytes, 0);
-        const Forecast f = ForecastPeriod(h, 20000, 20029, 20000, kLimitTrafficAll, 1, 450);
+        const Forecast f = ForecastPeriod(CountedTotal(g_AppState), 20000, 20029, 20002, 1, 450);
         EXPECT_EQ(f.Kind == ForecastKind::Exhausted, c.UsedUp);
         char text[96];
         ForecastText(f, text);
         EXPECT_EQ(std::string(text) == "Лимит уже исчерпан", c.UsedUp) << text;
         EXPECT_EQ(f.Left, 0);
-        ClearDayHistory(h);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "fakes/fake_files.h"
 #include "history/calendar.h"
+#include "history/history_file.h"
 #include "history/history_text.h"
 #include "history/traffic_history.h"
 #include "store/free_hours.h"
@@ -730,7 +731,8 @@ TEST_F(HistoryTest, ThePaceWarningComesOnceADayWhileThePaceUsesTheLimitUpEarly) 
         int Told; // pace balloons so far
     };
     const Step steps[] = {
-        {"off by default", 0, {2027, 1, 5, 12, 0, 0}, 600, 0}, // 600 MB in 5 days
+        {"off by default", 0, {2027, 1, 2, 12, 0, 0}, 300, 0},
+        {"off by default, 600 MB in 4 days", 0, {2027, 1, 5, 12, 0, 0}, 300, 0},
         {"on: told", 1, {2027, 1, 5, 12, 0, 1}, 1, 1},
         {"the same day: not again", 1, {2027, 1, 5, 20, 0, 0}, 1, 1},
         {"the next day, still too fast: again", 1, {2027, 1, 6, 0, 0, 1}, 1, 2},
@@ -743,10 +745,11 @@ TEST_F(HistoryTest, ThePaceWarningComesOnceADayWhileThePaceUsesTheLimitUpEarly) 
         Count(st.CountMB * MB, 0);
         EXPECT_EQ(paceBalloons(), st.Told);
     }
+    // It says when: at 601 MB in four days, 150 MB a day, on the 21st day.
     const std::vector<std::string> told = Balloons();
     EXPECT_NE(
         std::find(told.begin(), told.end(),
-                  std::string(kBalloonPaceTitle) + " / Лимит будет исчерпан примерно 26.01.2027"),
+                  std::string(kBalloonPaceTitle) + " / Лимит будет исчерпан примерно 22.01.2027"),
         told.end())
         << ::testing::PrintToString(told);
     // Without a limit there is no pace to keep.
@@ -754,6 +757,36 @@ TEST_F(HistoryTest, ThePaceWarningComesOnceADayWhileThePaceUsesTheLimitUpEarly) 
     At(2027, 1, 13, 9, 0, 0);
     Count(500 * MB, 0);
     EXPECT_EQ(paceBalloons(), 2);
+}
+
+// The export in the spreadsheet's layout: the header and a line for each
+// day of a 31-day period; an empty history gives the header alone; the
+// program's own history.csv stays in its layout.
+TEST_F(HistoryTest, TheSpreadsheetExportHoldsEveryDayUnderItsHeader) {
+    const std::string header = "Дата;Входящий, Мб;Исходящий, Мб;Всего, Мб\r\n";
+    const std::string path = "C:\\Users\\User\\Documents\\pelmora-2027-01.csv";
+    ASSERT_EQ(WriteHistoryFile(path.c_str(), g_History, HistoryLayout::Spreadsheet),
+              HistoryWrite::Written);
+    EXPECT_EQ(fake::FileBytes(path), header);
+
+    const int32_t first = DayNumber(CivilDate{2027, 1, 1});
+    std::string expected = header;
+    for (int32_t d = 0; d < 31; ++d) {
+        AddDayTraffic(g_History, first + d, (d + 1) * MB / 2, MB / 10);
+        const std::string day = (d < 9 ? "0" : "") + std::to_string(d + 1);
+        const int32_t in = (d + 1) * 50; // hundredths
+        const int32_t all = in + 10;
+        auto mb = [](int32_t hundredths) {
+            const std::string h = std::to_string(hundredths % 100);
+            return std::to_string(hundredths / 100) + "," + (h.size() < 2 ? "0" : "") + h;
+        };
+        expected += day + ".01.2027;" + mb(in) + ";0,10;" + mb(all) + "\r\n";
+    }
+    ASSERT_EQ(WriteHistoryFile(path.c_str(), g_History, HistoryLayout::Spreadsheet),
+              HistoryWrite::Written);
+    EXPECT_EQ(fake::FileBytes(path), expected);
+    SaveTrafficHistory();
+    EXPECT_EQ(fake::FileBytes(kPath).substr(0, 36), "date,in_bytes,out_bytes\r\n2027-01-01,");
 }
 
 } // namespace

@@ -397,16 +397,18 @@ TEST_F(Program, TabAndShiftTabMoveTheFocusAmongEnabledVisibleTabStops) {
     ShowWindow(settings, SW_HIDE);
 }
 
-TEST_F(Program, TheTrayMenuHoldsItsFourCommandsAndASeparator) {
+TEST_F(Program, TheTrayMenuHoldsItsFiveCommandsAndASeparator) {
     BuildTrayMenu();
     ASSERT_NE(g_TrayMenu, nullptr);
-    ASSERT_EQ(GetMenuItemCount(g_TrayMenu), 5);
-    const UINT ids[] = {CMD_STATISTICS, CMD_SETTINGS, CMD_ABOUT, 0, CMD_EXIT};
-    const char* texts[] = {"\xD1\xF2\xE0\xF2\xE8\xF1\xF2\xE8\xEA\xE0",  // "Статистика"
+    ASSERT_EQ(GetMenuItemCount(g_TrayMenu), 6);
+    const UINT ids[] = {CMD_STATISTICS, CMD_CONNECTIONS, CMD_SETTINGS, CMD_ABOUT, 0, CMD_EXIT};
+    const char* texts[] = {"\xD1\xF2\xE0\xF2\xE8\xF1\xF2\xE8\xEA\xE0", // "Статистика"
+                           "\xCF\xEE\xE4\xEA\xEB\xFE\xF7\xE5\xED\xE8\xFF\x85", // "Подключения…"
                            "\xCD\xE0\xF1\xF2\xF0\xEE\xE9\xEA\xE8",      // "Настройки"
                            "\xCE \xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE5", // "О программе"
-                           "", "\xC2\xFB\xF5\xEE\xE4"};                 // "Выход"
-    for (int i = 0; i < 5; ++i) {
+                           "",
+                           "\xC2\xFB\xF5\xEE\xE4"}; // "Выход"
+    for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         MENUITEMINFOA info{};
         char text[64] = {};
@@ -415,7 +417,7 @@ TEST_F(Program, TheTrayMenuHoldsItsFourCommandsAndASeparator) {
         info.dwTypeData = text;
         info.cch = sizeof text;
         ASSERT_TRUE(GetMenuItemInfoA(g_TrayMenu, i, TRUE, &info));
-        EXPECT_EQ(info.fType, i == 3 ? static_cast<UINT>(MFT_SEPARATOR) : MFT_STRING);
+        EXPECT_EQ(info.fType, i == 4 ? static_cast<UINT>(MFT_SEPARATOR) : MFT_STRING);
         EXPECT_EQ(info.wID, ids[i]);
         EXPECT_EQ(std::string(text), texts[i]);
         EXPECT_EQ(info.hSubMenu, nullptr);
@@ -568,9 +570,9 @@ TEST(StartUpDeathTest, WithoutTheTrayHostTheProgramSaysSoAndEnds) {
         testing::ExitedWithCode(0), "box: caption Pelmora, error icon, tray host text");
 }
 
-TEST_F(Program, TheSevenImagesComeFromTheEmbeddedIconFiles) {
+TEST_F(Program, TheEightImagesComeFromTheEmbeddedIconFiles) {
     LoadImages();
-    for (int32_t number : {1, 2, 3, 7, 8, 9, 10}) {
+    for (int32_t number : {1, 2, 3, 7, 8, 9, 10, 11}) {
         SCOPED_TRACE(number);
         HICON icon = win32::ImageHandle(number);
         ASSERT_NE(icon, nullptr);

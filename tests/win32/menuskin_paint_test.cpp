@@ -28,13 +28,15 @@ constexpr int32_t kSelFrame = MenuRgb(107, 94, 165);
 constexpr int32_t kSeparator = MenuRgb(181, 136, 206);
 constexpr int32_t kWhite = MenuRgb(255, 255, 255);
 
-// Solid colours of the stand-ins for images 3, 7, 8 and 10.
+// Solid colours of the stand-ins for images 3, 11, 7, 8 and 10.
 constexpr int32_t kStatisticsIcon = MenuRgb(200, 120, 0);
+constexpr int32_t kConnectionsIcon = MenuRgb(0, 150, 150);
 constexpr int32_t kSettingsIcon = MenuRgb(255, 0, 0);
 constexpr int32_t kExitIcon = MenuRgb(0, 160, 0);
 constexpr int32_t kAboutIcon = MenuRgb(0, 0, 255);
 
-constexpr UINT kSettings = 1, kStatistics = 2, kExit = 3, kAbout = 5, kSeparatorId = 0;
+constexpr UINT kSettings = 1, kStatistics = 2, kExit = 3, kAbout = 5, kConnections = 6,
+               kSeparatorId = 0;
 constexpr UINT kOpen = 20, kChecked = 21; // items of a second menu
 
 int Luminance(int32_t c) {
@@ -76,12 +78,14 @@ class MenuSkinPaint : public ::testing::Test {
         Owner = CreateWindowExA(0, wc.lpszClassName, "", WS_CAPTION, 0, 0, 10, 10, nullptr, nullptr,
                                 wc.hInstance, nullptr);
         win32::RegisterImage(platform::kImageStatistics, SolidIcon(kStatisticsIcon));
+        win32::RegisterImage(platform::kImageConnections, SolidIcon(kConnectionsIcon));
         win32::RegisterImage(platform::kImageSettings, SolidIcon(kSettingsIcon));
         win32::RegisterImage(platform::kImageExit, SolidIcon(kExitIcon));
         win32::RegisterImage(platform::kImageAbout, SolidIcon(kAboutIcon));
 
         Tray = CreatePopupMenu();
         AppendMenuA(Tray, MF_STRING, kStatistics, "Статистика");
+        AppendMenuA(Tray, MF_STRING, kConnections, "Подключения…");
         AppendMenuA(Tray, MF_STRING, kSettings, "Настройки");
         AppendMenuA(Tray, MF_STRING, kAbout, "О программе");
         AppendMenuA(Tray, MF_SEPARATOR, 0, nullptr);
@@ -176,6 +180,7 @@ TEST_F(MenuSkinPaint, TheProgramsSetUpLeavesItsStyle) {
     EXPECT_NE(s.ItemFont, nullptr); // the system menu font
     EXPECT_EQ(s.ItemFont, s.BarFont);
     EXPECT_EQ(ItemData(Tray, kStatistics), reinterpret_cast<ULONG_PTR>(win32::ImageHandle(3)));
+    EXPECT_EQ(ItemData(Tray, kConnections), reinterpret_cast<ULONG_PTR>(win32::ImageHandle(11)));
     EXPECT_EQ(ItemData(Tray, kSettings), reinterpret_cast<ULONG_PTR>(win32::ImageHandle(7)));
     EXPECT_EQ(ItemData(Tray, kExit), reinterpret_cast<ULONG_PTR>(win32::ImageHandle(8)));
     EXPECT_EQ(ItemData(Tray, kAbout), reinterpret_cast<ULONG_PTR>(win32::ImageHandle(10)));
@@ -188,6 +193,7 @@ TEST_F(MenuSkinPaint, MeasuredSizes) {
         const char* Text;
     };
     const Item items[] = {{kStatistics, "Статистика"},
+                          {kConnections, "Подключения…"},
                           {kSettings, "Настройки"},
                           {kAbout, "О программе"},
                           {kExit, "Выход"},
@@ -246,6 +252,7 @@ TEST_F(MenuSkinPaint, EveryCommandShowsItsOwnIcon) {
         UINT Id;
         int32_t Icon;
     } items[] = {{kStatistics, kStatisticsIcon},
+                 {kConnections, kConnectionsIcon},
                  {kSettings, kSettingsIcon},
                  {kExit, kExitIcon},
                  {kAbout, kAboutIcon}};

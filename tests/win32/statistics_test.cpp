@@ -10,6 +10,7 @@
 #include "history/chart_geometry.h"
 #include "history/history_file.h"
 #include "history/history_text.h"
+#include "history/statistics_text.h"
 #include "history/traffic_history.h"
 #include "menuskin_pixels.h"
 #include "platform/platform.h"
@@ -20,6 +21,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <climits>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -155,8 +157,9 @@ class Chart : public ::testing::Test {
     const RECT area{0, 0, 560, 240};
     // The plot inside the chart, as PaintHistoryChart lays it out.
     ChartGeometry Layout(int32_t lastShown, int64_t limit) const {
-        return LayOutChart(history, D(2027, 4, 1), D(2027, 4, 30), lastShown, limit, 60, 30, 500,
-                           220);
+        const RECT plot = ChartPlotRect(area);
+        return LayOutChart(history, D(2027, 4, 1), D(2027, 4, 30), lastShown, limit, plot.left,
+                           plot.top, plot.right, plot.bottom);
     }
 };
 
@@ -261,10 +264,15 @@ TEST_F(Statistics, TheExportHoldsTheSameBytesAsTheProgramsOwnFile) {
     AddDayTraffic(g_History, D(2026, 12, 31), 0, 7);
     SaveTrafficHistory();
     const std::string exported = TempPath("pelmora-export.csv");
-    ASSERT_TRUE(ExportHistoryTo(exported.c_str()));
+    ASSERT_TRUE(ExportHistoryTo(exported.c_str(), HistoryLayout::Plain));
     const std::string own = ReadAll(HistoryFilePath());
     EXPECT_EQ(own, "date,in_bytes,out_bytes\r\n2026-12-30,123456789,42\r\n2026-12-31,0,7\r\n");
     EXPECT_EQ(ReadAll(exported), own);
+    // The spreadsheet's layout, which the dialog offers first.
+    ASSERT_TRUE(ExportHistoryTo(exported.c_str(), HistoryLayout::Spreadsheet));
+    EXPECT_EQ(ReadAll(exported), "Дата;Входящий, Мб;Исходящий, Мб;Всего, Мб\r\n"
+                                 "30.12.2026;117,74;0,00;117,74\r\n31.12.2026;0,00;0,00;0,00\r\n");
+    EXPECT_EQ(ReadAll(HistoryFilePath()), own);
     // history.csv lives in the application data folder, in "Pelmora".
     char appData[MAX_PATH];
     GetEnvironmentVariableA("APPDATA", appData, MAX_PATH);
@@ -281,9 +289,13 @@ TEST_F(Statistics, ThePeriodsNewestFirstAndTheCurrentPeriodsForecast) {
     AddDayTraffic(g_History, older, 5 * MB, 0);
     for (int32_t d = first; d <= today; ++d)
         AddDayTraffic(g_History, d, 30 * MB, 10 * MB);
+    const int32_t days = today - first + 1;
+    // The counters counted this period's days (a new period reset them).
+    g_AppState.TotalAll = 40 * days * MB;
+    g_AppState.TotalIn = 30 * days * MB;
+    g_AppState.TotalOut = 10 * days * MB;
 
     OpenStatistics();
-    const int32_t days = today - first + 1;
     const std::vector<std::string> rows = Rows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], std::string(FormatDayDotted(first).Text) + " " + std::to_string(30 * days) +
@@ -291,13 +303,16 @@ TEST_F(Statistics, ThePeriodsNewestFirstAndTheCurrentPeriodsForecast) {
     const CivilDate o = DateOfDay(older);
     EXPECT_EQ(rows[1], std::string(FormatDayDotted(D(o.Year, o.Month, 1)).Text) + " 5 0 5");
     EXPECT_EQ(Text(kCtlStatUsed), "Использовано: " + std::to_string(40 * days) + " Мб");
-    EXPECT_EQ(Text(kCtlStatPerDay), "В среднем за день: 40,0 Мб");
+    EXPECT_EQ(Text(kCtlStatPerDay),
+              "В среднем за день (" + std::to_string(days) + " дн.): 40,0 Мб");
     // 1000 MB at 40 a day: the 25th day, if the month has it; used up once
     // the whole megabytes are above the limit, as the popup and the balloons
     // have it (on the 25th itself, exactly 1000 MB, not yet).
     const int32_t monthDays = DaysInMonth(now.wYear, now.wMonth);
     if (40 * days > 1000) {
         EXPECT_EQ(Text(kCtlStatForecast), "Лимит уже исчерпан");
+    } else if (days == 1) {
+        EXPECT_EQ(Text(kCtlStatForecast), "Прогноз будет после первого полного дня");
     } else if (monthDays >= 25) {
         EXPECT_EQ(Text(kCtlStatForecast),
                   std::string("Лимит будет исчерпан примерно ") + FormatDayDotted(first + 24).Text);
@@ -314,6 +329,91 @@ TEST_F(Statistics, ThePeriodsNewestFirstAndTheCurrentPeriodsForecast) {
     EXPECT_EQ(g_AppState.PeriodDay, 20);
     EXPECT_EQ(Text(kCtlStatPeriodDay), "20");
     ShowWindow(Window(), SW_HIDE);
+}
+
+// Every text of the window at its longest fits its control, measured in the
+// control's own font (the stock GUI font, whichever face Wine gives it): the
+// largest figures, every forecast, every period's title, the start day's
+// label in its two lines.
+TEST_F(Statistics, EveryTextFitsItsControlAtItsLongest) {
+    constexpr int64_t MB = 1048576;
+    struct Longest {
+        int32_t Id;
+        std::vector<std::string> Texts;
+    };
+    std::vector<Longest> lines = {{kCtlStatUsed, {}},     {kCtlStatLeft, {}},
+                                  {kCtlStatDaysLeft, {}}, {kCtlStatPerDay, {}},
+                                  {kCtlStatForecast, {}}, {kCtlStatPeriodTitle, {}}};
+    const int32_t first = D(2026, 1, 1);
+    const int64_t used[] = {0, 99 * MB + MB - 1, 2147483647LL * MB, INT64_MAX};
+    const int32_t limits[] = {1, 2147483647};
+    for (int32_t start = first; start < first + 366; ++start) {
+        const int32_t end = AddMonthsClamped(start, 1, 31) - 1;
+        for (const int32_t today : {start, end})
+            for (const int64_t u : used)
+                for (const int32_t limit : limits)
+                    for (const uint8_t enabled : {0, 1}) {
+                        const SummaryText t =
+                            ForecastSummary(ForecastPeriod(u, start, end, today, enabled, limit));
+                        for (Longest& l : lines) {
+                            const char* text = l.Id == kCtlStatUsed       ? t.Used
+                                               : l.Id == kCtlStatLeft     ? t.Left
+                                               : l.Id == kCtlStatDaysLeft ? t.DaysLeft
+                                               : l.Id == kCtlStatPerDay   ? t.PerDay
+                                               : l.Id == kCtlStatForecast ? t.Forecast
+                                                                          : nullptr;
+                            if (text != nullptr)
+                                l.Texts.push_back(text);
+                        }
+                    }
+        // Periods of every start day, the forecast's date of every day.
+        Forecast within{};
+        within.Kind = ForecastKind::WithinPeriod;
+        within.Day = start;
+        char forecast[96];
+        ForecastText(within, forecast);
+        lines[4].Texts.push_back(forecast);
+        char title[64];
+        ChartTitle(PeriodSummary{start, end, 0, 0}, title);
+        lines[5].Texts.push_back(title);
+    }
+    for (const Longest& l : lines) {
+        HWND control = GetDlgItem(Window(), l.Id);
+        ASSERT_NE(control, nullptr) << l.Id;
+        RECT client;
+        GetClientRect(control, &client);
+        HDC dc = GetDC(control);
+        HGDIOBJ old =
+            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
+        int32_t widest = 0;
+        std::string longest;
+        for (const std::string& text : l.Texts) {
+            SIZE size{};
+            GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+            if (size.cx > widest) {
+                widest = size.cx;
+                longest = text;
+            }
+            EXPECT_LE(size.cy, client.bottom) << text;
+        }
+        SelectObject(dc, old);
+        ReleaseDC(control, dc);
+        EXPECT_LE(widest, client.right) << "control " << l.Id << ": " << longest;
+    }
+    // The start day's label wraps into the lines its control has room for.
+    HWND label = GetDlgItem(Window(), kCtlStatPeriodDayLabel);
+    RECT client, needed;
+    GetClientRect(label, &client);
+    needed = client;
+    char text[128];
+    GetWindowTextA(label, text, sizeof text);
+    HDC dc = GetDC(label);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0)));
+    DrawTextA(dc, text, -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+    EXPECT_LE(needed.bottom, client.bottom) << text;
+    EXPECT_LE(needed.right, client.right) << text;
 }
 
 } // namespace

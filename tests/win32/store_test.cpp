@@ -336,7 +336,7 @@ class Win32Store : public ::testing::Test {
     string file1, file2;
 };
 
-TEST_F(Win32Store, AFirstStartMakesTheFilesAndTheFifteenValues) {
+TEST_F(Win32Store, AFirstStartMakesTheFilesAndTheSixteenValues) {
     Forget();
     g_PopupHidden = 1;
     const AppState s = Start();
@@ -344,7 +344,7 @@ TEST_F(Win32Store, AFirstStartMakesTheFilesAndTheFifteenValues) {
     EXPECT_EQ(ReadFileBytes(file1), created);
     EXPECT_EQ(ReadFileBytes(file2), created);
     EXPECT_EQ(ReadFileBytes(file1).size(), 52u);
-    EXPECT_EQ(ValueCount(HKEY_LOCAL_MACHINE, kSettingsSub), 15u);
+    EXPECT_EQ(ValueCount(HKEY_LOCAL_MACHINE, kSettingsSub), 16u);
     for (const StoredValue& v : kStoredValues)
         EXPECT_EQ(Setting(v.Name), v.Default) << v.Name;
     EXPECT_EQ(s.TotalAll, 0);

@@ -20,6 +20,26 @@ TEST(Win32Traffic, WineHasNoPppRowSoTheSamplerGivesZeros) {
     EXPECT_EQ(s.Out, 0);
 }
 
+// Wine 8 has the newer table: its rows carry 64-bit counters and the
+// interface's alias (the Linux name) as their name.
+TEST(Win32Traffic, WineGivesTheNewerTableWithTheLoopbacksName) {
+    platform::InterfaceRow rows[64];
+    uint32_t count = 0;
+    ASSERT_EQ(platform::ReadInterfaceTable(rows, 64, &count), platform::kNoError);
+    bool loopback = false;
+    for (uint32_t i = 0; i < count && i < 64; ++i) {
+        EXPECT_EQ(rows[i].CounterBits, 64) << rows[i].Name;
+        EXPECT_FALSE(rows[i].Filter) << rows[i].Name;
+        if (rows[i].Type == platform::kIfTypeLoopback) {
+            loopback = true;
+            EXPECT_STREQ(rows[i].Name, "lo");
+        }
+    }
+    EXPECT_TRUE(loopback);
+    ConnectionLine lines[64];
+    EXPECT_EQ(ListConnections(lines, 64), count < 64 ? count : 64);
+}
+
 TEST(Win32Traffic, ATooSmallTableReportsTheRowsItNeeds) {
     platform::InterfaceRow rows[1];
     uint32_t count = 0;

@@ -175,6 +175,22 @@ def chart_layers():
     ]
 
 
+# Signal bars: the connections the program can count ---------------------------
+
+
+def signal_layers():
+    # Four bars rising to the right on whole units, outlined dark; the two
+    # lowest lit green as a link that carries, the upper ones grey.
+    bars = [box(1.0 + 4.0 * i, 12.0 - 3.5 * i, 4.0 + 4.0 * i, 15.0, 0.4) for i in range(4)]
+    layers = []
+    for i, bar_shape in enumerate(bars):
+        layers.append((bar_shape, (30, 45, 60)))
+        fill = (linear((150, 235, 120), (30, 140, 50), 0.0, 1.0, 0.0, 15.0) if i < 3 else
+                linear((235, 238, 245), (150, 155, 170), 0.0, 1.0, 0.0, 15.0))
+        layers.append((bar_shape.shrink(0.9), fill))
+    return layers
+
+
 # name, layers, size, bits per pixel, rendering mode
 ICONS = [
     ("globe.ico", globe_layers, 16, 8, "blend"),
@@ -184,5 +200,6 @@ ICONS = [
     ("save.ico", save_layers, 16, 4, "majority"),
     ("help.ico", help_layers, 16, 24, "blend"),
     ("chart.ico", chart_layers, 16, 32, "blend"),
+    ("signal.ico", signal_layers, 16, 32, "blend"),
     ("pelmora.ico", globe_layers, 32, 8, "blend"),
 ]

@@ -25,6 +25,7 @@ EXPECTED = {
     "save.ico": (16, 4, 318),
     "help.ico": (16, 24, 894),
     "chart.ico": (16, 32, 1150),
+    "signal.ico": (16, 32, 1150),
     "pelmora.ico": (32, 8, 2238),
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/commands.h"
 #include "app/popup_commands.h"
+#include "app/win32/connections_window.h"
 #include "app/win32/settings_window.h"
 #include "app/win32/statistics_window.h"
 #include "app/win32/tray_menu.h"
@@ -36,6 +37,9 @@ Next OnMenuCommand(WPARAM command) {
     switch (command) {
     case CMD_STATISTICS:
         OpenStatistics();
+        break;
+    case CMD_CONNECTIONS:
+        OpenConnections();
         break;
     case CMD_SETTINGS:
         OpenSettings();
@@ -74,19 +78,30 @@ Next Act(const LoopEvent& e) {
         else if (e.Message == kMsgCloseRequest)
             platform::ShowWindowNumber(platform::kStatisticsWindow, false);
         break;
+    case platform::kConnectionsWindow:
+        if (e.Message == kMsgControlNotify)
+            HandleConnectionsNotification(LOWORD(e.WParam), HIWORD(e.WParam));
+        else if (e.Message == kMsgCloseRequest)
+            CancelConnections();
+        break;
     default:
         break; // nothing of PopupWindow is handled
     }
     return Next::Continue;
 }
 
-// Tab and Shift+Tab in the window the message is for.
+// Tab and Shift+Tab in the window the message is for; Enter and Esc in the
+// connections window.
 bool TranslateTabKeys(MSG& msg) {
     if (msg.hwnd == nullptr)
         return false;
     HWND top = GetAncestor(msg.hwnd, GA_ROOT);
-    if (win32::WindowNumber(top) < 0)
+    const int32_t number = win32::WindowNumber(top);
+    if (number < 0)
         return false;
+    if (number == platform::kConnectionsWindow &&
+        TranslateAcceleratorA(top, ConnectionsAccelerators(), &msg) != 0)
+        return true;
     return TranslateAcceleratorA(top, TabAccelerators(), &msg) != 0;
 }
 

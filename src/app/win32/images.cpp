@@ -12,7 +12,7 @@ namespace {
 constexpr int32_t kImageNumbers[] = {
     platform::kImageConnected, platform::kImageDisconnected, platform::kImageStatistics,
     platform::kImageSettings,  platform::kImageExit,         platform::kImageSave,
-    platform::kImageAbout,
+    platform::kImageAbout,     platform::kImageConnections,
 };
 
 constexpr DWORD kIconFormatVersion = 0x00030000;

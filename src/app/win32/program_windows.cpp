@@ -1,5 +1,6 @@
 #include "app/win32/program_windows.h"
 
+#include "app/win32/connections_window.h"
 #include "app/win32/settings_window.h"
 #include "app/win32/statistics_window.h"
 #include "app/win32/tray_host.h"
@@ -35,9 +36,11 @@ constexpr WindowSpec kWindows[] = {
      PopupWindowProc},
     {platform::kTrayHostWindow, kTrayHostWindowClass, 0, 0, WS_CAPTION, "", Placement::AtOrigin,
      TrayHostWindowProc},
-    {platform::kStatisticsWindow, kStatisticsWindowClass, 580, 470,
+    {platform::kStatisticsWindow, kStatisticsWindowClass, 680, 470,
      WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, "Статистика", Placement::Centred,
      StatisticsWindowProc},
+    {platform::kConnectionsWindow, kConnectionsWindowClass, 580, 308, WS_CAPTION | WS_SYSMENU,
+     "Подключения", Placement::Centred, ConnectionsWindowProc},
 };
 
 const WindowSpec* FindSpec(int32_t number) {

@@ -2,6 +2,7 @@
 
 #include "app/settings_rules.h"
 #include "app/win32/settings_controls.h"
+#include "app/win32/statistics_window.h"
 #include "base/number_format.h"
 #include "history/traffic_history.h"
 #include "platform/platform.h"
@@ -310,6 +311,10 @@ void ResetHistory() {
         IDYES) {
         ClearTrafficHistory(g_AppState);
         ForgetNewPeriod();
+        NoteCountersReset();
+        // The statistics window's figures are the counters': they follow at once.
+        if (IsWindowVisible(win32::WindowHandle(platform::kStatisticsWindow)))
+            RefreshStatistics();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "app/win32/start_up.h"
 
+#include "app/win32/connections_window.h"
 #include "app/win32/images.h"
 #include "app/win32/program_windows.h"
 #include "app/win32/settings_window.h"
@@ -11,6 +12,7 @@
 #include "platform/win32/handles.h"
 #include "store/app_state.h"
 #include "store/app_state_store.h"
+#include "traffic/interface_sampler.h"
 #include "traffic/limit.h"
 #include "traffic/monitor_tick.h"
 #include "traffic/tray_icon.h"
@@ -63,6 +65,7 @@ void StartUp() {
     BuildTrayMenu();
     CreateDefaults();
     LoadAppState(g_AppState);
+    NoteConnectionOrigins(); // the list's figures run from here
     CreateProgramWindow(platform::kPopupWindow);
     BuildPopupWindow();
     MarkLimit(g_AppState);
@@ -80,6 +83,8 @@ void StartUp() {
     BuildSettingsWindow();
     CreateProgramWindow(platform::kStatisticsWindow);
     BuildStatisticsWindow();
+    CreateProgramWindow(platform::kConnectionsWindow);
+    BuildConnectionsWindow();
     RouteMessagesThroughMenuSkin();
     SkinTrayMenu(g_TrayMenu);
     AddTrayIcon(platform::kImageDisconnected);

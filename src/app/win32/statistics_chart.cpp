@@ -8,6 +8,9 @@
 
 #include <cstring>
 
+const char kChartDayScaleCaption[] = "Мб в день";
+const char kChartPeriodScaleCaption[] = "Мб с начала периода";
+
 namespace {
 
 HFONT ChartFont() {
@@ -27,9 +30,9 @@ void TextAt(HDC dc, int32_t x, int32_t y, const char* text, UINT align) {
     TextOutA(dc, x, y, text, static_cast<int>(std::strlen(text)));
 }
 
-// "N Мб" of a scale.
-void ScaleText(int64_t bytes, char (&text)[32]) {
-    JoinText(text, FormatMB(bytes).Text, " Мб", "");
+// A gridline's value: a tenth below 100 MB, as the summary's figures.
+void ScaleText(int64_t bytes, char (&text)[24]) {
+    FormatMBFigure(bytes, text);
 }
 
 int32_t TextWidth(HDC dc, const char* text) {
@@ -46,7 +49,7 @@ void PaintLegend(HDC dc, int32_t right, int32_t y) {
     };
     const Entry entries[] = {{kChartIncoming, "Входящий"},
                              {kChartOutgoing, "Исходящий"},
-                             {kChartRunning, "За период"},
+                             {kChartRunning, "Нарастающий итог"},
                              {kChartLimit, "Лимит"}};
     int32_t x = right + 10;
     for (const Entry& e : entries)
@@ -91,14 +94,36 @@ void PaintPlot(HDC dc, const ChartGeometry& g, int32_t periodStart) {
         SelectObject(dc, old);
         DeleteObject(pen);
     }
-    char text[32];
+    // Each gridline's value on both scales: the days' on the left, the
+    // running total's on the right, each in its series' colour.
+    char text[24];
+    for (int32_t i = 0; i <= 4; ++i) {
+        const int32_t y = g.Bottom - height * i / 4 - 6;
+        SetTextColor(dc, kChartIncoming);
+        ScaleText(g.DayScale * i / 4, text);
+        TextAt(dc, g.Left - 4, y, text, TA_RIGHT | TA_TOP);
+        SetTextColor(dc, kChartRunning);
+        ScaleText(g.PeriodScale * i / 4, text);
+        TextAt(dc, g.Right + 4, y, text, TA_LEFT | TA_TOP);
+    }
+    // The limit's value at its line's right end, above it where there is
+    // room, else below.
+    if (g.HasLimit) {
+        char limit[48];
+        JoinText(limit, "Лимит ", FormatMB(g.LimitBytes).Text, " Мб");
+        SetTextColor(dc, kChartLimit);
+        const int32_t y = g.LimitY - 14 >= g.Top ? g.LimitY - 14 : g.LimitY + 2;
+        TextAt(dc, g.Right - 4, y, limit, TA_RIGHT | TA_TOP);
+    }
+}
+
+// What each scale measures, above it.
+void PaintScaleCaptions(HDC dc, const RECT& area, const ChartGeometry& g) {
+    SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, kChartIncoming);
-    ScaleText(g.DayScale, text);
-    TextAt(dc, g.Left - 4, g.Top - 6, text, TA_RIGHT | TA_TOP);
-    TextAt(dc, g.Left - 4, g.Bottom - 8, "0", TA_RIGHT | TA_TOP);
+    TextAt(dc, area.left + 8, g.Top - 20, kChartDayScaleCaption, TA_LEFT | TA_TOP);
     SetTextColor(dc, kChartRunning);
-    ScaleText(g.PeriodScale, text);
-    TextAt(dc, g.Right + 4, g.Top - 6, text, TA_LEFT | TA_TOP);
+    TextAt(dc, area.right - 8, g.Top - 20, kChartPeriodScaleCaption, TA_RIGHT | TA_TOP);
 }
 
 } // namespace
@@ -107,15 +132,15 @@ void PaintHistoryChart(HDC dc, const RECT& area, const DayHistory& history, int3
                        int32_t periodEnd, int32_t lastShownDay, int64_t limitBytes) {
     HGDIOBJ oldFont = SelectObject(dc, ChartFont());
     FillBox(dc, area.left, area.top, area.right, area.bottom, kChartBack);
-    char title[64];
-    ChartTitle(PeriodSummary{periodStart, periodEnd, 0, 0}, title);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(0, 0, 0));
-    TextAt(dc, area.left + 8, area.top + 4, title, TA_LEFT | TA_TOP);
     PaintLegend(dc, area.right - 8, area.top + 4);
-    const ChartGeometry g =
-        LayOutChart(history, periodStart, periodEnd, lastShownDay, limitBytes, area.left + 60,
-                    area.top + 30, area.right - 60, area.bottom - 20);
+    const RECT plot = ChartPlotRect(area);
+    const ChartGeometry g = LayOutChart(history, periodStart, periodEnd, lastShownDay, limitBytes,
+                                        plot.left, plot.top, plot.right, plot.bottom);
+    PaintScaleCaptions(dc, area, g);
     PaintPlot(dc, g, periodStart);
     SelectObject(dc, oldFont);
+}
+
+RECT ChartPlotRect(const RECT& area) {
+    return RECT{area.left + 60, area.top + 42, area.right - 60, area.bottom - 20};
 }

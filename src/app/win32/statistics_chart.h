@@ -15,6 +15,13 @@
 void PaintHistoryChart(HDC dc, const RECT& area, const DayHistory& history, int32_t periodStart,
                        int32_t periodEnd, int32_t lastShownDay, int64_t limitBytes);
 
+// Where the plot lies in the chart's `area`: the scales' values beside it,
+// the legend and the scales' captions above it, the days' numbers below.
+RECT ChartPlotRect(const RECT& area);
+
+extern const char kChartDayScaleCaption[];
+extern const char kChartPeriodScaleCaption[];
+
 // Colours of the chart.
 constexpr COLORREF kChartIncoming = RGB(45, 110, 220);
 constexpr COLORREF kChartOutgoing = RGB(70, 175, 80);

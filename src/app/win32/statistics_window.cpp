@@ -1,6 +1,7 @@
 #include "app/win32/statistics_window.h"
 
 #include "base/number_format.h"
+#include "history/calendar.h"
 #include "history/forecast.h"
 #include "history/history_file.h"
 #include "history/periods.h"
@@ -16,6 +17,7 @@
 
 #include <commctrl.h>
 #include <commdlg.h>
+#include <shlobj.h>
 
 #include <cstring>
 
@@ -49,20 +51,27 @@ const ControlSpec kControls[] = {
     Plain(kCtlStatPeriods, WC_LISTVIEWA,
           LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_TABSTOP | WS_GROUP,
           WS_EX_CLIENTEDGE, 10, 280, 320, 180, ""),
-    Plain(kCtlStatCurrentLabel, "Static", kTextLine, 0, 345, 262, 225, 16, "Текущий период"),
-    Plain(kCtlStatUsed, "Static", kTextLine, 0, 345, 284, 225, 16, ""),
-    Plain(kCtlStatLeft, "Static", kTextLine, 0, 345, 304, 225, 16, ""),
-    Plain(kCtlStatDaysLeft, "Static", kTextLine, 0, 345, 324, 225, 16, ""),
-    Plain(kCtlStatPerDay, "Static", kTextLine, 0, 345, 344, 225, 16, ""),
-    Plain(kCtlStatForecast, "Static", kTextLine, 0, 345, 366, 225, 32, ""),
-    Plain(kCtlStatPeriodDayLabel, "Static", kTextLine, 0, 345, 403, 165, 30,
+    // The summary's lines, each one line at its longest (the largest
+    // figures, the longest forecast).
+    Plain(kCtlStatCurrentLabel, "Static", kTextLine, 0, 345, 262, 325, 16, "Текущий период"),
+    Plain(kCtlStatUsed, "Static", kTextLine, 0, 345, 284, 325, 16, ""),
+    Plain(kCtlStatLeft, "Static", kTextLine, 0, 345, 304, 325, 16, ""),
+    Plain(kCtlStatDaysLeft, "Static", kTextLine, 0, 345, 324, 325, 16, ""),
+    Plain(kCtlStatPerDay, "Static", kTextLine, 0, 345, 344, 325, 16, ""),
+    Plain(kCtlStatForecast, "Static", kTextLine, 0, 345, 364, 325, 16, ""),
+    Plain(kCtlStatPeriodDayLabel, "Static", kTextLine, 0, 345, 403, 260, 30,
           "День начала периода (0 — периоды выключены):"),
-    Plain(kCtlStatPeriodDay, "Edit", ES_NUMBER | ES_RIGHT | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE,
-          518, 405, 36, 22, "0"),
+    // The up-down takes its width off the right of its buddy: two digits
+    // and the margins stay in the rest, and a typed digit scrolls rather
+    // than being refused.
+    Plain(kCtlStatPeriodDay, "Edit", ES_NUMBER | ES_RIGHT | ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP,
+          WS_EX_CLIENTEDGE, 614, 405, 56, 22, "0"),
     Plain(kCtlStatPeriodDaySpin, UPDOWN_CLASSA,
-          UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS | UDS_ALIGNRIGHT, 0, 554, 405, 16, 22,
+          UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS | UDS_ALIGNRIGHT, 0, 654, 405, 16, 22,
           ""),
-    Plain(kCtlStatExport, "Button", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, 450, 436, 120, 24,
+    // Over the chart's top left corner, on the chart's white.
+    Plain(kCtlStatPeriodTitle, "Static", kTextLine, 0, 18, 14, 220, 16, ""),
+    Plain(kCtlStatExport, "Button", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, 550, 436, 120, 24,
           "Экспорт…"),
 };
 
@@ -70,7 +79,8 @@ struct Column {
     const char* Title;
     int32_t Width;
 };
-const Column kColumns[] = {{"Начало", 80}, {"Вх., Мб", 70}, {"Исх., Мб", 70}, {"Всего, Мб", 76}};
+const Column kColumns[] = {
+    {"Начало", 70}, {"Вх., Мб", 56}, {"Исх., Мб", 58}, {"Всего, Мб", 68}, {"", 62}};
 
 HWND StatsHwnd() {
     return win32::WindowHandle(platform::kStatisticsWindow);
@@ -90,8 +100,8 @@ void SetText(int32_t id, const char* text) {
 
 } // namespace
 
-bool ExportHistoryTo(const char* path) {
-    return WriteHistoryFile(path, g_History) == HistoryWrite::Written;
+bool ExportHistoryTo(const char* path, HistoryLayout layout) {
+    return WriteHistoryFile(path, g_History, layout) == HistoryWrite::Written;
 }
 
 namespace {
@@ -174,12 +184,14 @@ void FillPeriodList() {
             SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
         }
     }
+    const int32_t resetDay = DayOfYmd(g_AppState.ResetDate);
     for (int32_t i = 0; i < g_Stats.PeriodCount; ++i) {
-        PeriodColumns c = PeriodLineColumns(g_Stats.Periods[i]);
+        PeriodColumns c = PeriodLineColumns(g_Stats.Periods[i], resetDay);
         SetCell(list, i, 0, c.Start);
         SetCell(list, i, 1, c.In);
         SetCell(list, i, 2, c.Out);
         SetCell(list, i, 3, c.Total);
+        SetCell(list, i, 4, c.Note);
     }
     LVITEMA state{};
     state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
@@ -188,14 +200,10 @@ void FillPeriodList() {
                  reinterpret_cast<LPARAM>(&state));
 }
 
-void FillSummary(int32_t today) {
+void FillSummary() {
     if (g_Stats.PeriodCount == 0)
         return;
-    const PeriodSummary& current =
-        g_Stats.Periods[CurrentPeriodIndex(g_Stats.Periods, g_Stats.PeriodCount, today)];
-    const AppState& s = g_AppState;
-    const Forecast f = ForecastPeriod(g_History, current.Start, current.End, today,
-                                      s.LimitTrafficType, s.LimitEnabled, s.LimitMB);
+    const Forecast f = CurrentForecast();
     const SummaryText t = ForecastSummary(f);
     SetText(kCtlStatUsed, t.Used);
     SetText(kCtlStatLeft, t.Left);
@@ -234,6 +242,13 @@ void TakePeriodDay() {
     RefreshStatistics();
 }
 
+void ShowPeriodTitle() {
+    char title[64] = "";
+    if (g_Stats.PeriodCount > 0)
+        ChartTitle(g_Stats.Periods[g_Stats.Shown], title);
+    SetText(kCtlStatPeriodTitle, title);
+}
+
 void ChooseShownPeriod() {
     HWND list = Item(kCtlStatPeriods);
     if (list == nullptr)
@@ -244,20 +259,41 @@ void ChooseShownPeriod() {
         return;
     g_Stats.Shown = selected;
     g_Stats.ShownStart = g_Stats.Periods[selected].Start;
+    ShowPeriodTitle();
     InvalidateChart();
 }
 
+// The save dialog's first choice of name: "pelmora-YYYY-MM.csv" of the
+// period shown.
+void SuggestedExportName(char (&path)[MAX_PATH]) {
+    const int32_t start =
+        g_Stats.PeriodCount > 0 ? g_Stats.Periods[g_Stats.Shown].Start : HistoryToday();
+    char month[12];
+    std::strcpy(month, FormatDayIso(start).Text);
+    month[7] = '\0'; // YYYY-MM
+    JoinText(path, "pelmora-", month, ".csv");
+}
+
 void ExportHistory() {
-    char path[MAX_PATH] = "history.csv";
+    char path[MAX_PATH];
+    SuggestedExportName(path);
+    // The user's documents, where a spreadsheet looks first.
+    char documents[MAX_PATH] = "";
+    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents)))
+        documents[0] = '\0';
     OPENFILENAMEA ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = StatsHwnd();
-    ofn.lpstrFilter = "CSV (*.csv)\0*.csv\0Все файлы (*.*)\0*.*\0";
+    // The spreadsheet's layout first; history.csv's own second.
+    ofn.lpstrFilter = "Таблица для Excel, с разделителем \";\" (*.csv)\0*.csv\0"
+                      "Как history.csv, с разделителем \",\" (*.csv)\0*.csv\0"
+                      "Все файлы (*.*)\0*.*\0";
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = path;
     ofn.nMaxFile = sizeof path;
+    ofn.lpstrInitialDir = documents[0] != '\0' ? documents : nullptr;
     ofn.lpstrDefExt = "csv";
-    ofn.lpstrTitle = "Экспорт истории трафика";
+    ofn.lpstrTitle = "Экспорт статистики по дням";
     ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
     // The common dialogs are loaded when first asked for: most runs never
     // export, and the library brings the printing ones with it.
@@ -265,9 +301,16 @@ void ExportHistory() {
         win32::SystemFunction(&g_GetSaveFileName, "COMDLG32.DLL", "GetSaveFileNameA");
     if (getSaveFileName == nullptr || !getSaveFileName(&ofn))
         return;
-    if (!ExportHistoryTo(path))
-        platform::ShowMessage("Статистика", "Не удалось сохранить историю трафика в этот файл.",
+    const HistoryLayout layout =
+        ofn.nFilterIndex == 2 ? HistoryLayout::Plain : HistoryLayout::Spreadsheet;
+    if (!ExportHistoryTo(path, layout)) {
+        platform::ShowMessage("Статистика", "Не удалось сохранить статистику в этот файл.",
                               MB_OK | MB_ICONWARNING);
+        return;
+    }
+    char saved[MAX_PATH + 64];
+    JoinText(saved, "Статистика по дням сохранена в файл\n", path, "");
+    platform::ShowMessage("Статистика", saved, MB_OK | MB_ICONINFORMATION);
 }
 
 } // namespace
@@ -312,8 +355,9 @@ void RefreshStatistics() {
         g_Stats.ShownStart = g_Stats.Periods[g_Stats.Shown].Start;
     g_Stats.Filling = true;
     FillPeriodList();
-    FillSummary(today);
+    FillSummary();
     FillPeriodDay();
+    ShowPeriodTitle();
     g_Stats.Filling = false;
     InvalidateChart();
 }
@@ -350,6 +394,12 @@ void HandleStatisticsNotification(int control, int code) {
 }
 
 LRESULT CALLBACK StatisticsWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // The chart's title on the chart's white.
+    if (message == WM_CTLCOLORSTATIC &&
+        reinterpret_cast<HWND>(lParam) == Item(kCtlStatPeriodTitle)) {
+        SetBkColor(reinterpret_cast<HDC>(wParam), kChartBack);
+        return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
+    }
     LRESULT result = 0;
     if (HandleCommonMessage(window, message, wParam, lParam, &result))
         return result;

@@ -5,6 +5,7 @@
 // program keeps in memory.
 
 #include "app/win32/statistics_chart.h"
+#include "history/history_file.h"
 
 #include <windows.h>
 
@@ -26,8 +27,9 @@ void RefreshStatistics();
 // after dispatch: `control` is the control number, `code` its notification.
 void HandleStatisticsNotification(int control, int code);
 
-// The history, as history.csv holds it, written to `path` in one step.
-bool ExportHistoryTo(const char* path);
+// The per-day statistics written to `path` in one step: a Russian
+// spreadsheet's layout, or history.csv's own.
+bool ExportHistoryTo(const char* path, HistoryLayout layout);
 
 // Control numbers.
 constexpr int32_t kCtlStatPeriodsLabel = 201;
@@ -42,6 +44,7 @@ constexpr int32_t kCtlStatPeriodDayLabel = 209;
 constexpr int32_t kCtlStatPeriodDay = 210; // edit field of the start day
 constexpr int32_t kCtlStatPeriodDaySpin = 211;
 constexpr int32_t kCtlStatExport = 212;
+constexpr int32_t kCtlStatPeriodTitle = 213; // "Период DD.MM.YYYY – DD.MM.YYYY" of the chart
 
 // Where the chart is painted, in the window's client area.
-constexpr RECT kStatisticsChartRect{10, 10, 570, 250};
+constexpr RECT kStatisticsChartRect{10, 10, 670, 250};

@@ -3,6 +3,7 @@
 #include "app/win32/one_copy.h"
 #include "history/traffic_history.h"
 #include "platform/platform.h"
+#include "traffic/monitor_tick.h"
 #include "ui/win32/loop_events.h"
 #include "ui/win32/window_messages.h"
 
@@ -31,6 +32,12 @@ LRESULT CALLBACK TrayHostWindowProc(HWND window, UINT message, WPARAM wParam, LP
             return 0;
         }
         break;
+    case WM_POWERBROADCAST:
+        // Back from sleep: the counters may have moved, or started again,
+        // meanwhile, and none of that is counted.
+        if (wParam == PBT_APMRESUMEAUTOMATIC || wParam == PBT_APMRESUMESUSPEND)
+            NoteSystemResumed();
+        return TRUE;
     case WM_ENDSESSION:
         // The session ends and the process with it; keep what was counted
         // since the last save.

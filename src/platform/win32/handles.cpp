@@ -4,8 +4,8 @@ namespace win32 {
 
 namespace {
 
-constexpr int kMaxWindows = 4;
-constexpr int kMaxImages = 11;
+constexpr int kMaxWindows = 5;
+constexpr int kMaxImages = 12;
 constexpr int kMaxControls = 64;
 
 HWND g_Windows[kMaxWindows];

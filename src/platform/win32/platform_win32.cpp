@@ -3,6 +3,7 @@
 
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/interface_table2.h"
 #include "platform/win32/system_library.h"
 
 #include <windows.h>
@@ -42,11 +43,23 @@ GetIfTableFn g_GetIfTable = nullptr;
 using InternetGetConnectedStateFn = BOOL(WINAPI*)(LPDWORD, DWORD);
 InternetGetConnectedStateFn g_InternetGetConnectedState = nullptr;
 
+// bDescr, which need not end with '\0', as the row's name.
+void CopyText(char (&to)[platform::kInterfaceNameRoom], const char* from, size_t length) {
+    size_t n = 0;
+    while (n < length && n + 1 < sizeof to && from[n] != '\0')
+        ++n;
+    std::memcpy(to, from, n);
+    to[n] = '\0';
+}
+
 } // namespace
 
 namespace platform {
 
 uint32_t ReadInterfaceTable(InterfaceRow* rows, uint32_t capacity, uint32_t* rowCount) {
+    uint32_t result = kNoError;
+    if (win32::ReadInterfaceTable2(rows, capacity, rowCount, &result))
+        return result;
     const GetIfTableFn getIfTable =
         win32::SystemFunction(&g_GetIfTable, "IPHLPAPI.DLL", "GetIfTable");
     if (getIfTable == nullptr)
@@ -75,9 +88,18 @@ uint32_t ReadInterfaceTable(InterfaceRow* rows, uint32_t capacity, uint32_t* row
         std::memcpy(dst.PhysAddr, src.bPhysAddr, sizeof dst.PhysAddr);
         dst.InOctets = src.dwInOctets;
         dst.OutOctets = src.dwOutOctets;
+        dst.CounterBits = 32;
+        dst.Filter = false;
+        CopyText(dst.Name, reinterpret_cast<const char*>(src.bDescr),
+                 src.dwDescrLen < sizeof src.bDescr ? src.dwDescrLen : sizeof src.bDescr);
+        std::memcpy(dst.Description, dst.Name, sizeof dst.Description);
     }
     *rowCount = n;
     return kNoError;
+}
+
+uint32_t MillisecondsNow() {
+    return GetTickCount();
 }
 
 bool IsConnected() {

@@ -65,7 +65,8 @@ void EndProgram() {
     icon.Id = kTrayIconId;
     ShellNotifyIcon(kNimDelete, icon);
     win32::DestroyImages();
-    for (int32_t number : {kSettingsWindow, kPopupWindow, kTrayHostWindow, kStatisticsWindow})
+    for (int32_t number :
+         {kSettingsWindow, kPopupWindow, kTrayHostWindow, kStatisticsWindow, kConnectionsWindow})
         if (HWND window = win32::WindowHandle(number))
             DestroyWindow(window);
     ExitProcess(0);

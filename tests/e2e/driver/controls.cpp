@@ -3,6 +3,8 @@
 
 #include "driver.h"
 
+#include <commctrl.h>
+
 #include <cstring>
 
 namespace driver {
@@ -183,6 +185,76 @@ bool CmdWaitText(const Args& args) {
 
 bool CmdWaitTextNow(const Args& args) {
     return WaitText(args, "wait-text-now WIN ID TEXT [TIMEOUT_MS]", ControlTextNow);
+}
+
+} // namespace driver
+
+namespace driver {
+
+// The lines of a list view in another process, each with its check box's
+// state, its columns' texts and its rectangle on the screen: the LVITEMW, the
+// text buffer and the RECT are placed in that process, where the control
+// reads and writes them.
+bool CmdListItems(const Args& args) {
+    if (!NeedArgs(args, 2, "list-items WIN ID"))
+        return false;
+    HWND list = ControlArg(args);
+    if (list == nullptr)
+        return false;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(list, &pid);
+    HANDLE process =
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (process == nullptr)
+        return Fail("OpenProcess failed (error %lu)", GetLastError());
+    constexpr int kChars = 512;
+    const SIZE_T size = sizeof(LVITEMW) + kChars * sizeof(wchar_t);
+    auto* remote = static_cast<char*>(
+        VirtualAllocEx(process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    if (remote == nullptr) {
+        CloseHandle(process);
+        return Fail("VirtualAllocEx failed (error %lu)", GetLastError());
+    }
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    const int columns =
+        header != nullptr ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 1;
+    const int items = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < items; ++i) {
+        const UINT state =
+            static_cast<UINT>(SendMessageW(list, LVM_GETITEMSTATE, i, LVIS_STATEIMAGEMASK));
+        Record r;
+        r.Add("item", static_cast<long>(i))
+            .Add("checked", static_cast<long>((state & LVIS_STATEIMAGEMASK) >> 12) - 1);
+        for (int c = 0; c < columns; ++c) {
+            LVITEMW item{};
+            item.iSubItem = c;
+            item.pszText = reinterpret_cast<wchar_t*>(remote + sizeof(LVITEMW));
+            item.cchTextMax = kChars;
+            WriteProcessMemory(process, remote, &item, sizeof item, nullptr);
+            const int length = static_cast<int>(
+                SendMessageW(list, LVM_GETITEMTEXTW, i, reinterpret_cast<LPARAM>(remote)));
+            wchar_t text[kChars] = {};
+            if (length > 0)
+                ReadProcessMemory(process, remote + sizeof(LVITEMW), text,
+                                  static_cast<SIZE_T>(length < kChars ? length : kChars - 1) *
+                                      sizeof(wchar_t),
+                                  nullptr);
+            r.Add(Format("c%d", c).c_str(),
+                  Utf8FromWide(text, length > 0 && length < kChars ? length : 0));
+        }
+        // The line's rectangle (LVIR_BOUNDS) on the screen.
+        RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+        WriteProcessMemory(process, remote, &bounds, sizeof bounds, nullptr);
+        if (SendMessageW(list, LVM_GETITEMRECT, i, reinterpret_cast<LPARAM>(remote)) &&
+            ReadProcessMemory(process, remote, &bounds, sizeof bounds, nullptr)) {
+            MapWindowPoints(list, HWND_DESKTOP, reinterpret_cast<POINT*>(&bounds), 2);
+            r.Add("screen", RectText(bounds));
+        }
+        r.Print();
+    }
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    return true;
 }
 
 } // namespace driver

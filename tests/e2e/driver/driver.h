@@ -92,6 +92,7 @@ bool CmdText(const Args& args);
 bool CmdTextHex(const Args& args);
 bool CmdWaitText(const Args& args);
 bool CmdWaitTextNow(const Args& args);
+bool CmdListItems(const Args& args);
 
 // ---- messages and keys (input.cpp) ----------------------------------------
 

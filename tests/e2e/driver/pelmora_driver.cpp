@@ -69,6 +69,8 @@ constexpr Command kCommands[] = {
     {"wait-text", CmdWaitText, "WIN ID TEXT [TIMEOUT_MS]"},
     {"wait-text-now", CmdWaitTextNow,
      "WIN ID TEXT [TIMEOUT_MS]: as wait-text, without waiting for the control's thread"},
+    {"list-items", CmdListItems,
+     "WIN ID: a list view's lines: checked (-1: no box), column texts, screen rect"},
     {"post", CmdPost, "WIN MSG [WPARAM] [LPARAM]"},
     {"shift-key", CmdShiftKey, "WIN VK: posts the key to WIN with Shift held down in its thread"},
     {"send", CmdSend, "WIN MSG [WPARAM] [LPARAM] [TIMEOUT_MS]: result"},

@@ -3,7 +3,8 @@
  * 32-bit programs, where the program loads IPHLPAPI from, with a copy of
  * Wine's own iphlpapi.dll named iphlpapi_wine.dll beside it, and chosen for
  * pelmora.exe alone through the prefix's AppDefaults DllOverrides. Every export
- * but GetIfTable is forwarded to the copy (see the generated .def file).
+ * but GetIfTable and GetIfTable2 is forwarded to the copy (see the generated
+ * .def file).
  *
  * GetIfTable calls the copy's GetIfTable and changes only the rows of type
  * PPP (23) that carry no physical address: those get the six-byte address
@@ -12,13 +13,27 @@
  * environment variables NETBED_IN_OFFSET and NETBED_OUT_OFFSET (decimal,
  * added modulo 2^32; absent or not a number means 0), so that a 32-bit
  * wrap comes within seconds.
+ *
+ * A row whose name (bDescr, or the alias in the newer table) is the one in
+ * NETBED_WWAN_NAME gets the type of a mobile broadband row (243).
+ *
+ * GetIfTable2, the newer table, answers only when NETBED_TABLE2 is 1 (with
+ * Wine's table changed in the same way, the offsets added to the 64-bit
+ * counters); otherwise it fails with ERROR_NOT_SUPPORTED and the program
+ * reads the older table, as on Windows XP.
  */
+#include <winsock2.h>
 #include <windows.h>
+#include <ws2ipdef.h>
 #include <iphlpapi.h>
 #include <stdlib.h>
 #include <string.h>
 
 typedef DWORD(WINAPI* GetIfTableFn)(PMIB_IFTABLE, PULONG, BOOL);
+typedef DWORD(WINAPI* GetIfTable2Fn)(PMIB_IF_TABLE2*);
+
+/* A mobile broadband row (GSM), which this Wine's headers do not name. */
+enum { kIfTypeWwanPp = 243 };
 
 static HMODULE g_self;
 
@@ -31,25 +46,31 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
     return TRUE;
 }
 
-/* Wine's copy, loaded by its full path beside this dll, never by a bare name. */
-static GetIfTableFn RealGetIfTable(void) {
-    static GetIfTableFn real;
-    if (real)
-        return real;
-    WCHAR path[MAX_PATH + 32];
-    DWORD length = GetModuleFileNameW(g_self, path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return NULL;
-    WCHAR* name = path + length;
-    while (name > path && name[-1] != L'\\' && name[-1] != L'/')
-        name--;
-    static const WCHAR kCopy[] = L"iphlpapi_wine.dll";
-    memcpy(name, kCopy, sizeof kCopy);
-    HMODULE copy = LoadLibraryExW(path, NULL, LOAD_WITH_ALTERED_SEARCH_PATH);
-    if (!copy)
-        return NULL;
-    real = (GetIfTableFn)(void*)GetProcAddress(copy, "GetIfTable");
-    return real;
+/* A function of Wine's copy, loaded by its full path beside this dll, never
+ * by a bare name. */
+static FARPROC RealFunction(const char* function) {
+    static HMODULE copy;
+    if (!copy) {
+        WCHAR path[MAX_PATH + 32];
+        DWORD length = GetModuleFileNameW(g_self, path, MAX_PATH);
+        if (length == 0 || length >= MAX_PATH)
+            return NULL;
+        WCHAR* name = path + length;
+        while (name > path && name[-1] != L'\\' && name[-1] != L'/')
+            name--;
+        static const WCHAR kCopy[] = L"iphlpapi_wine.dll";
+        memcpy(name, kCopy, sizeof kCopy);
+        copy = LoadLibraryExW(path, NULL, LOAD_WITH_ALTERED_SEARCH_PATH);
+        if (!copy)
+            return NULL;
+    }
+    return GetProcAddress(copy, function);
+}
+
+static int WwanName(const char* name) {
+    char wanted[260];
+    DWORD length = GetEnvironmentVariableA("NETBED_WWAN_NAME", wanted, sizeof wanted);
+    return length != 0 && length < sizeof wanted && strcmp(name, wanted) == 0;
 }
 
 static DWORD Offset(const char* name) {
@@ -65,7 +86,7 @@ static DWORD Offset(const char* name) {
 }
 
 DWORD WINAPI GetIfTable(PMIB_IFTABLE table, PULONG size, BOOL order) {
-    GetIfTableFn real = RealGetIfTable();
+    GetIfTableFn real = (GetIfTableFn)(void*)RealFunction("GetIfTable");
     if (!real)
         return ERROR_NOT_SUPPORTED;
     DWORD result = real(table, size, order);
@@ -76,6 +97,12 @@ DWORD WINAPI GetIfTable(PMIB_IFTABLE table, PULONG size, BOOL order) {
     DWORD out_offset = Offset("NETBED_OUT_OFFSET");
     for (DWORD i = 0; i < table->dwNumEntries; i++) {
         MIB_IFROW* row = &table->table[i];
+        char descr[MAXLEN_IFDESCR + 1];
+        DWORD descr_length = row->dwDescrLen < MAXLEN_IFDESCR ? row->dwDescrLen : MAXLEN_IFDESCR;
+        memcpy(descr, row->bDescr, descr_length);
+        descr[descr_length] = '\0';
+        if (WwanName(descr))
+            row->dwType = kIfTypeWwanPp;
         if (row->dwType != IF_TYPE_PPP || row->dwPhysAddrLen != 0)
             continue;
         memset(row->bPhysAddr, 0, sizeof row->bPhysAddr);
@@ -83,6 +110,37 @@ DWORD WINAPI GetIfTable(PMIB_IFTABLE table, PULONG size, BOOL order) {
         row->dwPhysAddrLen = sizeof kRasAddress;
         row->dwInOctets += in_offset;
         row->dwOutOctets += out_offset;
+    }
+    return result;
+}
+
+DWORD WINAPI GetIfTable2(PMIB_IF_TABLE2* table) {
+    char wanted[8];
+    DWORD length = GetEnvironmentVariableA("NETBED_TABLE2", wanted, sizeof wanted);
+    if (length != 1 || wanted[0] != '1')
+        return ERROR_NOT_SUPPORTED;
+    GetIfTable2Fn real = (GetIfTable2Fn)(void*)RealFunction("GetIfTable2");
+    if (!real)
+        return ERROR_NOT_SUPPORTED;
+    DWORD result = real(table);
+    if (result != NO_ERROR || !table || !*table)
+        return result;
+    static const BYTE kRasAddress[6] = {0x00, 0x53, 0x45, 0x00, 0x00, 0x00};
+    DWORD in_offset = Offset("NETBED_IN_OFFSET");
+    DWORD out_offset = Offset("NETBED_OUT_OFFSET");
+    for (ULONG i = 0; i < (*table)->NumEntries; i++) {
+        MIB_IF_ROW2* row = &(*table)->Table[i];
+        char alias[260];
+        if (WideCharToMultiByte(CP_ACP, 0, row->Alias, -1, alias, sizeof alias, NULL, NULL) &&
+            WwanName(alias))
+            row->Type = kIfTypeWwanPp;
+        if (row->Type != IF_TYPE_PPP || row->PhysicalAddressLength != 0)
+            continue;
+        memset(row->PhysicalAddress, 0, sizeof row->PhysicalAddress);
+        memcpy(row->PhysicalAddress, kRasAddress, sizeof kRasAddress);
+        row->PhysicalAddressLength = sizeof kRasAddress;
+        row->InOctets += in_offset;
+        row->OutOctets += out_offset;
     }
     return result;
 }

@@ -128,7 +128,11 @@ netbed__start_helper() {
         netbed__say "ppp_tap_helper not found (set NETBED_BIN)"
         return 1
     }
-    [ "$(netbed__state mode)" = tap ] && mode_flag=(--tap)
+    case "$(netbed__state mode)" in
+    tap) mode_flag=(--tap) ;;
+    ether) mode_flag=(--ether) ;;
+    esac
+    [ -n "$(netbed__state port)" ] && mode_flag+=(--port "$(netbed__state port)")
     : >"$NETBED_DIR/helper.out"
     ip netns exec "$(netbed_ns)" "$helper" "${mode_flag[@]}" --control "$NETBED_DIR/control" \
         "$NETBED_IF" >"$NETBED_DIR/helper.out" 2>>"$NETBED_DIR/helper.err" &
@@ -139,9 +143,14 @@ netbed__start_helper() {
         return 1
     fi
     sed -n 's/^ready .*ifindex=\([0-9]*\).*/\1/p' "$NETBED_DIR/helper.out" >"$NETBED_DIR/ifindex"
+    # An Ethernet device would start IPv6 autoconfiguration and send on its
+    # own; only the helper's bytes may move the counters.
+    if [ "$(netbed__state mode)" = ether ]; then
+        netbed_exec sh -c "echo 1 >/proc/sys/net/ipv6/conf/$NETBED_IF/disable_ipv6" 2>/dev/null
+    fi
     netbed_exec ip link set dev "$NETBED_IF" up &&
-        netbed_exec ip addr add "$NETBED_ADDR/$NETBED_PREFIXLEN" dev "$NETBED_IF" &&
-        netbed_route_add
+        netbed_exec ip addr add "$NETBED_ADDR/$NETBED_PREFIXLEN" dev "$NETBED_IF" || return 1
+    [ -n "$(netbed__state device)" ] || netbed_route_add
 }
 
 # netbed_create [tun|tap]: a namespace of a name of its own, the interface,
@@ -188,9 +197,9 @@ netbed__command() {
 }
 
 # netbed_in N: N bytes of frames into the interface (the kernel's rx_bytes).
-netbed_in() { netbed__command in "$1" >/dev/null; }
+netbed_in() { netbed__command in "$1" "$NETBED_PEER" >/dev/null; }
 # netbed_out N: N bytes of frames out of the interface (the kernel's tx_bytes).
-netbed_out() { netbed__command out "$1" >/dev/null; }
+netbed_out() { netbed__command out "$1" "$NETBED_PEER" >/dev/null; }
 # The helper's own counts: "ok stats n=0 in=.. out=.. drained=.. udp=..".
 netbed_stats() { netbed__command stats; }
 
@@ -222,6 +231,36 @@ netbed_iface_remove() {
         netbed__say "$NETBED_IF did not go away"
         return 1
     }
+}
+
+# A second interface beside the first, in the same namespace, with its own
+# helper, address and peer but no route of its own (the connection stays the
+# first one's): netbed_device_add NAME tun|tap|ether ADDR PEER PORT. Then
+# netbed_on NAME CMD... runs any of the functions above (netbed_in,
+# netbed_out, netbed_counters, netbed_ifindex, netbed_iface_recreate,
+# netbed_iface_remove) on that interface instead of the first.
+netbed_device_add() {
+    local name=$1 mode=$2 addr=$3 peer=$4 port=$5 dir="$NETBED_DIR/dev/$1"
+    mkdir -p "$dir" && mkfifo "$dir/control" || return 1
+    cp "$NETBED_DIR/ns" "$dir/ns"
+    echo "$mode" >"$dir/mode"
+    echo "$addr" >"$dir/addr"
+    echo "$peer" >"$dir/peer"
+    echo "$port" >"$dir/port"
+    echo "$name" >"$dir/device"
+    netbed_on "$name" netbed__start_helper
+}
+
+netbed_on() {
+    local name=$1
+    shift
+    (
+        NETBED_DIR="$NETBED_DIR/dev/$name"
+        NETBED_IF=$name
+        NETBED_ADDR=$(netbed__state addr)
+        NETBED_PEER=$(netbed__state peer)
+        "$@"
+    )
 }
 
 # Copies a program as pelmora.exe into a folder of its own: netbed_shim_stage
@@ -284,6 +323,10 @@ netbed_teardown() {
     [ -n "${NETBED_DIR:-}" ] && [ -d "$NETBED_DIR" ] || return 0
     local ns
     ns=$(netbed_ns)
+    local device
+    for device in "$NETBED_DIR"/dev/*/device; do
+        [ -f "$device" ] && netbed__end "$(cat "${device%/device}/helper.pid" 2>/dev/null)"
+    done
     netbed__end "$(netbed_helper_pid)"
     [ -n "$ns" ] && ip netns del "$ns" 2>/dev/null
     rm -rf "$NETBED_DIR"

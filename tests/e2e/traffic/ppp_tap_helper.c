@@ -2,11 +2,13 @@
  * ppp_tap_helper: holds a kernel interface of PPP link type open and moves
  * exact amounts of traffic through it, for the end-to-end traffic tests.
  *
- *   ppp_tap_helper [--tap] [--control FIFO] [--port N] IFNAME
+ *   ppp_tap_helper [--tap | --ether] [--control FIFO] [--port N] IFNAME
  *
  * The device is made through /dev/net/tun (IFF_TUN by default, IFF_TAP with
  * --tap; IFF_NO_PI either way) and switched to ARPHRD_PPP with TUNSETLINK
  * while it is still down; the kernel refuses the switch on a device that is up.
+ * With --ether the device is a TAP device left as it is, an Ethernet one, as
+ * a USB modem in network card mode or a tethered phone shows itself.
  * Then one line "ready ifname=... ifindex=... mode=..." goes to stdout and the
  * caller brings the device up, gives it an address and routes. The device
  * lives as long as this process holds it: it disappears when the process ends.
@@ -75,6 +77,7 @@ struct Helper {
     int udp_tx;
     int control;
     int tap;
+    int ether; /* with tap: no switch to PPP, the device stays an Ethernet one */
     int mtu;
     uint16_t port;
     char ifname[IFNAMSIZ];
@@ -357,7 +360,7 @@ static int OpenDevice(struct Helper* h) {
     h->ifname[IFNAMSIZ - 1] = '\0';
     /* The link type can only change while the device is down, which a fresh
      * device is. */
-    if (ioctl(h->tun, TUNSETLINK, (unsigned long)ARPHRD_PPP) < 0) {
+    if (!h->ether && ioctl(h->tun, TUNSETLINK, (unsigned long)ARPHRD_PPP) < 0) {
         perror("ppp_tap_helper: TUNSETLINK");
         return 0;
     }
@@ -410,7 +413,7 @@ static int OpenSockets(struct Helper* h, int* ifindex) {
 }
 
 static void Usage(void) {
-    fprintf(stderr, "usage: ppp_tap_helper [--tap] [--control FIFO] [--port N] IFNAME\n");
+    fprintf(stderr, "usage: ppp_tap_helper [--tap | --ether] [--control FIFO] [--port N] IFNAME\n");
 }
 
 int main(int argc, char** argv) {
@@ -423,6 +426,9 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "--tap") == 0) {
             h.tap = 1;
+        } else if (strcmp(argv[i], "--ether") == 0) {
+            h.tap = 1;
+            h.ether = 1;
         } else if (strcmp(argv[i], "--control") == 0 && i + 1 < argc) {
             control_path = argv[++i];
         } else if (strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
@@ -454,7 +460,10 @@ int main(int argc, char** argv) {
     int ifindex = 0;
     if (!OpenDevice(&h) || !OpenSockets(&h, &ifindex))
         return 1;
-    printf("ready ifname=%s ifindex=%d mode=%s\n", h.ifname, ifindex, h.tap ? "tap" : "tun");
+    printf("ready ifname=%s ifindex=%d mode=%s\n", h.ifname, ifindex,
+           h.ether ? "ether"
+           : h.tap ? "tap"
+                   : "tun");
     fflush(stdout);
 
     char line[512];

@@ -8,11 +8,16 @@
  * connection state:
  *   row index=I type=T addr=XX-XX-.. addrlen=L in=IN out=OUT oper=S descr=NAME
  *   connected=0|1 flags=0xF
- * then a line "end" (or "error getiftable=CODE"), and flushes, so that a script
- * can read samples as they come.
+ * then, where the system has the newer table (GetIfTable2), one line per row
+ * of it:
+ *   row2 index=I type=T addrlen=L in=IN out=OUT alias=ALIAS descr=DESCRIPTION
+ * (counters in 64 bits, texts in UTF-8), then a line "end" (or "error
+ * getiftable=CODE"), and flushes, so that a script can read samples as they
+ * come.
  */
 #include <winsock2.h>
 #include <windows.h>
+#include <ws2ipdef.h>
 #include <iphlpapi.h>
 #include <wininet.h>
 #include <stdio.h>
@@ -25,6 +30,39 @@ static void PrintAddress(const MIB_IFROW* row) {
     }
     for (DWORD i = 0; i < row->dwPhysAddrLen && i < MAXLEN_PHYSADDR; i++)
         printf(i ? "-%02X" : "%02X", row->bPhysAddr[i]);
+}
+
+typedef DWORD(WINAPI* GetIfTable2Fn)(PMIB_IF_TABLE2*);
+typedef VOID(WINAPI* FreeMibTableFn)(PVOID);
+
+static void PrintUtf8(const WCHAR* text) {
+    char utf8[1024];
+    if (!WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, NULL, NULL))
+        utf8[0] = '\0';
+    printf("%s", utf8);
+}
+
+static void SampleTable2(void) {
+    HMODULE iphlpapi = GetModuleHandleA("iphlpapi.dll");
+    GetIfTable2Fn get =
+        iphlpapi ? (GetIfTable2Fn)(void*)GetProcAddress(iphlpapi, "GetIfTable2") : NULL;
+    FreeMibTableFn release =
+        iphlpapi ? (FreeMibTableFn)(void*)GetProcAddress(iphlpapi, "FreeMibTable") : NULL;
+    MIB_IF_TABLE2* table = NULL;
+    if (!get || !release || get(&table) != NO_ERROR || !table)
+        return;
+    for (ULONG i = 0; i < table->NumEntries; i++) {
+        const MIB_IF_ROW2* row = &table->Table[i];
+        printf("row2 index=%lu type=%lu addrlen=%lu in=%llu out=%llu alias=",
+               (unsigned long)row->InterfaceIndex, (unsigned long)row->Type,
+               (unsigned long)row->PhysicalAddressLength, (unsigned long long)row->InOctets,
+               (unsigned long long)row->OutOctets);
+        PrintUtf8(row->Alias);
+        printf(" descr=");
+        PrintUtf8(row->Description);
+        printf("\n");
+    }
+    release(table);
 }
 
 static int Sample(void) {
@@ -47,6 +85,7 @@ static int Sample(void) {
                    (const char*)row->bDescr);
         }
     }
+    SampleTable2();
     DWORD flags = 0;
     BOOL connected = InternetGetConnectedState(&flags, 0);
     printf("connected=%d flags=0x%lx\n", connected ? 1 : 0, (unsigned long)flags);

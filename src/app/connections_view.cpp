@@ -1,0 +1,123 @@
+#include "app/connections_view.h"
+
+#include "base/number_format.h"
+
+#include <cstring>
+
+const char kPppRuleText[] = "Модемные подключения (PPP), как раньше";
+const char kMobileRuleText[] = "Мобильный интернет";
+const char kGoneText[] = "нет в системе";
+
+namespace {
+
+void CopyName(char (&to)[platform::kInterfaceNameRoom], const char* from) {
+    const size_t length = strnlen(from, sizeof to - 1);
+    std::memcpy(to, from, length);
+    to[length] = '\0';
+}
+
+ConnectionsViewLine RuleLine(ViewLineKind kind, const char* text, bool checked) {
+    ConnectionsViewLine line{};
+    line.Kind = kind;
+    CopyName(line.Shown, text);
+    line.Checked = checked;
+    return line;
+}
+
+// The chosen name that calls this interface, by its name or its description.
+const char* ChosenNameOf(const ConnectionChoice& choice, const ConnectionLine& row) {
+    for (uint32_t k = 0; k < choice.NameCount; ++k)
+        if (std::strcmp(choice.Names[k], row.Name) == 0)
+            return choice.Names[k];
+    for (uint32_t k = 0; k < choice.NameCount; ++k)
+        if (row.Description[0] != '\0' && std::strcmp(choice.Names[k], row.Description) == 0)
+            return choice.Names[k];
+    return nullptr;
+}
+
+bool NameShown(const ConnectionsViewLine* view, uint32_t n, const char* name) {
+    for (uint32_t i = 0; i < n; ++i)
+        if ((view[i].Kind == ViewLineKind::Present || view[i].Kind == ViewLineKind::Gone) &&
+            (std::strcmp(view[i].Shown, name) == 0 || std::strcmp(view[i].Item, name) == 0))
+            return true;
+    return false;
+}
+
+} // namespace
+
+uint32_t BuildConnectionsView(const ConnectionChoice& choice, const ConnectionLine* lines,
+                              uint32_t count, ConnectionsViewLine* view, uint32_t room) {
+    uint32_t n = 0;
+    if (n < room)
+        view[n++] = RuleLine(ViewLineKind::PppRule, kPppRuleText, choice.Ppp);
+    if (n < room)
+        view[n++] = RuleLine(ViewLineKind::MobileRule, kMobileRuleText, choice.Mobile);
+    for (uint32_t i = 0; i < count && n < room; ++i) {
+        const ConnectionLine& row = lines[i];
+        // A name counts its first row only; the system may keep a removed
+        // interface's row under the same name.
+        if (row.Name[0] == '\0' || NameShown(view, n, row.Name))
+            continue;
+        const char* chosen = ChosenNameOf(choice, row);
+        ConnectionsViewLine& line = view[n++];
+        line = ConnectionsViewLine{};
+        line.Kind = ViewLineKind::Present;
+        CopyName(line.Shown, row.Name);
+        CopyName(line.Item, chosen != nullptr ? chosen : row.Name);
+        line.Connection = row.Kind;
+        line.In = row.InSinceStart;
+        line.Out = row.OutSinceStart;
+        line.Checked = chosen != nullptr;
+    }
+    for (uint32_t k = 0; k < choice.NameCount && n < room; ++k) {
+        if (NameShown(view, n, choice.Names[k]))
+            continue;
+        ConnectionsViewLine& line = view[n++];
+        line = ConnectionsViewLine{};
+        line.Kind = ViewLineKind::Gone;
+        CopyName(line.Shown, choice.Names[k]);
+        CopyName(line.Item, choice.Names[k]);
+        line.Checked = true;
+    }
+    return n;
+}
+
+void ChoiceOfView(const ConnectionsViewLine* view, uint32_t count, ConnectionChoice* choice) {
+    *choice = ConnectionChoice{};
+    for (uint32_t i = 0; i < count; ++i) {
+        const ConnectionsViewLine& line = view[i];
+        if (!line.Checked)
+            continue;
+        switch (line.Kind) {
+        case ViewLineKind::PppRule:
+            choice->Ppp = true;
+            break;
+        case ViewLineKind::MobileRule:
+            choice->Mobile = true;
+            break;
+        default:
+            if (choice->NameCount < kMaxChosenNames)
+                std::memcpy(choice->Names[choice->NameCount++], line.Item, sizeof line.Item);
+            break;
+        }
+    }
+}
+
+bool AnyChecked(const ConnectionsViewLine* view, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i)
+        if (view[i].Checked)
+            return true;
+    return false;
+}
+
+ViewColumns ViewLineColumns(const ConnectionsViewLine& line) {
+    ViewColumns c{};
+    if (line.Kind == ViewLineKind::Gone)
+        std::strcpy(c.Kind, kGoneText);
+    if (line.Kind != ViewLineKind::Present)
+        return c;
+    std::strncpy(c.Kind, ConnectionKindText(line.Connection), sizeof c.Kind - 1);
+    std::strcpy(c.In, FormatKB(line.In).Text);
+    std::strcpy(c.Out, FormatKB(line.Out).Text);
+    return c;
+}

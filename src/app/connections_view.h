@@ -1,0 +1,42 @@
+#pragma once
+// What the connections window lists and what its check boxes make of the
+// "Connections" setting: the two rules first, then each interface of the
+// table once by name, then the chosen names no interface carries now.
+
+#include "traffic/connection_choice.h"
+#include "traffic/interface_sampler.h"
+
+#include <cstdint>
+
+enum class ViewLineKind : uint8_t { PppRule, MobileRule, Present, Gone };
+
+struct ConnectionsViewLine {
+    ViewLineKind Kind;
+    char Shown[platform::kInterfaceNameRoom]; // the first column's text
+    // The item the setting holds when the line is checked: the row's name,
+    // or its description when the choice named it by that.
+    char Item[platform::kInterfaceNameRoom];
+    ConnectionKind Connection;
+    int64_t In, Out; // since the program started (Present lines)
+    bool Checked;
+};
+
+struct ViewColumns {
+    char Kind[32];
+    char In[24]; // KB, empty where a line has no counters
+    char Out[24];
+};
+
+constexpr uint32_t kMaxViewLines = 2 + 64 + kMaxChosenNames;
+
+extern const char kPppRuleText[];
+extern const char kMobileRuleText[];
+extern const char kGoneText[];
+
+// The lines for `choice` over the interfaces listed now; the number written.
+uint32_t BuildConnectionsView(const ConnectionChoice& choice, const ConnectionLine* lines,
+                              uint32_t count, ConnectionsViewLine* view, uint32_t room);
+// The choice the checked lines make, in the order of the lines.
+void ChoiceOfView(const ConnectionsViewLine* view, uint32_t count, ConnectionChoice* choice);
+bool AnyChecked(const ConnectionsViewLine* view, uint32_t count);
+ViewColumns ViewLineColumns(const ConnectionsViewLine& line);

@@ -1,0 +1,304 @@
+#include "app/win32/connections_window.h"
+
+#include "app/connections_view.h"
+#include "platform/platform.h"
+#include "platform/win32/handles.h"
+#include "traffic/interface_sampler.h"
+#include "ui/win32/control_table.h"
+#include "ui/win32/window_messages.h"
+
+#include <commctrl.h>
+
+#include <cstring>
+
+const char kConnectionsWindowClass[] = "PelmoraConnectionsWindow";
+
+namespace {
+
+constexpr UINT_PTR kRefreshTimer = 1;
+constexpr UINT kRefreshPeriodMs = 2000;
+constexpr uint32_t kMaxListed = 64;
+
+struct ConnectionsState {
+    ConnectionsViewLine Lines[kMaxViewLines];
+    uint32_t Count;
+    ConnectionLine Listed[kMaxListed]; // the table as last read
+    // The window changes its own list: no notification acts.
+    bool Filling;
+};
+
+ConnectionsState g_Conn;
+
+constexpr DWORD kButton = BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP;
+
+const ControlSpec kConnControls[] = {
+    Plain(kCtlConnLabel, "Static", SS_LEFT | SS_NOPREFIX, 0, 10, 10, 560, 16,
+          "Учитывать трафик отмеченных подключений:"),
+    Plain(kCtlConnList, WC_LISTVIEWA,
+          LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_TABSTOP | WS_GROUP,
+          WS_EX_CLIENTEDGE, 10, 30, 560, 230, ""),
+    Plain(kCtlConnOk, "Button", kButton, 0, 390, 272, 85, 26, "OK"),
+    Plain(kCtlConnCancel, "Button", kButton, 0, 485, 272, 85, 26, "Отмена"),
+};
+
+struct ListColumn {
+    const char* Title;
+    int32_t Width;
+};
+const ListColumn kConnColumns[] = {
+    {"Подключение", 262}, {"Тип", 130}, {"Вх., Кб", 70}, {"Исх., Кб", 70}};
+
+HWND ConnHwnd() {
+    return win32::WindowHandle(platform::kConnectionsWindow);
+}
+
+HWND ConnItem(int32_t id) {
+    return win32::ControlHandle(platform::kConnectionsWindow, id);
+}
+
+void SetConnCell(HWND list, uint32_t row, int32_t column, const char* text) {
+    char now[platform::kInterfaceNameRoom] = {};
+    LVITEMA item{};
+    item.iSubItem = column;
+    item.pszText = now;
+    item.cchTextMax = sizeof now;
+    SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+    if (std::strcmp(now, text) == 0)
+        return; // the refresh sets only what changed
+    item.pszText = const_cast<char*>(text);
+    SendMessageA(list, LVM_SETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+}
+
+void FillCells(HWND list, uint32_t row) {
+    const ViewColumns c = ViewLineColumns(g_Conn.Lines[row]);
+    SetConnCell(list, row, 0, g_Conn.Lines[row].Shown);
+    SetConnCell(list, row, 1, c.Kind);
+    SetConnCell(list, row, 2, c.In);
+    SetConnCell(list, row, 3, c.Out);
+}
+
+bool IsLineChecked(HWND list, uint32_t row) {
+    const UINT state =
+        static_cast<UINT>(SendMessageA(list, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK));
+    return (state & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2);
+}
+
+void SetLineChecked(HWND list, uint32_t row, bool checked) {
+    LVITEMA item{};
+    item.stateMask = LVIS_STATEIMAGEMASK;
+    item.state = INDEXTOSTATEIMAGEMASK(checked ? 2 : 1);
+    SendMessageA(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
+}
+
+void FillList() {
+    HWND list = ConnItem(kCtlConnList);
+    if (list == nullptr)
+        return;
+    const uint32_t listed = ListConnections(g_Conn.Listed, kMaxListed);
+    g_Conn.Count = BuildConnectionsView(CurrentConnectionChoice(), g_Conn.Listed, listed,
+                                        g_Conn.Lines, kMaxViewLines);
+    g_Conn.Filling = true;
+    SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
+    for (uint32_t i = 0; i < g_Conn.Count; ++i) {
+        LVITEMA item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = static_cast<int>(i);
+        item.pszText = const_cast<char*>("");
+        SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+        FillCells(list, i);
+        SetLineChecked(list, i, g_Conn.Lines[i].Checked);
+    }
+    LVITEMA focus{};
+    focus.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    focus.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&focus));
+    g_Conn.Filling = false;
+}
+
+// The figures of the listed interfaces, as their counters stand now; the
+// lines and their checks stay as they are.
+void RefreshFigures() {
+    HWND list = ConnItem(kCtlConnList);
+    if (list == nullptr)
+        return;
+    const uint32_t listed = ListConnections(g_Conn.Listed, kMaxListed);
+    g_Conn.Filling = true;
+    for (uint32_t i = 0; i < g_Conn.Count; ++i) {
+        ConnectionsViewLine& line = g_Conn.Lines[i];
+        if (line.Kind != ViewLineKind::Present)
+            continue;
+        for (uint32_t k = 0; k < listed; ++k) {
+            if (std::strcmp(g_Conn.Listed[k].Name, line.Shown) == 0) {
+                line.In = g_Conn.Listed[k].InSinceStart;
+                line.Out = g_Conn.Listed[k].OutSinceStart;
+                FillCells(list, i);
+                break;
+            }
+        }
+    }
+    g_Conn.Filling = false;
+}
+
+void TakeChecks() {
+    HWND list = ConnItem(kCtlConnList);
+    if (list == nullptr)
+        return;
+    for (uint32_t i = 0; i < g_Conn.Count; ++i)
+        g_Conn.Lines[i].Checked = IsLineChecked(list, i);
+}
+
+// With nothing checked the setting would mean the PPP rule: OK waits for a
+// check.
+void EnableOk() {
+    TakeChecks();
+    if (HWND ok = ConnItem(kCtlConnOk))
+        EnableWindow(ok, AnyChecked(g_Conn.Lines, g_Conn.Count));
+}
+
+// The lines of interfaces that are gone are drawn greyed.
+LRESULT OnCustomDraw(NMLVCUSTOMDRAW* draw) {
+    switch (draw->nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+        return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT: {
+        const DWORD_PTR row = draw->nmcd.dwItemSpec;
+        if (row < g_Conn.Count && g_Conn.Lines[row].Kind == ViewLineKind::Gone)
+            draw->clrText = GetSysColor(COLOR_GRAYTEXT);
+        return CDRF_DODEFAULT;
+    }
+    default:
+        return CDRF_DODEFAULT;
+    }
+}
+
+LRESULT OnNotify(HWND window, const NMHDR* header) {
+    if (header == nullptr || header->idFrom != static_cast<UINT_PTR>(kCtlConnList))
+        return 0;
+    if (header->code == NM_CUSTOMDRAW)
+        return OnCustomDraw(reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(header)));
+    if (header->code == LVN_ITEMCHANGED && !g_Conn.Filling) {
+        const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
+        if ((change->uChanged & LVIF_STATE) &&
+            ((change->uNewState ^ change->uOldState) & LVIS_STATEIMAGEMASK))
+            PostControlNotification(window, kCtlConnList, static_cast<int32_t>(header->code), 0);
+    }
+    return 0;
+}
+
+} // namespace
+
+HACCEL ConnectionsAccelerators() {
+    // WM_COMMAND with a notification code of 1 and no control; the commands'
+    // numbers are the buttons' own.
+    static HACCEL table = nullptr;
+    if (table == nullptr) {
+        ACCEL keys[] = {
+            {FVIRTKEY, VK_RETURN, kCtlConnOk},
+            {FVIRTKEY, VK_ESCAPE, kCtlConnCancel},
+        };
+        table = CreateAcceleratorTableA(keys, 2);
+    }
+    return table;
+}
+
+void BuildConnectionsWindow() {
+    HWND window = ConnHwnd();
+    if (window == nullptr)
+        return;
+    for (const ControlSpec& c : kConnControls)
+        CreatePlainControl(window, c);
+    if (HWND list = ConnItem(kCtlConnList)) {
+        const DWORD ex = LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT;
+        SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, ex, ex);
+        for (int32_t i = 0; i < static_cast<int32_t>(sizeof kConnColumns / sizeof kConnColumns[0]);
+             ++i) {
+            LVCOLUMNA column{};
+            column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM | LVCF_FMT;
+            column.fmt = i < 2 ? LVCFMT_LEFT : LVCFMT_RIGHT;
+            column.cx = kConnColumns[i].Width;
+            column.pszText = const_cast<char*>(kConnColumns[i].Title);
+            column.iSubItem = i;
+            SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(i),
+                         reinterpret_cast<LPARAM>(&column));
+        }
+    }
+    SetTimer(window, kRefreshTimer, kRefreshPeriodMs, nullptr);
+}
+
+void OpenConnections() {
+    HWND window = ConnHwnd();
+    if (window == nullptr)
+        return;
+    FillList();
+    EnableOk();
+    ShowWindow(window, SW_SHOWNORMAL);
+    SetForegroundWindow(window);
+    if (HWND list = ConnItem(kCtlConnList))
+        SetFocus(list);
+}
+
+void SaveConnections() {
+    TakeChecks();
+    if (!AnyChecked(g_Conn.Lines, g_Conn.Count))
+        return;
+    if (HWND w = ConnHwnd())
+        ShowWindow(w, SW_HIDE);
+    ConnectionChoice choice;
+    ChoiceOfView(g_Conn.Lines, g_Conn.Count, &choice);
+    SaveConnectionChoice(choice);
+}
+
+void CancelConnections() {
+    if (HWND w = ConnHwnd())
+        ShowWindow(w, SW_HIDE);
+}
+
+void HandleConnectionsNotification(int control, int code) {
+    const int notification = code & 0xFFFF;
+    switch (control) {
+    case kCtlConnList:
+        EnableOk();
+        break;
+    case kCtlConnOk:
+        if (notification == BN_CLICKED)
+            SaveConnections();
+        break;
+    case kCtlConnCancel:
+        if (notification == BN_CLICKED)
+            CancelConnections();
+        break;
+    default:
+        break;
+    }
+}
+
+LRESULT CALLBACK ConnectionsWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (HandleCommonMessage(window, message, wParam, lParam, &result))
+        return result;
+    switch (message) {
+    case WM_COMMAND:
+        if (lParam != 0) {
+            PostControlNotification(window, LOWORD(wParam), HIWORD(wParam), 0);
+            return 0;
+        }
+        if (HIWORD(wParam) == 1 &&
+            (LOWORD(wParam) == kCtlConnOk || LOWORD(wParam) == kCtlConnCancel)) {
+            // Enter and Esc: as a click on the button, when it takes clicks.
+            HWND button = ConnItem(LOWORD(wParam));
+            if (button != nullptr && IsWindowEnabled(button))
+                PostControlNotification(window, LOWORD(wParam), BN_CLICKED, 0);
+            return 0;
+        }
+        break;
+    case WM_NOTIFY:
+        return OnNotify(window, reinterpret_cast<const NMHDR*>(lParam));
+    case WM_TIMER:
+        if (wParam == kRefreshTimer && IsWindowVisible(window))
+            RefreshFigures();
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
