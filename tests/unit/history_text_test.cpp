@@ -613,6 +613,55 @@ TEST(Chart, BarsFillTheirDaysSlotsAndTheLineEndsWithTheLastShownDay) {
     ClearDayHistory(h);
 }
 
+TEST(Chart, FreeBytesStandOnTopOfTheBarAndTheLineIsTheBilledTotal) {
+    constexpr int64_t MB = 1048576;
+    DayHistory h;
+    const int32_t start = DayNumber(CivilDate{2027, 2, 1});
+    AddDayBytes(h, DayTraffic{start, MB, MB, 2 * MB, 0, 0});     // 2 billed, 2 free
+    AddDayBytes(h, DayTraffic{start + 1, MB, 0, 0, 0, 2 * MB});  // 1 and a correction of 2
+    AddDayBytes(h, DayTraffic{start + 2, 0, 0, 0, 0, -10 * MB}); // no total below 0
+    const ChartGeometry g = LayOutChart(h, start, start + 27, start + 1, 0, 10, 0, 290, 100);
+    EXPECT_TRUE(g.HasFree);
+    EXPECT_EQ(g.DayScale, 5 * MB); // the 4 MB bar with its free bytes
+    EXPECT_EQ(g.Bars[0].InTop, 80);
+    EXPECT_EQ(g.Bars[0].OutTop, 60);
+    EXPECT_EQ(g.Bars[0].FreeTop, 20);
+    EXPECT_EQ(g.Bars[1].FreeTop, g.Bars[1].OutTop); // none that day
+    EXPECT_EQ(g.PeriodScale, 5 * MB);
+    EXPECT_EQ(g.Points[2].Y, 0); // 2 + 1 + 2 MB billed by the 2nd day: its scale's top
+    ClearDayHistory(h);
+    AddDayTraffic(h, start, MB, 0);
+    EXPECT_FALSE(LayOutChart(h, start, start + 27, start, 0, 10, 0, 290, 100).HasFree);
+    ClearDayHistory(h);
+}
+
+TEST(StatisticsText, APeriodsLineTellsItsCorrectionAndTheSummaryItsFreeBytes) {
+    constexpr int64_t MB = 1048576;
+    const struct {
+        int64_t Correction;
+        int32_t ResetDay;
+        const char* Total;
+        const char* Note;
+    } cases[] = {
+        {0, -1, "30", ""},
+        {5 * MB + MB / 2, -1, "35", "поправка +5,5"},
+        {-120 * MB, -1, "0", "поправка -120"}, // never below 0
+        {-10 * MB, 3, "20", "сброс 04.01, поправка -10,0"},
+    };
+    for (const auto& c : cases) {
+        PeriodSummary p{D(2027, 1, 1), D(2027, 1, 31), 20 * MB, 10 * MB};
+        p.Correction = c.Correction;
+        const PeriodColumns col = PeriodLineColumns(p, c.ResetDay < 0 ? -1 : p.Start + c.ResetDay);
+        EXPECT_STREQ(col.Total, c.Total) << c.Note;
+        EXPECT_STREQ(col.Note, c.Note);
+    }
+    char line[64];
+    FreeTrafficText(0, line);
+    EXPECT_STREQ(line, "");
+    FreeTrafficText(1536 * MB, line);
+    EXPECT_STREQ(line, "Бесплатно за период: 1536 Мб");
+}
+
 } // namespace
 
 namespace {

@@ -11,6 +11,7 @@
 #include "platform/win32/handles.h"
 #include "platform/win32/system_library.h"
 #include "store/app_state.h"
+#include "traffic/operator_figure.h"
 #include "ui/win32/loop_events.h"
 #include "ui/win32/control_table.h"
 #include "ui/win32/window_messages.h"
@@ -73,6 +74,14 @@ const ControlSpec kControls[] = {
     Plain(kCtlStatPeriodTitle, "Static", kTextLine, 0, 18, 14, 220, 16, ""),
     Plain(kCtlStatExport, "Button", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, 550, 436, 120, 24,
           "Экспорт…"),
+    Plain(kCtlStatToday, "Static", kTextLine, 0, 345, 384, 325, 16, ""),
+    Plain(kCtlStatOperatorLabel, "Static", kTextLine, 0, 10, 476, 150, 16,
+          "По данным оператора, Мб:"),
+    Plain(kCtlStatOperatorFigure, "Edit", ES_RIGHT | ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP,
+          WS_EX_CLIENTEDGE, 160, 472, 80, 22, ""),
+    Plain(kCtlStatRefine, "Button", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, 246, 471, 84, 24,
+          "Уточнить"),
+    Plain(kCtlStatFree, "Static", kTextLine, 0, 345, 476, 325, 16, ""),
 };
 
 struct Column {
@@ -210,6 +219,27 @@ void FillSummary() {
     SetText(kCtlStatDaysLeft, t.DaysLeft);
     SetText(kCtlStatPerDay, t.PerDay);
     SetText(kCtlStatForecast, t.Forecast);
+    char line[64];
+    TodayAllowanceText(f, line);
+    SetText(kCtlStatToday, line);
+    const int32_t current =
+        CurrentPeriodIndex(g_Stats.Periods, g_Stats.PeriodCount, HistoryToday());
+    FreeTrafficText(g_Stats.Periods[current].Free, line);
+    SetText(kCtlStatFree, line);
+}
+
+// "Уточнить": the typed figure becomes the period's counted total; a text
+// that is no figure of megabytes changes nothing.
+void TakeOperatorField() {
+    char text[32] = {};
+    GetWindowTextA(Item(kCtlStatOperatorFigure), text, sizeof text);
+    int64_t bytes = 0;
+    if (!ParseMegabytes(text, &bytes)) {
+        MessageBeep(MB_ICONWARNING);
+        return;
+    }
+    TakeOperatorFigure(bytes);
+    RefreshStatistics();
 }
 
 void ShowPeriodDay() {
@@ -387,6 +417,10 @@ void HandleStatisticsNotification(int control, int code) {
     case kCtlStatExport:
         if (code == BN_CLICKED)
             ExportHistory();
+        break;
+    case kCtlStatRefine:
+        if (code == BN_CLICKED)
+            TakeOperatorField();
         break;
     default:
         break;
