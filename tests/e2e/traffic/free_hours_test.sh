@@ -19,15 +19,8 @@ E2E_TIMEOUT=${E2E_TIMEOUT:-200}
 # prefix, the display and the program's start on a slow machine.
 LEAD=45
 now=$(date -u +%s)
-past=$(((now + LEAD - 3600) % 86400))
-offset=$(((86400 - past) % 86400))
-hms() { printf '%02d:%02d:%02d' $(($1 / 3600)) $(($1 / 60 % 60)) $(($1 % 60)); }
-if [ "$offset" -le 43200 ]; then
-    export TZ="XXX-$(hms "$offset")"
-else
-    export TZ="XXX+$(hms $((86400 - offset)))"
-fi
 edge=$((now + LEAD))
+e2e_tz_local_at "$edge" 3600
 [ "$(date -d "@$edge" +%H:%M:%S)" = 01:00:00 ] || { echo "TZ $TZ misses 01:00" >&2; exit 1; }
 day=$(date -d "@$edge" +%Y-%m-%d) # the local day on both sides of the edge
 export WINEDEBUG=$TR_TRACE_DEBUG
