@@ -488,6 +488,34 @@ TEST_F(SettingsWindow, CancelOnlyHides) {
     EXPECT_EQ(TextOf(Item(kCtlLimit)), "990"); // hiding brings nothing back
 }
 
+TEST_F(SettingsWindow, TheFreeHoursRowAndThePaceBoxAreSavedAndShownAgain) {
+    OpenSettings();
+    // Off: the usual night hours offered, greyed until the box is ticked.
+    EXPECT_FALSE(Checked(kCtlFreeHours));
+    EXPECT_EQ(TextOf(Item(kCtlFreeFrom)), "01:00");
+    EXPECT_EQ(TextOf(Item(kCtlFreeTo)), "07:00");
+    EXPECT_FALSE(Enabled(Item(kCtlFreeFrom)));
+    EXPECT_FALSE(Checked(kCtlPaceWarning));
+    Click(kCtlFreeHours);
+    EXPECT_TRUE(Enabled(Item(kCtlFreeFrom)));
+    EXPECT_TRUE(Enabled(Item(kCtlFreeTo)));
+    Type(kCtlFreeFrom, "23:30");
+    Type(kCtlFreeTo, "6:00"); // not HH:MM: the time it had stays
+    Click(kCtlPaceWarning);
+    Click(kCtlSave);
+    EXPECT_STREQ(FormatFreeHours(g_AppState.Free).Text, "23:30-07:00");
+    EXPECT_EQ(g_AppState.PaceWarning, 1);
+    OpenSettings();
+    EXPECT_TRUE(Checked(kCtlFreeHours));
+    EXPECT_EQ(TextOf(Item(kCtlFreeFrom)), "23:30");
+    EXPECT_EQ(TextOf(Item(kCtlFreeTo)), "07:00");
+    EXPECT_TRUE(Checked(kCtlPaceWarning));
+    Click(kCtlFreeHours);
+    EXPECT_FALSE(Enabled(Item(kCtlFreeTo)));
+    Click(kCtlSave);
+    EXPECT_FALSE(g_AppState.Free.On);
+}
+
 TEST_F(SettingsWindow, SaveTakesTheControlsIntoAppState) {
     g_AppState.LimitMessageCount = 495;
     OpenSettings();
