@@ -1,9 +1,9 @@
 #include "traffic/limit.h"
 
 #include "base/number_format.h"
-#include "platform/platform.h"
 #include "history/forecast.h"
 #include "history/traffic_history.h"
+#include "platform/platform.h"
 #include "store/app_state.h"
 #include "traffic/tray_icon.h"
 #include "ui/popup_fields.h"
