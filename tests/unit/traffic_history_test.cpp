@@ -712,6 +712,38 @@ TEST_F(HistoryTest, TheOperatorsFigureBecomesTheCountedTotalUntilTheCountedOneIs
     EXPECT_EQ(CountedWithoutCorrection(), MB);
 }
 
+TEST_F(HistoryTest, TheOperatorsFigureCorrectsTheTotalTheLimitCounts) {
+    struct Case {
+        uint8_t Type;
+        int64_t In, Out, All; // after the figure 10 MB
+        int32_t Field;        // the popup field that shows the figure
+    };
+    const Case cases[] = {
+        {kLimitTrafficAll, 3 * MB, MB, 10 * MB, kFieldTotalAll},
+        {kLimitTrafficIn, 10 * MB, MB, 11 * MB, kFieldTotalIn},
+        {kLimitTrafficOut, 3 * MB, 10 * MB, 13 * MB, kFieldTotalOut},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Type);
+        SetUp();
+        g_AppState.LimitTrafficType = c.Type;
+        Start();
+        Count(3 * MB, MB);
+        TakeOperatorFigure(10 * MB);
+        EXPECT_EQ(S().TotalIn, c.In);
+        EXPECT_EQ(S().TotalOut, c.Out);
+        EXPECT_EQ(S().TotalAll, c.All);
+        EXPECT_EQ(Field(c.Field), "10");
+        EXPECT_EQ(Field(kFieldTotalAll), FormatMB(c.All).Text);
+        // The days add up to the total of both directions.
+        EXPECT_EQ(BilledOf(SumDays(g_History, 0, HistoryToday())), c.All);
+        TakeOperatorFigure(CountedWithoutCorrection()); // taken back
+        EXPECT_EQ(S().TotalAll, 4 * MB);
+        EXPECT_EQ(PeriodCorrection(), 0);
+        g_Monitor = MonitorState{};
+    }
+}
+
 TEST_F(HistoryTest, ThePaceWarningComesOnceADayWhileThePaceUsesTheLimitUpEarly) {
     ChangePeriodDay(1); // January: 31 days
     g_AppState.LimitEnabled = 1;
