@@ -112,17 +112,26 @@ void TrimField(const char** begin, const char** end) {
 bool ParseHistoryLine(const char* line, size_t length, DayTraffic* day) {
     // A date, the bytes in, the bytes out (and those of the free hours and a
     // correction); between them "," or ";" (what a spreadsheet writes where
-    // the decimal mark is a comma).
+    // the decimal mark is a comma, so a line with a ";" has no "," between
+    // its fields: "7,5" there is a figure, no two fields).
+    const char* stop = line + length;
+    bool quoted = false;
+    char separator = ',';
+    for (const char* c = line; c < stop; ++c) {
+        if (*c == '"')
+            quoted = !quoted;
+        else if (!quoted && *c == ';')
+            separator = ';';
+    }
     const char* begin[6] = {};
     const char* end[6] = {};
     int fields = 0;
-    bool quoted = false;
+    quoted = false;
     const char* start = line;
-    const char* stop = line + length;
     for (const char* c = line; c <= stop; ++c) {
         if (c < stop && *c == '"')
             quoted = !quoted;
-        if (c == stop || (!quoted && (*c == ',' || *c == ';'))) {
+        if (c == stop || (!quoted && *c == separator)) {
             if (fields == 6)
                 return false;
             begin[fields] = start;

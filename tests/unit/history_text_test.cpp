@@ -233,6 +233,10 @@ TEST(HistoryText, FreeHoursAndCorrectionsTakeThreeFieldsMoreAndOldLinesReadAsBef
          "2027-01-03,1,1,1,1,-1\r\n2027-01-03,1,1,1,1,3\r\n",
          {"2027-01-03 2 2 2 2 2"},
          0},
+        {"megabytes with a decimal comma are no free bytes",
+         "2027-01-03;7,5;3,2\r\n2027-01-03;7;3,2;1\r\n2027-01-04;1;1\r\n",
+         {"2027-01-04 1 1 0 0 0"},
+         2},
         {"four or seven fields, a signed free count, a lone sign",
          "2027-01-03,1,1,1\r\n2027-01-03,1,1,1,1,1,1\r\n2027-01-03,1,1,-1,1,0\r\n"
          "2027-01-03,1,1,1,1,-\r\n2027-01-04,1,1\r\n",
