@@ -17,7 +17,7 @@ E2E_TIMEOUT=${E2E_TIMEOUT:-200}
 
 # Local time = UTC + offset, with 01:00 LEAD seconds from now: room for the
 # prefix, the display and the program's start on a slow machine.
-LEAD=45
+LEAD=60
 now=$(date -u +%s)
 edge=$((now + LEAD))
 e2e_tz_local_at "$edge" 3600
