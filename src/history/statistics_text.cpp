@@ -50,7 +50,7 @@ PeriodColumns PeriodLineColumns(const PeriodSummary& p, int32_t resetDay) {
                        figure);
         if (c.Note[0] != '\0')
             std::strcat(c.Note, ", ");
-        std::strcat(c.Note, p.Correction < 0 ? "поправка -" : "поправка +");
+        std::strcat(c.Note, p.Correction < 0 ? "попр. -" : "попр. +");
         std::strcat(c.Note, figure);
     }
     return c;

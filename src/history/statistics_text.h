@@ -13,7 +13,7 @@ struct PeriodColumns {
     char Out[24];
     char Total[24];
     // "сброс DD.MM" when the counters were reset within the period, and
-    // "поправка ±N" (MB) when the operator's figure corrected it.
+    // "попр. ±N" (MB) when the operator's figure corrected it.
     char Note[48];
 };
 // `resetDay` is the day of the last reset by hand, -1 for none.

@@ -648,9 +648,9 @@ TEST(StatisticsText, APeriodsLineTellsItsCorrectionAndTheSummaryItsFreeBytes) {
         const char* Note;
     } cases[] = {
         {0, -1, "30", ""},
-        {5 * MB + MB / 2, -1, "35", "поправка +5,5"},
-        {-120 * MB, -1, "0", "поправка -120"}, // never below 0
-        {-10 * MB, 3, "20", "сброс 04.01, поправка -10,0"},
+        {5 * MB + MB / 2, -1, "35", "попр. +5,5"},
+        {-120 * MB, -1, "0", "попр. -120"}, // never below 0
+        {-10 * MB, 3, "20", "сброс 04.01, попр. -10,0"},
     };
     for (const auto& c : cases) {
         PeriodSummary p{D(2027, 1, 1), D(2027, 1, 31), 20 * MB, 10 * MB};
