@@ -3,11 +3,15 @@
 #include "traffic/limit.h"
 #include "ui/fade.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr int32_t kFirstOption = 2;
 constexpr int32_t kModeCount = kPopupAlways + 1;
 constexpr int32_t kTrafficTypeCount = kLimitTrafficOut + 1;
+
+constexpr FreeHours kTypicalFreeHours{false, 60, 7 * 60};
 
 int32_t Clamp(int32_t v, int32_t low, int32_t high) {
     return v < low ? low : v > high ? high : v;
@@ -36,6 +40,13 @@ SettingsView ViewOfSettings(AppState& state) {
     v.HideDelay = Spin(state.HideDelay, kDelayMin, kDelayMax);
     v.DelaySpinsEnabled = state.PopupMode != kPopupNever;
     v.TrafficTypeIndex = state.LimitTrafficType < kTrafficTypeCount ? state.LimitTrafficType : -1;
+    // Off, the fields offer the night hours most tariffs leave free.
+    const FreeHours shown = state.Free.On ? state.Free : kTypicalFreeHours;
+    v.FreeHoursChecked = state.Free.On;
+    std::strcpy(v.FreeFrom, FormatClock(shown.From).Text);
+    std::strcpy(v.FreeTo, FormatClock(shown.To).Text);
+    v.FreeFieldsEnabled = state.Free.On;
+    v.PaceWarningChecked = state.PaceWarning == 1;
     return v;
 }
 
@@ -62,26 +73,45 @@ bool TakeSettings(const SettingsInput& input, AppState& state, FadeRequest& fade
     state.ShowDelay = static_cast<uint8_t>(input.ShowDelay);
     state.HideDelay = static_cast<uint8_t>(input.HideDelay);
     state.LimitTrafficType = static_cast<uint8_t>(input.TrafficTypeIndex & 0xFF);
+    FreeHours free = state.Free.On ? state.Free : kTypicalFreeHours;
+    int16_t minutes = 0;
+    if (ParseClockText(input.FreeFrom, &minutes))
+        free.From = minutes;
+    if (ParseClockText(input.FreeTo, &minutes))
+        free.To = minutes;
+    free.On = input.FreeHoursChecked;
+    state.Free = free.On ? free : FreeHours{};
+    state.PaceWarning = input.PaceWarningChecked ? 1 : 0;
     return limitChanged;
+}
+
+// The step of a click that leaves `from`: 10 up to 10,000 MB, 100 up to
+// 100,000, 1,000 above; a step down from a bound is the smaller one.
+int32_t LimitStepFrom(int32_t from, bool up) {
+    const int32_t v = up ? from : from - 1;
+    return v < 10000 ? 10 : v < 100000 ? 100 : 1000;
 }
 
 int32_t LimitStepUp(int32_t value) {
     int32_t v = value;
-    if (v >= kLimitMin && v < kLimitMax)
-        v -= v % 10;
-    if (v < kLimitMax)
-        v += 10;
-    return v;
+    if (v >= kLimitMin && v < kLimitMax) {
+        const int32_t step = LimitStepFrom(v - 1, true);
+        v -= v % step;
+        v += step;
+    }
+    return v > kLimitMax ? kLimitMax : v;
 }
 
-// The mirror of the up step: the value is rounded up to a multiple of ten and
-// then lowered by ten, so a click moves the limit by ten either way (450 to
-// 440 as 450 to 460) and a typed 455 goes to 450 as it goes to 460.
+// The mirror of the up step: the value is rounded up to a multiple of the
+// step and then lowered by it, so a click moves the limit by a step either
+// way (450 to 440 as 450 to 460) and a typed 455 goes to 450 as it goes to
+// 460.
 int32_t LimitStepDown(int32_t value) {
     int32_t v = value;
     if (v >= kLimitMin && v < kLimitMax) {
-        v += (10 - v % 10) % 10;
-        v -= 10;
+        const int32_t step = LimitStepFrom(v + 1, false);
+        v += (step - v % step) % step;
+        v -= step;
     }
     return v < kLimitMin ? kLimitMin : v;
 }

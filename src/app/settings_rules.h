@@ -12,7 +12,7 @@
 constexpr int32_t kOpacityMin = 50;
 constexpr int32_t kOpacityMax = 255;
 constexpr int32_t kLimitMin = 10;
-constexpr int32_t kLimitMax = 10000;
+constexpr int32_t kLimitMax = 1000000;
 constexpr int32_t kDelayMin = 0;
 constexpr int32_t kDelayMax = 90;
 
@@ -36,6 +36,11 @@ struct SettingsView {
     SpinView HideDelay;        // spin 18
     bool DelaySpinsEnabled;    // spins 17 and 18
     int32_t TrafficTypeIndex;  // combo box 20; -1: no item selected
+    bool FreeHoursChecked;     // check box 23
+    char FreeFrom[6];          // fields 24 and 26, "HH:MM"
+    char FreeTo[6];
+    bool FreeFieldsEnabled;
+    bool PaceWarningChecked; // check box 27
 };
 
 // What the controls show for `state`. A display mode the window cannot show
@@ -53,15 +58,22 @@ struct SettingsInput {
     int32_t ShowDelay;
     int32_t HideDelay;
     int32_t TrafficTypeIndex; // -1 when no item is selected
+    bool FreeHoursChecked;
+    const char* FreeFrom; // the fields' texts
+    const char* FreeTo;
+    bool PaceWarningChecked;
 };
 
 // Takes the controls into `state` and the opacity into the fade request. A
 // new limit starts its warnings afresh: the warning state goes back to 0 and
-// the popup's total fields back to black. Returns whether the limit changed.
+// the popup's total fields back to black. A free hours' time that is not
+// "HH:MM" keeps the one it had (or 01:00 to 07:00). Returns whether the
+// limit changed.
 bool TakeSettings(const SettingsInput& input, AppState& state, FadeRequest& fade);
 
-// Steps of ten of the limit spin, from the value the up-down control has
-// already moved by one in the direction of the click.
+// Steps of the limit spin, from the value the up-down control has already
+// moved by one in the direction of the click: by 10 up to 10,000 MB, by 100
+// up to 100,000 and by 1,000 above.
 int32_t LimitStepUp(int32_t value);
 int32_t LimitStepDown(int32_t value);
 

@@ -68,3 +68,33 @@ NumberText FormatSpeed(int64_t delta) {
     end[4] = '\0';
     return t;
 }
+
+bool ParseMegabytes(const char* text, int64_t* bytes) {
+    const char* at = text;
+    while (*at == ' ')
+        ++at;
+    int64_t whole = 0;
+    int digits = 0;
+    for (; *at >= '0' && *at <= '9'; ++at, ++digits) {
+        if (whole > (INT64_MAX / kBytesPerMB - 10) / 10)
+            return false;
+        whole = whole * 10 + (*at - '0');
+    }
+    // Up to six places of a fraction count; more add nothing a byte shows.
+    int64_t fraction = 0, scale = 1;
+    if (*at == ',' || *at == '.') {
+        ++at;
+        for (; *at >= '0' && *at <= '9'; ++at, ++digits) {
+            if (scale < 1000000) {
+                fraction = fraction * 10 + (*at - '0');
+                scale *= 10;
+            }
+        }
+    }
+    while (*at == ' ')
+        ++at;
+    if (digits == 0 || *at != '\0')
+        return false;
+    *bytes = whole * kBytesPerMB + (fraction * kBytesPerMB + scale / 2) / scale;
+    return true;
+}

@@ -33,5 +33,10 @@ template <size_t N> void JoinText(char (&out)[N], const char* a, const char* b, 
     std::strncat(out, c, N - 1 - std::strlen(out));
 }
 
+// Megabytes as a user types them: digits, and a fraction after "," or "."
+// (spaces around allowed), into bytes rounded to the nearest; false for any
+// other text or a figure no total holds.
+bool ParseMegabytes(const char* text, int64_t* bytes);
+
 // The hexadecimal digits, upper case, by value.
 extern const char kHexDigits[17];

@@ -49,6 +49,8 @@ ChartGeometry LayOutChart(const DayHistory& history, int32_t periodStart, int32_
 
     int64_t in[kMaxChartDays] = {};
     int64_t out[kMaxChartDays] = {};
+    int64_t free[kMaxChartDays] = {};
+    int64_t correction[kMaxChartDays] = {};
     int64_t running[kMaxChartDays] = {}; // the period's total at the end of each day
     int64_t largestDay = 0;
     int64_t runningAtEnd = 0;
@@ -56,14 +58,22 @@ ChartGeometry LayOutChart(const DayHistory& history, int32_t periodStart, int32_
         const int32_t d = history.Days[i].Day - periodStart;
         if (d >= g.DayCount)
             break;
-        in[d] = history.Days[i].In;
-        out[d] = history.Days[i].Out;
+        const DayTraffic& t = history.Days[i];
+        in[d] = t.In;
+        out[d] = t.Out;
+        free[d] = AddSaturated(t.FreeIn, t.FreeOut);
+        correction[d] = t.Correction;
+        g.HasFree = g.HasFree || free[d] > 0;
     }
     for (int32_t d = 0; d < g.DayCount; ++d) {
         const int64_t day = AddSaturated(in[d], out[d]);
-        if (day > largestDay)
-            largestDay = day;
-        running[d] = AddSaturated(d > 0 ? running[d - 1] : 0, day);
+        const int64_t bar = AddSaturated(day, free[d]);
+        if (bar > largestDay)
+            largestDay = bar;
+        // What the operator bills: the free bytes out, the corrections in.
+        running[d] = AddSaturated(d > 0 ? running[d - 1] : 0, AddSaturated(day, correction[d]));
+        if (running[d] < 0)
+            running[d] = 0;
         if (periodStart + d <= lastShownDay)
             runningAtEnd = running[d];
     }
@@ -89,6 +99,8 @@ ChartGeometry LayOutChart(const DayHistory& history, int32_t periodStart, int32_
             b.Right = b.Left + 1;
         b.InTop = RowOf(in[d], g.DayScale, top, bottom);
         b.OutTop = RowOf(AddSaturated(in[d], out[d]), g.DayScale, top, bottom);
+        b.FreeTop =
+            RowOf(AddSaturated(AddSaturated(in[d], out[d]), free[d]), g.DayScale, top, bottom);
         if (periodStart + d <= lastShownDay)
             g.Points[g.PointCount++] =
                 ChartPoint{slotRight, RowOf(running[d], g.PeriodScale, top, bottom)};

@@ -1,6 +1,7 @@
 #pragma once
 // Where the statistics window's chart puts things: one stacked bar per day
-// of the shown period (incoming below, outgoing above, on the daily scale),
+// of the shown period (incoming below, outgoing above it, the free hours'
+// bytes on top, on the daily scale),
 // the period's running total as a line and the limit as a level line (on
 // the period's scale). Pixels, y growing downwards, as the window paints.
 
@@ -12,6 +13,7 @@ constexpr int32_t kMaxChartDays = 31;
 
 struct ChartBar {
     int32_t Left, Right; // columns [Left, Right)
+    int32_t FreeTop;     // the free hours' bytes: rows [FreeTop, OutTop)
     int32_t OutTop;      // outgoing: rows [OutTop, InTop)
     int32_t InTop;       // incoming: rows [InTop, Bottom)
 };
@@ -24,7 +26,8 @@ struct ChartGeometry {
     int32_t Left, Top, Right, Bottom; // the plot area, [Left, Right) x [Top, Bottom)
     int32_t DayCount;
     ChartBar Bars[kMaxChartDays];
-    int32_t PointCount; // the running total at the end of each day to the last shown
+    bool HasFree;       // a day of the period has bytes of the free hours
+    int32_t PointCount; // the billed total at the end of each day to the last shown
     ChartPoint Points[kMaxChartDays + 1];
     bool HasLimit;
     int32_t LimitY;

@@ -25,6 +25,14 @@ bool Reserve(DayHistory& h, int32_t count) {
     return true;
 }
 
+void MergeDay(DayTraffic& into, const DayTraffic& d) {
+    into.In = AddSaturated(into.In, d.In);
+    into.Out = AddSaturated(into.Out, d.Out);
+    into.FreeIn = AddSaturated(into.FreeIn, d.FreeIn);
+    into.FreeOut = AddSaturated(into.FreeOut, d.FreeOut);
+    into.Correction = AddSaturated(into.Correction, d.Correction);
+}
+
 int CompareDays(const void* a, const void* b) {
     const int32_t x = static_cast<const DayTraffic*>(a)->Day;
     const int32_t y = static_cast<const DayTraffic*>(b)->Day;
@@ -58,7 +66,7 @@ DayTraffic* EntryOf(DayHistory& h, int32_t day) {
         return nullptr;
     std::memmove(h.Days + at + 1, h.Days + at,
                  static_cast<size_t>(h.Count - at) * sizeof(DayTraffic));
-    h.Days[at] = DayTraffic{day, 0, 0};
+    h.Days[at] = DayTraffic{day, 0, 0, 0, 0, 0};
     ++h.Count;
     return &h.Days[at];
 }
@@ -66,12 +74,15 @@ DayTraffic* EntryOf(DayHistory& h, int32_t day) {
 } // namespace
 
 int32_t AddDayTraffic(DayHistory& h, int32_t day, int64_t in, int64_t out) {
-    DayTraffic* d = EntryOf(h, day);
+    return AddDayBytes(h, DayTraffic{day, in, out, 0, 0, 0});
+}
+
+int32_t AddDayBytes(DayHistory& h, const DayTraffic& add) {
+    DayTraffic* d = EntryOf(h, add.Day);
     if (d == nullptr)
         return -1;
-    d->In = AddSaturated(d->In, in);
-    d->Out = AddSaturated(d->Out, out);
-    return day;
+    MergeDay(*d, add);
+    return add.Day;
 }
 
 bool PutDayTraffic(DayHistory& h, const DayTraffic& day) {
@@ -103,8 +114,7 @@ void SortDayHistory(DayHistory& h) {
     int32_t kept = 0;
     for (int32_t i = 0; i < h.Count; ++i) {
         if (kept > 0 && h.Days[kept - 1].Day == h.Days[i].Day) {
-            h.Days[kept - 1].In = AddSaturated(h.Days[kept - 1].In, h.Days[i].In);
-            h.Days[kept - 1].Out = AddSaturated(h.Days[kept - 1].Out, h.Days[i].Out);
+            MergeDay(h.Days[kept - 1], h.Days[i]);
         } else {
             h.Days[kept++] = h.Days[i];
         }
@@ -125,10 +135,13 @@ int32_t LowerBoundDay(const DayHistory& h, int32_t day) {
 }
 
 TrafficSum SumDays(const DayHistory& h, int32_t first, int32_t last) {
-    TrafficSum sum{0, 0};
-    for (int32_t i = LowerBoundDay(h, first); i < h.Count && h.Days[i].Day <= last; ++i) {
-        sum.In = AddSaturated(sum.In, h.Days[i].In);
-        sum.Out = AddSaturated(sum.Out, h.Days[i].Out);
-    }
-    return sum;
+    DayTraffic sum{};
+    for (int32_t i = LowerBoundDay(h, first); i < h.Count && h.Days[i].Day <= last; ++i)
+        MergeDay(sum, h.Days[i]);
+    return TrafficSum{sum.In, sum.Out, sum.FreeIn, sum.FreeOut, sum.Correction};
+}
+
+int64_t BilledOf(const TrafficSum& sum) {
+    const int64_t billed = AddSaturated(AddSaturated(sum.In, sum.Out), sum.Correction);
+    return billed < 0 ? 0 : billed;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The daily history: for each calendar day with traffic, the bytes the tick
-// added to the incoming and outgoing totals on that day, oldest day first.
+// added to the incoming and outgoing totals on that day, the bytes of the
+// tariff's free hours counted apart, and the operator's correction of the
+// period's total made that day; oldest day first.
 
 #include <cstdint>
 
@@ -8,6 +10,12 @@ struct DayTraffic {
     int32_t Day; // calendar day number (history/calendar.h)
     int64_t In;
     int64_t Out;
+    int64_t FreeIn = 0; // in the free hours: in no total
+    int64_t FreeOut = 0;
+    // Added to the counted total that day to make it the operator's figure
+    // (negative when the operator counted less); the days' In, Out and
+    // Correction together give the period's billed total.
+    int64_t Correction = 0;
 };
 
 struct DayHistory {
@@ -25,6 +33,8 @@ void MoveDayHistory(DayHistory& from, DayHistory& to);
 // and none is listed twice. Returns `day`, or -1 when there was no room to
 // keep the bytes.
 int32_t AddDayTraffic(DayHistory& history, int32_t day, int64_t in, int64_t out);
+// The same for every kind of bytes of `add` (its Day says which day).
+int32_t AddDayBytes(DayHistory& history, const DayTraffic& add);
 
 // Sets `day`'s entry to the given bytes (one is made in its place when
 // there is none). False when there was no room.
@@ -41,7 +51,12 @@ void SortDayHistory(DayHistory& history);
 struct TrafficSum {
     int64_t In;
     int64_t Out;
+    int64_t FreeIn;
+    int64_t FreeOut;
+    int64_t Correction;
 };
+// In + Out + Correction: what the operator bills, never below 0.
+int64_t BilledOf(const TrafficSum& sum);
 TrafficSum SumDays(const DayHistory& history, int32_t first, int32_t last);
 // The index of the first day at or after `day` (Count when none).
 int32_t LowerBoundDay(const DayHistory& history, int32_t day);

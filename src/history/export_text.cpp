@@ -32,7 +32,7 @@ size_t FormatSpreadsheetLine(const DayTraffic& day, char* out) {
     out[n++] = ';';
     n += PutMBHundredths(day.Out, out + n);
     out[n++] = ';';
-    n += PutMBHundredths(AddSaturated(day.In, day.Out), out + n);
+    n += PutMBHundredths(BilledOf(TrafficSum{day.In, day.Out, 0, 0, day.Correction}), out + n);
     out[n++] = '\r';
     out[n++] = '\n';
     return n;

@@ -89,3 +89,20 @@ void ForecastText(const Forecast& f, char (&text)[96]) {
         break;
     }
 }
+
+int64_t TodayAllowance(const Forecast& f) {
+    if (f.Kind == ForecastKind::NoLimit)
+        return -1;
+    return f.DaysLeft > 0 ? f.Left / f.DaysLeft : 0;
+}
+
+void TodayAllowanceText(const Forecast& f, char (&text)[64]) {
+    text[0] = '\0';
+    const int64_t allowance = TodayAllowance(f);
+    if (allowance >= 0)
+        JoinText(text, "Сегодня можно ещё: ", FormatMB(allowance).Text, " Мб");
+}
+
+bool PaceOverLimit(const Forecast& f) {
+    return f.Kind == ForecastKind::WithinPeriod;
+}

@@ -42,6 +42,17 @@ int32_t AverageFirstDay(const DayHistory& history, int32_t periodStart, int32_t 
 Forecast ForecastPeriod(int64_t used, int32_t firstDay, int32_t periodEnd, int32_t today,
                         uint8_t limitEnabled, int32_t limitMB);
 
+// What may still be used today: what is left of the limit spread evenly
+// over the days left, today included; 0 once it is used up, -1 without a
+// limit.
+int64_t TodayAllowance(const Forecast& forecast);
+// "Сегодня можно ещё: N Мб"; empty without a limit.
+void TodayAllowanceText(const Forecast& forecast, char (&text)[64]);
+
+// Whether the period's pace uses the limit up before the period ends (and
+// it is not used up yet).
+bool PaceOverLimit(const Forecast& forecast);
+
 // The forecast line of the statistics window.
 void ForecastText(const Forecast& forecast, char (&text)[96]);
 

@@ -120,10 +120,8 @@ HistoryWrite WriteHistoryFile(const char* path, const DayHistory& days, HistoryL
         return HistoryWrite::NotMade;
     LineWriter& writer = g_Writer;
     const bool plain = layout == HistoryLayout::Plain;
-    if (plain)
-        writer.Put(kHistoryHeader, sizeof kHistoryHeader - 1);
-    else
-        writer.Put(kSpreadsheetHeader, sizeof kSpreadsheetHeader - 1);
+    const char* header = plain ? HistoryHeaderFor(days) : kSpreadsheetHeader;
+    writer.Put(header, std::strlen(header));
     writer.Put("\r\n", 2);
     char line[(kMaxSpreadsheetLineLength > kMaxHistoryLineLength ? kMaxSpreadsheetLineLength
                                                                  : kMaxHistoryLineLength) +

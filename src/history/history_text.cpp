@@ -45,6 +45,27 @@ size_t PutCount(int64_t value, char* out) {
     return n;
 }
 
+// A correction: a count with a "-" before it when negative.
+bool ParseSigned(const char* text, size_t length, int64_t* value) {
+    const bool negative = length > 0 && text[0] == '-';
+    int64_t v = 0;
+    if (!ParseCount(text + (negative ? 1 : 0), length - (negative ? 1 : 0), &v))
+        return false;
+    *value = negative ? -v : v;
+    return true;
+}
+
+size_t PutSigned(int64_t value, char* out) {
+    if (value >= 0)
+        return PutCount(value, out);
+    out[0] = '-';
+    return 1 + PutCount(value == INT64_MIN ? INT64_MAX : -value, out + 1);
+}
+
+bool IsWide(const DayTraffic& d) {
+    return d.FreeIn != 0 || d.FreeOut != 0 || d.Correction != 0;
+}
+
 } // namespace
 
 bool ParseHistoryCount(const char* text, size_t length, int64_t* value) {
@@ -89,19 +110,29 @@ void TrimField(const char** begin, const char** end) {
 } // namespace
 
 bool ParseHistoryLine(const char* line, size_t length, DayTraffic* day) {
-    // Three fields: a date, the bytes in, the bytes out; between them "," or
-    // ";" (what a spreadsheet writes where the decimal mark is a comma).
-    const char* begin[3] = {};
-    const char* end[3] = {};
-    int fields = 0;
-    bool quoted = false;
-    const char* start = line;
+    // A date, the bytes in, the bytes out (and those of the free hours and a
+    // correction); between them "," or ";" (what a spreadsheet writes where
+    // the decimal mark is a comma, so a line with a ";" has no "," between
+    // its fields: "7,5" there is a figure, no two fields).
     const char* stop = line + length;
+    bool quoted = false;
+    char separator = ',';
+    for (const char* c = line; c < stop; ++c) {
+        if (*c == '"')
+            quoted = !quoted;
+        else if (!quoted && *c == ';')
+            separator = ';';
+    }
+    const char* begin[6] = {};
+    const char* end[6] = {};
+    int fields = 0;
+    quoted = false;
+    const char* start = line;
     for (const char* c = line; c <= stop; ++c) {
         if (c < stop && *c == '"')
             quoted = !quoted;
-        if (c == stop || (!quoted && (*c == ',' || *c == ';'))) {
-            if (fields == 3)
+        if (c == stop || (!quoted && *c == separator)) {
+            if (fields == 6)
                 return false;
             begin[fields] = start;
             end[fields] = c;
@@ -110,12 +141,17 @@ bool ParseHistoryLine(const char* line, size_t length, DayTraffic* day) {
             start = c + 1;
         }
     }
-    if (fields != 3)
+    if (fields != 3 && fields != 5 && fields != 6)
         return false;
-    DayTraffic d{0, 0, 0};
-    if (!ParseHistoryDate(begin[0], static_cast<size_t>(end[0] - begin[0]), &d.Day) ||
-        !ParseCount(begin[1], static_cast<size_t>(end[1] - begin[1]), &d.In) ||
-        !ParseCount(begin[2], static_cast<size_t>(end[2] - begin[2]), &d.Out))
+    const auto size = [&](int f) { return static_cast<size_t>(end[f] - begin[f]); };
+    DayTraffic d{};
+    if (!ParseHistoryDate(begin[0], size(0), &d.Day) || !ParseCount(begin[1], size(1), &d.In) ||
+        !ParseCount(begin[2], size(2), &d.Out))
+        return false;
+    if (fields >= 5 &&
+        (!ParseCount(begin[3], size(3), &d.FreeIn) || !ParseCount(begin[4], size(4), &d.FreeOut)))
+        return false;
+    if (fields == 6 && !ParseSigned(begin[5], size(5), &d.Correction))
         return false;
     *day = d;
     return true;
@@ -129,9 +165,24 @@ size_t FormatHistoryLine(const DayTraffic& day, char* out) {
     n += PutCount(day.In, out + n);
     out[n++] = ',';
     n += PutCount(day.Out, out + n);
+    if (IsWide(day)) {
+        out[n++] = ',';
+        n += PutCount(day.FreeIn, out + n);
+        out[n++] = ',';
+        n += PutCount(day.FreeOut, out + n);
+        out[n++] = ',';
+        n += PutSigned(day.Correction, out + n);
+    }
     out[n++] = '\r';
     out[n++] = '\n';
     return n;
+}
+
+const char* HistoryHeaderFor(const DayHistory& days) {
+    for (int32_t i = 0; i < days.Count; ++i)
+        if (IsWide(days.Days[i]))
+            return kHistoryHeaderWide;
+    return kHistoryHeader;
 }
 
 void HistoryReader::TakeLine() {

@@ -2,6 +2,9 @@
 // The history's text, as history.csv and an export hold it: the header line
 // "date,in_bytes,out_bytes", then one "YYYY-MM-DD,N,N" line per day, oldest
 // first, each line ending in CR LF, so that a spreadsheet opens it as it is.
+// A day with free-hours bytes or a correction has three fields more, the
+// bytes in and out of the free hours and the correction (signed), and the
+// header then names them too; the first three stay as they were.
 
 #include "history/day_history.h"
 
@@ -9,6 +12,10 @@
 #include <cstdint>
 
 constexpr char kHistoryHeader[] = "date,in_bytes,out_bytes"; // without the line end
+constexpr char kHistoryHeaderWide[] =
+    "date,in_bytes,out_bytes,free_in_bytes,free_out_bytes,correction_bytes";
+// The header for `days`: the wide one when any day needs its fields.
+const char* HistoryHeaderFor(const DayHistory& days);
 
 // Reads the text piece by piece, as a file gives it, also as a spreadsheet
 // or an editor saves it: lines ending in CR LF, LF or CR, a byte order mark,
@@ -37,7 +44,7 @@ struct HistoryReader {
   private:
     void TakeLine();
     void EndLine();
-    char Line[96] = {};
+    char Line[160] = {};
     uint32_t Length = 0;
     bool Overlong = false;
     int32_t Lines = 0;
@@ -48,10 +55,12 @@ struct HistoryReader {
 bool ParseHistoryCount(const char* text, size_t length, int64_t* value);
 // A date as YYYY-MM-DD or DD.MM.YYYY within the history's years.
 bool ParseHistoryDate(const char* text, size_t length, int32_t* day);
-// Parses one line (without its line end) into a day; false when it is none.
+// Parses one line (without its line end) into a day: three fields, or five
+// (with the free hours' bytes), or six (and the correction); false when it
+// is none.
 bool ParseHistoryLine(const char* line, size_t length, DayTraffic* day);
 
 // The longest line of a day, line end included.
-constexpr size_t kMaxHistoryLineLength = 10 + 2 * 20 + 2 + 2;
+constexpr size_t kMaxHistoryLineLength = 10 + 5 * 20 + 1 + 5 + 2;
 // Writes a day's line with its CR LF into `out`; returns its length.
 size_t FormatHistoryLine(const DayTraffic& day, char* out);

@@ -42,8 +42,11 @@ int32_t ListPeriods(const DayHistory& history, int32_t today, uint8_t periodDay,
         const int32_t end = NextPeriodStart(start, periodDay) - 1;
         PeriodSummary p{start, end, 0, 0};
         for (; i >= 0 && history.Days[i].Day >= start; --i) {
-            p.In = AddSaturated(p.In, history.Days[i].In);
-            p.Out = AddSaturated(p.Out, history.Days[i].Out);
+            const DayTraffic& d = history.Days[i];
+            p.In = AddSaturated(p.In, d.In);
+            p.Out = AddSaturated(p.Out, d.Out);
+            p.Free = AddSaturated(p.Free, AddSaturated(d.FreeIn, d.FreeOut));
+            p.Correction = AddSaturated(p.Correction, d.Correction);
         }
         out[count++] = p;
         todayListed = todayListed || start == todayStart;

@@ -28,6 +28,8 @@ struct PeriodSummary {
     int32_t End; // the last day
     int64_t In;
     int64_t Out;
+    int64_t Free = 0;       // the free hours' bytes, both directions
+    int64_t Correction = 0; // the operator's corrections
 };
 
 // The periods that hold days of the history, and the one of `today` even

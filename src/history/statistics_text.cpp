@@ -41,8 +41,28 @@ PeriodColumns PeriodLineColumns(const PeriodSummary& p, int32_t resetDay) {
     std::strcpy(c.Start, FormatDayDotted(p.Start).Text);
     std::strcpy(c.In, FormatMB(p.In).Text);
     std::strcpy(c.Out, FormatMB(p.Out).Text);
-    std::strcpy(c.Total, FormatMB(AddSaturated(p.In, p.Out)).Text);
+    std::strcpy(c.Total, FormatMB(BilledOf(TrafficSum{p.In, p.Out, 0, 0, p.Correction})).Text);
+    if (p.Correction != 0) {
+        char figure[24];
+        FormatMBFigure(p.Correction >= 0           ? p.Correction
+                       : p.Correction == INT64_MIN ? INT64_MAX
+                                                   : -p.Correction,
+                       figure);
+        if (c.Note[0] != '\0')
+            std::strcat(c.Note, ", ");
+        std::strcat(c.Note, p.Correction < 0 ? "попр. -" : "попр. +");
+        std::strcat(c.Note, figure);
+    }
     return c;
+}
+
+void FreeTrafficText(int64_t bytes, char (&text)[64]) {
+    text[0] = '\0';
+    if (bytes <= 0)
+        return;
+    char figure[24];
+    FormatMBFigure(bytes, figure);
+    JoinText(text, "Бесплатно за период: ", figure, " Мб");
 }
 
 SummaryText ForecastSummary(const Forecast& f) {

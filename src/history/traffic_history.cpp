@@ -5,6 +5,7 @@
 #include "history/calendar.h"
 #include "history/history_file.h"
 #include "history/history_text.h"
+#include "history/limit_rule.h"
 #include "history/periods.h"
 #include "platform/platform.h"
 #include "store/app_state.h"
@@ -261,10 +262,8 @@ void TakeHistoryFile() {
     if (ReadHistoryFile(g_HistoryPath, stored, &skipped)) {
         for (int32_t i = 0; i < g_Journal.Count; ++i)
             PutDayTraffic(stored, g_Journal.Days[i]);
-        for (int32_t i = 0; i < g_Added.Count; ++i) {
-            const DayTraffic& d = g_Added.Days[i];
-            AddDayTraffic(stored, d.Day, d.In, d.Out);
-        }
+        for (int32_t i = 0; i < g_Added.Count; ++i)
+            AddDayBytes(stored, g_Added.Days[i]);
         MoveDayHistory(stored, g_History);
         for (int32_t i = 0; i < g_Added.Count; ++i)
             JournalDay(g_Added.Days[i].Day);
@@ -292,11 +291,11 @@ void TakeJournal() {
     }
     for (int32_t i = 0; i < added.Count; ++i) {
         const DayTraffic& d = added.Days[i];
-        AddDayTraffic(g_History, d.Day, d.In, d.Out);
+        AddDayBytes(g_History, d);
         if (g_FileRead || FindDay(g_Journal, d.Day) != nullptr)
             JournalDay(d.Day);
         else
-            AddDayTraffic(g_Added, d.Day, d.In, d.Out);
+            AddDayBytes(g_Added, d);
     }
     g_JournalDue = g_JournalAdds && g_FileRead;
     ClearDayHistory(days);
@@ -462,17 +461,50 @@ PeriodChange BeginHistoryTick() {
     return FollowClock(g_TickDay);
 }
 
-void RecordTickTraffic(int64_t in, int64_t out) {
-    if (in <= 0 && out <= 0)
-        return;
+namespace {
+
+void RecordToday(const DayTraffic& add) {
     if (g_TickDay < 0)
         g_TickDay = LocalDay();
-    const int64_t countedIn = in > 0 ? in : 0, countedOut = out > 0 ? out : 0;
-    AddDayTraffic(g_History, g_TickDay, countedIn, countedOut);
+    DayTraffic d = add;
+    d.Day = g_TickDay;
+    AddDayBytes(g_History, d);
     if (g_FileRead || FindDay(g_Journal, g_TickDay) != nullptr)
         JournalDay(g_TickDay);
     else
-        AddDayTraffic(g_Added, g_TickDay, countedIn, countedOut);
+        AddDayBytes(g_Added, d);
+}
+
+int64_t Positive(int64_t v) {
+    return v > 0 ? v : 0;
+}
+
+} // namespace
+
+void RecordTickTraffic(int64_t in, int64_t out, int64_t freeIn, int64_t freeOut) {
+    if (in <= 0 && out <= 0 && freeIn <= 0 && freeOut <= 0)
+        return;
+    RecordToday(DayTraffic{0, Positive(in), Positive(out), Positive(freeIn), Positive(freeOut), 0});
+}
+
+void RecordCorrection(int64_t bytes) {
+    if (bytes != 0)
+        RecordToday(DayTraffic{0, 0, 0, 0, 0, bytes});
+}
+
+Forecast CurrentForecast() {
+    const AppState& s = g_AppState;
+    const int32_t today = HistoryToday();
+    const int32_t start = PeriodStartOf(today, s.PeriodDay);
+    const int32_t end = NextPeriodStart(start, s.PeriodDay) - 1;
+    const int32_t first = AverageFirstDay(g_History, start, DayOfYmd(s.ResetDate), today);
+    return ForecastPeriod(CountedTotal(s), first, end, today, s.LimitEnabled, s.LimitMB);
+}
+
+int64_t PeriodCorrection() {
+    const int32_t today = HistoryToday();
+    const int32_t start = PeriodStartOf(today, g_AppState.PeriodDay);
+    return SumDays(g_History, start, today).Correction;
 }
 
 int32_t HistoryToday() {

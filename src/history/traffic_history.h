@@ -5,6 +5,7 @@
 // then resets or restores the totals).
 
 #include "history/day_history.h"
+#include "history/forecast.h"
 
 #include <cstdint>
 
@@ -58,8 +59,17 @@ void SaveCountsAndHistory(HistoryFold fold = HistoryFold::WhenDue);
 // The tick's first step: takes the local date once for the tick and follows
 // the clock: a new billing period is told once, a taken back one once.
 PeriodChange BeginHistoryTick();
-// The bytes the tick added to TotalIn and TotalOut, to the tick's day.
-void RecordTickTraffic(int64_t in, int64_t out);
+// The bytes the tick added to TotalIn and TotalOut, and those it counted in
+// the free hours apart from them, to the tick's day.
+void RecordTickTraffic(int64_t in, int64_t out, int64_t freeIn = 0, int64_t freeOut = 0);
+// A correction of the period's counted total made now (the operator's
+// figure less the counted one), to today's line.
+void RecordCorrection(int64_t bytes);
+// The corrections of the current period (the one of today) so far.
+int64_t PeriodCorrection();
+// The forecast of the current period from the counted total, as the popup
+// shows it (a reset shows at once) and the statistics window tells it.
+Forecast CurrentForecast();
 
 // The day traffic goes to now: the local date, whatever days the history
 // holds (a line dated later was written on a wrong clock).

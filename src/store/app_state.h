@@ -2,6 +2,8 @@
 // The one record of settings and accumulated totals, and the few globals that
 // several parts of the program share beside it.
 
+#include "store/free_hours.h"
+
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -38,6 +40,8 @@ struct AppState {
     uint8_t HideDelay;         // ticks before the popup hides itself
     uint8_t PeriodDay;         // day of the month a billing period starts, 0 = off
     int32_t ResetDate;         // YYYYMMDD of the last reset of the counters by hand, 0 = none
+    FreeHours Free;            // the tariff's free hours, "FreeHours"
+    uint8_t PaceWarning;       // 1: a balloon when the pace would use the limit up early
 };
 
 // A request to fade a window in or out; the fade thread works on a copy.

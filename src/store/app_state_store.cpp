@@ -74,6 +74,25 @@ const StoredValue kStoredValues[kStoredValueCount] = {
 
 namespace {
 
+// Settings a store of an earlier version does not have: not made at start-up,
+// read when they are there, written once they are there or differ from off.
+constexpr char kFreeHoursName[] = "FreeHours";
+constexpr char kPaceWarningName[] = "PaceWarning";
+
+void LoadLaterSettings(AppState& state) {
+    state.Free =
+        FlagExists(kFreeHoursName) ? ParseFreeHours(FlagRead(kFreeHoursName).c_str()) : FreeHours{};
+    state.PaceWarning =
+        FlagExists(kPaceWarningName) && ParseNumber(FlagRead(kPaceWarningName)) == 1 ? 1 : 0;
+}
+
+void SaveLaterSettings(const AppState& state) {
+    if (state.Free.On || FlagExists(kFreeHoursName))
+        FlagWrite(kFreeHoursName, FormatFreeHours(state.Free).Text);
+    if (state.PaceWarning != 0 || FlagExists(kPaceWarningName))
+        FlagWrite(kPaceWarningName, state.PaceWarning != 0 ? "1" : "0");
+}
+
 // The totals' keys in the data files: all, in, out, as the first three
 // registry values, spelled as the data files of earlier versions have them.
 constexpr const char* kFileKeys[3] = {"AllTrafic", "All_InTrafic", "All_OutTrafic"};
@@ -214,6 +233,7 @@ void LoadAppState(AppState& state) {
         } else
             v.Set(state, number);
     }
+    LoadLaterSettings(state);
     for (int i = 0; i < 3; ++i)
         kStoredValues[i].Set(state,
                              VoteTotal(files[0].Values[i], files[1].Values[i], registry.Values[i]));
@@ -240,5 +260,6 @@ void SaveAppState(const AppState& state) {
                 continue; // made again, with its default, at the next start
             FlagWrite(v.Name, FormatNumber(v.Get(state)).c_str());
         }
+        SaveLaterSettings(state);
     }
 }

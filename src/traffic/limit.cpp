@@ -1,6 +1,8 @@
 #include "traffic/limit.h"
 
 #include "base/number_format.h"
+#include "history/forecast.h"
+#include "history/traffic_history.h"
 #include "platform/platform.h"
 #include "store/app_state.h"
 #include "traffic/tray_icon.h"
@@ -9,9 +11,12 @@
 const char kBalloonNearTitle[] = "Лимит трафика заканчивается!";
 const char kBalloonNearText[] = "Осталось менее 10% до окончания лимита";
 const char kBalloonUsedTitle[] = "Лимит трафика закончился!";
-const char kBalloonExceededTitle[] = "Лимит закончился, теперь вы тлатите за трафик!";
+const char kBalloonExceededTitle[] = "Лимит закончился, теперь вы платите за трафик!";
+const char kBalloonPaceTitle[] = "Вы расходуете трафик быстрее, чем позволяет лимит";
 
 namespace {
+
+int32_t g_PaceWarnedDay = -1; // the day the pace warning was last given
 
 void Balloon(const char* title, const char* text) {
     ShowTrayBalloon(kTrayIconId, platform::kTrayHostWindow, title, text, kLimitBalloonTimeout,
@@ -74,6 +79,26 @@ void EvaluateLimit(int64_t countedTotal) {
             Balloon(kBalloonExceededTitle, text);
         }
     }
+}
+
+void WarnOfPace() {
+    const AppState& s = g_AppState;
+    if (s.PaceWarning != 1 || LimitBytesOf(s.LimitEnabled, s.LimitMB) == 0)
+        return;
+    const int32_t today = HistoryToday();
+    if (today == g_PaceWarnedDay)
+        return;
+    const Forecast f = CurrentForecast();
+    if (!PaceOverLimit(f))
+        return;
+    g_PaceWarnedDay = today;
+    char text[96];
+    ForecastText(f, text);
+    Balloon(kBalloonPaceTitle, text);
+}
+
+void ForgetPaceWarning() {
+    g_PaceWarnedDay = -1;
 }
 
 bool LimitTooltipLine(int64_t countedTotal, char (&line)[48]) {

@@ -19,6 +19,13 @@ constexpr uint32_t kOverLimitTotalColor = 0x000105AD; // RGB(173, 5, 1), the cou
 // `countedTotal` is the chosen total as it stood at the start of the tick.
 void EvaluateLimit(int64_t countedTotal);
 
+// With the pace warning on (PaceWarning 1) and a limit set: once a day, a
+// balloon when the current period's pace would use the limit up before the
+// period ends. Run on the ticks that counted billed traffic.
+void WarnOfPace();
+// Forgets the day of the last pace warning (a new run, a test).
+void ForgetPaceWarning();
+
 // The tooltip's limit line, "Пр. лимита N", while the limit is exceeded;
 // false (and an empty line) otherwise.
 bool LimitTooltipLine(int64_t countedTotal, char (&line)[48]);
@@ -43,3 +50,4 @@ extern const char kBalloonNearTitle[];
 extern const char kBalloonNearText[];
 extern const char kBalloonUsedTitle[];
 extern const char kBalloonExceededTitle[];
+extern const char kBalloonPaceTitle[];

@@ -28,9 +28,11 @@ void SetField(int32_t control, const char* text) {
     SetPopupFieldText(control, text);
 }
 
-// Counts one direction: returns the bytes added to its total.
-int64_t CountDirection(int64_t now, int64_t delta, bool firstConnectedTick, int64_t* last,
-                       int64_t* total, int32_t fieldConn, int32_t fieldSpeed, int32_t fieldTotal) {
+// Counts one direction: returns the bytes it moved, which are added to its
+// total unless they are free.
+int64_t CountDirection(int64_t now, int64_t delta, bool firstConnectedTick, bool free,
+                       int64_t* last, int64_t* total, int32_t fieldConn, int32_t fieldSpeed,
+                       int32_t fieldTotal) {
     if (firstConnectedTick) {
         // The baseline, whatever the counter reads: bytes the connection
         // carried before this tick are not counted, a few of them neither.
@@ -41,6 +43,8 @@ int64_t CountDirection(int64_t now, int64_t delta, bool firstConnectedTick, int6
         *last = now;
         SetField(fieldConn, FormatKB(now).Text);
         SetField(fieldSpeed, FormatSpeed(delta).Text);
+        if (free)
+            return delta;
         // Up to the largest number a total holds and no further: one loaded
         // from an edited store near the top must not wrap round to negative.
         *total = AddSaturated(*total, delta);
@@ -90,22 +94,29 @@ void ConnectedTick(const FadeRequest& tickRequest) {
     // The total that counts against the limit, as it stood before this tick.
     const int64_t counted = CountedTotal(s);
 
-    const int64_t addedIn = CountDirection(sample.In, dIn, firstConnectedTick, &m.LastIn,
+    // The bytes of a tick that ends inside the tariff's free hours are free,
+    // all of them: they go to the day's history apart and into no total.
+    const platform::LocalTime now = platform::GetLocalDateTime();
+    const bool free = InFreeHours(s.Free, now.Hour, now.Minute);
+    const int64_t movedIn = CountDirection(sample.In, dIn, firstConnectedTick, free, &m.LastIn,
                                            &s.TotalIn, kFieldConnIn, kFieldSpeedIn, kFieldTotalIn);
-    const int64_t addedOut =
-        CountDirection(sample.Out, dOut, firstConnectedTick, &m.LastOut, &s.TotalOut, kFieldConnOut,
-                       kFieldSpeedOut, kFieldTotalOut);
-    if (addedIn != 0 || addedOut != 0)
-        AcceptCounted(addedIn != 0, addedOut != 0);
+    const int64_t movedOut =
+        CountDirection(sample.Out, dOut, firstConnectedTick, free, &m.LastOut, &s.TotalOut,
+                       kFieldConnOut, kFieldSpeedOut, kFieldTotalOut);
+    if (movedIn != 0 || movedOut != 0)
+        AcceptCounted(movedIn != 0, movedOut != 0);
+    const int64_t addedIn = free ? 0 : movedIn;
+    const int64_t addedOut = free ? 0 : movedOut;
 
     // The total of both directions grows by exactly what the directions
     // gained, so it never falls behind their sum; the limit is looked at on
     // every tick that counted something, whichever direction it was.
-    RecordTickTraffic(addedIn, addedOut);
+    RecordTickTraffic(addedIn, addedOut, free ? movedIn : 0, free ? movedOut : 0);
     if (addedIn + addedOut != 0) {
         s.TotalAll = AddSaturated(s.TotalAll, addedIn + addedOut);
         SetField(kFieldTotalAll, FormatMB(s.TotalAll).Text);
         EvaluateLimit(counted);
+        WarnOfPace();
     }
 
     char limitLine[48];

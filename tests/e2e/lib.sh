@@ -343,6 +343,23 @@ e2e_message_box() {
 
 # e2e_history_file: the Unix path of history.csv, in the prefix's
 # application data folder (the user's folder that holds the temporary one).
+# e2e_tz_local_at AT SECONDS: exports a TZ in which the local clock reads
+# SECONDS after midnight at the Unix time AT (Wine follows the TZ given to its
+# wineserver, so it is set before the prefix's first program).
+e2e_tz_local_at() {
+    local offset=$(((86400 - ($1 - $2) % 86400) % 86400))
+    local hms
+    if [ "$offset" -le 43200 ]; then
+        hms=$offset
+        TZ="XXX-"
+    else
+        hms=$((86400 - offset))
+        TZ="XXX+"
+    fi
+    TZ+=$(printf '%02d:%02d:%02d' $((hms / 3600)) $((hms / 60 % 60)) $((hms % 60)))
+    export TZ
+}
+
 e2e_history_file() {
     printf '%s/AppData/Roaming/Pelmora/history.csv' "$(dirname "$E2E_TEMP")"
 }

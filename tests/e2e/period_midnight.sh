@@ -12,15 +12,8 @@ set -u
 # the prefix, the display and the program's start on a slow machine.
 LEAD=40
 now=$(date -u +%s)
-past=$(((now + LEAD) % 86400))
-offset=$(((86400 - past) % 86400))
-hms() { printf '%02d:%02d:%02d' $(($1 / 3600)) $(($1 / 60 % 60)) $(($1 % 60)); }
-if [ "$offset" -le 43200 ]; then
-    export TZ="XXX-$(hms "$offset")"
-else
-    export TZ="XXX+$(hms $((86400 - offset)))"
-fi
 midnight=$((now + LEAD))
+e2e_tz_local_at "$midnight" 0
 today=$(date -d "@$now" +%Y-%m-%d)
 tomorrow_day=$((10#$(date -d "@$midnight" +%d)))
 [ "$(date -d "@$midnight" +%H:%M:%S)" = 00:00:00 ] || { echo "TZ $TZ misses midnight" >&2; exit 1; }

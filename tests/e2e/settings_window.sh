@@ -85,8 +85,9 @@ e2e_check_eq "limit controls and delay spins enabled" "1 1 1 1 1" \
     "$(for id in 12 19 20 17 18; do enabled "$id"; done | xargs)"
 
 # ---- Tab walks the controls with WS_TABSTOP in the table's order -------------
-# Of the option buttons only the selected one (3) is a tab stop.
-cycle=(3 6 8 9 10 11 12 17 18 20 21 22)
+# Of the option buttons only the selected one (3) is a tab stop; the free
+# hours' times (24, 26) are greyed while their box (23) is clear.
+cycle=(3 6 8 9 10 11 12 17 18 20 23 27 21 22)
 seen=()
 for ((i = 0; i <= ${#cycle[@]}; i++)); do
     target=$(e2e_field "$(e2e_driver focus "$E2E_SETTINGS")" hwnd)

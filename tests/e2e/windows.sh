@@ -44,23 +44,23 @@ check_window() {
     e2e_check_eq "$what visible" 0 "$(e2e_field "$rec" visible)"
 }
 
-# SettingsWindow: 358 x 304 client, centred from its outer size.
+# SettingsWindow: 358 x 352 client, centred from its outer size.
 rec=$(e2e_driver window "$E2E_SETTINGS")
 check_window SettingsWindow "$rec" "Настройки" $((WS_CAPTION | WS_SYSMENU)) 0
-e2e_check_eq "SettingsWindow client size" 358x304 "$(e2e_field "$rec" clientsize)"
-outer=$(e2e_field "$(e2e_driver adjust 358 304 "$((WS_CAPTION | WS_SYSMENU))")" size)
+e2e_check_eq "SettingsWindow client size" 358x352 "$(e2e_field "$rec" clientsize)"
+outer=$(e2e_field "$(e2e_driver adjust 358 352 "$((WS_CAPTION | WS_SYSMENU))")" size)
 e2e_check_eq "SettingsWindow outer size" "$outer" "$(e2e_field "$rec" size)"
 w=${outer%x*} h=${outer#*x}
 x=$(((cx - w) / 2)) y=$(((cy - h) / 2))
 e2e_check_eq "SettingsWindow place" "$x,$y,$((x + w)),$((y + h))" "$(e2e_field "$rec" rect)"
 
-# StatisticsWindow: 680 x 470 client, centred, with a minimize box.
+# StatisticsWindow: 680 x 505 client, centred, with a minimize box.
 WS_MINIMIZEBOX=0x00020000 WS_CLIPCHILDREN=0x02000000
 rec=$(e2e_driver window "$E2E_STATISTICS_CLASS")
 style=$((WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN))
 check_window StatisticsWindow "$rec" "Статистика" $style 0
-e2e_check_eq "StatisticsWindow client size" 680x470 "$(e2e_field "$rec" clientsize)"
-outer=$(e2e_field "$(e2e_driver adjust 680 470 "$style")" size)
+e2e_check_eq "StatisticsWindow client size" 680x505 "$(e2e_field "$rec" clientsize)"
+outer=$(e2e_field "$(e2e_driver adjust 680 505 "$style")" size)
 w=${outer%x*} h=${outer#*x}
 x=$(((cx - w) / 2)) y=$(((cy - h) / 2))
 e2e_check_eq "StatisticsWindow place" "$x,$y,$((x + w)),$((y + h))" "$(e2e_field "$rec" rect)"

@@ -469,4 +469,50 @@ TEST_F(StoreTest, PeriodDayIsADayOfTheMonthOrOffNeverItsLowByte) {
     }
 }
 
+TEST_F(StoreTest, FreeHoursAndThePaceWarningAreReadWhenThereAndOffWhenNot) {
+    struct Case {
+        const char* FreeHours; // nullptr: no value, as in an older store
+        const char* PaceWarning;
+        bool On;
+        int16_t From, To;
+        uint8_t Pace;
+    } cases[] = {
+        {nullptr, nullptr, false, 0, 0, 0},           {"01:00-07:00", "1", true, 60, 420, 1},
+        {" 23:30 - 06:00 ", "0", true, 1410, 360, 0}, {"", "2", false, 0, 0, 0},
+        {"24:00-07:00", "x", false, 0, 0, 0},         {"01:00-07:60", nullptr, false, 0, 0, 0},
+        {"1:00-7:00", nullptr, false, 0, 0, 0},       {"01:00-07:00x", nullptr, false, 0, 0, 0},
+        {"05:00-05:00", nullptr, true, 300, 300, 0}, // kept; it frees no minute
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.FreeHours != nullptr ? c.FreeHours : "(none)");
+        fake::Reset();
+        TakeTempDirPath();
+        if (c.FreeHours != nullptr)
+            PutSetting("FreeHours", c.FreeHours);
+        if (c.PaceWarning != nullptr)
+            PutSetting("PaceWarning", c.PaceWarning);
+        AppState s = Start();
+        EXPECT_EQ(s.Free.On, c.On);
+        if (c.On) {
+            EXPECT_EQ(s.Free.From, c.From);
+            EXPECT_EQ(s.Free.To, c.To);
+        }
+        EXPECT_EQ(s.PaceWarning, c.Pace);
+        SaveAppState(s);
+        // An older store stays without them; one that has them holds them
+        // as the program writes them.
+        EXPECT_EQ(fake::FindValue(RegRoot::LocalMachine, kSettingsSub, "FreeHours") != nullptr,
+                  c.FreeHours != nullptr);
+        if (c.FreeHours != nullptr) {
+            EXPECT_EQ(Setting("FreeHours"), FormatFreeHours(s.Free).Text);
+        }
+    }
+    AppState s = Start();
+    s.Free = ParseFreeHours("22:00-02:30");
+    s.PaceWarning = 1;
+    SaveAppState(s);
+    EXPECT_EQ(Setting("FreeHours"), "22:00-02:30");
+    EXPECT_EQ(Setting("PaceWarning"), "1");
+}
+
 } // namespace

@@ -182,6 +182,74 @@ TEST(HistoryText, WhatSpreadsheetsAndEditorsSaveIsReadAsItsDays) {
     }
 }
 
+TEST(HistoryText, FreeHoursAndCorrectionsTakeThreeFieldsMoreAndOldLinesReadAsBefore) {
+    // Written: only a day that needs them has the three fields more, and the
+    // header then names them.
+    DayHistory days;
+    AppendDay(days, DayTraffic{D(2027, 1, 2), 1, 2});
+    AppendDay(days, DayTraffic{D(2027, 1, 3), 30, 40, 5, 6, -7});
+    AppendDay(days, DayTraffic{D(2027, 1, 4), 0, 0, 0, 0, 9223372036854775807});
+    std::string text = std::string(HistoryHeaderFor(days)) + "\r\n";
+    char line[kMaxHistoryLineLength];
+    for (int32_t i = 0; i < days.Count; ++i)
+        text.append(line, FormatHistoryLine(days.Days[i], line));
+    EXPECT_EQ(text, "date,in_bytes,out_bytes,free_in_bytes,free_out_bytes,correction_bytes\r\n"
+                    "2027-01-02,1,2\r\n2027-01-03,30,40,5,6,-7\r\n"
+                    "2027-01-04,0,0,0,0,9223372036854775807\r\n");
+    ClearDayHistory(days);
+    AppendDay(days, DayTraffic{D(2027, 1, 2), 1, 2});
+    EXPECT_STREQ(HistoryHeaderFor(days), kHistoryHeader);
+    ClearDayHistory(days);
+
+    const auto wide = [](const Parsed& p) {
+        std::vector<std::string> w;
+        for (const DayTraffic& d : p.Days)
+            w.push_back(Iso(d.Day) + " " + std::to_string(d.In) + " " + std::to_string(d.Out) +
+                        " " + std::to_string(d.FreeIn) + " " + std::to_string(d.FreeOut) + " " +
+                        std::to_string(d.Correction));
+        return w;
+    };
+    struct Case {
+        const char* Name;
+        std::string Text;
+        std::vector<std::string> Days;
+        int32_t Skipped;
+    };
+    const Case cases[] = {
+        {"as written",
+         text,
+         {"2027-01-02 1 2 0 0 0", "2027-01-03 30 40 5 6 -7",
+          "2027-01-04 0 0 0 0 9223372036854775807"},
+         0},
+        {"old lines and wide ones mixed, as a spreadsheet saves them",
+         "\"Дата\";\"Вх\";\"Исх\"\r02.01.2027;1;2\r\n\"03.01.2027\" ; 30;40; \"5\";6;\"-7\"\n",
+         {"2027-01-02 1 2 0 0 0", "2027-01-03 30 40 5 6 -7"},
+         0},
+        {"five fields: free bytes without a correction",
+         "2027-01-03,30,40,5,6\r\n",
+         {"2027-01-03 30 40 5 6 0"},
+         0},
+        {"the same day twice adds every field",
+         "2027-01-03,1,1,1,1,-1\r\n2027-01-03,1,1,1,1,3\r\n",
+         {"2027-01-03 2 2 2 2 2"},
+         0},
+        {"megabytes with a decimal comma are no free bytes",
+         "2027-01-03;7,5;3,2\r\n2027-01-03;7;3,2;1\r\n2027-01-04;1;1\r\n",
+         {"2027-01-04 1 1 0 0 0"},
+         2},
+        {"four or seven fields, a signed free count, a lone sign",
+         "2027-01-03,1,1,1\r\n2027-01-03,1,1,1,1,1,1\r\n2027-01-03,1,1,-1,1,0\r\n"
+         "2027-01-03,1,1,1,1,-\r\n2027-01-04,1,1\r\n",
+         {"2027-01-04 1 1 0 0 0"},
+         4},
+    };
+    for (const Case& c : cases) {
+        const Parsed p = Parse(c.Text, 3);
+        EXPECT_EQ(wide(p), c.Days) << c.Name;
+        EXPECT_EQ(p.Skipped, c.Skipped) << c.Name;
+    }
+}
+
 TEST(HistoryText, AHugeTextKeepsOnlyItsDistinctDays) {
     // Two million lines over the same ten years, as a file appended to by
     // mistake again and again: memory stays with the 3,653 days.
@@ -478,6 +546,33 @@ TEST(Forecast, WhatIsLeftAndWhatIsOverTheLimit) {
     }
 }
 
+TEST(Forecast, TodaysAllowanceSpreadsWhatIsLeftOverTheDaysLeftTodayIncluded) {
+    constexpr int64_t MB = 1048576;
+    const int32_t start = D(2027, 1, 10), end = D(2027, 2, 9); // 31 days
+    struct Case {
+        const char* Name;
+        int32_t Today;
+        int64_t UsedMB; // the counted total by today
+        uint8_t Enabled;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {"the first day, nothing used", start, 0, 1, "Сегодня можно ещё: 100 Мб"},
+        {"the first day, some used", start, 31, 1, "Сегодня можно ещё: 99 Мб"},
+        {"the last day: all that is left", end, 3000, 1, "Сегодня можно ещё: 100 Мб"},
+        {"the last day, less left", end, 3050, 1, "Сегодня можно ещё: 50 Мб"},
+        {"used up", D(2027, 1, 20), 3100, 1, "Сегодня можно ещё: 0 Мб"},
+        {"over the limit", D(2027, 1, 20), 5000, 1, "Сегодня можно ещё: 0 Мб"},
+        {"no limit", D(2027, 1, 20), 10, 0, ""},
+    };
+    for (const Case& c : cases) {
+        const Forecast f = ForecastPeriod(c.UsedMB * MB, start, end, c.Today, c.Enabled, 3100);
+        char text[64];
+        TodayAllowanceText(f, text);
+        EXPECT_EQ(std::string(text), c.Text) << c.Name;
+    }
+}
+
 } // namespace
 
 namespace {
@@ -520,6 +615,55 @@ TEST(Chart, BarsFillTheirDaysSlotsAndTheLineEndsWithTheLastShownDay) {
     EXPECT_EQ(g.Points[14].X, 150);
     EXPECT_EQ(g.Points[14].Y, 0); // the period's 1 MB so far, on its scale of 1 MB
     ClearDayHistory(h);
+}
+
+TEST(Chart, FreeBytesStandOnTopOfTheBarAndTheLineIsTheBilledTotal) {
+    constexpr int64_t MB = 1048576;
+    DayHistory h;
+    const int32_t start = DayNumber(CivilDate{2027, 2, 1});
+    AddDayBytes(h, DayTraffic{start, MB, MB, 2 * MB, 0, 0});     // 2 billed, 2 free
+    AddDayBytes(h, DayTraffic{start + 1, MB, 0, 0, 0, 2 * MB});  // 1 and a correction of 2
+    AddDayBytes(h, DayTraffic{start + 2, 0, 0, 0, 0, -10 * MB}); // no total below 0
+    const ChartGeometry g = LayOutChart(h, start, start + 27, start + 1, 0, 10, 0, 290, 100);
+    EXPECT_TRUE(g.HasFree);
+    EXPECT_EQ(g.DayScale, 5 * MB); // the 4 MB bar with its free bytes
+    EXPECT_EQ(g.Bars[0].InTop, 80);
+    EXPECT_EQ(g.Bars[0].OutTop, 60);
+    EXPECT_EQ(g.Bars[0].FreeTop, 20);
+    EXPECT_EQ(g.Bars[1].FreeTop, g.Bars[1].OutTop); // none that day
+    EXPECT_EQ(g.PeriodScale, 5 * MB);
+    EXPECT_EQ(g.Points[2].Y, 0); // 2 + 1 + 2 MB billed by the 2nd day: its scale's top
+    ClearDayHistory(h);
+    AddDayTraffic(h, start, MB, 0);
+    EXPECT_FALSE(LayOutChart(h, start, start + 27, start, 0, 10, 0, 290, 100).HasFree);
+    ClearDayHistory(h);
+}
+
+TEST(StatisticsText, APeriodsLineTellsItsCorrectionAndTheSummaryItsFreeBytes) {
+    constexpr int64_t MB = 1048576;
+    const struct {
+        int64_t Correction;
+        int32_t ResetDay;
+        const char* Total;
+        const char* Note;
+    } cases[] = {
+        {0, -1, "30", ""},
+        {5 * MB + MB / 2, -1, "35", "попр. +5,5"},
+        {-120 * MB, -1, "0", "попр. -120"}, // never below 0
+        {-10 * MB, 3, "20", "сброс 04.01, попр. -10,0"},
+    };
+    for (const auto& c : cases) {
+        PeriodSummary p{D(2027, 1, 1), D(2027, 1, 31), 20 * MB, 10 * MB};
+        p.Correction = c.Correction;
+        const PeriodColumns col = PeriodLineColumns(p, c.ResetDay < 0 ? -1 : p.Start + c.ResetDay);
+        EXPECT_STREQ(col.Total, c.Total) << c.Note;
+        EXPECT_STREQ(col.Note, c.Note);
+    }
+    char line[64];
+    FreeTrafficText(0, line);
+    EXPECT_STREQ(line, "");
+    FreeTrafficText(1536 * MB, line);
+    EXPECT_STREQ(line, "Бесплатно за период: 1536 Мб");
 }
 
 } // namespace

@@ -56,4 +56,36 @@ TEST(NumberFormat, DecimalCoversTheWholeRange) {
     EXPECT_STREQ(FormatDecimal(-46).Text, "-46");
 }
 
+TEST(NumberFormat, TypedMegabytesTakeADecimalCommaOrPoint) {
+    constexpr int64_t MB = 1048576;
+    const struct {
+        const char* Text;
+        bool Read;
+        int64_t Bytes;
+    } cases[] = {
+        {"1500", true, 1500 * MB},
+        {"1500,5", true, 1500 * MB + MB / 2},
+        {" 12.25 ", true, 12 * MB + MB / 4},
+        {"0,1", true, 104858}, // to the nearest byte
+        {",5", true, MB / 2},
+        {"7,", true, 7 * MB},
+        {"0,0000001", true, 0},
+        {"8796093022198", true, 8796093022198 * MB},
+        {"8796093022208", false, 0}, // no total holds it
+        {"", false, 0},
+        {",", false, 0},
+        {"-5", false, 0},
+        {"1 500", false, 0},
+        {"12,5,1", false, 0},
+        {"12 Мб", false, 0},
+    };
+    for (const auto& c : cases) {
+        int64_t bytes = -1;
+        EXPECT_EQ(ParseMegabytes(c.Text, &bytes), c.Read) << '"' << c.Text << '"';
+        if (c.Read) {
+            EXPECT_EQ(bytes, c.Bytes) << '"' << c.Text << '"';
+        }
+    }
+}
+
 } // namespace

@@ -80,9 +80,15 @@ TEST(SettingsView, ShowsTheStoredSettingsAndCorrectsOnlyTheDisplayMode) {
          }},
         {"PopupMode 0 disables the delay spins", [](AppState& a) { a.PopupMode = 0; },
          [](const SettingsView& w, const AppState&) { return !w.DelaySpinsEnabled; }},
-        {"LimitMB 20000: text 20000, position 10000", [](AppState& a) { a.LimitMB = 20000; },
+        {"LimitMB 50000 (50 GB) stands", [](AppState& a) { a.LimitMB = 50000; },
+         [](const SettingsView& w, const AppState&) {
+             return w.Limit.Number == 50000 && w.Limit.Position == 50000;
+         }},
+        {"LimitMB 2000000: text 2000000, position 1000000",
+         [](AppState& a) { a.LimitMB = 2000000; },
          [](const SettingsView& w, const AppState& a) {
-             return w.Limit.Number == 20000 && w.Limit.Position == 10000 && a.LimitMB == 20000;
+             return w.Limit.Number == 2000000 && w.Limit.Position == 1000000 &&
+                    a.LimitMB == 2000000;
          }},
         {"LimitMB -5: position 10", [](AppState& a) { a.LimitMB = -5; },
          [](const SettingsView& w, const AppState&) {
@@ -128,8 +134,8 @@ TEST(SettingsSave, OutOfRangeLoadsAreStoredAsTheControlsHoldThem) {
         bool (*Holds)(const AppState&);
     };
     const Case cases[] = {
-        {"LimitMB 20000 -> 10000", [](AppState& a) { a.LimitMB = 20000; },
-         [](const AppState& a) { return a.LimitMB == 10000 && a.LimitMessageCount == 0; }},
+        {"LimitMB 2000000 -> 1000000", [](AppState& a) { a.LimitMB = 2000000; },
+         [](const AppState& a) { return a.LimitMB == 1000000 && a.LimitMessageCount == 0; }},
         {"ShowDelay 200 -> 90", [](AppState& a) { a.ShowDelay = 200; },
          [](const AppState& a) { return a.ShowDelay == 90; }},
         {"Opacity 44 -> 50", [](AppState& a) { a.Opacity = 44; },
@@ -229,6 +235,47 @@ TEST(SettingsSave, TakesEveryControl) {
     EXPECT_EQ(a.TotalAll, 7);
 }
 
+TEST(SettingsFreeHours, TheBoxAndTheTimesAreShownAndTakenAsTyped) {
+    fake::Reset();
+    AppState a = Defaults();
+    SettingsView v = ViewOfSettings(a);
+    // Off: the fields offer the usual night hours, greyed.
+    EXPECT_FALSE(v.FreeHoursChecked);
+    EXPECT_FALSE(v.FreeFieldsEnabled);
+    EXPECT_STREQ(v.FreeFrom, "01:00");
+    EXPECT_STREQ(v.FreeTo, "07:00");
+    EXPECT_FALSE(v.PaceWarningChecked);
+    struct Case {
+        bool Checked;
+        const char* From;
+        const char* To;
+        const char* Stored; // FormatFreeHours of what is taken
+    };
+    const Case cases[] = {
+        {true, "01:00", "07:00", "01:00-07:00"}, {true, "23:30", "06:15", "23:30-06:15"},
+        {true, "25:00", "06:15", "23:30-06:15"}, // a wrong time keeps the one before
+        {true, " 00:05 ", "bad", "00:05-06:15"}, {false, "02:00", "03:00", ""},
+        {true, "?", "?", "01:00-07:00"}, // nothing to keep: the usual hours
+    };
+    for (const Case& c : cases) {
+        SettingsInput in = Untouched(ViewOfSettings(a));
+        in.FreeHoursChecked = c.Checked;
+        in.FreeFrom = c.From;
+        in.FreeTo = c.To;
+        in.PaceWarningChecked = c.Checked;
+        FadeRequest fade{};
+        TakeSettings(in, a, fade);
+        EXPECT_STREQ(FormatFreeHours(a.Free).Text, c.Stored) << c.From << "-" << c.To;
+        EXPECT_EQ(a.PaceWarning, c.Checked ? 1 : 0);
+        v = ViewOfSettings(a);
+        EXPECT_EQ(v.FreeHoursChecked, c.Checked);
+        EXPECT_EQ(v.FreeFieldsEnabled, c.Checked);
+        if (c.Checked) {
+            EXPECT_EQ(std::string(v.FreeFrom) + "-" + v.FreeTo, c.Stored);
+        }
+    }
+}
+
 TEST(SettingsHistory, ResetZeroesTheTotalsAndTheWarningsAndBlanksThePopupToZero) {
     fake::Reset();
     for (int32_t f : kTotalFields) {
@@ -255,21 +302,42 @@ TEST(SettingsHistory, ResetZeroesTheTotalsAndTheWarningsAndBlanksThePopupToZero)
 }
 
 // The up-down control has already moved the value by one when the step runs.
-TEST(LimitSpin, StepsOfTenFromTheMovedValue) {
+TEST(LimitSpin, StepsOfTenHundredAndThousandFromTheMovedValue) {
     struct Case {
         int32_t Shown; // before the click
         int32_t Moved; // after the control's own step
         int32_t Result;
     };
     const Case up[] = {
-        {450, 451, 460},     {455, 456, 460},     {449, 450, 460},       {10, 11, 20},
-        {9990, 9991, 10000}, {9995, 9996, 10000}, {10000, 10000, 10000},
+        {450, 451, 460},
+        {455, 456, 460},
+        {449, 450, 460},
+        {10, 11, 20},
+        {9990, 9991, 10000},
+        {9995, 9996, 10000},
+        {10000, 10001, 10100},
+        {10050, 10051, 10100},
+        {99900, 99901, 100000},
+        {100000, 100001, 101000},
+        {999500, 999501, 1000000},
+        {1000000, 1000000, 1000000}, // at the top the control does not move
     };
     for (const Case& c : up)
         EXPECT_EQ(LimitStepUp(c.Moved), c.Result) << "up from " << c.Shown;
     const Case down[] = {
-        {450, 449, 440}, {455, 454, 450}, {451, 450, 440},     {20, 19, 10},
-        {11, 10, 10},    {10, 10, 10},    {10000, 9999, 9990}, {9995, 9994, 9990},
+        {450, 449, 440},
+        {455, 454, 450},
+        {451, 450, 440},
+        {20, 19, 10},
+        {11, 10, 10},
+        {10, 10, 10},
+        {10000, 9999, 9990},
+        {9995, 9994, 9990},
+        {10100, 10099, 10000},
+        {10150, 10149, 10100},
+        {100000, 99999, 99900},
+        {101000, 100999, 100000},
+        {1000000, 999999, 999000},
     };
     for (const Case& c : down)
         EXPECT_EQ(LimitStepDown(c.Moved), c.Result) << "down from " << c.Shown;

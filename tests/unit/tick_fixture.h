@@ -4,6 +4,7 @@
 
 #include "fakes/fake_platform.h"
 #include "store/app_state.h"
+#include "traffic/limit.h"
 #include "traffic/monitor_tick.h"
 #include "traffic/popup_rules.h"
 
@@ -14,6 +15,7 @@ class TickTest : public ::testing::Test {
     void SetUp() override {
         fake::Reset();
         g_Monitor = MonitorState{};
+        ForgetPaceWarning();
         g_AppState = AppState{};
         g_AppState.LimitTrafficType = 0;
         ResetPopupRules();

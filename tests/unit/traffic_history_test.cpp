@@ -9,11 +9,17 @@
 #include "history/history_file.h"
 #include "history/history_text.h"
 #include "history/traffic_history.h"
+#include "store/free_hours.h"
+#include "traffic/limit.h"
+#include "traffic/operator_figure.h"
 #include "store/app_state_store.h"
 #include "store/registry_store.h"
 #include "ui/popup_fields.h"
 
 #include <algorithm>
+#include <cstring>
+#include <array>
+#include <map>
 #include <functional>
 #include <string>
 #include <vector>
@@ -660,6 +666,225 @@ TEST_F(HistoryTest, AFileWithLinesThatAreNoDaysIsKeptBesideBeforeItIsReplaced) {
     EXPECT_EQ(fake::FileBytes(copy), cases[1].Text);
     EXPECT_EQ(fake::FileBytes(kFolder + "\\history.unreadable-20270105-2.csv"),
               "05/01/2027 1 2\r\n");
+}
+
+TEST_F(HistoryTest, BytesOfATickThatEndsInTheFreeHoursAreCountedApartFromTheTotals) {
+    struct Step {
+        const char* Name;
+        const char* Free; // the setting as stored
+        platform::LocalTime Now;
+        bool IsFree;
+    };
+    const Step steps[] = {
+        {"a second before the start", "01:00-07:00", {2027, 1, 5, 0, 59, 59}, false},
+        {"a tick over the start: its side", "01:00-07:00", {2027, 1, 5, 1, 0, 0}, true},
+        {"the last second", "01:00-07:00", {2027, 1, 5, 6, 59, 59}, true},
+        {"a tick over the end: its side", "01:00-07:00", {2027, 1, 5, 7, 0, 0}, false},
+        {"across midnight, before it", "23:00-02:00", {2027, 1, 5, 23, 30, 0}, true},
+        {"across midnight, after it: the next day's", "23:00-02:00", {2027, 1, 6, 1, 59, 0}, true},
+        {"across midnight, outside", "23:00-02:00", {2027, 1, 6, 12, 0, 0}, false},
+        {"a window of no length", "05:00-05:00", {2027, 1, 6, 5, 0, 0}, false},
+        {"summer time: a window in the skipped hour", "02:00-03:00", {2027, 3, 28, 3, 0, 0}, false},
+        {"summer time: before the skip", "01:00-03:00", {2027, 3, 28, 1, 59, 59}, true},
+        {"winter time: the repeated hour", "02:00-03:00", {2027, 10, 31, 2, 30, 0}, true},
+        {"winter time: after it", "02:00-03:00", {2027, 10, 31, 3, 0, 0}, false},
+        {"off", "", {2027, 10, 31, 3, 30, 0}, false},
+    };
+    Start();
+    // Free bytes that would use a limit up many times over warn of nothing.
+    g_AppState.LimitEnabled = 1;
+    g_AppState.LimitMB = 2;
+    g_AppState.Free = ParseFreeHours("11:00-13:00");
+    Count(3 * MB, MB);
+    Count(3 * MB, MB);
+    EXPECT_TRUE(Balloons().empty());
+    EXPECT_EQ(S().LimitMessageCount, 0);
+    EXPECT_EQ(S().TotalAll, 0);
+    EXPECT_EQ(Field(kFieldTotalAll), ""); // never written
+    EXPECT_EQ(g_History.Days[0].FreeIn, 6 * MB);
+    ClearDayHistory(g_History);
+    std::map<std::string, std::array<int64_t, 4>> want; // billed in, out, free in, out
+    int64_t billedAll = 0;
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.Name);
+        g_AppState.Free = ParseFreeHours(st.Free);
+        fake::g.Now = st.Now;
+        Count(MB, MB / 2);
+        std::array<int64_t, 4>& d = want[Iso(DayNumber({st.Now.Year, st.Now.Month, st.Now.Day}))];
+        d[st.IsFree ? 2 : 0] += MB;
+        d[st.IsFree ? 3 : 1] += MB / 2;
+        billedAll += st.IsFree ? 0 : MB + MB / 2;
+        EXPECT_EQ(S().TotalAll, billedAll);
+        EXPECT_EQ(Field(kFieldTotalAll), FormatMB(billedAll).Text);
+        ExpectDaysSumToTheTotals(); // the billed bytes only
+    }
+    std::vector<std::string> days;
+    for (int32_t i = 0; i < g_History.Count; ++i) {
+        const DayTraffic& d = g_History.Days[i];
+        days.push_back(Iso(d.Day) + " " + std::to_string(d.In) + " " + std::to_string(d.Out) + " " +
+                       std::to_string(d.FreeIn) + " " + std::to_string(d.FreeOut));
+    }
+    std::vector<std::string> expected;
+    for (const auto& [day, d] : want)
+        expected.push_back(day + " " + std::to_string(d[0]) + " " + std::to_string(d[1]) + " " +
+                           std::to_string(d[2]) + " " + std::to_string(d[3]));
+    EXPECT_EQ(days, expected);
+    SaveCountsAndHistory();
+    EXPECT_NE(fake::FileBytes(kPath).find(
+                  "date,in_bytes,out_bytes,free_in_bytes,free_out_bytes,correction_bytes\r\n"
+                  "2027-01-05,2097152,1048576,3145728,1572864,0\r\n"),
+              std::string::npos)
+        << fake::FileBytes(kPath);
+}
+
+TEST_F(HistoryTest, TheOperatorsFigureBecomesTheCountedTotalUntilTheCountedOneIsEnteredAgain) {
+    ChangePeriodDay(20); // the period 2026-12-20 to 2027-01-19
+    g_AppState.LimitEnabled = 1;
+    g_AppState.LimitMB = 100;
+    Start();
+    Count(30 * MB, 10 * MB);
+    fake::g.TrayCalls.clear();
+    struct Step {
+        const char* Name;
+        int64_t Figure;
+        int64_t Correction;  // of the period, after it
+        const char* Balloon; // the last one it raised; nullptr for none
+        const char* Excess;  // field 48
+    };
+    const Step steps[] = {
+        {"more than counted: nearly used up", 95 * MB, 55 * MB, kBalloonNearTitle, ""},
+        {"over the limit", 120 * MB, 80 * MB, kBalloonUsedTitle, "20"},
+        {"less than counted: the warnings start again", 35 * MB, -5 * MB, nullptr, "0"},
+        {"the counted figure again: taken back", 40 * MB, 0, nullptr, "0"},
+        {"a fraction of a megabyte", 40 * MB + MB / 2, MB / 2, nullptr, "0"},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.Name);
+        fake::g.TrayCalls.clear();
+        TakeOperatorFigure(st.Figure);
+        EXPECT_EQ(S().TotalAll, st.Figure);
+        EXPECT_EQ(Field(kFieldTotalAll), FormatMB(st.Figure).Text); // at once
+        EXPECT_EQ(PeriodCorrection(), st.Correction);
+        EXPECT_EQ(CountedWithoutCorrection(), 40 * MB);
+        const std::vector<std::string> told = Balloons();
+        if (st.Balloon == nullptr)
+            EXPECT_TRUE(told.empty()) << told.front();
+        else
+            EXPECT_EQ(told.back().substr(0, std::strlen(st.Balloon)), st.Balloon);
+        EXPECT_EQ(Field(kFieldOverLimit), st.Excess);
+        // The days add up to the period's billed total, and it was saved.
+        EXPECT_EQ(BilledOf(SumDays(g_History, 0, HistoryToday())), S().TotalAll);
+        EXPECT_EQ(FlagRead("AllTrafic_1"), std::to_string(st.Figure));
+    }
+    // The day's later saves keep it beside history.csv, as it stands.
+    const std::string beside = kFolder + "\\history.unsaved.csv";
+    EXPECT_NE(fake::FileBytes(beside).find("2027-01-05,31457280,10485760,0,0,524288\r\n"),
+              std::string::npos)
+        << fake::FileBytes(beside);
+
+    // Free bytes stay out of it.
+    g_AppState.Free = ParseFreeHours("12:00-13:00");
+    Count(5 * MB, 0);
+    EXPECT_EQ(S().TotalAll, 40 * MB + MB / 2);
+    TakeOperatorFigure(50 * MB);
+    EXPECT_EQ(S().TotalAll, 50 * MB);
+    EXPECT_EQ(PeriodCorrection(), 10 * MB);
+    g_AppState.Free = FreeHours{};
+
+    // A new period: its figure starts at 0 without a correction, and the
+    // ended one keeps its own in its days.
+    fake::g.TrayCalls.clear();
+    At(2027, 1, 20, 0, 0, 1);
+    TickOffline();
+    EXPECT_EQ(S().TotalAll, 0);
+    EXPECT_EQ(Balloons(), (std::vector<std::string>{std::string(kNewPeriodTitle) +
+                                                    " / Трафик за прошедший период: 50 Мб"}));
+    EXPECT_EQ(PeriodCorrection(), 0);
+    EXPECT_EQ(BilledOf(SumDays(g_History, 0, HistoryToday() - 1)), 50 * MB);
+    Start();
+    Count(MB, 0);
+    TakeOperatorFigure(3 * MB);
+    EXPECT_EQ(PeriodCorrection(), 2 * MB);
+    EXPECT_EQ(CountedWithoutCorrection(), MB);
+}
+
+TEST_F(HistoryTest, TheOperatorsFigureCorrectsTheTotalTheLimitCounts) {
+    struct Case {
+        uint8_t Type;
+        int64_t In, Out, All; // after the figure 10 MB
+        int32_t Field;        // the popup field that shows the figure
+    };
+    const Case cases[] = {
+        {kLimitTrafficAll, 3 * MB, MB, 10 * MB, kFieldTotalAll},
+        {kLimitTrafficIn, 10 * MB, MB, 11 * MB, kFieldTotalIn},
+        {kLimitTrafficOut, 3 * MB, 10 * MB, 13 * MB, kFieldTotalOut},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Type);
+        SetUp();
+        g_AppState.LimitTrafficType = c.Type;
+        Start();
+        Count(3 * MB, MB);
+        TakeOperatorFigure(10 * MB);
+        EXPECT_EQ(S().TotalIn, c.In);
+        EXPECT_EQ(S().TotalOut, c.Out);
+        EXPECT_EQ(S().TotalAll, c.All);
+        EXPECT_EQ(Field(c.Field), "10");
+        EXPECT_EQ(Field(kFieldTotalAll), FormatMB(c.All).Text);
+        // The days add up to the total of both directions.
+        EXPECT_EQ(BilledOf(SumDays(g_History, 0, HistoryToday())), c.All);
+        TakeOperatorFigure(CountedWithoutCorrection()); // taken back
+        EXPECT_EQ(S().TotalAll, 4 * MB);
+        EXPECT_EQ(PeriodCorrection(), 0);
+        g_Monitor = MonitorState{};
+    }
+}
+
+TEST_F(HistoryTest, ThePaceWarningComesOnceADayWhileThePaceUsesTheLimitUpEarly) {
+    ChangePeriodDay(1); // January: 31 days
+    g_AppState.LimitEnabled = 1;
+    g_AppState.LimitMB = 3100; // 100 MB a day lasts the month
+    Start();
+    const auto paceBalloons = [this] {
+        int n = 0;
+        for (const std::string& b : Balloons())
+            n += b.rfind(kBalloonPaceTitle, 0) == 0;
+        return n;
+    };
+    struct Step {
+        const char* Name;
+        uint8_t Setting;
+        platform::LocalTime Now;
+        int64_t CountMB;
+        int Told; // pace balloons so far
+    };
+    const Step steps[] = {
+        {"off by default", 0, {2027, 1, 2, 12, 0, 0}, 300, 0},
+        {"off by default, 600 MB in 4 days", 0, {2027, 1, 5, 12, 0, 0}, 300, 0},
+        {"on: told", 1, {2027, 1, 5, 12, 0, 1}, 1, 1},
+        {"the same day: not again", 1, {2027, 1, 5, 20, 0, 0}, 1, 1},
+        {"the next day, still too fast: again", 1, {2027, 1, 6, 0, 0, 1}, 1, 2},
+        {"a day later, slowed down to the limit's pace", 1, {2027, 1, 12, 9, 0, 0}, 1, 2},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.Name);
+        g_AppState.PaceWarning = st.Setting;
+        fake::g.Now = st.Now;
+        Count(st.CountMB * MB, 0);
+        EXPECT_EQ(paceBalloons(), st.Told);
+    }
+    // It says when: at 601 MB in four days, 150 MB a day, on the 21st day.
+    const std::vector<std::string> told = Balloons();
+    EXPECT_NE(
+        std::find(told.begin(), told.end(),
+                  std::string(kBalloonPaceTitle) + " / Лимит будет исчерпан примерно 22.01.2027"),
+        told.end())
+        << ::testing::PrintToString(told);
+    // Without a limit there is no pace to keep.
+    g_AppState.LimitEnabled = 0;
+    At(2027, 1, 13, 9, 0, 0);
+    Count(500 * MB, 0);
+    EXPECT_EQ(paceBalloons(), 2);
 }
 
 // The export in the spreadsheet's layout: the header and a line for each

@@ -129,7 +129,7 @@ class SettingsWindow : public ::testing::Test {
     // The up-down control of a spin: the window after its edit field.
     static HWND UpDownOf(int32_t id) { return GetWindow(Item(id), GW_HWNDNEXT); }
     static int SpinPos(int32_t id) {
-        return static_cast<short>(LOWORD(SendMessageA(UpDownOf(id), UDM_GETPOS, 0, 0)));
+        return static_cast<int>(SendMessageA(UpDownOf(id), UDM_GETPOS32, 0, 0));
     }
     static bool Checked(int32_t id) {
         return SendMessageA(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -339,7 +339,7 @@ TEST_F(SettingsWindow, TheSeparatorIsAnEtchedLineAcrossTheWindow) {
 
 TEST_F(SettingsWindow, FillingShowsTheStoredValuesAndKeepsSpinsWithinRange) {
     g_AppState.PopupMode = 7;
-    g_AppState.LimitMB = 20000;
+    g_AppState.LimitMB = 2000000;
     g_AppState.ShowDelay = 200;
     g_AppState.HideDelay = 30;
     g_AppState.Opacity = 44;
@@ -358,8 +358,8 @@ TEST_F(SettingsWindow, FillingShowsTheStoredValuesAndKeepsSpinsWithinRange) {
     EXPECT_EQ(SendMessageA(Item(kCtlOpacity), TBM_GETPOS, 0, 0), 50);
     EXPECT_EQ(PopupAlpha(), 44);
 
-    EXPECT_EQ(TextOf(Item(kCtlLimit)), "20000");
-    EXPECT_EQ(SpinPos(kCtlLimit), 10000);
+    EXPECT_EQ(TextOf(Item(kCtlLimit)), "2000000");
+    EXPECT_EQ(SpinPos(kCtlLimit), 1000000);
     EXPECT_EQ(TextOf(Item(kCtlShowDelay)), "200");
     EXPECT_EQ(SpinPos(kCtlShowDelay), 90);
     EXPECT_EQ(TextOf(Item(kCtlHideDelay)), "30");
@@ -405,16 +405,18 @@ TEST_F(SettingsWindow, ANonDigitInTheLimitFieldPutsTheLastValidNumberBack) {
     }
 }
 
-TEST_F(SettingsWindow, TheLimitArrowsStepByTenAfterTheControlHasMoved) {
+TEST_F(SettingsWindow, TheLimitArrowsStepByTenHundredOrThousandAfterTheControlHasMoved) {
     struct Case {
         const char* Start;
         bool Up;
         const char* Shown;
     };
     const Case cases[] = {
-        {"450", true, "460"},     {"455", true, "460"},  {"9995", true, "10000"},
-        {"10000", true, "10000"}, {"450", false, "440"}, {"455", false, "450"},
-        {"20", false, "10"},      {"10", false, "10"},
+        {"450", true, "460"},         {"455", true, "460"},         {"9995", true, "10000"},
+        {"10000", true, "10100"},     {"450", false, "440"},        {"455", false, "450"},
+        {"20", false, "10"},          {"10", false, "10"},          {"10000", false, "9990"},
+        {"50000", true, "50100"},     {"100000", true, "101000"},   {"100000", false, "99900"},
+        {"1000000", true, "1000000"}, {"1000000", false, "999000"},
     };
     for (const Case& c : cases) {
         Type(kCtlLimit, c.Start);
@@ -486,6 +488,34 @@ TEST_F(SettingsWindow, CancelOnlyHides) {
     EXPECT_EQ(TextOf(Item(kCtlLimit)), "990"); // hiding brings nothing back
 }
 
+TEST_F(SettingsWindow, TheFreeHoursRowAndThePaceBoxAreSavedAndShownAgain) {
+    OpenSettings();
+    // Off: the usual night hours offered, greyed until the box is ticked.
+    EXPECT_FALSE(Checked(kCtlFreeHours));
+    EXPECT_EQ(TextOf(Item(kCtlFreeFrom)), "01:00");
+    EXPECT_EQ(TextOf(Item(kCtlFreeTo)), "07:00");
+    EXPECT_FALSE(Enabled(Item(kCtlFreeFrom)));
+    EXPECT_FALSE(Checked(kCtlPaceWarning));
+    Click(kCtlFreeHours);
+    EXPECT_TRUE(Enabled(Item(kCtlFreeFrom)));
+    EXPECT_TRUE(Enabled(Item(kCtlFreeTo)));
+    Type(kCtlFreeFrom, "23:30");
+    Type(kCtlFreeTo, "6:00"); // not HH:MM: the time it had stays
+    Click(kCtlPaceWarning);
+    Click(kCtlSave);
+    EXPECT_STREQ(FormatFreeHours(g_AppState.Free).Text, "23:30-07:00");
+    EXPECT_EQ(g_AppState.PaceWarning, 1);
+    OpenSettings();
+    EXPECT_TRUE(Checked(kCtlFreeHours));
+    EXPECT_EQ(TextOf(Item(kCtlFreeFrom)), "23:30");
+    EXPECT_EQ(TextOf(Item(kCtlFreeTo)), "07:00");
+    EXPECT_TRUE(Checked(kCtlPaceWarning));
+    Click(kCtlFreeHours);
+    EXPECT_FALSE(Enabled(Item(kCtlFreeTo)));
+    Click(kCtlSave);
+    EXPECT_FALSE(g_AppState.Free.On);
+}
+
 TEST_F(SettingsWindow, SaveTakesTheControlsIntoAppState) {
     g_AppState.LimitMessageCount = 495;
     OpenSettings();
@@ -514,9 +544,14 @@ TEST_F(SettingsWindow, SaveTakesTheControlsIntoAppState) {
     // Typed text that does not stand for a value within the range: Save takes
     // the spin's last valid value.
     OpenSettings();
-    Type(kCtlLimit, "20000");
+    Type(kCtlLimit, "2000000");
     Click(kCtlSave);
     EXPECT_EQ(g_AppState.LimitMB, 990);
+    // A 50 GB limit is within it.
+    OpenSettings();
+    Type(kCtlLimit, "50000");
+    Click(kCtlSave);
+    EXPECT_EQ(g_AppState.LimitMB, 50000);
 }
 
 TEST_F(SettingsWindow, TheHistoryResetAsksAndOnlyYesZeroesTheTotals) {

@@ -390,9 +390,15 @@ TEST_F(Statistics, EveryTextFitsItsControlAtItsLongest) {
         int32_t Id;
         std::vector<std::string> Texts;
     };
-    std::vector<Longest> lines = {{kCtlStatUsed, {}},     {kCtlStatLeft, {}},
-                                  {kCtlStatDaysLeft, {}}, {kCtlStatPerDay, {}},
-                                  {kCtlStatForecast, {}}, {kCtlStatPeriodTitle, {}}};
+    std::vector<Longest> lines = {{kCtlStatUsed, {}},
+                                  {kCtlStatLeft, {}},
+                                  {kCtlStatDaysLeft, {}},
+                                  {kCtlStatPerDay, {}},
+                                  {kCtlStatForecast, {}},
+                                  {kCtlStatPeriodTitle, {}},
+                                  {kCtlStatToday, {}},
+                                  {kCtlStatFree, {}},
+                                  {kCtlStatOperatorLabel, {"По данным оператора, Мб:"}}};
     const int32_t first = D(2026, 1, 1);
     const int64_t used[] = {0, 99 * MB + MB - 1, 2147483647LL * MB, INT64_MAX};
     const int32_t limits[] = {1, 2147483647};
@@ -402,8 +408,13 @@ TEST_F(Statistics, EveryTextFitsItsControlAtItsLongest) {
             for (const int64_t u : used)
                 for (const int32_t limit : limits)
                     for (const uint8_t enabled : {0, 1}) {
-                        const SummaryText t =
-                            ForecastSummary(ForecastPeriod(u, start, end, today, enabled, limit));
+                        const Forecast f = ForecastPeriod(u, start, end, today, enabled, limit);
+                        const SummaryText t = ForecastSummary(f);
+                        char line[64];
+                        TodayAllowanceText(f, line);
+                        lines[6].Texts.push_back(line);
+                        FreeTrafficText(u, line);
+                        lines[7].Texts.push_back(line);
                         for (Longest& l : lines) {
                             const char* text = l.Id == kCtlStatUsed       ? t.Used
                                                : l.Id == kCtlStatLeft     ? t.Left

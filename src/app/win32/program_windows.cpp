@@ -30,13 +30,13 @@ struct WindowSpec {
 };
 
 constexpr WindowSpec kWindows[] = {
-    {platform::kSettingsWindow, kSettingsWindowClass, 358, 304, WS_CAPTION | WS_SYSMENU,
+    {platform::kSettingsWindow, kSettingsWindowClass, 358, 352, WS_CAPTION | WS_SYSMENU,
      "Настройки", Placement::Centred, SettingsWindowProc},
     {platform::kPopupWindow, kPopupWindowClass, 280, 100, WS_POPUP, "", Placement::At10x10,
      PopupWindowProc},
     {platform::kTrayHostWindow, kTrayHostWindowClass, 0, 0, WS_CAPTION, "", Placement::AtOrigin,
      TrayHostWindowProc},
-    {platform::kStatisticsWindow, kStatisticsWindowClass, 680, 470,
+    {platform::kStatisticsWindow, kStatisticsWindowClass, 680, 505,
      WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, "Статистика", Placement::Centred,
      StatisticsWindowProc},
     {platform::kConnectionsWindow, kConnectionsWindowClass, 580, 308, WS_CAPTION | WS_SYSMENU,

@@ -30,6 +30,11 @@ constexpr int32_t kCtlTrafficTypeLabel = 19;
 constexpr int32_t kCtlTrafficType = 20;
 constexpr int32_t kCtlSave = 21;
 constexpr int32_t kCtlCancel = 22;
+constexpr int32_t kCtlFreeHours = 23; // "Бесплатно с" HH:MM "до" HH:MM
+constexpr int32_t kCtlFreeFrom = 24;
+constexpr int32_t kCtlFreeToLabel = 25;
+constexpr int32_t kCtlFreeTo = 26;
+constexpr int32_t kCtlPaceWarning = 27;
 constexpr int32_t kCtlNoNumber = -1; // the separator picture
 
 constexpr int32_t kSeparatorWidth = 358;
@@ -42,6 +47,7 @@ constexpr DWORD kCheck = BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP;
 constexpr DWORD kLabel = SS_LEFT | WS_GROUP;
 constexpr DWORD kSpinEdit = ES_RIGHT | WS_TABSTOP;
 constexpr DWORD kSpinUpDown = UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS;
+constexpr DWORD kClockEdit = ES_CENTER | ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP;
 
 // The makers of the table's rows, one per kind of control (Plain with the
 // table's own format).
@@ -118,7 +124,7 @@ inline constexpr ControlSpec kSettingsControls[] = {
            "Сброс истории трафика"),
     Button(kCtlAutoRun, kCheck, 20, 230, 165, 15, "Автозагрузка программы"),
     Button(kCtlLimitEnabled, kCheck, 20, 170, 144, 15, "Допустимый лимит,  Мб"),
-    SpinField(kCtlLimit, kSpinEdit, 180, 166, 50, 20, 10, 10000, nullptr),
+    SpinField(kCtlLimit, kSpinEdit, 180, 166, 70, 20, 10, 1000000, nullptr),
     SpinField(kCtlShowDelay, kSpinEdit | ES_READONLY, 300, 40, 30, 20, 0, 90,
               "Через какое время после установки соединения или появления трафика отобразить "
               "окошко над треем"),
@@ -129,9 +135,14 @@ inline constexpr ControlSpec kSettingsControls[] = {
     Plain(kCtlTrafficType, "ComboBox",
           CBS_DROPDOWNLIST | CBS_HASSTRINGS | WS_BORDER | WS_VSCROLL | WS_TABSTOP | WS_GROUP,
           WS_EX_CLIENTEDGE, 140, 194, 90, 80, ""),
-    Separator(0, 260, kSeparatorWidth, kSeparatorHeight),
-    ImageButton(kCtlSave, 50, 270, 90, 28, "Сохранить ", platform::kImageSave),
-    ImageButton(kCtlCancel, 220, 270, 80, 28, "Отмена  ", platform::kImageExit),
+    Button(kCtlFreeHours, kCheck, 20, 262, 90, 15, "Бесплатно с"),
+    Plain(kCtlFreeFrom, "Edit", kClockEdit, WS_EX_CLIENTEDGE, 112, 259, 45, 20, "01:00"),
+    Label(kCtlFreeToLabel, 164, 262, 20, 15, "до"),
+    Plain(kCtlFreeTo, "Edit", kClockEdit, WS_EX_CLIENTEDGE, 186, 259, 45, 20, "07:00"),
+    Button(kCtlPaceWarning, kCheck, 20, 287, 250, 15, "Предупреждать о перерасходе"),
+    Separator(0, 308, kSeparatorWidth, kSeparatorHeight),
+    ImageButton(kCtlSave, 50, 318, 90, 28, "Сохранить ", platform::kImageSave),
+    ImageButton(kCtlCancel, 220, 318, 80, 28, "Отмена  ", platform::kImageExit),
 };
 
 // Items of combo box 20; the index is LimitTrafficType.

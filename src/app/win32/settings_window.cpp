@@ -89,7 +89,9 @@ void BuildSpin(HWND parent, const ControlSpec& c) {
                                        c.X + c.Width - upDownWidth, upDownWidth);
     if (spin->UpDown != nullptr) {
         SendMessageA(spin->UpDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(spin->Edit), 0);
-        SendMessageA(spin->UpDown, UDM_SETRANGE, 0, MAKELPARAM(c.High, c.Low));
+        // 32-bit: the limit's range goes past what 16 bits hold.
+        SendMessageA(spin->UpDown, UDM_SETRANGE32, static_cast<WPARAM>(c.Low),
+                     static_cast<LPARAM>(c.High));
         // A vertical up-down control takes a default width of its own when
         // created; the spin's rectangle gives it half the height.
         SetWindowPos(spin->UpDown, nullptr, c.X + c.Width - upDownWidth, c.Y, upDownWidth, c.Height,
@@ -148,12 +150,12 @@ void SetChecked(int32_t id, bool checked) {
 int32_t SpinValue(const Spin& spin) {
     if (spin.UpDown == nullptr)
         return 0;
-    return static_cast<int16_t>(LOWORD(SendMessageA(spin.UpDown, UDM_GETPOS, 0, 0)));
+    return static_cast<int32_t>(SendMessageA(spin.UpDown, UDM_GETPOS32, 0, 0));
 }
 
 void SetSpin(const Spin& spin, int32_t position, int32_t number) {
     if (spin.UpDown != nullptr)
-        SendMessageA(spin.UpDown, UDM_SETPOS, 0, MAKELPARAM(position, 0));
+        SendMessageA(spin.UpDown, UDM_SETPOS32, 0, static_cast<LPARAM>(position));
     if (spin.Edit != nullptr)
         SetWindowTextA(spin.Edit, FormatDecimal(number).Text);
 }
@@ -178,6 +180,12 @@ void EnableLimitControls(bool enabled) {
     EnableItem(kCtlTrafficType, enabled);
 }
 
+void EnableFreeFields(bool enabled) {
+    EnableItem(kCtlFreeFrom, enabled);
+    EnableItem(kCtlFreeToLabel, enabled);
+    EnableItem(kCtlFreeTo, enabled);
+}
+
 void EnableDelaySpins(bool enabled) {
     EnableSpin(g_Controls.ShowDelay, enabled);
     EnableSpin(g_Controls.HideDelay, enabled);
@@ -187,7 +195,16 @@ int32_t TrackPosition() {
     return static_cast<int32_t>(SendMessageA(Item(kCtlOpacity), TBM_GETPOS, 0, 0));
 }
 
-SettingsInput ReadControls() {
+struct ClockField {
+    char Text[16];
+};
+ClockField ClockFieldText(int32_t id) {
+    ClockField f{};
+    GetWindowTextA(Item(id), f.Text, sizeof f.Text);
+    return f;
+}
+
+SettingsInput ReadControls(const ClockField& from, const ClockField& to) {
     SettingsInput in{};
     for (int32_t m = 0; m < 4; ++m)
         in.OptionChecked[m] = IsChecked(kCtlModeNever + m);
@@ -200,6 +217,10 @@ SettingsInput ReadControls() {
     in.HideDelay = SpinValue(g_Controls.HideDelay);
     in.TrafficTypeIndex =
         static_cast<int32_t>(SendMessageA(Item(kCtlTrafficType), CB_GETCURSEL, 0, 0));
+    in.FreeHoursChecked = IsChecked(kCtlFreeHours);
+    in.FreeFrom = from.Text;
+    in.FreeTo = to.Text;
+    in.PaceWarningChecked = IsChecked(kCtlPaceWarning);
     return in;
 }
 
@@ -261,6 +282,11 @@ void RefreshSettingsControls() {
     SetSpin(g_Controls.HideDelay, v.HideDelay.Position, v.HideDelay.Number);
     EnableDelaySpins(v.DelaySpinsEnabled);
     SendMessageA(Item(kCtlTrafficType), CB_SETCURSEL, static_cast<WPARAM>(v.TrafficTypeIndex), 0);
+    SetChecked(kCtlFreeHours, v.FreeHoursChecked);
+    SetWindowTextA(Item(kCtlFreeFrom), v.FreeFrom);
+    SetWindowTextA(Item(kCtlFreeTo), v.FreeTo);
+    EnableFreeFields(v.FreeFieldsEnabled);
+    SetChecked(kCtlPaceWarning, v.PaceWarningChecked);
 }
 
 void OpenSettings() {
@@ -319,7 +345,9 @@ void StepLimit(long delta) {
 void SaveSettings() {
     if (HWND w = SettingsHwnd())
         ShowWindow(w, SW_HIDE);
-    TakeSettings(ReadControls(), g_AppState, g_FadeRequest);
+    const ClockField from = ClockFieldText(kCtlFreeFrom);
+    const ClockField to = ClockFieldText(kCtlFreeTo);
+    TakeSettings(ReadControls(from, to), g_AppState, g_FadeRequest);
     SaveCountsAndHistory();
     SyncRunValue(g_AppState.AutoRun);
 }
@@ -348,6 +376,10 @@ void HandleSettingsNotification(int control, int code, long extra) {
     case kCtlLimitEnabled:
         if (notification == BN_CLICKED)
             ToggleLimitControls();
+        break;
+    case kCtlFreeHours:
+        if (notification == BN_CLICKED)
+            EnableFreeFields(IsChecked(kCtlFreeHours));
         break;
     case kCtlLimit:
         if (notification == EN_CHANGE)

@@ -41,8 +41,9 @@ int32_t TextWidth(HDC dc, const char* text) {
     return size.cx;
 }
 
-// The legend, ending at `right`.
-void PaintLegend(HDC dc, int32_t right, int32_t y) {
+// The legend, ending at `right`; the free hours' entry only for a period
+// that has their bytes.
+void PaintLegend(HDC dc, int32_t right, int32_t y, bool withFree) {
     struct Entry {
         COLORREF Colour;
         const char* Text;
@@ -50,12 +51,15 @@ void PaintLegend(HDC dc, int32_t right, int32_t y) {
     const Entry entries[] = {{kChartIncoming, "Входящий"},
                              {kChartOutgoing, "Исходящий"},
                              {kChartRunning, "Нарастающий итог"},
-                             {kChartLimit, "Лимит"}};
+                             {kChartLimit, "Лимит"},
+                             {kChartFree, "Бесплатно"}};
+    const int32_t count = withFree ? 5 : 4;
     int32_t x = right + 10;
-    for (const Entry& e : entries)
-        x -= 14 + TextWidth(dc, e.Text) + 10;
+    for (int32_t i = 0; i < count; ++i)
+        x -= 14 + TextWidth(dc, entries[i].Text) + 10;
     SetTextColor(dc, RGB(0, 0, 0));
-    for (const Entry& e : entries) {
+    for (int32_t i = 0; i < count; ++i) {
+        const Entry& e = entries[i];
         FillBox(dc, x, y + 3, x + 10, y + 13, e.Colour);
         SetBkMode(dc, TRANSPARENT);
         TextAt(dc, x + 14, y, e.Text, TA_LEFT | TA_TOP);
@@ -74,6 +78,7 @@ void PaintPlot(HDC dc, const ChartGeometry& g, int32_t periodStart) {
         const ChartBar& b = g.Bars[d];
         FillBox(dc, b.Left, b.InTop, b.Right, g.Bottom, kChartIncoming);
         FillBox(dc, b.Left, b.OutTop, b.Right, b.InTop, kChartOutgoing);
+        FillBox(dc, b.Left, b.FreeTop, b.Right, b.OutTop, kChartFree);
         // Every other day's number under its bar, and the first.
         if (d % 2 == 0) {
             const CivilDate date = DateOfDay(periodStart + d);
@@ -132,10 +137,10 @@ void PaintHistoryChart(HDC dc, const RECT& area, const DayHistory& history, int3
                        int32_t periodEnd, int32_t lastShownDay, int64_t limitBytes) {
     HGDIOBJ oldFont = SelectObject(dc, ChartFont());
     FillBox(dc, area.left, area.top, area.right, area.bottom, kChartBack);
-    PaintLegend(dc, area.right - 8, area.top + 4);
     const RECT plot = ChartPlotRect(area);
     const ChartGeometry g = LayOutChart(history, periodStart, periodEnd, lastShownDay, limitBytes,
                                         plot.left, plot.top, plot.right, plot.bottom);
+    PaintLegend(dc, area.right - 8, area.top + 4, g.HasFree);
     PaintScaleCaptions(dc, area, g);
     PaintPlot(dc, g, periodStart);
     SelectObject(dc, oldFont);

@@ -25,6 +25,7 @@ extern const char kChartPeriodScaleCaption[];
 // Colours of the chart.
 constexpr COLORREF kChartIncoming = RGB(45, 110, 220);
 constexpr COLORREF kChartOutgoing = RGB(70, 175, 80);
+constexpr COLORREF kChartFree = RGB(160, 160, 175); // the free hours' bytes
 constexpr COLORREF kChartRunning = RGB(210, 30, 30);
 constexpr COLORREF kChartLimit = RGB(240, 140, 0);
 constexpr COLORREF kChartBack = RGB(255, 255, 255);

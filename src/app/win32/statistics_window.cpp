@@ -4,7 +4,6 @@
 #include "history/calendar.h"
 #include "history/forecast.h"
 #include "history/history_file.h"
-#include "history/limit_rule.h"
 #include "history/periods.h"
 #include "history/statistics_text.h"
 #include "history/traffic_history.h"
@@ -12,6 +11,7 @@
 #include "platform/win32/handles.h"
 #include "platform/win32/system_library.h"
 #include "store/app_state.h"
+#include "traffic/operator_figure.h"
 #include "ui/win32/loop_events.h"
 #include "ui/win32/control_table.h"
 #include "ui/win32/window_messages.h"
@@ -88,6 +88,14 @@ const ControlSpec kControls[] = {
     Plain(kCtlStatPeriodTitle, "Static", kTextLine, 0, 18, 14, 220, 16, ""),
     Plain(kCtlStatExport, "Button", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, 550, 436, 120, 24,
           "Экспорт…"),
+    Plain(kCtlStatToday, "Static", kTextLine, 0, 345, 384, 325, 16, ""),
+    Plain(kCtlStatOperatorLabel, "Static", kTextLine, 0, 10, 476, 150, 16,
+          "По данным оператора, Мб:"),
+    Plain(kCtlStatOperatorFigure, "Edit", ES_RIGHT | ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP,
+          WS_EX_CLIENTEDGE, 160, 472, 80, 22, ""),
+    Plain(kCtlStatRefine, "Button", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, 246, 471, 84, 24,
+          "Уточнить"),
+    Plain(kCtlStatFree, "Static", kTextLine, 0, 345, 476, 325, 16, ""),
 };
 
 struct Column {
@@ -178,7 +186,8 @@ void InvalidateChart() {
 // ---- The list and the summary ------------------------------------------------
 
 bool SamePeriod(const PeriodSummary& a, const PeriodSummary& b) {
-    return a.Start == b.Start && a.End == b.End && a.In == b.In && a.Out == b.Out;
+    return a.Start == b.Start && a.End == b.End && a.In == b.In && a.Out == b.Out &&
+           a.Free == b.Free && a.Correction == b.Correction;
 }
 
 // The list holds no text of its own: its rows are the periods, and it asks
@@ -226,22 +235,37 @@ void GivePeriodCell(NMLVDISPINFOA* info) {
     lstrcpynA(item.pszText, text, item.cchTextMax);
 }
 
-void FillSummary(int32_t today) {
+void FillSummary() {
     if (g_Stats.PeriodCount == 0)
         return;
-    const PeriodSummary& current =
-        g_Stats.Periods[CurrentPeriodIndex(g_Stats.Periods, g_Stats.PeriodCount, today)];
-    const AppState& s = g_AppState;
-    // The counters' own total, as the popup shows it: a reset shows here at once.
-    const int32_t first = AverageFirstDay(g_History, current.Start, DayOfYmd(s.ResetDate), today);
-    const Forecast f =
-        ForecastPeriod(CountedTotal(s), first, current.End, today, s.LimitEnabled, s.LimitMB);
+    const Forecast f = CurrentForecast();
     const SummaryText t = ForecastSummary(f);
     SetText(kCtlStatUsed, t.Used);
     SetText(kCtlStatLeft, t.Left);
     SetText(kCtlStatDaysLeft, t.DaysLeft);
     SetText(kCtlStatPerDay, t.PerDay);
     SetText(kCtlStatForecast, t.Forecast);
+    char line[64];
+    TodayAllowanceText(f, line);
+    SetText(kCtlStatToday, line);
+    const int32_t current =
+        CurrentPeriodIndex(g_Stats.Periods, g_Stats.PeriodCount, HistoryToday());
+    FreeTrafficText(g_Stats.Periods[current].Free, line);
+    SetText(kCtlStatFree, line);
+}
+
+// "Уточнить": the typed figure becomes the period's counted total; a text
+// that is no figure of megabytes changes nothing.
+void TakeOperatorField() {
+    char text[32] = {};
+    GetWindowTextA(Item(kCtlStatOperatorFigure), text, sizeof text);
+    int64_t bytes = 0;
+    if (!ParseMegabytes(text, &bytes)) {
+        MessageBeep(MB_ICONWARNING);
+        return;
+    }
+    TakeOperatorFigure(bytes);
+    RefreshStatistics();
 }
 
 void ShowPeriodDay() {
@@ -390,7 +414,7 @@ void RefreshStatistics() {
         g_Stats.ShownStart = g_Stats.Periods[g_Stats.Shown].Start;
     g_Stats.Filling = true;
     FillPeriodList();
-    FillSummary(today);
+    FillSummary();
     FillPeriodDay();
     ShowPeriodTitle();
     g_Stats.Filling = false;
@@ -455,6 +479,10 @@ void HandleStatisticsNotification(int control, int code) {
     case kCtlStatExport:
         if (code == BN_CLICKED)
             ExportHistory();
+        break;
+    case kCtlStatRefine:
+        if (code == BN_CLICKED)
+            TakeOperatorField();
         break;
     default:
         break;

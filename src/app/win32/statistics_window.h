@@ -50,6 +50,13 @@ constexpr int32_t kCtlStatPeriodDay = 210; // edit field of the start day
 constexpr int32_t kCtlStatPeriodDaySpin = 211;
 constexpr int32_t kCtlStatExport = 212;
 constexpr int32_t kCtlStatPeriodTitle = 213; // "Период DD.MM.YYYY – DD.MM.YYYY" of the chart
+// The bill as the operator counts it: its figure typed in, taken by the
+// button; today's allowance and the free hours' bytes of the period.
+constexpr int32_t kCtlStatOperatorLabel = 220;
+constexpr int32_t kCtlStatOperatorFigure = 221;
+constexpr int32_t kCtlStatRefine = 222;
+constexpr int32_t kCtlStatToday = 223;
+constexpr int32_t kCtlStatFree = 224;
 
 // Where the chart is painted, in the window's client area.
 constexpr RECT kStatisticsChartRect{10, 10, 670, 250};
