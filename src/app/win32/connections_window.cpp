@@ -15,8 +15,6 @@ const char kConnectionsWindowClass[] = "PelmoraConnectionsWindow";
 
 namespace {
 
-constexpr UINT_PTR kRefreshTimer = 1;
-constexpr UINT kRefreshPeriodMs = 2000;
 constexpr uint32_t kMaxListed = 64;
 
 struct ConnectionsState {
@@ -276,6 +274,8 @@ LRESULT CALLBACK ConnectionsWindowProc(HWND window, UINT message, WPARAM wParam,
     LRESULT result = 0;
     if (HandleCommonMessage(window, message, wParam, lParam, &result))
         return result;
+    if (RefreshWhileShown(window, message, wParam, RefreshFigures))
+        return 0;
     switch (message) {
     case WM_COMMAND:
         if (lParam != 0) {
@@ -293,17 +293,6 @@ LRESULT CALLBACK ConnectionsWindowProc(HWND window, UINT message, WPARAM wParam,
         break;
     case WM_NOTIFY:
         return OnNotify(window, reinterpret_cast<const NMHDR*>(lParam));
-    case WM_SHOWWINDOW:
-        // The figures run only while someone can see them.
-        if (wParam != 0)
-            SetTimer(window, kRefreshTimer, kRefreshPeriodMs, nullptr);
-        else
-            KillTimer(window, kRefreshTimer);
-        break;
-    case WM_TIMER:
-        if (wParam == kRefreshTimer && IsWindowVisible(window))
-            RefreshFigures();
-        return 0;
     default:
         break;
     }

@@ -26,8 +26,6 @@ const char kStatisticsWindowClass[] = "PelmoraStatisticsWindow";
 
 namespace {
 
-constexpr UINT_PTR kRefreshTimer = 1;
-constexpr UINT kRefreshPeriodMs = 2000;
 // Twenty years of monthly periods.
 constexpr int32_t kMaxListedPeriods = 240;
 
@@ -499,6 +497,8 @@ LRESULT CALLBACK StatisticsWindowProc(HWND window, UINT message, WPARAM wParam, 
     LRESULT result = 0;
     if (HandleCommonMessage(window, message, wParam, lParam, &result))
         return result;
+    if (RefreshWhileShown(window, message, wParam, RefreshStatistics))
+        return 0;
     switch (message) {
     case WM_PAINT:
         OnPaint(window);
@@ -506,18 +506,6 @@ LRESULT CALLBACK StatisticsWindowProc(HWND window, UINT message, WPARAM wParam, 
     case WM_ERASEBKGND:
         OnEraseBackground(window, reinterpret_cast<HDC>(wParam));
         return 1;
-    case WM_SHOWWINDOW:
-        // The figures are kept fresh only while someone can see them: a
-        // hidden window wakes the program for nothing.
-        if (wParam != 0)
-            SetTimer(window, kRefreshTimer, kRefreshPeriodMs, nullptr);
-        else
-            KillTimer(window, kRefreshTimer);
-        break;
-    case WM_TIMER:
-        if (wParam == kRefreshTimer && IsWindowVisible(window))
-            RefreshStatistics();
-        return 0;
     case WM_COMMAND:
         if (lParam != 0 && !g_Stats.Filling) {
             PostControlNotification(window, LOWORD(wParam), HIWORD(wParam), 0);

@@ -68,6 +68,26 @@ void RouteMessagesThroughMenuSkin() {
     g_MenuSkinRouting = true;
 }
 
+namespace {
+constexpr UINT_PTR kRefreshTimer = 1;
+constexpr UINT kRefreshPeriodMs = 2000;
+} // namespace
+
+bool RefreshWhileShown(HWND window, UINT message, WPARAM wParam, void (*refresh)()) {
+    if (message == WM_SHOWWINDOW) {
+        if (wParam != 0)
+            SetTimer(window, kRefreshTimer, kRefreshPeriodMs, nullptr);
+        else
+            KillTimer(window, kRefreshTimer);
+        return false;
+    }
+    if (message != WM_TIMER)
+        return false;
+    if (wParam == kRefreshTimer && IsWindowVisible(window))
+        refresh();
+    return true;
+}
+
 bool HandleCommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     *result = 0;
     if (g_MenuSkinRouting)

@@ -19,6 +19,12 @@ void RouteMessagesThroughMenuSkin();
 // handled the message and set *result.
 bool HandleCommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
+// A window whose figures refresh every 2 seconds, but only while it is shown:
+// a hidden window wakes the program for nothing. Handles WM_SHOWWINDOW
+// (starts or stops the timer; the caller goes on with the message, false)
+// and WM_TIMER (calls `refresh` while shown; true, the caller returns 0).
+bool RefreshWhileShown(HWND window, UINT message, WPARAM wParam, void (*refresh)());
+
 // Posts a loop event (one of the kMsg* messages) to `window`.
 void PostLoopEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // A control's notification, handed to the event loop: it is acted on after
