@@ -24,7 +24,8 @@ e2e_store_totals $all $in $out VspOknoState=0 VspOknoType=1 PrOkno=180 AutoRunSt
 e2e_start_and_wait
 
 # The controls, as "id class hwnd" lines; spins give two (edit, up-down).
-children=$(e2e_driver children "$E2E_SETTINGS") || e2e_fatal "no controls: $children"
+# They are made when the window is first opened.
+children=""
 # ctl ID [CLASS]: the handle of a control.
 ctl() {
     local rec
@@ -45,7 +46,11 @@ click() { e2e_driver post "$(ctl "$1")" BM_CLICK >/dev/null; }
 open_settings() {
     e2e_driver command "$E2E_TRAYHOST" 1 >/dev/null
     e2e_driver wait-visible "$E2E_SETTINGS" 5000 >/dev/null || e2e_fail "$1: the window did not open"
+    [ -n "$children" ] || children=$(e2e_driver children "$E2E_SETTINGS") ||
+        e2e_fatal "no controls: $children"
 }
+# Whether the process has the common controls' library mapped.
+comctl32_mapped() { grep -c -i '/comctl32\.dll$' "/proc/$E2E_APP_PID/maps"; }
 
 # type_limit TEXT: replaces the limit field's text by typing it.
 type_limit() {
@@ -76,7 +81,11 @@ texts() {
 
 # ---- the settings command shows the window filled from the stores ----------
 e2e_check_eq "hidden before the command" 0 "$(e2e_field "$(e2e_driver window "$E2E_SETTINGS")" visible)"
+e2e_check_eq "no controls before the first opening" 0 \
+    "$(e2e_driver children "$E2E_SETTINGS" | grep -c 'hwnd=')"
+e2e_check_eq "no common controls' library before a window needs it" 0 "$(comctl32_mapped)"
 open_settings "settings command"
+e2e_check "the first opening loads it" [ "$(comctl32_mapped)" -gt 0 ]
 #                     options  6 10 11 track combo 12 17 18
 stored_state="0 1 0 0 0 0 1 180 2 770 90 7 "
 e2e_check_eq "controls filled from the stores" "$stored_state" "$(state)"

@@ -11,6 +11,7 @@
 #include "app/win32/tray_menu.h"
 #include "base/number_format.h"
 #include "platform/platform.h"
+#include "platform/win32/common_controls.h"
 #include "platform/win32/handles.h"
 #include "store/app_state.h"
 #include "traffic/limit.h"
@@ -588,6 +589,29 @@ TEST_F(Program, TheEightImagesComeFromTheEmbeddedIconFiles) {
     }
     for (int32_t unused : {4, 5, 6})
         EXPECT_EQ(win32::ImageHandle(unused), nullptr);
+}
+
+// This test program carries the program's manifest: a button made inside a
+// CommonControls scope is Common Controls 6's, which alone knows its ideal
+// size; one made before or after is the system's plain button.
+TEST_F(Program, ThemedControlsOnlyInsideTheCommonControlsScope) {
+    auto themedButton = [] {
+        HWND button = CreateWindowExA(0, "Button", "OK", WS_CHILD | BS_PUSHBUTTON, 0, 0, 80, 24,
+                                      Window(kSettingsWindow), nullptr, nullptr, nullptr);
+        EXPECT_NE(button, nullptr);
+        SIZE ideal{};
+        const bool themed =
+            SendMessageA(button, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)) != 0 &&
+            ideal.cx > 0;
+        DestroyWindow(button);
+        return themed;
+    };
+    EXPECT_FALSE(themedButton());
+    {
+        const win32::CommonControls themed;
+        EXPECT_TRUE(themedButton());
+    }
+    EXPECT_FALSE(themedButton());
 }
 
 } // namespace

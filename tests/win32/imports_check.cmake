@@ -1,8 +1,8 @@
 # Fails when a program imports a DLL outside the list below: the libraries
 # that Windows takes from the system directory whatever lies beside the
-# program (KnownDLLs), and COMCTL32, which the manifest binds to the
-# side-by-side Common Controls 6. Every other system library is loaded at
-# run time by its full path in the system directory.
+# program (KnownDLLs). Every other system library is loaded at run time, by
+# its full path in the system directory or, for COMCTL32, through the
+# manifest's side-by-side Common Controls 6.
 #
 #   cmake -DOBJDUMP=... -DPROGRAM=... -P imports_check.cmake
 set(allowed
@@ -12,8 +12,7 @@ set(allowed
     "ADVAPI32=KnownDLL"
     "SHELL32=KnownDLL"
     "MSVCRT=KnownDLL"
-    "COMDLG32=KnownDLL"
-    "COMCTL32=side-by-side, Common Controls 6 through the manifest")
+    "COMDLG32=KnownDLL")
 
 # objdump's headings are translated under a non-English locale.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${OBJDUMP} -p ${PROGRAM}

@@ -1,16 +1,19 @@
-// The interface table under Wine, with a planted IPHLPAPI.DLL (and PSAPI.DLL)
-// beside the test program and Wine told to prefer such a DLL over its own:
-// the rows must still come from the system's IPHLPAPI, and once the program
-// has started, library names loaded later by bare name, by the program or by
-// a system DLL, come from the system directory.
+// The interface table under Wine, with a planted IPHLPAPI.DLL (and PSAPI.DLL
+// and COMCTL32.DLL) beside the test program and Wine told to prefer such a
+// DLL over its own: the rows must still come from the system's IPHLPAPI, the
+// common controls from the system's COMCTL32, and once the program has
+// started, library names loaded later by bare name, by the program or by a
+// system DLL, come from the system directory.
 
 #include "platform/platform.h"
+#include "platform/win32/common_controls.h"
 #include "platform/win32/system_library.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <iphlpapi.h>
+#include <commctrl.h>
 
 #include <string>
 #include <vector>
@@ -65,6 +68,23 @@ TEST(Win32PlantedLibraries, TheInterfaceTableComesFromTheSystemsIphlpapi) {
     HMODULE answering = GetModuleHandleA("IPHLPAPI.DLL");
     ASSERT_NE(answering, nullptr);
     EXPECT_TRUE(InSystemDirectory(ModulePath(answering))) << ModulePath(answering);
+}
+
+// This test program has no manifest, so the library is not the side-by-side
+// one: it must be the system directory's, not the plant.
+TEST(Win32PlantedLibraries, TheCommonControlsComeFromTheSystemsComctl32) {
+    HMODULE planted = LoadLibraryA("COMCTL32.DLL");
+    ASSERT_NE(planted, nullptr);
+    EXPECT_FALSE(InSystemDirectory(ModulePath(planted))) << ModulePath(planted);
+    FreeLibrary(planted);
+    ASSERT_EQ(GetModuleHandleA("COMCTL32.DLL"), nullptr) << "the plant is still loaded";
+
+    { const win32::CommonControls themed; }
+    HMODULE loaded = GetModuleHandleA("COMCTL32.DLL");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(InSystemDirectory(ModulePath(loaded))) << ModulePath(loaded);
+    WNDCLASSA listView{};
+    EXPECT_TRUE(GetClassInfoA(nullptr, WC_LISTVIEWA, &listView)) << "its classes registered";
 }
 
 // Run in a process of its own: nothing has loaded IPHLPAPI or PSAPI yet.

@@ -2,6 +2,7 @@
 
 #include "app/connections_view.h"
 #include "platform/platform.h"
+#include "platform/win32/common_controls.h"
 #include "platform/win32/handles.h"
 #include "traffic/interface_sampler.h"
 #include "ui/win32/control_table.h"
@@ -203,6 +204,7 @@ void BuildConnectionsWindow() {
     HWND window = ConnHwnd();
     if (window == nullptr || ConnItem(kCtlConnList) != nullptr)
         return;
+    const win32::CommonControls themed;
     for (const ControlSpec& c : kConnControls)
         CreatePlainControl(window, c);
     if (HWND list = ConnItem(kCtlConnList)) {

@@ -6,6 +6,7 @@
 #include "base/number_format.h"
 #include "history/traffic_history.h"
 #include "platform/platform.h"
+#include "platform/win32/common_controls.h"
 #include "platform/win32/handles.h"
 #include "store/app_state.h"
 #include "store/autorun.h"
@@ -32,6 +33,7 @@ struct SettingsControls {
     Spin Limit, ShowDelay, HideDelay;
     HWND Tooltip;
     HBITMAP Separator; // kept for the whole run: the picture shows it
+    bool Built;        // made when the window is first opened, then kept
 };
 
 SettingsControls g_Controls;
@@ -258,8 +260,10 @@ bool SettingsControlNotify(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 void BuildSettingsWindow() {
     HWND parent = SettingsHwnd();
-    if (parent == nullptr)
+    if (parent == nullptr || g_Controls.Built)
         return;
+    g_Controls.Built = true;
+    const win32::CommonControls themed;
     for (const ControlSpec& c : kSettingsControls)
         BuildControl(parent, c);
     RefreshSettingsControls();
@@ -267,7 +271,7 @@ void BuildSettingsWindow() {
 
 void RefreshSettingsControls() {
     HWND window = SettingsHwnd();
-    if (window == nullptr)
+    if (window == nullptr || !g_Controls.Built)
         return;
     const SettingsView v = ViewOfSettings(g_AppState);
     SetChecked(kCtlDoubleClick, v.DoubleClickChecked);
@@ -290,6 +294,7 @@ void RefreshSettingsControls() {
 }
 
 void OpenSettings() {
+    BuildSettingsWindow(); // when first opened
     RefreshSettingsControls();
     if (HWND w = SettingsHwnd())
         ShowWindow(w, SW_SHOWNORMAL);

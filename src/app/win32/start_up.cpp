@@ -22,7 +22,6 @@
 #include "ui/win32/window_messages.h"
 
 #include <windows.h>
-#include <commctrl.h>
 
 namespace {
 
@@ -56,7 +55,6 @@ void CALLBACK TickTimerProc(HWND, UINT, UINT_PTR, DWORD) {
 } // namespace
 
 void StartUp() {
-    InitCommonControls();
     InitMenuSkin();
     g_Monitor.TickArmed = 0;
     TakeTempDirPath();
@@ -78,11 +76,12 @@ void StartUp() {
     }
     if (CreateProgramWindow(platform::kTrayHostWindow) == nullptr)
         EndForWantOf(kNoTrayHostText);
+    // The windows the user opens get their controls, and with them the
+    // common controls' library, when first opened.
     if (CreateProgramWindow(platform::kSettingsWindow) == nullptr)
         platform::EndProgram();
-    BuildSettingsWindow();
-    CreateProgramWindow(platform::kStatisticsWindow);  // its controls made when first opened
-    CreateProgramWindow(platform::kConnectionsWindow); // its controls made when first opened
+    CreateProgramWindow(platform::kStatisticsWindow);
+    CreateProgramWindow(platform::kConnectionsWindow);
     RouteMessagesThroughMenuSkin();
     SkinTrayMenu(g_TrayMenu);
     AddTrayIcon(platform::kImageDisconnected);

@@ -8,6 +8,7 @@
 #include "history/statistics_text.h"
 #include "history/traffic_history.h"
 #include "platform/platform.h"
+#include "platform/win32/common_controls.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/system_library.h"
 #include "store/app_state.h"
@@ -353,7 +354,10 @@ void ExportHistory() {
     // export, and the library brings the printing ones with it.
     const GetSaveFileNameFn getSaveFileName =
         win32::SystemFunction(&g_GetSaveFileName, "COMDLG32.DLL", "GetSaveFileNameA");
-    if (getSaveFileName == nullptr || !getSaveFileName(&ofn))
+    if (getSaveFileName == nullptr)
+        return;
+    const win32::CommonControls themed;
+    if (!getSaveFileName(&ofn))
         return;
     // history.csv brought up to date as well, while the user deals in files.
     SaveTrafficHistory(HistoryFold::Now);
@@ -377,6 +381,7 @@ void BuildStatisticsWindow() {
         return;
     g_Stats.Built = true;
     g_Stats.ListedCount = -1; // the list's rows are counted at the first refresh
+    const win32::CommonControls themed;
     for (const ControlSpec& c : kControls)
         CreatePlainControl(window, c);
     if (HWND spin = Item(kCtlStatPeriodDaySpin)) {

@@ -3,6 +3,7 @@
 // give its own pair and see a fatal error as a failure.
 
 #include "platform/platform.h"
+#include "platform/win32/common_controls.h"
 #include "platform/win32/handles.h"
 
 #include <windows.h>
@@ -49,7 +50,11 @@ int ShowMessage(const char* caption, const char* text, uint32_t flags) {
     EnumWindows(DisableOne, reinterpret_cast<LPARAM>(&disabled));
 
     win32::NoteMessageBox(true);
-    const int button = MessageBoxA(owner, text, caption, flags);
+    int button = 0;
+    {
+        const win32::CommonControls themed; // the box's buttons as the system draws them
+        button = MessageBoxA(owner, text, caption, flags);
+    }
     win32::NoteMessageBox(false);
 
     for (int i = 0; i < disabled.Count; ++i)
