@@ -41,8 +41,7 @@ void RegisterClasses() {
     const bool sideBySide =
         FindActCtxSectionStringA(0, nullptr, ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION,
                                  "comctl32.dll", &found) != FALSE;
-    HMODULE library =
-        sideBySide ? LoadLibraryA("comctl32.dll") : LoadSystemLibrary("comctl32.dll");
+    HMODULE library = sideBySide ? LoadLibraryA("comctl32.dll") : LoadSystemLibrary("comctl32.dll");
     if (library == nullptr)
         return;
     using InitFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);

@@ -21,13 +21,13 @@ constexpr WORD kCommonControlsManifest = 2;
 // classes. Where the context cannot be had, the scope changes nothing and
 // the controls are the system's plain ones.
 class CommonControls {
-public:
+  public:
     CommonControls();
     ~CommonControls();
     CommonControls(const CommonControls&) = delete;
     CommonControls& operator=(const CommonControls&) = delete;
 
-private:
+  private:
     ULONG_PTR cookie_ = 0;
     bool active_ = false;
 };
