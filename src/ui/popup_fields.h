@@ -38,7 +38,8 @@ enum PopupFieldId : int32_t {
 };
 
 // The fields that show the totals and the excess over the limit.
-inline constexpr int32_t kTotalFields[] = {kFieldTotalIn, kFieldTotalOut, kFieldTotalAll, kFieldOverLimit};
+inline constexpr int32_t kTotalFields[] = {kFieldTotalIn, kFieldTotalOut, kFieldTotalAll,
+                                           kFieldOverLimit};
 
 // The range of the fields' numbers.
 constexpr int32_t kFirstPopupField = kFieldConnHeading;
