@@ -8,7 +8,7 @@
 
 #include <cstddef>
 
-constexpr char kSpreadsheetHeader[] = "Дата;Входящий, Мб;Исходящий, Мб;Всего, Мб";
+inline constexpr char kSpreadsheetHeader[] = "Дата;Входящий, Мб;Исходящий, Мб;Всего, Мб";
 
 // Megabytes rounded to hundredths, half up, with a decimal comma ("12,35");
 // returns the length written (no terminating zero).

@@ -11,8 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr char kHistoryHeader[] = "date,in_bytes,out_bytes"; // without the line end
-constexpr char kHistoryHeaderWide[] =
+inline constexpr char kHistoryHeader[] = "date,in_bytes,out_bytes"; // without the line end
+inline constexpr char kHistoryHeaderWide[] =
     "date,in_bytes,out_bytes,free_in_bytes,free_out_bytes,correction_bytes";
 // The header for `days`: the wide one when any day needs its fields.
 const char* HistoryHeaderFor(const DayHistory& days);

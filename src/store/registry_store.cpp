@@ -1,13 +1,14 @@
 #include "store/registry_store.h"
 
+#include "base/number_format.h"
 #include "platform/platform.h"
 #include "store/registry.h"
 
 #include <cstdint>
 
 std::string FlagTestValueName() {
-    return "Just a test to know if writing is possible " +
-           std::to_string(platform::CurrentProcessId());
+    return std::string("Just a test to know if writing is possible ") +
+           FormatDecimal(platform::CurrentProcessId()).Text;
 }
 
 namespace {

@@ -38,7 +38,8 @@ enum PopupFieldId : int32_t {
 };
 
 // The fields that show the totals and the excess over the limit.
-constexpr int32_t kTotalFields[] = {kFieldTotalIn, kFieldTotalOut, kFieldTotalAll, kFieldOverLimit};
+inline constexpr int32_t kTotalFields[] = {kFieldTotalIn, kFieldTotalOut, kFieldTotalAll,
+                                           kFieldOverLimit};
 
 // The range of the fields' numbers.
 constexpr int32_t kFirstPopupField = kFieldConnHeading;
@@ -62,7 +63,7 @@ constexpr uint32_t kTotalColor = platform::Rgb(34, 92, 78);
 constexpr uint32_t kTotalAllColor = platform::Rgb(0, 120, 0);
 
 // In the order the fields are made.
-constexpr PopupField kPopupFields[] = {
+inline constexpr PopupField kPopupFields[] = {
     {kFieldConnHeading, 4, 2, 140, FieldText::Label, "Текущее соединение в Кб", kHeadingColor},
     {kFieldConnInLabel, 4, 20, 68, FieldText::Label, "Входящий", kDefaultTextColor},
     {kFieldConnIn, 74, 20, 68, FieldText::Empty, nullptr, kConnectionColor},
@@ -90,7 +91,7 @@ struct PopupBar {
 
 // In the order they are made: the divider between the columns, the rule
 // between byte counts and speeds, the rule above the limit line.
-constexpr PopupBar kPopupBars[] = {
+inline constexpr PopupBar kPopupBars[] = {
     {145, 20, 2, 74, platform::Rgb(57, 209, 181)},
     {10, 57, 110, 1, platform::Rgb(196, 96, 0)},
     {158, 76, 110, 1, platform::Rgb(177, 2, 19)},
