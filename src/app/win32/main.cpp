@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // Before anything loads a library: what the system's DLLs load later by
     // bare name (the theme libraries of the common controls, say) then comes
@@ -23,4 +25,56 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     StartUp();
     RunEventLoop();
     ShutDown();
+}
+
+// The executable's entry, in place of the C run-time's start-up, which does
+// much the program has no use for: it has no thread-local data, no data
+// imported from a DLL, no signal handlers and no use of its arguments, its
+// environment or stdio. What is left is done here, in the run-time's order.
+extern "C" {
+extern IMAGE_DOS_HEADER __ImageBase;
+// The static constructors' table from the link's script: -1, the
+// constructors, 0.
+extern void (*__CTOR_LIST__[])();
+__declspec(dllimport) void __cdecl __set_app_type(int);
+
+// The compiler hands the static objects' destructors to atexit; msvcrt
+// calls them, the last registered first, when exit ends the process.
+__attribute__((used)) int __cdecl atexit(void(__cdecl* handler)()) {
+    return _onexit(reinterpret_cast<_onexit_t>(handler)) != nullptr ? 0 : -1;
+}
+}
+
+extern "C" [[noreturn]] __attribute__((force_align_arg_pointer)) void PelmoraEntry() {
+    // msvcrt reports a fatal error of its own in a message box, as it does
+    // for any windowed program.
+    constexpr int kWindowedApp = 2;
+    __set_app_type(kWindowedApp);
+    // The x87 unit in its initial state (64-bit precision, every exception
+    // masked), which the program's arithmetic has always run in.
+    __asm__ volatile("fninit");
+    // WinMain's arguments: the command line past the program's name (a
+    // quoted name may hold blanks; as in the run-time, a byte above 127 is
+    // taken for a blank) and the show command the starter asked for.
+    const signed char* tail = reinterpret_cast<const signed char*>(GetCommandLineA());
+    bool quoted = false;
+    while (*tail > ' ' || (*tail != 0 && quoted)) {
+        if (*tail == '"')
+            quoted = !quoted;
+        ++tail;
+    }
+    while (*tail != 0 && *tail <= ' ')
+        ++tail;
+    STARTUPINFOA start;
+    GetStartupInfoA(&start);
+    const int show =
+        (start.dwFlags & STARTF_USESHOWWINDOW) != 0 ? start.wShowWindow : SW_SHOWDEFAULT;
+    // The static constructors, the last first.
+    int last = 1;
+    while (__CTOR_LIST__[last] != nullptr)
+        ++last;
+    while (--last > 0)
+        __CTOR_LIST__[last]();
+    exit(WinMain(reinterpret_cast<HINSTANCE>(&__ImageBase), nullptr,
+                 const_cast<LPSTR>(reinterpret_cast<const char*>(tail)), show));
 }
