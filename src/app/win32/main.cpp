@@ -39,7 +39,8 @@ extern void (*__CTOR_LIST__[])();
 __declspec(dllimport) void __cdecl __set_app_type(int);
 
 // The compiler hands the static objects' destructors to atexit; msvcrt
-// calls them, the last registered first, when exit ends the process.
+// calls them, the last registered first, when exit ends the process. Kept
+// through the optimisation at the link, whose code is what calls it.
 __attribute__((used)) int __cdecl atexit(void(__cdecl* handler)()) {
     return _onexit(reinterpret_cast<_onexit_t>(handler)) != nullptr ? 0 : -1;
 }
