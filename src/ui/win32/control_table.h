@@ -15,22 +15,23 @@ enum class ControlKind : uint8_t {
     ImageButton, // a push button with an icon
 };
 
+// Ids, dialog units and image numbers all fit in 16 bits: the tables stay small.
 struct ControlSpec {
-    int32_t Id;
+    int16_t Id;
     ControlKind Kind;
     const char* ClassName; // plain controls
     DWORD Style;
     DWORD ExStyle;
-    int32_t X, Y, Width, Height;
+    int16_t X, Y, Width, Height;
     const char* Text;
     int32_t Low, High;   // range of the track bar and the spins
-    int32_t Image;       // image number of an image button's icon
+    int16_t Image;       // image number of an image button's icon
     const char* Tooltip; // shown over a spin's edit field
 };
 
 // A row for one window of the given class.
-constexpr ControlSpec Plain(int32_t id, const char* className, DWORD style, DWORD exStyle,
-                            int32_t x, int32_t y, int32_t width, int32_t height, const char* text) {
+constexpr ControlSpec Plain(int16_t id, const char* className, DWORD style, DWORD exStyle,
+                            int16_t x, int16_t y, int16_t width, int16_t height, const char* text) {
     return ControlSpec{
         id,     ControlKind::Plain, className, style, exStyle, x, y, width, height, text, 0, 0, 0,
         nullptr};
