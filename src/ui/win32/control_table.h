@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 
 enum class ControlKind : uint8_t {
@@ -43,3 +44,17 @@ HWND CreateControlWindow(HWND parent, const ControlSpec& c, const char* classNam
                          DWORD exStyle, int32_t x, int32_t width);
 // A Plain row's control, as its row gives it.
 HWND CreatePlainControl(HWND parent, const ControlSpec& c);
+
+// One column of a report list view.
+struct ListColumn {
+    const char* Title;
+    int32_t Width;
+};
+// Gives a report list view its extended style and `count` columns; the first
+// `leftAligned` are aligned left, the rest right.
+void SetUpListView(HWND list, DWORD exStyle, const ListColumn* columns, int32_t count,
+                   int32_t leftAligned);
+template <size_t N>
+void SetUpListView(HWND list, DWORD exStyle, const ListColumn (&columns)[N], int32_t leftAligned) {
+    SetUpListView(list, exStyle, columns, static_cast<int32_t>(N), leftAligned);
+}
