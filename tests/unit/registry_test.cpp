@@ -123,9 +123,9 @@ TEST(RegistryConvert, TextIsWrittenAsEachType) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);
-        std::vector<uint8_t> data;
+        string data;
         EXPECT_EQ(RegTextToData(c.Type, c.Text, &data), c.Written);
-        EXPECT_EQ(string(data.begin(), data.end()), c.Data);
+        EXPECT_EQ(data, c.Data);
     }
     EXPECT_EQ(HexToNumber("ff"), 255u);
     EXPECT_EQ(HexToNumber("1aZ9"), 0x1Au);
