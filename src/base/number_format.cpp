@@ -86,6 +86,13 @@ NumberText FormatSpeed(int64_t delta) {
     return t;
 }
 
+void JoinText(char* out, size_t size, const char* a, const char* b, const char* c) {
+    out[0] = '\0';
+    std::strncat(out, a, size - 1);
+    std::strncat(out, b, size - 1 - std::strlen(out));
+    std::strncat(out, c, size - 1 - std::strlen(out));
+}
+
 bool ParseMegabytes(const char* text, int64_t* bytes) {
     const char* at = text;
     while (*at == ' ')
