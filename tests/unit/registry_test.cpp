@@ -294,15 +294,16 @@ TEST(RegistryStoreDeathTest, UseBeforeFlagInitShowsTheMessageAndEnds) {
 constexpr char kRunSub[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
 TEST(Autorun, RunKeyPaths) {
-    EXPECT_EQ(RunKeyPath(kRunCurrentUser, kRunEveryStart),
-              "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
-    EXPECT_EQ(RunKeyPath(static_cast<RunScope>(2), static_cast<RunPermanence>(5)),
-              RunKeyPath(kRunCurrentUser, kRunEveryStart));
-    EXPECT_EQ(RunKeyPath(kRunMachine, kRunEveryStart),
-              "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
-    EXPECT_EQ(RunKeyPath(kRunMachine, kRunOnce), RunKeyPath(kRunMachine, kRunEveryStart) + "Once");
+    EXPECT_STREQ(RunKeyPath(kRunCurrentUser, kRunEveryStart),
+                 "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+    EXPECT_STREQ(RunKeyPath(static_cast<RunScope>(2), static_cast<RunPermanence>(5)),
+                 RunKeyPath(kRunCurrentUser, kRunEveryStart));
+    EXPECT_STREQ(RunKeyPath(kRunMachine, kRunEveryStart),
+                 "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+    EXPECT_EQ(RunKeyPath(kRunMachine, kRunOnce),
+              string(RunKeyPath(kRunMachine, kRunEveryStart)) + "Once");
     EXPECT_EQ(RunKeyPath(kRunCurrentUser, kRunOnce),
-              RunKeyPath(kRunCurrentUser, kRunEveryStart) + "Once");
+              string(RunKeyPath(kRunCurrentUser, kRunEveryStart)) + "Once");
 }
 
 TEST_F(RegistryTest, RunValueReadWriteAndDelete) {
@@ -359,7 +360,7 @@ TEST_F(RegistryTest, SyncRunValueMakesTheRunValueFollowAutorun) {
 }
 
 TEST_F(RegistryTest, ProcessImagePathAsksAboutTheWindowGiven) {
-    EXPECT_EQ(ProcessImagePath(platform::kTrayHostWindow), fake::program.ImagePath);
+    EXPECT_EQ(ProcessImagePath(platform::kTrayHostWindow).Text, fake::program.ImagePath);
     EXPECT_EQ(fake::program.ImageWindow, platform::kTrayHostWindow);
 }
 
