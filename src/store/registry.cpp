@@ -11,7 +11,7 @@ using namespace platform;
 struct KeyBase {
     RegKey Root = 0;
     bool Remote = false;
-    std::string SubKey;
+    const char* SubKey = ""; // the tail of the path
 };
 
 bool IsLocal(const char* machine) {
@@ -46,7 +46,7 @@ struct PathKey {
     PathKey(const char* keyPath, const char* machine, OpenFn open) {
         if (!OpenBase(keyPath, machine, &Base))
             return;
-        if (open(Base.Root, Base.SubKey.c_str(), &Key) != 0)
+        if (open(Base.Root, Base.SubKey, &Key) != 0)
             Key = 0;
     }
     ~PathKey() {

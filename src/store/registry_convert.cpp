@@ -52,14 +52,14 @@ std::optional<platform::RegRoot> RegRootFromPath(const char* keyPath) {
     return std::nullopt;
 }
 
-std::string RegSubKeyFromPath(const char* keyPath) {
+const char* RegSubKeyFromPath(const char* keyPath) {
     const char* slash = std::strchr(keyPath, '\\');
     if (slash == nullptr)
-        return std::string();
+        return "";
     const char* sub = slash + 1;
     if (*sub == '\\')
         ++sub;
-    return std::string(sub);
+    return sub;
 }
 
 uint32_t HexToNumber(const char* text) {

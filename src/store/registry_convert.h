@@ -13,8 +13,9 @@
 // The root a key path names by its text up to the first backslash
 // ("HKEY_LOCAL_MACHINE", letters in any case); none for any other text.
 std::optional<platform::RegRoot> RegRootFromPath(const char* keyPath);
-// Everything after the first backslash, less one backslash that begins it.
-std::string RegSubKeyFromPath(const char* keyPath);
+// Everything after the first backslash, less one backslash that begins it:
+// the tail of `keyPath` itself, or "".
+const char* RegSubKeyFromPath(const char* keyPath);
 // Hexadecimal digits (either case) up to the first other character,
 // wrapping in 32 bits.
 uint32_t HexToNumber(const char* text);

@@ -61,7 +61,7 @@ TEST(RegistryPath, RootTableAndSubkeyRules) {
         if (root && c.HasRoot) {
             EXPECT_EQ(*root, c.Root);
         }
-        EXPECT_EQ(RegSubKeyFromPath(c.Path), c.SubKey);
+        EXPECT_STREQ(RegSubKeyFromPath(c.Path), c.SubKey);
     }
 }
 
