@@ -237,7 +237,7 @@ TEST_F(RegistryTest, FlagInitMakesTheKeyAndLeavesNoTestValue) {
     const fake::RegNode* key = fake::FindKey(RegRoot::LocalMachine, kStoreSub);
     ASSERT_NE(key, nullptr);
     EXPECT_TRUE(key->Values.empty());
-    EXPECT_FALSE(FlagExists(FlagTestValueName().c_str()));
+    EXPECT_FALSE(FlagExists(FlagTestValueName().Text));
 
     EXPECT_TRUE(FlagSet("A"));
     EXPECT_EQ(FlagRead("A"), "OK");
@@ -252,7 +252,7 @@ TEST_F(RegistryTest, FlagInitMakesTheKeyAndLeavesNoTestValue) {
     // The test value is this process's own: another's, there at the same
     // time, is left to it.
     fake::g.ProcessId = 77;
-    EXPECT_EQ(FlagTestValueName(), "Just a test to know if writing is possible 77");
+    EXPECT_STREQ(FlagTestValueName().Text, "Just a test to know if writing is possible 77");
     const std::string other = "Just a test to know if writing is possible 78";
     fake::PutText(RegRoot::LocalMachine, kStoreSub, other, "OK");
     EXPECT_TRUE(FlagInit(kStoreKey));
@@ -274,7 +274,7 @@ TEST_F(RegistryTest, FlagInitFailsWhereWritingIsRefused) {
     fake::Reset();
     fake::MakeKey(RegRoot::LocalMachine, kStoreSub).RefuseSet = true;
     EXPECT_FALSE(FlagInit(kStoreKey));
-    EXPECT_FALSE(FlagExists(FlagTestValueName().c_str())); // still initialised: no message
+    EXPECT_FALSE(FlagExists(FlagTestValueName().Text)); // still initialised: no message
 }
 
 TEST(RegistryStoreDeathTest, UseBeforeFlagInitShowsTheMessageAndEnds) {
