@@ -29,7 +29,6 @@ bool DataFile::Create(const std::string& path) {
     const FileHandle file = FileOpen(path.c_str(), kReadWrite, kShareRead, kCreateAlways);
     if (file == kNoFile)
         return false;
-    Path = path;
     Handle = file;
     Changed = false;
     Text = DataText{};
@@ -50,7 +49,6 @@ bool DataFile::Open(const std::string& path) {
         FileClose(file);
         return false;
     }
-    Path = path;
     Handle = file;
     Changed = false;
     Text = ParseDataText(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
@@ -87,7 +85,6 @@ void DataFile::Close() {
     }
     FileClose(Handle);
     Handle = kNoFile;
-    Path.clear();
     Changed = false;
     Text = DataText{};
 }
