@@ -4,13 +4,29 @@ const char kHexDigits[17] = "0123456789ABCDEF";
 
 namespace {
 
+// n / divisor for a divisor below 65536, the remainder into *rest. Long
+// division in 16-bit places keeps every step in 32 bits, so the figures need
+// no 64-bit division routines of the compiler's.
+uint64_t DivideSmall(uint64_t n, uint32_t divisor, uint32_t* rest) {
+    uint64_t quotient = 0;
+    uint32_t remainder = 0;
+    for (int shift = 48; shift >= 0; shift -= 16) {
+        const uint32_t place = (remainder << 16) | static_cast<uint32_t>(n >> shift & 0xFFFF);
+        quotient = quotient << 16 | place / divisor;
+        remainder = place % divisor;
+    }
+    *rest = remainder;
+    return quotient;
+}
+
 // Writes `magnitude` with an optional minus sign; returns the end of the text.
 char* PutDecimal(char* out, bool negative, uint64_t magnitude) {
     char digits[24];
     int n = 0;
     do {
-        digits[n++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
+        uint32_t digit;
+        magnitude = DivideSmall(magnitude, 10, &digit);
+        digits[n++] = static_cast<char>('0' + digit);
     } while (magnitude != 0);
     if (negative)
         *out++ = '-';
@@ -58,15 +74,23 @@ NumberText FormatSpeed(int64_t delta) {
     // arithmetic gives the digits exactly, the same on every C library.
     const uint64_t m = Magnitude(delta);
     const uint64_t thousandths = m / 1024 * 1000 + (m % 1024 * 1000 + 512) / 1024;
+    uint32_t frac;
+    const uint64_t whole = DivideSmall(thousandths, 1000, &frac);
     NumberText t;
-    char* end = PutDecimal(t.Text, delta < 0 && thousandths != 0, thousandths / 1000);
-    const uint64_t frac = thousandths % 1000;
+    char* end = PutDecimal(t.Text, delta < 0 && thousandths != 0, whole);
     end[0] = '.';
     end[1] = static_cast<char>('0' + frac / 100);
     end[2] = static_cast<char>('0' + frac / 10 % 10);
     end[3] = static_cast<char>('0' + frac % 10);
     end[4] = '\0';
     return t;
+}
+
+void JoinText(char* out, size_t size, const char* a, const char* b, const char* c) {
+    out[0] = '\0';
+    std::strncat(out, a, size - 1);
+    std::strncat(out, b, size - 1 - std::strlen(out));
+    std::strncat(out, c, size - 1 - std::strlen(out));
 }
 
 bool ParseMegabytes(const char* text, int64_t* bytes) {

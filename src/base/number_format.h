@@ -25,12 +25,10 @@ constexpr int64_t kBytesPerMB = 1048576;
 // The largest figure of megabytes a field shows: what a signed 32-bit number holds.
 constexpr int64_t kMaxShownMB = INT32_MAX;
 
-// a + b + c into `out`, cut short at its size: the captions around a figure.
+// a + b + c into `out` of `size` bytes, cut short at its size: the captions around a figure.
+void JoinText(char* out, size_t size, const char* a, const char* b, const char* c);
 template <size_t N> void JoinText(char (&out)[N], const char* a, const char* b, const char* c) {
-    out[0] = '\0';
-    std::strncat(out, a, N - 1);
-    std::strncat(out, b, N - 1 - std::strlen(out));
-    std::strncat(out, c, N - 1 - std::strlen(out));
+    JoinText(out, N, a, b, c);
 }
 
 // Megabytes as a user types them: digits, and a fraction after "," or "."

@@ -7,15 +7,18 @@
 #include <cstring>
 
 size_t PutMBHundredths(int64_t bytes, char* out) {
-    if (bytes < 0)
-        bytes = 0;
-    int64_t whole = bytes / kBytesPerMB;
-    int64_t hundredths = ((bytes % kBytesPerMB) * 100 + kBytesPerMB / 2) / kBytesPerMB;
+    // Unsigned from here: the divisions by a megabyte are shifts and masks.
+    const uint64_t counted = bytes < 0 ? 0 : static_cast<uint64_t>(bytes);
+    uint64_t whole = counted / kBytesPerMB;
+    // What is left of a megabyte, times a hundred: 32 bits hold it.
+    constexpr uint32_t kMB = static_cast<uint32_t>(kBytesPerMB);
+    const uint32_t part = static_cast<uint32_t>(counted % kMB);
+    uint32_t hundredths = (part * 100 + kMB / 2) / kMB;
     if (hundredths == 100) {
         ++whole;
         hundredths = 0;
     }
-    const NumberText digits = FormatDecimal(whole);
+    const NumberText digits = FormatDecimal(static_cast<int64_t>(whole));
     size_t n = std::strlen(digits.Text);
     std::memcpy(out, digits.Text, n);
     out[n++] = ',';

@@ -3,6 +3,8 @@
 #include "platform/platform.h"
 #include "store/registry.h"
 
+#include <cstring>
+
 const char kRunValueName[] = "Pelmora";
 
 namespace {
@@ -10,37 +12,39 @@ constexpr char kLocalMachine[] = ".";
 constexpr char kMachineRun[] =
     "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr char kUserRun[] = "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr char kMachineRunOnce[] =
+    "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+constexpr char kUserRunOnce[] =
+    "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
 } // namespace
 
-std::string RunKeyPath(RunScope scope, RunPermanence permanence) {
-    std::string path = scope == kRunMachine ? kMachineRun : kUserRun;
-    if (permanence == kRunOnce)
-        path += "Once";
-    return path;
+const char* RunKeyPath(RunScope scope, RunPermanence permanence) {
+    if (scope == kRunMachine)
+        return permanence == kRunOnce ? kMachineRunOnce : kMachineRun;
+    return permanence == kRunOnce ? kUserRunOnce : kUserRun;
 }
 
 std::string RunValueRead(RunScope scope, RunPermanence permanence, const char* name) {
-    const std::string path = RunKeyPath(scope, permanence);
-    if (!RegValueExists(path.c_str(), name, kLocalMachine))
+    const char* path = RunKeyPath(scope, permanence);
+    if (!RegValueExists(path, name, kLocalMachine))
         return std::string();
-    std::string text = RegValueRead(path.c_str(), name, kLocalMachine);
+    std::string text = RegValueRead(path, name, kLocalMachine);
     return text.empty() ? std::string("Empty") : text;
 }
 
 void RunValueWrite(RunScope scope, RunPermanence permanence, const char* name, const char* data) {
-    RegValueCreate(RunKeyPath(scope, permanence).c_str(), name, data, platform::kRegSz,
-                   kLocalMachine);
+    RegValueCreate(RunKeyPath(scope, permanence), name, data, platform::kRegSz, kLocalMachine);
 }
 
 void RunValueDelete(RunScope scope, RunPermanence permanence, const char* name) {
-    RegValueDelete(RunKeyPath(scope, permanence).c_str(), name, kLocalMachine);
+    RegValueDelete(RunKeyPath(scope, permanence), name, kLocalMachine);
 }
 
-std::string ProcessImagePath(int32_t window) {
-    char path[260];
-    if (!platform::ProcessImageOfWindow(window, path, sizeof path))
+PathText ProcessImagePath(int32_t window) {
+    PathText path;
+    if (!platform::ProcessImageOfWindow(window, path.Text, kImagePathRoom))
         platform::EndProgram(); // without PSAPI the program cannot keep its Run value right
-    return std::string(path);
+    return path;
 }
 
 RunValueAction RunValueActionFor(uint8_t autoRun, const std::string& currentValue) {
@@ -49,8 +53,16 @@ RunValueAction RunValueActionFor(uint8_t autoRun, const std::string& currentValu
     return currentValue.empty() ? RunValueAction::Keep : RunValueAction::Delete;
 }
 
-std::string QuotedPath(const std::string& path) {
-    return "\"" + path + "\"";
+PathText QuotedPath(const char* path) {
+    PathText quoted;
+    size_t n = std::strlen(path);
+    if (n > kImagePathRoom - 1)
+        n = kImagePathRoom - 1;
+    quoted.Text[0] = '"';
+    std::memcpy(quoted.Text + 1, path, n);
+    quoted.Text[n + 1] = '"';
+    quoted.Text[n + 2] = '\0';
+    return quoted;
 }
 
 void SyncRunValue(uint8_t autoRun) {
@@ -58,7 +70,7 @@ void SyncRunValue(uint8_t autoRun) {
         RunValueActionFor(autoRun, RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName))) {
     case RunValueAction::Write:
         RunValueWrite(kRunCurrentUser, kRunEveryStart, kRunValueName,
-                      QuotedPath(ProcessImagePath(platform::kTrayHostWindow)).c_str());
+                      QuotedPath(ProcessImagePath(platform::kTrayHostWindow).Text).Text);
         break;
     case RunValueAction::Delete:
         RunValueDelete(kRunCurrentUser, kRunEveryStart, kRunValueName);

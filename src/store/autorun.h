@@ -1,6 +1,7 @@
 #pragma once
 // The program's value in the Windows Run keys, and the path it holds.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -12,7 +13,7 @@ enum RunScope : int32_t { kRunCurrentUser = 0, kRunMachine = 1 };
 // The Run key itself (any value but kRunOnce), or the RunOnce key beside it.
 enum RunPermanence : int32_t { kRunOnce = 0, kRunEveryStart = 1 };
 
-std::string RunKeyPath(RunScope scope, RunPermanence permanence);
+const char* RunKeyPath(RunScope scope, RunPermanence permanence);
 // Empty text when the value is missing, "Empty" when it holds empty text,
 // otherwise its text.
 std::string RunValueRead(RunScope scope, RunPermanence permanence, const char* name);
@@ -25,8 +26,16 @@ void RunValueDelete(RunScope scope, RunPermanence permanence, const char* name);
 enum class RunValueAction { Keep, Write, Delete };
 RunValueAction RunValueActionFor(uint8_t autoRun, const std::string& currentValue);
 
-// The Run value's data: the program's path in double quotation marks.
-std::string QuotedPath(const std::string& path);
+// Room of a program's path, its NUL included.
+constexpr size_t kImagePathRoom = 260;
+// A program's path, or that path in double quotation marks.
+struct PathText {
+    char Text[kImagePathRoom + 2];
+};
+
+// The Run value's data: the program's path (of up to kImagePathRoom - 1
+// characters; the rest is left out) in double quotation marks.
+PathText QuotedPath(const char* path);
 
 // Save in the settings window: the current user's Run value follows
 // `autoRun`; one that is there is kept whatever path it holds. A value to
@@ -35,4 +44,4 @@ void SyncRunValue(uint8_t autoRun);
 
 // The full path of the executable of the process that owns the window (a
 // window number). Ends the program when the system cannot say.
-std::string ProcessImagePath(int32_t window);
+PathText ProcessImagePath(int32_t window);

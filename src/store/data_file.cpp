@@ -1,7 +1,5 @@
 #include "store/data_file.h"
 
-#include <vector>
-
 namespace {
 
 using namespace platform;
@@ -10,8 +8,8 @@ constexpr uint32_t kReadWrite = kFileRead | kFileWrite;
 
 // The whole file from its first byte; false when it cannot be read or is
 // larger than a data file can be.
-bool ReadWholeFile(FileHandle file, std::vector<uint8_t>* bytes) {
-    uint8_t chunk[4096];
+bool ReadWholeFile(FileHandle file, std::string* bytes) {
+    char chunk[4096];
     for (;;) {
         uint32_t got = 0;
         if (!FileRead(file, chunk, sizeof chunk, &got))
@@ -20,7 +18,7 @@ bool ReadWholeFile(FileHandle file, std::vector<uint8_t>* bytes) {
             return true;
         if (bytes->size() + got > kMaxDataFileBytes)
             return false;
-        bytes->insert(bytes->end(), chunk, chunk + got);
+        bytes->append(chunk, got);
     }
 }
 
@@ -31,7 +29,6 @@ bool DataFile::Create(const std::string& path) {
     const FileHandle file = FileOpen(path.c_str(), kReadWrite, kShareRead, kCreateAlways);
     if (file == kNoFile)
         return false;
-    Path = path;
     Handle = file;
     Changed = false;
     Text = DataText{};
@@ -47,15 +44,14 @@ bool DataFile::Open(const std::string& path) {
         if (file == kNoFile)
             return false;
     }
-    std::vector<uint8_t> bytes;
+    std::string bytes;
     if (!ReadWholeFile(file, &bytes)) {
         FileClose(file);
         return false;
     }
-    Path = path;
     Handle = file;
     Changed = false;
-    Text = ParseDataText(bytes.data(), bytes.size());
+    Text = ParseDataText(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     return true;
 }
 
@@ -89,7 +85,6 @@ void DataFile::Close() {
     }
     FileClose(Handle);
     Handle = kNoFile;
-    Path.clear();
     Changed = false;
     Text = DataText{};
 }

@@ -30,7 +30,6 @@ struct DataFile {
     DataFile& operator=(const DataFile&) = delete;
     ~DataFile() { Close(); }
 
-    std::string Path;
     platform::FileHandle Handle = platform::kNoFile;
     bool Changed = false;
     DataText Text;

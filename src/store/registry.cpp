@@ -1,7 +1,6 @@
 #include "store/registry.h"
 
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -12,7 +11,7 @@ using namespace platform;
 struct KeyBase {
     RegKey Root = 0;
     bool Remote = false;
-    std::string SubKey;
+    const char* SubKey = ""; // the tail of the path
 };
 
 bool IsLocal(const char* machine) {
@@ -47,7 +46,7 @@ struct PathKey {
     PathKey(const char* keyPath, const char* machine, OpenFn open) {
         if (!OpenBase(keyPath, machine, &Base))
             return;
-        if (open(Base.Root, Base.SubKey.c_str(), &Key) != 0)
+        if (open(Base.Root, Base.SubKey, &Key) != 0)
             Key = 0;
     }
     ~PathKey() {
@@ -83,11 +82,11 @@ std::string RegValueRead(const char* keyPath, const char* valueName, const char*
     if (key.Key == 0)
         return std::string();
     std::string text;
-    std::vector<uint8_t> data(kRegBinaryRoom);
+    uint8_t data[kRegBinaryRoom];
     uint32_t type = 0;
     uint32_t size = kRegValueRoom;
     // The first query learns the type, the second reads the data as that type.
-    if (RegistryQueryValue(key.Key, valueName, &type, data.data(), &size) == 0) {
+    if (RegistryQueryValue(key.Key, valueName, &type, data, &size) == 0) {
         switch (type) {
         case kRegSz:
         case kRegExpandSz:
@@ -104,9 +103,9 @@ std::string RegValueRead(const char* keyPath, const char* valueName, const char*
             break;
         }
         uint32_t again = type;
-        if (size != 0 && RegistryQueryValue(key.Key, valueName, &again, data.data(), &size) == 0 &&
+        if (size != 0 && RegistryQueryValue(key.Key, valueName, &again, data, &size) == 0 &&
             again == type)
-            text = RegDataToText(type, data.data(), size);
+            text = RegDataToText(type, data, size);
         else if (type == kRegDword)
             text = "0";
     }
@@ -115,13 +114,14 @@ std::string RegValueRead(const char* keyPath, const char* valueName, const char*
 
 bool RegValueWrite(const char* keyPath, const char* valueName, const char* data, uint32_t type,
                    const char* machine) {
-    std::vector<uint8_t> bytes;
+    std::string bytes;
     if (!RegTextToData(type, data, &bytes))
         return false;
     PathKey key(keyPath, machine, RegistryOpenKeyForWriting);
     if (key.Key == 0)
         return false;
-    return RegistrySetValue(key.Key, valueName, type, bytes.data(),
+    return RegistrySetValue(key.Key, valueName, type,
+                            reinterpret_cast<const uint8_t*>(bytes.data()),
                             static_cast<uint32_t>(bytes.size())) == 0;
 }
 

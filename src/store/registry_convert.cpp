@@ -52,14 +52,14 @@ std::optional<platform::RegRoot> RegRootFromPath(const char* keyPath) {
     return std::nullopt;
 }
 
-std::string RegSubKeyFromPath(const char* keyPath) {
+const char* RegSubKeyFromPath(const char* keyPath) {
     const char* slash = std::strchr(keyPath, '\\');
     if (slash == nullptr)
-        return std::string();
+        return "";
     const char* sub = slash + 1;
     if (*sub == '\\')
         ++sub;
-    return std::string(sub);
+    return sub;
 }
 
 uint32_t HexToNumber(const char* text) {
@@ -101,24 +101,24 @@ std::string RegDataToText(uint32_t type, const uint8_t* data, size_t size) {
     }
 }
 
-bool RegTextToData(uint32_t type, const char* text, std::vector<uint8_t>* data) {
+bool RegTextToData(uint32_t type, const char* text, std::string* data) {
     data->clear();
     const size_t length = std::strlen(text);
     switch (type) {
     case platform::kRegSz:
     case platform::kRegExpandSz:
-        data->assign(text, text + length + 1);
+        data->assign(text, length + 1);
         return true;
     case platform::kRegDword: {
         const uint32_t value = static_cast<uint32_t>(ParseNumber(text, length));
         for (int i = 0; i < 4; ++i)
-            data->push_back(static_cast<uint8_t>(value >> (8 * i)));
+            data->push_back(static_cast<char>(value >> (8 * i)));
         return true;
     }
     case platform::kRegBinary:
         for (size_t i = 0; i + 1 < length; i += 2) {
             const char pair[3] = {text[i], text[i + 1], '\0'};
-            data->push_back(static_cast<uint8_t>(HexToNumber(pair)));
+            data->push_back(static_cast<char>(HexToNumber(pair)));
         }
         return true;
     default:

@@ -9,13 +9,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 // The root a key path names by its text up to the first backslash
 // ("HKEY_LOCAL_MACHINE", letters in any case); none for any other text.
 std::optional<platform::RegRoot> RegRootFromPath(const char* keyPath);
-// Everything after the first backslash, less one backslash that begins it.
-std::string RegSubKeyFromPath(const char* keyPath);
+// Everything after the first backslash, less one backslash that begins it:
+// the tail of `keyPath` itself, or "".
+const char* RegSubKeyFromPath(const char* keyPath);
 // Hexadecimal digits (either case) up to the first other character,
 // wrapping in 32 bits.
 uint32_t HexToNumber(const char* text);
@@ -26,5 +26,5 @@ uint32_t HexToNumber(const char* text);
 std::string RegDataToText(uint32_t type, const uint8_t* data, size_t size);
 // The data a text is written as: strings with their NUL, a DWORD from the
 // decimal number, binary data from pairs of hex digits (a last lone digit
-// left out). False for a type that is not written.
-bool RegTextToData(uint32_t type, const char* text, std::vector<uint8_t>* data);
+// left out), its bytes held in a string. False for a type that is not written.
+bool RegTextToData(uint32_t type, const char* text, std::string* data);

@@ -6,9 +6,11 @@
 
 #include <cstdint>
 
-std::string FlagTestValueName() {
-    return std::string("Just a test to know if writing is possible ") +
-           FormatDecimal(platform::CurrentProcessId()).Text;
+FlagValueName FlagTestValueName() {
+    FlagValueName name;
+    JoinText(name.Text, "Just a test to know if writing is possible ",
+             FormatDecimal(platform::CurrentProcessId()).Text, "");
+    return name;
 }
 
 namespace {
@@ -35,11 +37,11 @@ const char* KeyPath() {
 bool FlagInit(const char* keyPath) {
     g_FlagKeyPath = keyPath;
     RegKeyCreate(keyPath, kLocalMachine);
-    const std::string test = FlagTestValueName();
-    FlagWrite(test.c_str(), "OK");
-    if (FlagRead(test.c_str()) != "OK")
+    const FlagValueName test = FlagTestValueName();
+    FlagWrite(test.Text, "OK");
+    if (FlagRead(test.Text) != "OK")
         return false;
-    FlagDelete(test.c_str());
+    FlagDelete(test.Text);
     return true;
 }
 

@@ -16,7 +16,10 @@ bool FlagWrite(const char* name, const char* text);
 std::string FlagRead(const char* name);
 bool FlagDelete(const char* name);
 
+struct FlagValueName {
+    char Text[64];
+};
 // The value FlagInit writes and deletes again to test the key: its name
 // carries the process id, so that two processes testing the same key at
 // once never delete each other's.
-std::string FlagTestValueName();
+FlagValueName FlagTestValueName();

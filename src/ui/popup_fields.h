@@ -50,7 +50,7 @@ enum class FieldText : uint8_t { Label, Empty, TotalIn, TotalOut, TotalAll, Zero
 
 struct PopupField {
     int32_t Id;
-    int32_t X, Y, Width;
+    int16_t X, Y, Width; // 16 bits keep the table small
     FieldText Source;
     const char* Label; // the text of a Label field
     uint32_t Color;    // text colour, kDefaultTextColor for none

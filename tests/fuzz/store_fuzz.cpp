@@ -73,21 +73,23 @@ void RegistryText(const uint8_t* data, size_t size) {
         // The bytes in a buffer of their exact size, so that ASan sees a read past them.
         std::vector<uint8_t> exact(data, data + size);
         const std::string text = RegDataToText(type, exact.data(), exact.size());
-        std::vector<uint8_t> back;
+        std::string back;
         const bool written = RegTextToData(type, text.c_str(), &back);
+        const uint8_t* backBytes = reinterpret_cast<const uint8_t*>(back.data());
         switch (type) {
         case platform::kRegSz:
         case platform::kRegExpandSz:
             Check(text.size() <= size && text.find('\0') == std::string::npos);
             Check(written && back.size() == text.size() + 1 &&
-                  RegDataToText(type, back.data(), back.size()) == text);
+                  RegDataToText(type, backBytes, back.size()) == text);
             break;
         case platform::kRegBinary:
-            Check(text.size() == 2 * size && written && back == exact);
+            Check(text.size() == 2 * size && written &&
+                  back == std::string(exact.begin(), exact.end()));
             break;
         case platform::kRegDword:
             Check(written && back.size() == 4 &&
-                  RegDataToText(type, back.data(), back.size()) == text);
+                  RegDataToText(type, backBytes, back.size()) == text);
             break;
         default:
             Check(text.empty() && !written && back.empty());

@@ -205,7 +205,7 @@ TEST(MenuList, AttachingTheSameMenuTwiceKeepsOneEntryAndConvertsAgain) {
     ASSERT_TRUE(PlanAttachMenu(0x200, true, kMenuAttach, kMenuKindPopupToo, false, &plan));
     plan = {};
     ASSERT_TRUE(PlanAttachMenu(0x100, true, kMenuAttach, kMenuKindBar, true, &plan));
-    ASSERT_EQ(g_MenuSkin.List.size(), 2u);
+    ASSERT_EQ(g_MenuSkin.ListCount, 2);
     EXPECT_EQ(g_MenuSkin.List[0].Menu, 0x100u);
     EXPECT_EQ(ListedMenuKind(0x100), kMenuKindPopup); // the first kind stays
     EXPECT_EQ(ListedMenuKind(0x200), kMenuKindPopupToo);
@@ -238,7 +238,7 @@ TEST(MenuList, WhatAttachingAndDetachingDoToTheItems) {
 
         plan = {};
         ASSERT_TRUE(PlanAttachMenu(0x100, true, 0, c.Kind, c.HasWindow, &plan));
-        EXPECT_TRUE(g_MenuSkin.List.empty());
+        EXPECT_EQ(g_MenuSkin.ListCount, 0);
         EXPECT_EQ(plan.OwnItemsMode, 0);
         EXPECT_EQ(plan.SubmenuMode, 0);
         EXPECT_EQ(plan.RedrawMenuBar, c.Kind == kMenuKindBar && c.HasWindow);
@@ -264,12 +264,30 @@ TEST(MenuList, InvalidArgumentsFailAndLeaveTheListAlone) {
         plan = {7, 7, true};
         EXPECT_FALSE(PlanAttachMenu(c.Menu, c.IsMenu, c.Mode, c.Kind, false, &plan))
             << c.Menu << " " << c.Mode << " " << c.Kind;
-        ASSERT_EQ(g_MenuSkin.List.size(), 1u);
+        ASSERT_EQ(g_MenuSkin.ListCount, 1);
         EXPECT_EQ(g_MenuSkin.List[0].Menu, 0x100u);
         EXPECT_EQ(plan.OwnItemsMode, 7); // untouched
     }
     EXPECT_FALSE(PlanAttachMenu(0x200, true, 1, 1, false, nullptr));
-    EXPECT_EQ(g_MenuSkin.List.size(), 1u);
+    EXPECT_EQ(g_MenuSkin.ListCount, 1);
+}
+
+TEST(MenuList, AFullListRefusesANewMenuAndDetachingKeepsTheOrder) {
+    ResetMenuSkin(kFont, kSystem);
+    AttachPlan plan{};
+    for (int32_t i = 0; i < kMaxListedMenus; ++i)
+        ASSERT_TRUE(PlanAttachMenu(0x100 + i, true, kMenuAttach, kMenuKindPopup, false, &plan));
+    EXPECT_FALSE(PlanAttachMenu(0x900, true, kMenuAttach, kMenuKindPopup, false, &plan));
+    EXPECT_EQ(ListedMenuKind(0x900), -1);
+    // One already there is still taken again.
+    EXPECT_TRUE(PlanAttachMenu(0x100, true, kMenuAttach, kMenuKindPopup, false, &plan));
+    ASSERT_TRUE(PlanAttachMenu(0x102, true, kMenuDetach, kMenuKindPopup, false, &plan));
+    ASSERT_EQ(g_MenuSkin.ListCount, kMaxListedMenus - 1);
+    EXPECT_EQ(g_MenuSkin.List[1].Menu, 0x101u);
+    EXPECT_EQ(g_MenuSkin.List[2].Menu, 0x103u);
+    EXPECT_EQ(g_MenuSkin.List[kMaxListedMenus - 2].Menu, 0x100u + kMaxListedMenus - 1);
+    EXPECT_TRUE(PlanAttachMenu(0x900, true, kMenuAttach, kMenuKindPopupToo, false, &plan));
+    EXPECT_EQ(ListedMenuKind(0x900), kMenuKindPopupToo);
 }
 
 TEST(MenuFrame, DrawnOncePerOpeningUntilTheSelectionMoves) {

@@ -61,7 +61,7 @@ TEST(RegistryPath, RootTableAndSubkeyRules) {
         if (root && c.HasRoot) {
             EXPECT_EQ(*root, c.Root);
         }
-        EXPECT_EQ(RegSubKeyFromPath(c.Path), c.SubKey);
+        EXPECT_STREQ(RegSubKeyFromPath(c.Path), c.SubKey);
     }
 }
 
@@ -123,9 +123,9 @@ TEST(RegistryConvert, TextIsWrittenAsEachType) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);
-        std::vector<uint8_t> data;
+        string data;
         EXPECT_EQ(RegTextToData(c.Type, c.Text, &data), c.Written);
-        EXPECT_EQ(string(data.begin(), data.end()), c.Data);
+        EXPECT_EQ(data, c.Data);
     }
     EXPECT_EQ(HexToNumber("ff"), 255u);
     EXPECT_EQ(HexToNumber("1aZ9"), 0x1Au);
@@ -237,7 +237,7 @@ TEST_F(RegistryTest, FlagInitMakesTheKeyAndLeavesNoTestValue) {
     const fake::RegNode* key = fake::FindKey(RegRoot::LocalMachine, kStoreSub);
     ASSERT_NE(key, nullptr);
     EXPECT_TRUE(key->Values.empty());
-    EXPECT_FALSE(FlagExists(FlagTestValueName().c_str()));
+    EXPECT_FALSE(FlagExists(FlagTestValueName().Text));
 
     EXPECT_TRUE(FlagSet("A"));
     EXPECT_EQ(FlagRead("A"), "OK");
@@ -252,7 +252,7 @@ TEST_F(RegistryTest, FlagInitMakesTheKeyAndLeavesNoTestValue) {
     // The test value is this process's own: another's, there at the same
     // time, is left to it.
     fake::g.ProcessId = 77;
-    EXPECT_EQ(FlagTestValueName(), "Just a test to know if writing is possible 77");
+    EXPECT_STREQ(FlagTestValueName().Text, "Just a test to know if writing is possible 77");
     const std::string other = "Just a test to know if writing is possible 78";
     fake::PutText(RegRoot::LocalMachine, kStoreSub, other, "OK");
     EXPECT_TRUE(FlagInit(kStoreKey));
@@ -274,7 +274,7 @@ TEST_F(RegistryTest, FlagInitFailsWhereWritingIsRefused) {
     fake::Reset();
     fake::MakeKey(RegRoot::LocalMachine, kStoreSub).RefuseSet = true;
     EXPECT_FALSE(FlagInit(kStoreKey));
-    EXPECT_FALSE(FlagExists(FlagTestValueName().c_str())); // still initialised: no message
+    EXPECT_FALSE(FlagExists(FlagTestValueName().Text)); // still initialised: no message
 }
 
 TEST(RegistryStoreDeathTest, UseBeforeFlagInitShowsTheMessageAndEnds) {
@@ -294,15 +294,16 @@ TEST(RegistryStoreDeathTest, UseBeforeFlagInitShowsTheMessageAndEnds) {
 constexpr char kRunSub[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
 TEST(Autorun, RunKeyPaths) {
-    EXPECT_EQ(RunKeyPath(kRunCurrentUser, kRunEveryStart),
-              "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
-    EXPECT_EQ(RunKeyPath(static_cast<RunScope>(2), static_cast<RunPermanence>(5)),
-              RunKeyPath(kRunCurrentUser, kRunEveryStart));
-    EXPECT_EQ(RunKeyPath(kRunMachine, kRunEveryStart),
-              "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
-    EXPECT_EQ(RunKeyPath(kRunMachine, kRunOnce), RunKeyPath(kRunMachine, kRunEveryStart) + "Once");
+    EXPECT_STREQ(RunKeyPath(kRunCurrentUser, kRunEveryStart),
+                 "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+    EXPECT_STREQ(RunKeyPath(static_cast<RunScope>(2), static_cast<RunPermanence>(5)),
+                 RunKeyPath(kRunCurrentUser, kRunEveryStart));
+    EXPECT_STREQ(RunKeyPath(kRunMachine, kRunEveryStart),
+                 "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+    EXPECT_EQ(RunKeyPath(kRunMachine, kRunOnce),
+              string(RunKeyPath(kRunMachine, kRunEveryStart)) + "Once");
     EXPECT_EQ(RunKeyPath(kRunCurrentUser, kRunOnce),
-              RunKeyPath(kRunCurrentUser, kRunEveryStart) + "Once");
+              string(RunKeyPath(kRunCurrentUser, kRunEveryStart)) + "Once");
 }
 
 TEST_F(RegistryTest, RunValueReadWriteAndDelete) {
@@ -359,7 +360,7 @@ TEST_F(RegistryTest, SyncRunValueMakesTheRunValueFollowAutorun) {
 }
 
 TEST_F(RegistryTest, ProcessImagePathAsksAboutTheWindowGiven) {
-    EXPECT_EQ(ProcessImagePath(platform::kTrayHostWindow), fake::program.ImagePath);
+    EXPECT_EQ(ProcessImagePath(platform::kTrayHostWindow).Text, fake::program.ImagePath);
     EXPECT_EQ(fake::program.ImageWindow, platform::kTrayHostWindow);
 }
 

@@ -412,8 +412,12 @@ TEST(SettingsAutorun, TheRunValueFollowsTheBoxAndAnExistingValueIsKept) {
     for (const Case& c : cases)
         EXPECT_EQ(RunValueActionFor(c.AutoRun, c.Current), c.Action)
             << int(c.AutoRun) << " / " << c.Current;
-    EXPECT_EQ(QuotedPath("C:\\Program Files\\Pelmora\\pelmora.exe"),
-              "\"C:\\Program Files\\Pelmora\\pelmora.exe\"");
+    EXPECT_STREQ(QuotedPath("C:\\Program Files\\Pelmora\\pelmora.exe").Text,
+                 "\"C:\\Program Files\\Pelmora\\pelmora.exe\"");
+    // The longest path a process image has, and one longer, cut to that room.
+    const std::string longest(kImagePathRoom - 1, 'a');
+    EXPECT_EQ(QuotedPath(longest.c_str()).Text, "\"" + longest + "\"");
+    EXPECT_EQ(QuotedPath((longest + "bc").c_str()).Text, "\"" + longest + "\"");
 }
 
 } // namespace

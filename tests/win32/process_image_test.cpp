@@ -24,7 +24,7 @@ TEST(Win32ProcessImage, ThePathOfTheWindowsOwnExecutableFromTheSystemsPsapi) {
 
     char own[MAX_PATH];
     ASSERT_GT(GetModuleFileNameA(nullptr, own, MAX_PATH), 0u);
-    EXPECT_EQ(ProcessImagePath(platform::kTrayHostWindow), std::string(own));
+    EXPECT_STREQ(ProcessImagePath(platform::kTrayHostWindow).Text, own);
 
     // The plant works: a load by bare name would have found it.
     HMODULE planted = LoadLibraryA("PSAPI.DLL");

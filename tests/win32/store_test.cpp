@@ -168,7 +168,7 @@ TEST(Win32Registry, FlagInitOnTheSettingsKey) {
     HKEY key;
     ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSettingsSub, 0, KEY_READ, &key), ERROR_SUCCESS);
     RegCloseKey(key);
-    EXPECT_FALSE(FlagExists(FlagTestValueName().c_str()));
+    EXPECT_FALSE(FlagExists(FlagTestValueName().Text));
     EXPECT_TRUE(FlagWrite("Probe", ""));
     EXPECT_FALSE(FlagMissing("Probe"));
     EXPECT_EQ(FlagRead("Probe"), "");

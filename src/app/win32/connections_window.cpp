@@ -40,10 +40,6 @@ const ControlSpec kConnControls[] = {
     Plain(kCtlConnCancel, "Button", kButton, 0, 485, 272, 85, 26, "Отмена"),
 };
 
-struct ListColumn {
-    const char* Title;
-    int32_t Width;
-};
 const ListColumn kConnColumns[] = {
     {"Подключение", 262}, {"Тип", 130}, {"Вх., Кб", 70}, {"Исх., Кб", 70}};
 
@@ -207,21 +203,8 @@ void BuildConnectionsWindow() {
     const win32::CommonControls themed;
     for (const ControlSpec& c : kConnControls)
         CreatePlainControl(window, c);
-    if (HWND list = ConnItem(kCtlConnList)) {
-        const DWORD ex = LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT;
-        SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, ex, ex);
-        for (int32_t i = 0; i < static_cast<int32_t>(sizeof kConnColumns / sizeof kConnColumns[0]);
-             ++i) {
-            LVCOLUMNA column{};
-            column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM | LVCF_FMT;
-            column.fmt = i < 2 ? LVCFMT_LEFT : LVCFMT_RIGHT;
-            column.cx = kConnColumns[i].Width;
-            column.pszText = const_cast<char*>(kConnColumns[i].Title);
-            column.iSubItem = i;
-            SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(i),
-                         reinterpret_cast<LPARAM>(&column));
-        }
-    }
+    if (HWND list = ConnItem(kCtlConnList))
+        SetUpListView(list, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT, kConnColumns, 2);
 }
 
 void OpenConnections() {

@@ -51,23 +51,23 @@ constexpr DWORD kClockEdit = ES_CENTER | ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP;
 
 // The makers of the table's rows, one per kind of control (Plain with the
 // table's own format).
-constexpr ControlSpec Button(int32_t id, DWORD style, int32_t x, int32_t y, int32_t width,
-                             int32_t height, const char* text) {
+constexpr ControlSpec Button(int16_t id, DWORD style, int16_t x, int16_t y, int16_t width,
+                             int16_t height, const char* text) {
     return Plain(id, "Button", style, 0, x, y, width, height, text);
 }
-constexpr ControlSpec Label(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height,
+constexpr ControlSpec Label(int16_t id, int16_t x, int16_t y, int16_t width, int16_t height,
                             const char* text) {
     return Plain(id, "Static", kLabel, 0, x, y, width, height, text);
 }
-constexpr ControlSpec TrackBar(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height,
+constexpr ControlSpec TrackBar(int16_t id, int16_t x, int16_t y, int16_t width, int16_t height,
                                int32_t low, int32_t high) {
     ControlSpec c = Plain(id, TRACKBAR_CLASSA, WS_TABSTOP, 0, x, y, width, height, "");
     c.Low = low;
     c.High = high;
     return c;
 }
-constexpr ControlSpec SpinField(int32_t id, DWORD editStyle, int32_t x, int32_t y, int32_t width,
-                                int32_t height, int32_t low, int32_t high, const char* tooltip) {
+constexpr ControlSpec SpinField(int16_t id, DWORD editStyle, int16_t x, int16_t y, int16_t width,
+                                int16_t height, int32_t low, int32_t high, const char* tooltip) {
     return ControlSpec{id,
                        ControlKind::Spin,
                        "EDIT",
@@ -83,7 +83,7 @@ constexpr ControlSpec SpinField(int32_t id, DWORD editStyle, int32_t x, int32_t 
                        0,
                        tooltip};
 }
-constexpr ControlSpec Separator(int32_t x, int32_t y, int32_t width, int32_t height) {
+constexpr ControlSpec Separator(int16_t x, int16_t y, int16_t width, int16_t height) {
     return ControlSpec{kCtlNoNumber,
                        ControlKind::Separator,
                        "STATIC",
@@ -99,8 +99,8 @@ constexpr ControlSpec Separator(int32_t x, int32_t y, int32_t width, int32_t hei
                        0,
                        nullptr};
 }
-constexpr ControlSpec ImageButton(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height,
-                                  const char* text, int32_t image) {
+constexpr ControlSpec ImageButton(int16_t id, int16_t x, int16_t y, int16_t width, int16_t height,
+                                  const char* text, int16_t image) {
     return ControlSpec{id,       ControlKind::ImageButton,
                        "Button", BS_RIGHT,
                        0,        x,

@@ -97,11 +97,7 @@ const ControlSpec kControls[] = {
     Plain(kCtlStatFree, "Static", kTextLine, 0, 345, 476, 325, 16, ""),
 };
 
-struct Column {
-    const char* Title;
-    int32_t Width;
-};
-const Column kColumns[] = {
+const ListColumn kColumns[] = {
     {"Начало", 70}, {"Вх., Мб", 56}, {"Исх., Мб", 58}, {"Всего, Мб", 68}, {"", 62}};
 
 HWND StatsHwnd() {
@@ -388,20 +384,8 @@ void BuildStatisticsWindow() {
         SendMessageA(spin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(Item(kCtlStatPeriodDay)), 0);
         SendMessageA(spin, UDM_SETRANGE, 0, MAKELPARAM(31, 0));
     }
-    if (HWND list = Item(kCtlStatPeriods)) {
-        SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT,
-                     LVS_EX_FULLROWSELECT);
-        for (int32_t i = 0; i < static_cast<int32_t>(sizeof kColumns / sizeof kColumns[0]); ++i) {
-            LVCOLUMNA column{};
-            column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM | LVCF_FMT;
-            column.fmt = i == 0 ? LVCFMT_LEFT : LVCFMT_RIGHT;
-            column.cx = kColumns[i].Width;
-            column.pszText = const_cast<char*>(kColumns[i].Title);
-            column.iSubItem = i;
-            SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(i),
-                         reinterpret_cast<LPARAM>(&column));
-        }
-    }
+    if (HWND list = Item(kCtlStatPeriods))
+        SetUpListView(list, LVS_EX_FULLROWSELECT, kColumns, 1);
 }
 
 void RefreshStatistics() {

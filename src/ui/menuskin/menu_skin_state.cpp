@@ -4,7 +4,7 @@ MenuSkinState g_MenuSkin;
 
 void ResetMenuSkin(MenuFontHandle systemFont, const MenuSystemColors& system) {
     g_MenuSkin.ColumnWidth = 20;
-    g_MenuSkin.List.clear();
+    g_MenuSkin.ListCount = 0;
     g_MenuSkin.SystemFont = systemFont;
     g_MenuSkin.CurrentMenu = 0;
     g_MenuSkin.FrameMenu = 0;
@@ -29,11 +29,12 @@ void ApplyMenuStyle(const MenuStyle& style) {
 
 namespace {
 
-std::vector<MenuListEntry>::iterator FindListed(uintptr_t menu) {
-    auto it = g_MenuSkin.List.begin();
-    while (it != g_MenuSkin.List.end() && it->Menu != menu)
-        ++it;
-    return it;
+// The menu's place in the list; ListCount when it is not listed.
+int32_t FindListed(uintptr_t menu) {
+    int32_t i = 0;
+    while (i < g_MenuSkin.ListCount && g_MenuSkin.List[i].Menu != menu)
+        ++i;
+    return i;
 }
 
 } // namespace
@@ -43,15 +44,21 @@ bool PlanAttachMenu(uintptr_t menu, bool isMenu, int32_t mode, int32_t kind, boo
     if (!isMenu || (mode != kMenuDetach && mode != kMenuAttach) || kind < kMenuKindBar ||
         kind > kMenuKindPopupToo || plan == nullptr)
         return false;
-    const auto listed = FindListed(menu);
+    MenuSkinState& s = g_MenuSkin;
+    const int32_t listed = FindListed(menu);
     if (mode == kMenuAttach) {
         // A menu attached again keeps its first kind; its items are converted again.
-        if (listed == g_MenuSkin.List.end())
-            g_MenuSkin.List.push_back({menu, kind});
+        if (listed == s.ListCount) {
+            if (s.ListCount == kMaxListedMenus)
+                return false;
+            s.List[s.ListCount++] = {menu, kind};
+        }
     } else {
-        if (listed == g_MenuSkin.List.end())
+        if (listed == s.ListCount)
             return false;
-        g_MenuSkin.List.erase(listed);
+        for (int32_t i = listed + 1; i < s.ListCount; ++i)
+            s.List[i - 1] = s.List[i];
+        --s.ListCount;
     }
     // A menu bar named without its window keeps its own items plain: only what
     // drops down from it is drawn by us.
@@ -62,8 +69,8 @@ bool PlanAttachMenu(uintptr_t menu, bool isMenu, int32_t mode, int32_t kind, boo
 }
 
 int32_t ListedMenuKind(uintptr_t menu) {
-    const auto listed = FindListed(menu);
-    return listed == g_MenuSkin.List.end() ? -1 : listed->Kind;
+    const int32_t listed = FindListed(menu);
+    return listed == g_MenuSkin.ListCount ? -1 : g_MenuSkin.List[listed].Kind;
 }
 
 bool MenuFrameDue(uintptr_t menu, uint32_t action) {

@@ -7,7 +7,6 @@
 #include "ui/menuskin/menu_style.h"
 
 #include <cstdint>
-#include <vector>
 
 enum MenuKind : int32_t {
     kMenuKindBar = 0,   // the menu bar of a window
@@ -26,12 +25,16 @@ struct MenuListEntry {
     int32_t Kind;
 };
 
+// Menus attached at once: the program attaches its tray menu alone.
+constexpr int32_t kMaxListedMenus = 8;
+
 struct MenuSkinState {
     MenuStyle Style;
     int32_t ColumnWidth;     // icon column width in use by measuring and painting
     MenuFontHandle ItemFont; // the item font in use
     MenuFontHandle SystemFont;
-    std::vector<MenuListEntry> List; // in order of attachment
+    MenuListEntry List[kMaxListedMenus]; // in order of attachment
+    int32_t ListCount;
     uintptr_t CurrentMenu;
     uintptr_t FrameMenu; // the last menu and drawing action the frame was considered for
     uint32_t FrameAction;
@@ -59,7 +62,7 @@ struct AttachPlan {
 
 // Updates the list for attaching or detaching a menu (a MenuAttachMode).
 // Returns false, with the list unchanged, when `isMenu` is false, mode or kind
-// is out of range, or an unlisted menu is detached.
+// is out of range, an unlisted menu is detached, or a new one finds the list full.
 bool PlanAttachMenu(uintptr_t menu, bool isMenu, int32_t mode, int32_t kind, bool hasWindow,
                     AttachPlan* plan);
 

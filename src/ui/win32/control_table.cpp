@@ -2,6 +2,8 @@
 
 #include "platform/win32/handles.h"
 
+#include <commctrl.h>
+
 namespace {
 
 void SetDefaultFont(HWND control) {
@@ -23,4 +25,19 @@ HWND CreateControlWindow(HWND parent, const ControlSpec& c, const char* classNam
 
 HWND CreatePlainControl(HWND parent, const ControlSpec& c) {
     return CreateControlWindow(parent, c, c.ClassName, c.Style, c.ExStyle, c.X, c.Width);
+}
+
+void SetUpListView(HWND list, DWORD exStyle, const ListColumn* columns, int32_t count,
+                   int32_t leftAligned) {
+    SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, exStyle, exStyle);
+    for (int32_t i = 0; i < count; ++i) {
+        LVCOLUMNA column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM | LVCF_FMT;
+        column.fmt = i < leftAligned ? LVCFMT_LEFT : LVCFMT_RIGHT;
+        column.cx = columns[i].Width;
+        column.pszText = const_cast<char*>(columns[i].Title);
+        column.iSubItem = i;
+        SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(&column));
+    }
 }

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 
 enum class ControlKind : uint8_t {
@@ -15,22 +16,23 @@ enum class ControlKind : uint8_t {
     ImageButton, // a push button with an icon
 };
 
+// Ids, dialog units and image numbers all fit in 16 bits: the tables stay small.
 struct ControlSpec {
-    int32_t Id;
+    int16_t Id;
     ControlKind Kind;
     const char* ClassName; // plain controls
     DWORD Style;
     DWORD ExStyle;
-    int32_t X, Y, Width, Height;
+    int16_t X, Y, Width, Height;
     const char* Text;
     int32_t Low, High;   // range of the track bar and the spins
-    int32_t Image;       // image number of an image button's icon
+    int16_t Image;       // image number of an image button's icon
     const char* Tooltip; // shown over a spin's edit field
 };
 
 // A row for one window of the given class.
-constexpr ControlSpec Plain(int32_t id, const char* className, DWORD style, DWORD exStyle,
-                            int32_t x, int32_t y, int32_t width, int32_t height, const char* text) {
+constexpr ControlSpec Plain(int16_t id, const char* className, DWORD style, DWORD exStyle,
+                            int16_t x, int16_t y, int16_t width, int16_t height, const char* text) {
     return ControlSpec{
         id,     ControlKind::Plain, className, style, exStyle, x, y, width, height, text, 0, 0, 0,
         nullptr};
@@ -42,3 +44,17 @@ HWND CreateControlWindow(HWND parent, const ControlSpec& c, const char* classNam
                          DWORD exStyle, int32_t x, int32_t width);
 // A Plain row's control, as its row gives it.
 HWND CreatePlainControl(HWND parent, const ControlSpec& c);
+
+// One column of a report list view.
+struct ListColumn {
+    const char* Title;
+    int32_t Width;
+};
+// Gives a report list view its extended style and `count` columns; the first
+// `leftAligned` are aligned left, the rest right.
+void SetUpListView(HWND list, DWORD exStyle, const ListColumn* columns, int32_t count,
+                   int32_t leftAligned);
+template <size_t N>
+void SetUpListView(HWND list, DWORD exStyle, const ListColumn (&columns)[N], int32_t leftAligned) {
+    SetUpListView(list, exStyle, columns, static_cast<int32_t>(N), leftAligned);
+}

@@ -161,7 +161,8 @@ namespace menuskin {
 void ReadItemText(UINT command, char (&text)[kTextCapacity]) {
     if (ItemText(AsMenu(g_MenuSkin.CurrentMenu), command, FALSE, text))
         return;
-    for (const MenuListEntry& entry : g_MenuSkin.List) {
+    for (int32_t i = 0; i < g_MenuSkin.ListCount; ++i) {
+        const MenuListEntry& entry = g_MenuSkin.List[i];
         if (ItemText(AsMenu(entry.Menu), command, FALSE, text)) {
             g_MenuSkin.CurrentMenu = entry.Menu;
             return;
