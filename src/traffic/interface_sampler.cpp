@@ -358,8 +358,7 @@ bool ReadCountedRows() {
     uint32_t interfaces = 0;
     const bool counted = platform::CountInterfaces(&interfaces);
     bool whole = !counted || !g_InterfacesKnown || interfaces != g_Interfaces || !g_TableOk ||
-                 g_WholeWanted || g_ListShown || g_NameMissing ||
-                 now - g_WholeMs >= kWholeTableMs;
+                 g_WholeWanted || g_ListShown || g_NameMissing || now - g_WholeMs >= kWholeTableMs;
     g_InterfacesKnown = counted;
     g_Interfaces = interfaces;
     if (!whole && !ReadPickedRows())

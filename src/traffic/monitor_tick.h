@@ -1,6 +1,7 @@
 #pragma once
 // The once-a-second heart of the program: reads the counted interfaces,
-// which tell whether the machine is connected, advances the totals and drives the popup and tray icon.
+// which tell whether the machine is connected, advances the totals and
+// drives the popup and tray icon.
 
 #include <cstdint>
 

@@ -35,10 +35,10 @@ struct State {
     // by the newer one alone.
     uint32_t TableResult = platform::kNoError;
     uint32_t Table2Result = platform::kNoError;
-    uint32_t TableCalls = 0;                    // whole reads of either table
-    uint32_t Table2Calls = 0;                   // of the newer one
-    uint32_t RowCalls = 0;                      // rows read on their own
-    bool CountFails = false;                    // the number of interfaces cannot be had
+    uint32_t TableCalls = 0;  // whole reads of either table
+    uint32_t Table2Calls = 0; // of the newer one
+    uint32_t RowCalls = 0;    // rows read on their own
+    bool CountFails = false;  // the number of interfaces cannot be had
     // Added to the number of interfaces the system gives (a removed
     // interface whose row the system keeps, say).
     int32_t InterfacesBeyondRows = 0;

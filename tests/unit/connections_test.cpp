@@ -185,7 +185,7 @@ TEST_F(ChosenRows, TheTickCountsTheRowsTheSettingChooses) {
          "USB modem",
          {{{Usb(100, 11)}, 0},
           {{Usb(600, 11)}, 500},
-          {{}, 500},           // unplugged: offline, and the next tick is skipped
+          {{}, 500}, // unplugged: offline, and the next tick is skipped
           {{Usb(40, 15)}, 500},
           {{Usb(240, 15)}, 500}, // plugged in again: the baseline
           {{Usb(1240, 15)}, 1500}}},
@@ -275,11 +275,15 @@ TEST_F(ChosenRows, TheMachineIsConnectedWhenACountedRowIsUp) {
         {"a chosen row dormant", "USB modem", {WithStatus(Usb(0), 5)}, false},
         {"a chosen row with the older table's up", "Old", {Row(9, 6, "Old", 0, 32)}, true},
         {"one of two counted rows up", "*ppp|USB modem", {WithStatus(Ppp(0), 2), Usb(0)}, true},
-        {"a tunnel up over nothing counted", "*ppp",
-         {Row(20, platform::kIfTypeTunnel, "VPN", 0), wifi}, false},
+        {"a tunnel up over nothing counted",
+         "*ppp",
+         {Row(20, platform::kIfTypeTunnel, "VPN", 0), wifi},
+         false},
         {"a mobile row up", "*mobile", {Row(3, 243, "LTE", 0)}, true},
-        {"a filter driver's row up", "*mobile",
-         {WithStatus(Row(3, 243, "LTE", 0), 2), Filtered(Row(4, 243, "LTE-QoS", 0))}, false},
+        {"a filter driver's row up",
+         "*mobile",
+         {WithStatus(Row(3, 243, "LTE", 0), 2), Filtered(Row(4, 243, "LTE-QoS", 0))},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -290,8 +294,8 @@ TEST_F(ChosenRows, TheMachineIsConnectedWhenACountedRowIsUp) {
         fake::g.Rows = c.Rows;
         MonitorTick(); // the first only arms
         MonitorTick();
-        EXPECT_EQ(fake::g.IconImage, c.Connected ? platform::kImageConnected
-                                                 : platform::kImageDisconnected);
+        EXPECT_EQ(fake::g.IconImage,
+                  c.Connected ? platform::kImageConnected : platform::kImageDisconnected);
         EXPECT_EQ(Field(kFieldConnIn), c.Connected ? "0" : kNoNetworkText);
     }
 }
