@@ -18,6 +18,7 @@
 #include "traffic/tray_icon.h"
 #include "ui/fade.h"
 #include "ui/menuskin/win32/menu_skin.h"
+#include "ui/popup_placement.h"
 #include "ui/win32/popup_window.h"
 #include "ui/win32/window_messages.h"
 
@@ -75,6 +76,9 @@ void StartUp() {
     if (CreateProgramWindow(platform::kTrayHostWindow) == nullptr)
         EndForWantOf(kNoTrayHostText);
     AddTrayIcon(platform::kImageDisconnected);
+    // The first icon can bring a taskbar up (Wine's desktop shows its own
+    // only then): the popup, placed before, moves off it.
+    PlacePopupWindow(platform::kPopupWindow);
     // After the icon, which comes first for the user: the menu and the
     // windows the user opens (their controls, and with them the common
     // controls' library, come when first opened), and the interface table,
