@@ -51,7 +51,6 @@ void MarkLimit(const AppState& state);
 void UnmarkLimit();
 
 extern const char kBalloonNearTitle[];
-extern const char kBalloonNearText[];
 extern const char kBalloonUsedTitle[];
 extern const char kBalloonExceededTitle[];
 extern const char kBalloonPaceTitle[];
