@@ -25,6 +25,8 @@ bool Reserve(DayHistory& h, int32_t count) {
     return true;
 }
 
+} // namespace
+
 void MergeDay(DayTraffic& into, const DayTraffic& d) {
     into.In = AddSaturated(into.In, d.In);
     into.Out = AddSaturated(into.Out, d.Out);
@@ -32,6 +34,8 @@ void MergeDay(DayTraffic& into, const DayTraffic& d) {
     into.FreeOut = AddSaturated(into.FreeOut, d.FreeOut);
     into.Correction = AddSaturated(into.Correction, d.Correction);
 }
+
+namespace {
 
 int CompareDays(const void* a, const void* b) {
     const int32_t x = static_cast<const DayTraffic*>(a)->Day;
@@ -52,6 +56,24 @@ void MoveDayHistory(DayHistory& from, DayHistory& to) {
     ClearDayHistory(to);
     to = from;
     from = DayHistory{};
+}
+
+namespace {
+
+int64_t Less(int64_t a, int64_t b) {
+    const int64_t v = AddSaturated(a, -b);
+    return v > 0 ? v : 0;
+}
+
+} // namespace
+
+DayTraffic DayAfter(const DayTraffic& day, const DayTraffic& before) {
+    return DayTraffic{day.Day,
+                      Less(day.In, before.In),
+                      Less(day.Out, before.Out),
+                      Less(day.FreeIn, before.FreeIn),
+                      Less(day.FreeOut, before.FreeOut),
+                      AddSaturated(day.Correction, -before.Correction)};
 }
 
 namespace {
@@ -139,6 +161,20 @@ TrafficSum SumDays(const DayHistory& h, int32_t first, int32_t last) {
     for (int32_t i = LowerBoundDay(h, first); i < h.Count && h.Days[i].Day <= last; ++i)
         MergeDay(sum, h.Days[i]);
     return TrafficSum{sum.In, sum.Out, sum.FreeIn, sum.FreeOut, sum.Correction};
+}
+
+TrafficSum SumSince(const DayHistory& h, int32_t first, int32_t last, const DayTraffic* reset) {
+    if (reset == nullptr || reset->Day < first || reset->Day > last)
+        return SumDays(h, first, last);
+    TrafficSum sum = SumDays(h, reset->Day, last);
+    if (FindDay(h, reset->Day) != nullptr) {
+        sum.In = AddSaturated(sum.In, -reset->In);
+        sum.Out = AddSaturated(sum.Out, -reset->Out);
+        sum.FreeIn = AddSaturated(sum.FreeIn, -reset->FreeIn);
+        sum.FreeOut = AddSaturated(sum.FreeOut, -reset->FreeOut);
+        sum.Correction = AddSaturated(sum.Correction, -reset->Correction);
+    }
+    return sum;
 }
 
 int64_t BilledOf(const TrafficSum& sum) {

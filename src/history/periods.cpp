@@ -27,7 +27,7 @@ bool NewPeriodBegan(int32_t seenStart, int32_t today, uint8_t periodDay) {
 }
 
 int32_t ListPeriods(const DayHistory& history, int32_t today, uint8_t periodDay, PeriodSummary* out,
-                    int32_t capacity) {
+                    int32_t capacity, const DayTraffic* reset) {
     int32_t count = 0;
     int32_t newest = today;
     if (history.Count > 0 && history.Days[history.Count - 1].Day > newest)
@@ -41,8 +41,14 @@ int32_t ListPeriods(const DayHistory& history, int32_t today, uint8_t periodDay,
     while (count < capacity) {
         const int32_t end = NextPeriodStart(start, periodDay) - 1;
         PeriodSummary p{start, end, 0, 0};
+        // A reset of the counters inside the period: it counts from there.
+        const bool resetIn = reset != nullptr && reset->Day >= start && reset->Day <= end;
         for (; i >= 0 && history.Days[i].Day >= start; --i) {
-            const DayTraffic& d = history.Days[i];
+            const DayTraffic& whole = history.Days[i];
+            if (resetIn && whole.Day < reset->Day)
+                continue;
+            const DayTraffic d =
+                resetIn && whole.Day == reset->Day ? DayAfter(whole, *reset) : whole;
             p.In = AddSaturated(p.In, d.In);
             p.Out = AddSaturated(p.Out, d.Out);
             p.Free = AddSaturated(p.Free, AddSaturated(d.FreeIn, d.FreeOut));

@@ -119,11 +119,12 @@ for ((k = 0; k < 10; k++)); do
 done
 e2e_check_eq "PeriodDay 31 saved" 31 "$(period_day)"
 
-# "Экспорт…": the save dialog offers "pelmora-YYYY-MM.csv" of the period
-# shown, in the user's documents; OK saves it there in a Russian
-# spreadsheet's layout, and a message names the file.
-period_title=$(e2e_driver text "$win" 213)
-month=$(sed -E 's/^Период [0-9]{2}\.([0-9]{2})\.([0-9]{4}).*/\2-\1/' <<<"$period_title")
+# "Экспорт…": the save dialog offers "pelmora-FIRST-LAST.csv", the first
+# and last days it holds (every day of the history), in the user's
+# documents; OK saves it there in a Russian spreadsheet's layout, and a
+# message names the file.
+days=$(tail -n +2 "$history" | tr -d '\r' | cut -d, -f1)
+month="$(head -n 1 <<<"$days")-$(tail -n 1 <<<"$days")"
 e2e_driver post "$(e2e_field "$(e2e_driver control "$win" 212)" hwnd)" BM_CLICK >/dev/null
 dialog=$(e2e_driver wait-visible "#32770@$E2E_APP_WINPID" 5000 && e2e_driver window "#32770@$E2E_APP_WINPID") ||
     e2e_fatal "no save dialog: $dialog"
@@ -150,9 +151,10 @@ exported=$documents/pelmora-$month.csv
 for ((k = 0; k < 20; k++)); do [ -f "$exported" ] && break; sleep 0.2; done
 e2e_check "saved in the user's documents: $exported" test -f "$exported"
 expected=$(
-    printf 'Дата;Входящий, Мб;Исходящий, Мб;Всего, Мб\r\n'
+    printf 'Дата;Входящий, Мб;Исходящий, Мб;Всего, Мб;Бесплатно входящий, Мб;'
+    printf 'Бесплатно исходящий, Мб;Поправка, Мб;Примечание\r\n'
     tail -n +2 "$history" | tr -d '\r' | while IFS=, read -r d i o; do
-        printf '%s.%s.%s;%d,00;%d,00;%d,00\r\n' "${d:8:2}" "${d:5:2}" "${d:0:4}" \
+        printf '%s.%s.%s;%d,00;%d,00;%d,00;0,00;0,00;0,00;\r\n' "${d:8:2}" "${d:5:2}" "${d:0:4}" \
             $((i / MB)) $((o / MB)) $(((i + o) / MB))
     done
 )
