@@ -58,22 +58,11 @@ void MoveDayHistory(DayHistory& from, DayHistory& to) {
     from = DayHistory{};
 }
 
-namespace {
-
-int64_t Less(int64_t a, int64_t b) {
-    const int64_t v = AddSaturated(a, -b);
-    return v > 0 ? v : 0;
-}
-
-} // namespace
-
 DayTraffic DayAfter(const DayTraffic& day, const DayTraffic& before) {
-    return DayTraffic{day.Day,
-                      Less(day.In, before.In),
-                      Less(day.Out, before.Out),
-                      Less(day.FreeIn, before.FreeIn),
-                      Less(day.FreeOut, before.FreeOut),
-                      AddSaturated(day.Correction, -before.Correction)};
+    DayTraffic less{day.Day,        -before.In,      -before.Out,
+                    -before.FreeIn, -before.FreeOut, -before.Correction};
+    MergeDay(less, day);
+    return less;
 }
 
 namespace {
@@ -156,25 +145,18 @@ int32_t LowerBoundDay(const DayHistory& h, int32_t day) {
     return lo;
 }
 
-TrafficSum SumDays(const DayHistory& h, int32_t first, int32_t last) {
+TrafficSum SumSince(const DayHistory& h, int32_t first, int32_t last, const DayTraffic* reset) {
+    const bool from = reset != nullptr && reset->Day >= first && reset->Day <= last;
     DayTraffic sum{};
-    for (int32_t i = LowerBoundDay(h, first); i < h.Count && h.Days[i].Day <= last; ++i)
-        MergeDay(sum, h.Days[i]);
+    for (int32_t i = LowerBoundDay(h, from ? reset->Day : first);
+         i < h.Count && h.Days[i].Day <= last; ++i)
+        MergeDay(sum,
+                 from && h.Days[i].Day == reset->Day ? DayAfter(h.Days[i], *reset) : h.Days[i]);
     return TrafficSum{sum.In, sum.Out, sum.FreeIn, sum.FreeOut, sum.Correction};
 }
 
-TrafficSum SumSince(const DayHistory& h, int32_t first, int32_t last, const DayTraffic* reset) {
-    if (reset == nullptr || reset->Day < first || reset->Day > last)
-        return SumDays(h, first, last);
-    TrafficSum sum = SumDays(h, reset->Day, last);
-    if (FindDay(h, reset->Day) != nullptr) {
-        sum.In = AddSaturated(sum.In, -reset->In);
-        sum.Out = AddSaturated(sum.Out, -reset->Out);
-        sum.FreeIn = AddSaturated(sum.FreeIn, -reset->FreeIn);
-        sum.FreeOut = AddSaturated(sum.FreeOut, -reset->FreeOut);
-        sum.Correction = AddSaturated(sum.Correction, -reset->Correction);
-    }
-    return sum;
+TrafficSum SumDays(const DayHistory& h, int32_t first, int32_t last) {
+    return SumSince(h, first, last, nullptr);
 }
 
 int64_t BilledOf(const TrafficSum& sum) {

@@ -39,8 +39,7 @@ int32_t AddDayBytes(DayHistory& history, const DayTraffic& add);
 // Adds every kind of bytes of `add` to `into`, whose day stays.
 void MergeDay(DayTraffic& into, const DayTraffic& add);
 
-// What `day` counted beside `before` (each kind of bytes, never below 0;
-// the correction as it falls).
+// What `day` counted besides `before`, which is a part of it.
 DayTraffic DayAfter(const DayTraffic& day, const DayTraffic& before);
 
 // Sets `day`'s entry to the given bytes (one is made in its place when

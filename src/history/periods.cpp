@@ -40,20 +40,12 @@ int32_t ListPeriods(const DayHistory& history, int32_t today, uint8_t periodDay,
     int32_t i = history.Count - 1;
     while (count < capacity) {
         const int32_t end = NextPeriodStart(start, periodDay) - 1;
-        PeriodSummary p{start, end, 0, 0};
-        // A reset of the counters inside the period: it counts from there.
-        const bool resetIn = reset != nullptr && reset->Day >= start && reset->Day <= end;
         for (; i >= 0 && history.Days[i].Day >= start; --i) {
-            const DayTraffic& whole = history.Days[i];
-            if (resetIn && whole.Day < reset->Day)
-                continue;
-            const DayTraffic d =
-                resetIn && whole.Day == reset->Day ? DayAfter(whole, *reset) : whole;
-            p.In = AddSaturated(p.In, d.In);
-            p.Out = AddSaturated(p.Out, d.Out);
-            p.Free = AddSaturated(p.Free, AddSaturated(d.FreeIn, d.FreeOut));
-            p.Correction = AddSaturated(p.Correction, d.Correction);
         }
+        // A reset of the counters inside the period: it counts from there.
+        const TrafficSum t = SumSince(history, start, end, reset);
+        const PeriodSummary p{start,       end, t.In, t.Out, AddSaturated(t.FreeIn, t.FreeOut),
+                              t.Correction};
         out[count++] = p;
         todayListed = todayListed || start == todayStart;
         // Straight to the period of the next older day: months without

@@ -8,28 +8,13 @@
 
 #include <cstring>
 
-void FormatMBTenths(int64_t bytes, char (&text)[24]) {
-    if (bytes < 0)
-        bytes = 0;
-    if (bytes / kBytesPerMB > kMaxShownMB) {
-        // More than the field shows: the largest figure it shows.
-        std::strcpy(text, FormatDecimal(kMaxShownMB).Text);
-        std::strcat(text, ",9");
-        return;
-    }
-    const NumberText whole = FormatDecimal(bytes / kBytesPerMB);
-    std::strcpy(text, whole.Text);
-    const size_t n = std::strlen(text);
-    text[n] = ',';
-    text[n + 1] = static_cast<char>('0' + (bytes % kBytesPerMB) * 10 / kBytesPerMB);
-    text[n + 2] = '\0';
-}
-
 int64_t FigureTenths(int64_t bytes) {
     if (bytes <= 0)
         return 0;
-    const int64_t tenths = bytes / kBytesPerMB * 10 + bytes % kBytesPerMB * 10 / kBytesPerMB;
-    return tenths < 1000 ? tenths : tenths - tenths % 10;
+    // Unsigned: the divisions by a megabyte are shifts.
+    const uint64_t b = static_cast<uint64_t>(bytes);
+    constexpr uint64_t kMB = kBytesPerMB;
+    return static_cast<int64_t>(b < 100 * kMB ? b * 10 / kMB : b / kMB * 10);
 }
 
 void FormatTenths(int64_t tenths, char (&text)[24], bool decimal) {
@@ -84,8 +69,7 @@ PeriodColumns PeriodLineColumns(const PeriodSummary& p, int32_t resetDay, uint8_
 }
 
 int64_t ShownLeftTenths(const Forecast& f) {
-    const int64_t limit = LimitBytesOf(1, f.LimitMB) / kBytesPerMB * 10;
-    return limit - FigureTenths(f.Used);
+    return int64_t{f.LimitMB} * 10 - FigureTenths(f.Used);
 }
 
 void TodayAllowanceText(const Forecast& f, char (&text)[64]) {

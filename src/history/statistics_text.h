@@ -29,8 +29,6 @@ struct SummaryText {
 };
 SummaryText ForecastSummary(const Forecast& forecast);
 
-// Megabytes with one decimal after a comma ("12,3"), truncated.
-void FormatMBTenths(int64_t bytes, char (&text)[24]);
 // The one rule every figure of the window is shown by: megabytes truncated
 // to a tenth below 100 Мб ("12,3"), to a whole one from there ("123"); more
 // than a field shows as the largest it shows. FigureTenths gives the figure

@@ -460,24 +460,11 @@ void MendTotals() {
     AppState& s = g_AppState;
     if (!HistoryComplete() || (EffectivePeriodDay(s.PeriodDay) == 0 && !g_SeenStartKept))
         return;
-    const bool inKind = s.LimitTrafficType == kLimitTrafficIn;
-    const bool outKind = s.LimitTrafficType == kLimitTrafficOut;
+    // A reset in the period whose day has traffic but no place kept (an
+    // older program's): what the totals count from is not known.
     const int32_t resetDay = DayOfYmd(s.ResetDate);
-    const DayTraffic* resetLine = resetDay >= g_SeenStart ? FindDay(g_History, resetDay) : nullptr;
-    if (resetLine != nullptr && g_ResetBefore.Day != resetDay) {
-        // A reset whose place in its day is not kept (an older program's):
-        // it fell where the day and the totals agree.
-        const TrafficSum since = SumDays(g_History, resetDay, INT32_MAX);
-        const auto before = [](int64_t counted, int64_t total, int64_t day) {
-            const int64_t b = Above(counted, total);
-            return b < day ? b : day;
-        };
-        g_ResetBefore = DayTraffic{
-            resetDay,
-            before(AddSaturated(since.In, inKind ? since.Correction : 0), s.TotalIn, resetLine->In),
-            before(AddSaturated(since.Out, outKind ? since.Correction : 0), s.TotalOut,
-                   resetLine->Out)};
-    }
+    if (resetDay >= g_SeenStart && ResetPlace() == nullptr && FindDay(g_History, resetDay))
+        return;
     int64_t in, out, all;
     CountedSince(&in, &out, &all);
     bool changed = false;
@@ -494,7 +481,7 @@ void MendTotals() {
         add.In = Above(s.TotalIn, in);
         add.Out = Above(s.TotalOut, out);
         const int64_t traffic = AddSaturated(all, AddSaturated(add.In, add.Out));
-        if (!inKind && !outKind)
+        if (s.LimitTrafficType != kLimitTrafficIn && s.LimitTrafficType != kLimitTrafficOut)
             add.Correction = Above(s.TotalAll, traffic);
         if (add.In != 0 || add.Out != 0 || add.Correction != 0) {
             AddDayBytes(g_History, add);

@@ -47,16 +47,18 @@ rec=$(e2e_driver wait-visible "$E2E_STATISTICS_CLASS" 5000 && e2e_driver window 
     e2e_fatal "no statistics window: $rec"
 win=$(e2e_field "$rec" hwnd)
 e2e_check_eq "title" "Статистика" "$(e2e_field "$rec" title)"
-e2e_check_eq "used" "Использовано: $used Мб" "$(e2e_driver text "$win" 204)"
-# What is left, with a tenth below 100 MB; past the limit, by how much.
-left=$((1000 - used))
-if [ $used -gt 1000 ]; then left_text="Сверх лимита: $((used - 1000)) Мб"
-elif [ $left -lt 100 ]; then left_text="Осталось: $left,0 Мб"
-else left_text="Осталось: $left Мб"; fi
+# Every figure by one rule: a tenth below 100 MB, whole above, truncated;
+# what is left (or over) is the limit less the used figure as shown.
+tenth() { if [ "$1" -lt 1000 ]; then echo "$(($1 / 10)),$(($1 % 10))"; else echo $(($1 / 10)); fi; }
+e2e_check_eq "used" "Использовано: $(tenth $((used * 10))) Мб" "$(e2e_driver text "$win" 204)"
+if [ $used -lt 100 ]; then comma=",0"; else comma=""; fi
+if [ $used -gt 1000 ]; then left_text="Сверх лимита: $((used - 1000))$comma Мб"
+else left_text="Осталось: $((1000 - used))$comma Мб"; fi
 e2e_check_eq "left" "$left_text" "$(e2e_driver text "$win" 205)"
 # The history holds days before the period: the average counts from its first.
 tenths=$((used * 10 / day_of_month))
-e2e_check_eq "per day" "В среднем за день ($day_of_month дн.): $((tenths / 10)),$((tenths % 10)) Мб" \
+[ $tenths -ge 1000 ] && tenths=$((tenths - tenths % 10))
+e2e_check_eq "per day" "В среднем за день ($day_of_month дн.): $(tenth $tenths) Мб" \
     "$(e2e_driver text "$win" 207)"
 e2e_check_eq "period start day" 1 "$(e2e_driver text "$win" 210)"
 
