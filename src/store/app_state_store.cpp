@@ -78,12 +78,20 @@ namespace {
 // read when they are there, written once they are there or differ from off.
 constexpr char kFreeHoursName[] = "FreeHours";
 constexpr char kPaceWarningName[] = "PaceWarning";
+constexpr char kWarnShareName[] = "LimitWarnShare";
+constexpr char kIconBarName[] = "TrayIconBar";
 
 void LoadLaterSettings(AppState& state) {
     state.Free =
         FlagExists(kFreeHoursName) ? ParseFreeHours(FlagRead(kFreeHoursName).c_str()) : FreeHours{};
     state.PaceWarning =
         FlagExists(kPaceWarningName) && ParseNumber(FlagRead(kPaceWarningName)) == 1 ? 1 : 0;
+    // A share outside 1 to 50 % is the tenth; the bar is on unless it reads 0.
+    const int64_t share = FlagExists(kWarnShareName) ? ParseNumber(FlagRead(kWarnShareName)) : 0;
+    state.LimitWarnShare =
+        WarnShareOf(share >= 1 && share <= kMaxWarnShare ? static_cast<uint8_t>(share) : 0);
+    state.TrayIconBar =
+        FlagExists(kIconBarName) && ParseNumber(FlagRead(kIconBarName)) == 0 ? 0 : 1;
 }
 
 void SaveLaterSettings(const AppState& state) {
@@ -91,6 +99,11 @@ void SaveLaterSettings(const AppState& state) {
         FlagWrite(kFreeHoursName, FormatFreeHours(state.Free).Text);
     if (state.PaceWarning != 0 || FlagExists(kPaceWarningName))
         FlagWrite(kPaceWarningName, state.PaceWarning != 0 ? "1" : "0");
+    const uint8_t share = WarnShareOf(state.LimitWarnShare);
+    if (share != kDefaultWarnShare || FlagExists(kWarnShareName))
+        FlagWrite(kWarnShareName, FormatNumber(share).c_str());
+    if (state.TrayIconBar != 1 || FlagExists(kIconBarName))
+        FlagWrite(kIconBarName, state.TrayIconBar == 1 ? "1" : "0");
 }
 
 // The totals' keys in the data files: all, in, out, as the first three

@@ -350,6 +350,7 @@ TEST_F(StoreTest, SaveWritesEveryStoreThatIsThereAndMakesNone) {
     s.PopupMode = 3;
     s.LimitMB = -1;
     s.LimitMessageCount = 77;
+    s.TrayIconBar = 1; // as loaded without a value of its own
     g_PopupHidden = 1;
     SaveAppState(s);
 
@@ -513,6 +514,42 @@ TEST_F(StoreTest, FreeHoursAndThePaceWarningAreReadWhenThereAndOffWhenNot) {
     SaveAppState(s);
     EXPECT_EQ(Setting("FreeHours"), "22:00-02:30");
     EXPECT_EQ(Setting("PaceWarning"), "1");
+}
+
+TEST_F(StoreTest, TheWarningShareAndTheIconsBarAreReadWithinTheirRangeAndKeptAsTheyAre) {
+    struct Case {
+        const char* Share; // nullptr: no value, as in an older store
+        const char* Bar;
+        uint8_t LoadedShare, LoadedBar;
+    } cases[] = {
+        {nullptr, nullptr, 10, 1}, {"1", "0", 1, 0},    {"50", "1", 50, 1}, {"0", "2", 10, 1},
+        {"51", "x", 10, 0},        {"-5", "", 10, 0},   // text that is no number reads as 0
+        {"abc", " 0", 10, 0},      {"300", "0", 10, 0}, // not the low byte of 300 (44)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Share != nullptr ? c.Share : "(none)");
+        fake::Reset();
+        TakeTempDirPath();
+        if (c.Share != nullptr)
+            PutSetting("LimitWarnShare", c.Share);
+        if (c.Bar != nullptr)
+            PutSetting("TrayIconBar", c.Bar);
+        AppState s = Start();
+        EXPECT_EQ(s.LimitWarnShare, c.LoadedShare);
+        EXPECT_EQ(s.TrayIconBar, c.LoadedBar);
+        SaveAppState(s);
+        // An older store stays without them.
+        EXPECT_EQ(fake::FindValue(RegRoot::LocalMachine, kSettingsSub, "LimitWarnShare") != nullptr,
+                  c.Share != nullptr);
+        EXPECT_EQ(fake::FindValue(RegRoot::LocalMachine, kSettingsSub, "TrayIconBar") != nullptr,
+                  c.Bar != nullptr);
+    }
+    AppState s = Start();
+    s.LimitWarnShare = 25;
+    s.TrayIconBar = 0;
+    SaveAppState(s);
+    EXPECT_EQ(Setting("LimitWarnShare"), "25");
+    EXPECT_EQ(Setting("TrayIconBar"), "0");
 }
 
 } // namespace
