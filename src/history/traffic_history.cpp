@@ -520,6 +520,7 @@ void ChangePeriodDay(uint8_t periodDay) {
     if (day == g_AppState.PeriodDay)
         return;
     g_AppState.PeriodDay = day;
+    AcceptSetting(kPeriodDayName);
     g_SeenStart = PeriodStartOf(HistoryToday(), day);
     g_Undo = PeriodUndo{};
     SaveCountsAndHistory();
@@ -537,4 +538,5 @@ bool TakeHistoryNotice(HistoryNotice* notice) {
 
 void NoteCountersReset() {
     g_AppState.ResetDate = YmdOfDay(HistoryToday());
+    AcceptSetting(kResetDateName);
 }
