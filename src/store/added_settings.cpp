@@ -96,15 +96,14 @@ const char* AddedSettingText(const AddedSetting& row, const AppState& s, AddedTe
 const AddedSetting kAddedSettings[kAddedSettingCount] = {
     {kPeriodDayName, "День начала периода", "0", "периоды выключены", kMadeAtStart,
      AddedKind::Number, offsetof(AppState, PeriodDay), sizeof(AppState::PeriodDay), 0, 31},
-    {kResetDateName, "Дата сброса счётчиков", "0", "даты сброса нет", kMadeAtStart,
-     AddedKind::Date, offsetof(AppState, ResetDate), sizeof(AppState::ResetDate), 0, 21991231},
-    {kFreeHoursName, "Бесплатные часы", "", "бесплатных часов нет", kSavedBySettingsWindow,
+    {kResetDateName, "Дата сброса счётчиков", "0", "без даты сброса", kMadeAtStart, AddedKind::Date,
+     offsetof(AppState, ResetDate), sizeof(AppState::ResetDate), 0, 21991231},
+    {kFreeHoursName, "Бесплатные часы", "", "выключены", kSavedBySettingsWindow,
      AddedKind::FreeHours, 0, 0, 0, 0},
-    {kPaceWarningName, "Предупреждать о перерасходе", "0", "не предупреждать",
-     kSavedBySettingsWindow, AddedKind::Number, offsetof(AppState, PaceWarning), sizeof(AppState::PaceWarning), 0,
-     1},
-    {kConnectionsValueName, "Подключения", "", "учитываются модемные подключения (PPP), как раньше",
-     kWrittenByItsWindow, AddedKind::Connections, 0, 0, 0, 0},
+    {kPaceWarningName, "Предупреждать о перерасходе", "0", "выключено", kSavedBySettingsWindow,
+     AddedKind::Number, offsetof(AppState, PaceWarning), sizeof(AppState::PaceWarning), 0, 1},
+    {kConnectionsValueName, "Подключения", "", "модемные (PPP), как раньше", kWrittenByItsWindow,
+     AddedKind::Connections, 0, 0, 0, 0},
 };
 
 namespace {
@@ -150,8 +149,7 @@ void BuildNotice() {
         out = Append(out, end, kAddedSettings[i].Instead);
     }
     g_NoticeWaits = refused != 0;
-    Append(out, end, refused == 1 ? "\nЗначение в реестре не изменено, пока вы не сохраните новое."
-                                  : "\nЗначения в реестре не изменены, пока вы не сохраните новые.");
+    Append(out, end, "\nВ реестре всё оставлено как есть, пока вы не сохраните новое.");
     Append(g_Notice.Title, g_Notice.Title + sizeof g_Notice.Title - 1,
            refused == 1 ? "Настройка в реестре не подходит" : "Настройки в реестре не подходят");
 }

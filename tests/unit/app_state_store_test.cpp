@@ -635,10 +635,10 @@ TEST_F(StoreTest, EveryAddedValueHasAUsableDefaultAndAnOlderStoreStaysWithoutThe
     EXPECT_EQ(Setting("PaceWarning"), "1");
 }
 
-TEST_F(StoreTest, SeveralRefusedValuesAreToldInOneBalloonAtTheFirstTick) {
-    PutSetting("FreeHours", "25:00-07:00");
-    PutSetting("Connections", "Ethernet\n2");
-    PutSetting("ResetDate", "2147483648");
+TEST_F(StoreTest, EveryRefusedValueIsToldInOneBalloonAtTheFirstTick) {
+    for (const AddedSetting& row : kAddedSettings)
+        fake::PutValue(RegRoot::LocalMachine, kSettingsSub, row.Name, platform::kRegDword,
+                       "\x01\0\0\0"s);
     g_AppState = Start();
     fake::g.IconPresent = true;
     fake::g.TrayCalls.clear();
@@ -649,11 +649,10 @@ TEST_F(StoreTest, SeveralRefusedValuesAreToldInOneBalloonAtTheFirstTick) {
         if (c.Data.Flags & platform::kNifInfo)
             texts.push_back(c.Data.Info);
     ASSERT_EQ(texts.size(), 1u);
-    for (const char* name : {"FreeHours", "Connections", "ResetDate"})
-        for (const AddedSetting& row : kAddedSettings)
-            if (string(row.Name) == name)
-                EXPECT_NE(texts[0].find(row.Words), string::npos) << texts[0];
-    EXPECT_EQ(texts[0].find("Предупреждать"), string::npos) << "only the refused are named";
+    for (const AddedSetting& row : kAddedSettings) { // all of them within the balloon's room
+        EXPECT_NE(texts[0].find(string("«") + row.Words + "»: " + row.Instead), string::npos)
+            << texts[0];
+    }
 }
 
 } // namespace
