@@ -159,7 +159,7 @@ void DisconnectedTick(const FadeRequest& tickRequest) {
 
 void NoteSystemResumed() {
     ForgetCountedRows();
-    g_Monitor.AnswerKnown = false; // the connection may be another now
+    ReadWholeTableNextTick(); // the interfaces may be others now
 }
 
 void MonitorTick() {
@@ -189,18 +189,9 @@ void MonitorTick() {
         m.TickArmed = 1;
         return;
     }
-    // Asking the system whether it is connected costs many times what the
-    // table costs: it is asked when the table changed in a way that can
-    // change the answer, and otherwise once in kAskConnectionMs; the last
-    // answer stands between.
-    const bool tableChanged = ReadTickTable();
-    const uint32_t now = TickTableTime();
-    if (tableChanged || !m.AnswerKnown || now - m.AskedMs >= kAskConnectionMs) {
-        m.Connected = platform::IsConnected();
-        m.AskedMs = now;
-        m.AnswerKnown = true;
-    }
-    if (m.Connected)
+    // Connected means a link the user pays for is up: a counted row is there
+    // with its operating status up. A route or a LAN elsewhere does not count.
+    if (ReadCountedRows())
         ConnectedTick(tickRequest);
     else
         DisconnectedTick(tickRequest);
