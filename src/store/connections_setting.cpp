@@ -97,6 +97,13 @@ bool ParseConnections(const char* text, ConnectionChoice* choice) {
     return true;
 }
 
+bool IsChosenName(const char* systemName, const char* name) {
+    const char* end = systemName + std::strlen(systemName);
+    Trim(&systemName, &end);
+    const size_t length = static_cast<size_t>(end - systemName);
+    return length != 0 && std::strlen(name) == length && std::memcmp(systemName, name, length) == 0;
+}
+
 void FormatConnections(const ConnectionChoice& choice, char* text, size_t room) {
     size_t used = 0;
     if (room != 0)

@@ -32,6 +32,11 @@ extern const char kChoiceMobile[]; // "*mobile"
 // other than the two, a name longer than any the system gives, or more than
 // 16 names.
 bool ParseConnections(const char* text, ConnectionChoice* choice);
+// Whether an interface's name as the system gives it is the chosen `name`
+// (one ParseConnections gave): the system's name is taken as a name read
+// from the setting is, blanks at both ends trimmed, so a name written with
+// them reads back as the same interface.
+bool IsChosenName(const char* systemName, const char* name);
 // The choice written back as the setting's text ("*ppp|*mobile|name|..."),
 // cut short at the room given; the text of the rule of a missing value is
 // "*ppp".
