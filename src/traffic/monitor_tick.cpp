@@ -121,9 +121,13 @@ void ConnectedTick(const FadeRequest& tickRequest) {
 
     char limitLine[48];
     LimitTooltipLine(counted, limitLine);
-    char tip[kTooltipCapacity];
-    BuildTooltip(tip, s.TotalIn, s.TotalOut, s.TotalAll, limitLine);
-    SetTrayTooltip(tip);
+    char standingLine[48];
+    LimitStandingLine(s, standingLine);
+    Tooltip tip;
+    StartTooltip(tip, TooltipRoom(CurrentWindowsClass()));
+    BuildTooltip(tip, TooltipFigures{s.TotalIn, s.TotalOut, s.TotalAll, limitLine, standingLine,
+                                     movedIn != 0 || movedOut != 0, movedIn, movedOut});
+    OfferTrayTooltip(tip);
 
     if (++m.TicksSinceSave >= 60) {
         m.TicksSinceSave = 0;
@@ -205,6 +209,13 @@ void ClearTrafficHistory(AppState& state) {
     for (int32_t field : kTotalFields)
         SetPopupFieldText(field, "0");
     UnmarkLimit();
+}
+
+void ResetCountersByHand() {
+    ClearTrafficHistory(g_AppState);
+    TakeDownLimitBalloon(); // it spoke of the totals just reset
+    ForgetNewPeriod();
+    NoteCountersReset();
 }
 
 // The clock was ahead when the last period began: the totals and the

@@ -426,7 +426,9 @@ Shown WhatIsShown() {
         s.Colors[id - kFirstPopupField] = c.HasTextColor ? c.TextColor : kDefaultTextColor;
     }
     s.Image = fake::g.IconImage;
-    s.Tip = fake::g.IconTip;
+    // The speed line alone goes out only while the pointer is over the icon:
+    // what the tooltip says beside it is what is compared.
+    s.Tip = fake::g.IconTip.substr(0, fake::g.IconTip.find("\nСкорость"));
     return s;
 }
 
