@@ -1,5 +1,6 @@
 #include "app/settings_rules.h"
 
+#include "store/added_settings.h"
 #include "traffic/limit.h"
 #include "ui/fade.h"
 
@@ -92,6 +93,7 @@ bool TakeSettings(const SettingsInput& input, AppState& state, FadeRequest& fade
     if (share != WarnShareOf(state.LimitWarnShare) && state.LimitMessageCount == 1)
         state.LimitMessageCount = 0;
     state.LimitWarnShare = share;
+    AcceptSettingsWindowSave(); // the window's values now stand, also over refused ones
     return limitChanged;
 }
 
