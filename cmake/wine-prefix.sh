@@ -69,12 +69,30 @@ pelmora_template_prefix() {
     printf '%s\n' "$tmpl"
 }
 
-# Makes a fresh prefix copied from the template; prints its path.
+# pelmora_set_logpixels PREFIX DPI: the screen's scale of a prefix whose
+# wineserver is not running, as Windows keeps it for the user
+# (HKCU\Control Panel\Desktop LogPixels: 96 is 100%, 120, 144, 192 are 125%,
+# 150%, 200%). Every process started in the prefix afterwards lays out at it.
+pelmora_set_logpixels() {
+    local reg="$1/user.reg" hex
+    hex=$(printf '%08x' "$2")
+    awk -v value="\"LogPixels\"=dword:$hex" '
+        /^\[/ { if (inside && !done) { print value; done = 1 } inside = ($0 ~ /^\[Control Panel\\\\Desktop\]/) }
+        inside && /^"LogPixels"=/ { next }
+        inside && !done && /^$/ { print value; done = 1 }
+        { print }
+        END { if (!done) { if (!inside) print "[Control Panel\\\\Desktop]"; print value } }
+    ' "$reg" >"$reg.new" && mv "$reg.new" "$reg"
+}
+
+# Makes a fresh prefix copied from the template; prints its path. With
+# PELMORA_LOGPIXELS set, the prefix's screen is at that scale.
 pelmora_new_prefix() {
     local tmpl dir
     tmpl=$(pelmora_template_prefix) || return 1
     dir=$(mktemp -d "${TMPDIR:-/tmp}/pelmora-prefix.XXXXXX")
     cp -a "$tmpl/." "$dir/"
     rm -f "$dir/.ready"
+    [ -n "${PELMORA_LOGPIXELS:-}" ] && pelmora_set_logpixels "$dir" "$PELMORA_LOGPIXELS"
     printf '%s\n' "$dir"
 }
