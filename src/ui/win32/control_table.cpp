@@ -12,6 +12,29 @@ void SetDefaultFont(HWND control) {
                  FALSE);
 }
 
+// Above 100% the font grows by more than the scale here and there, as its
+// hinting rounds: a label or a check box whose text has outgrown its scaled
+// room takes the room the text needs to its right. At 100% every control
+// keeps its design's size.
+void WidenToText(HWND control, const ControlSpec& c, DWORD style, const ScaledRect& r) {
+    const bool label = lstrcmpiA(c.ClassName, "Static") == 0 && (style & SS_TYPEMASK) == SS_LEFT;
+    const DWORD type = style & BS_TYPEMASK;
+    const bool check = lstrcmpiA(c.ClassName, "Button") == 0 &&
+                       (type == BS_AUTOCHECKBOX || type == BS_AUTORADIOBUTTON);
+    if (win32::ScreenDpi() == 96 || !(label || check) || c.Text == nullptr)
+        return;
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SIZE size{};
+    GetTextExtentPoint32A(dc, c.Text, lstrlenA(c.Text), &size);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    const int32_t needed = size.cx + (check ? win32::Scaled(16) : 0); // the box and its gap
+    if (needed > r.Width && size.cy <= r.Height)
+        SetWindowPos(control, nullptr, 0, 0, needed, r.Height,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 } // namespace
 
 ScaledRect ScaledBounds(int32_t x, int32_t y, int32_t width, int32_t height) {
@@ -25,8 +48,10 @@ HWND CreateControlWindow(HWND parent, const ControlSpec& c, const char* classNam
     HWND w = CreateWindowExA(exStyle, className, c.Text, style | WS_CHILD | WS_VISIBLE, r.X, r.Y,
                              r.Width, r.Height, parent, win32::ControlIdAsMenu(c.Id),
                              GetModuleHandleA(nullptr), nullptr);
-    if (w != nullptr)
+    if (w != nullptr) {
         SetDefaultFont(w);
+        WidenToText(w, c, style, r);
+    }
     return w;
 }
 
