@@ -5,6 +5,8 @@
 
 #include <commctrl.h>
 
+#include <cstring>
+
 namespace {
 
 void SetDefaultFont(HWND control) {
@@ -17,17 +19,20 @@ void SetDefaultFont(HWND control) {
 // room takes the room the text needs to its right. At 100% every control
 // keeps its design's size.
 void WidenToText(HWND control, const ControlSpec& c, DWORD style, const ScaledRect& r) {
-    const bool label = lstrcmpiA(c.ClassName, "Static") == 0 && (style & SS_TYPEMASK) == SS_LEFT;
+    // The tables name their classes "Static" and "Button".
+    const bool label =
+        c.ClassName[0] == 'S' && c.ClassName[1] == 't' && (style & SS_TYPEMASK) == SS_LEFT;
     const DWORD type = style & BS_TYPEMASK;
-    const bool check = lstrcmpiA(c.ClassName, "Button") == 0 &&
-                       (type == BS_AUTOCHECKBOX || type == BS_AUTORADIOBUTTON);
+    const bool check =
+        c.ClassName[0] == 'B' && (type == BS_AUTOCHECKBOX || type == BS_AUTORADIOBUTTON);
     if (win32::ScreenDpi() == 96 || !(label || check) || c.Text == nullptr)
         return;
+    // A device context of the cache: what is selected into it is dropped
+    // when it goes back.
     HDC dc = GetDC(control);
-    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
     SIZE size{};
-    GetTextExtentPoint32A(dc, c.Text, lstrlenA(c.Text), &size);
-    SelectObject(dc, old);
+    GetTextExtentPoint32A(dc, c.Text, static_cast<int>(std::strlen(c.Text)), &size);
     ReleaseDC(control, dc);
     const int32_t needed = size.cx + (check ? win32::Scaled(16) : 0); // the box and its gap
     if (needed > r.Width && size.cy <= r.Height)
