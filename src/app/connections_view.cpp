@@ -11,7 +11,9 @@ const char kGoneText[] = "нет в системе";
 namespace {
 
 void CopyName(char (&to)[platform::kInterfaceNameRoom], const char* from) {
-    const size_t length = strnlen(from, sizeof to - 1);
+    size_t length = 0;
+    while (length < sizeof to - 1 && from[length] != '\0')
+        ++length;
     std::memcpy(to, from, length);
     to[length] = '\0';
 }

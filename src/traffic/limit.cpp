@@ -112,6 +112,25 @@ bool LimitTooltipLine(int64_t countedTotal, char (&line)[48]) {
     return true;
 }
 
+bool LimitStandingLine(const AppState& state, char (&line)[48]) {
+    line[0] = '\0';
+    const int64_t limit = LimitBytesOf(state.LimitEnabled, state.LimitMB);
+    if (limit == 0 || state.LimitTrafficType > kLimitTrafficOut)
+        return false; // a traffic type outside the three counts nothing
+    const int64_t used = CountedTotal(state);
+    if (LimitUsedUp(used, state.LimitMB)) {
+        const int64_t overMB = used / kBytesPerMB - state.LimitMB;
+        JoinText(line, "Сверх лимита: ", FormatAmount(overMB * kBytesPerMB).Text, "");
+        return true;
+    }
+    // Up to a whole megabyte over the limit's bytes is not used up yet: 0 left.
+    const int64_t left = used < limit ? limit - (used > 0 ? used : 0) : 0;
+    char share[12];
+    JoinText(share, " (", FormatDecimal(left * 100 / limit).Text, "%)");
+    JoinText(line, "Осталось: ", FormatAmount(left).Text, share);
+    return true;
+}
+
 StartupLimitMark DecideStartupLimitMark(const AppState& state) {
     StartupLimitMark mark{};
     if (state.LimitEnabled != 1)

@@ -1,6 +1,7 @@
 #pragma once
-// The once-a-second heart of the program: tests the connection, samples the
-// counted interface, advances the totals and drives the popup and tray icon.
+// The once-a-second heart of the program: reads the counted interfaces,
+// which tell whether the machine is connected, advances the totals and
+// drives the popup and tray icon.
 
 #include <cstdint>
 
@@ -15,16 +16,7 @@ struct MonitorState {
     int64_t LastIn;        // counters of the last accepted sample
     int64_t LastOut;
     uint8_t TicksSinceSave; // connected ticks since the last save
-    // The system's last answer to whether it is connected, and when it was
-    // asked (platform::MillisecondsNow); not known at start and after sleep.
-    bool AnswerKnown;
-    bool Connected;
-    uint32_t AskedMs;
 };
-
-// The connection is asked again after this long even when the interface
-// table stays as it was (a route that went, a proxy that changed).
-constexpr uint32_t kAskConnectionMs = 10000;
 
 extern MonitorState g_Monitor;
 
