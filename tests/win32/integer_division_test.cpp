@@ -18,8 +18,26 @@ namespace {
 constexpr uint64_t kTop = uint64_t{1} << 63;
 
 const uint64_t kUnsigned[] = {
-    0, 1, 2, 3, 7, 10, 1000, 1024, 65535, 65536, 1048576, 0xFFFFFFFFu, 0x100000000u,
-    0x123456789ABCDEFu, kTop - 1, kTop, kTop + 1, 0xFEDCBA9876543210u, UINT64_MAX - 1, UINT64_MAX,
+    0,
+    1,
+    2,
+    3,
+    7,
+    10,
+    1000,
+    1024,
+    65535,
+    65536,
+    1048576,
+    0xFFFFFFFFu,
+    0x100000000u,
+    0x123456789ABCDEFu,
+    kTop - 1,
+    kTop,
+    kTop + 1,
+    0xFEDCBA9876543210u,
+    UINT64_MAX - 1,
+    UINT64_MAX,
 };
 
 uint64_t Magnitude(int64_t v) {
