@@ -42,10 +42,14 @@ template <size_t N> void JoinText(char (&out)[N], const char* a, const char* b, 
     JoinText(out, N, a, b, c);
 }
 
-// Megabytes as a user types them: digits, and a fraction after "," or "."
-// (spaces around allowed), into bytes rounded to the nearest; false for any
-// other text or a figure no total holds.
-bool ParseMegabytes(const char* text, int64_t* bytes);
+// Megabytes as a user types them, or copies them from an operator's page:
+// digits, in groups of three apart by a space or a no-break space if so
+// wished ("1 500"), and a fraction after "," or "." (spaces around allowed),
+// into bytes rounded to the nearest. Any other text is no figure; one above
+// kMaxShownMB (what the popup shows) is too large. `bytes` is set only for
+// a figure.
+enum class MegabytesRead { Figure, NotAFigure, TooLarge };
+MegabytesRead ParseMegabytes(const char* text, int64_t* bytes);
 
 // The hexadecimal digits, upper case, by value.
 extern const char kHexDigits[17];

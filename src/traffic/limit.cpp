@@ -17,10 +17,12 @@ const char kBalloonPaceTitle[] = "Вы расходуете трафик быс�
 namespace {
 
 int32_t g_PaceWarnedDay = -1; // the day the pace warning was last given
+uint32_t g_LimitBalloon = 0;  // the number of the last balloon of the limit's
 
 void Balloon(const char* title, const char* text) {
-    ShowTrayBalloon(kTrayIconId, platform::kTrayHostWindow, title, text, kLimitBalloonTimeout,
-                    platform::kNiifWarning);
+    if (ShowTrayBalloon(kTrayIconId, platform::kTrayHostWindow, title, text, kLimitBalloonTimeout,
+                        platform::kNiifWarning))
+        g_LimitBalloon = g_TrayBalloons;
 }
 
 // The warning marks live in a 32-bit value; a stored limit near its top
@@ -148,6 +150,12 @@ void MarkLimit(const AppState& state) {
     const StartupLimitMark mark = DecideStartupLimitMark(state);
     if (mark.Exceeded)
         ShowExcess(mark.TotalField, mark.Excess.Text);
+}
+
+void TakeDownLimitBalloon() {
+    if (g_LimitBalloon != 0 && g_LimitBalloon == g_TrayBalloons)
+        ShowTrayBalloon(kTrayIconId, platform::kTrayHostWindow, "", "", 0, 0);
+    g_LimitBalloon = 0;
 }
 
 void UnmarkLimit() {

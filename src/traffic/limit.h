@@ -46,6 +46,9 @@ StartupLimitMark DecideStartupLimitMark(const AppState& state);
 // Start-up, once the popup's fields have their colours: marks the limit as
 // DecideStartupLimitMark says.
 void MarkLimit(const AppState& state);
+// Takes down the limit's balloon while it is the last one shown: the totals
+// it spoke of are gone (a reset, a new period).
+void TakeDownLimitBalloon();
 // Takes the marks away: the total fields and field 48 back to black, as a
 // new limit and a reset of the totals want.
 void UnmarkLimit();

@@ -206,6 +206,13 @@ void ClearTrafficHistory(AppState& state) {
     UnmarkLimit();
 }
 
+void ResetCountersByHand() {
+    ClearTrafficHistory(g_AppState);
+    TakeDownLimitBalloon(); // it spoke of the totals just reset
+    ForgetNewPeriod();
+    NoteCountersReset();
+}
+
 // The clock was ahead when the last period began: the totals and the
 // warning state are again the ended period's with what was counted since on
 // top, shown, marked against the limit and saved. history.csv has nothing

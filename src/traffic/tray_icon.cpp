@@ -211,11 +211,14 @@ bool EnsureTrayIconShown(uint32_t id, int32_t window) {
     return platform::ShellNotifyIcon(platform::kNimModify, d);
 }
 
+uint32_t g_TrayBalloons = 0;
+
 bool ShowTrayBalloon(uint32_t id, int32_t window, const char* title, const char* text,
                      uint32_t timeout, uint32_t infoFlags) {
     const uint32_t size = BalloonStructSize(CurrentWindowsClass());
     if (size == 0)
         return false;
+    ++g_TrayBalloons;
     TrayIconData d = BaseData(size, id, window, platform::kNifInfo);
     d.Timeout = timeout;
     d.InfoFlags = infoFlags;

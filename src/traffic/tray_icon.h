@@ -42,8 +42,11 @@ void ForgetShownTrayIcon();
 
 // False when the shell no longer knows the icon (the taskbar was re-created).
 bool EnsureTrayIconShown(uint32_t id, int32_t window);
+// An empty text takes down the balloon the icon shows.
 bool ShowTrayBalloon(uint32_t id, int32_t window, const char* title, const char* text,
                      uint32_t timeout, uint32_t infoFlags);
+// Balloons shown so far, the last one's number.
+extern uint32_t g_TrayBalloons;
 
 // A tooltip of whole lines joined by line feeds: a line that does not fit
 // in its room is left out, never cut.
