@@ -30,6 +30,7 @@
 
 #include "window_text.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -93,8 +94,12 @@ std::string Misfit(HWND control) {
             need(s.cx + S(16) <= w, "width", s.cx + S(16), w);
         } else if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_RADIOBUTTON ||
                    type == BS_AUTORADIOBUTTON) {
-            // The box and its gap before the text.
-            need(s.cx + S(16) <= w, "width", s.cx + S(16), w);
+            // The box, its gap and the text as the control itself lays
+            // them out, and at least the text after a box of the scale.
+            SIZE ideal{};
+            SendMessageA(control, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal));
+            const int needed = std::max<int>(ideal.cx, s.cx + S(16));
+            need(needed <= w, "width", needed, w);
             need(m.Height() <= h, "height", m.Height(), h);
         } else {
             // An image button's text, at the right, ends before the icon's

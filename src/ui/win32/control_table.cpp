@@ -5,8 +5,6 @@
 
 #include <commctrl.h>
 
-#include <cstring>
-
 namespace {
 
 void SetDefaultFont(HWND control) {
@@ -15,28 +13,17 @@ void SetDefaultFont(HWND control) {
 }
 
 // Above 100% the font grows by more than the scale here and there, as its
-// hinting rounds: a label or a check box whose text has outgrown its scaled
-// room takes the room the text needs to its right. At 100% every control
-// keeps its design's size.
-void WidenToText(HWND control, const ControlSpec& c, DWORD style, const ScaledRect& r) {
-    // The tables name their classes "Static" and "Button".
-    const bool label =
-        c.ClassName[0] == 'S' && c.ClassName[1] == 't' && (style & SS_TYPEMASK) == SS_LEFT;
+// hinting rounds: a check box or option button whose box and text have
+// outgrown their scaled room take the room they need to the right, as the
+// control itself measures it. At 100% every control keeps its design's size.
+void WidenToText(HWND control, DWORD style, const ScaledRect& r) {
     const DWORD type = style & BS_TYPEMASK;
-    const bool check =
-        c.ClassName[0] == 'B' && (type == BS_AUTOCHECKBOX || type == BS_AUTORADIOBUTTON);
-    if (win32::ScreenDpi() == 96 || !(label || check) || c.Text == nullptr)
+    SIZE ideal{};
+    if (win32::ScreenDpi() == 96 || (type != BS_AUTOCHECKBOX && type != BS_AUTORADIOBUTTON) ||
+        !SendMessageA(control, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)))
         return;
-    // A device context of the cache: what is selected into it is dropped
-    // when it goes back.
-    HDC dc = GetDC(control);
-    SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-    SIZE size{};
-    GetTextExtentPoint32A(dc, c.Text, static_cast<int>(std::strlen(c.Text)), &size);
-    ReleaseDC(control, dc);
-    const int32_t needed = size.cx + (check ? win32::Scaled(16) : 0); // the box and its gap
-    if (needed > r.Width && size.cy <= r.Height)
-        SetWindowPos(control, nullptr, 0, 0, needed, r.Height,
+    if (ideal.cx > r.Width)
+        SetWindowPos(control, nullptr, 0, 0, ideal.cx, r.Height,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -55,7 +42,7 @@ HWND CreateControlWindow(HWND parent, const ControlSpec& c, const char* classNam
                              GetModuleHandleA(nullptr), nullptr);
     if (w != nullptr) {
         SetDefaultFont(w);
-        WidenToText(w, c, style, r);
+        WidenToText(w, style, r);
     }
     return w;
 }
