@@ -111,7 +111,7 @@ pelmora_screen_for() {
 pelmora_set_logpixels() {
     local reg="$1/user.reg" hex
     hex=$(printf '%08x' "$2")
-    sed -i "s/^\"Default\"=\"1024x768\"\$/\"Default\"=\"$(pelmora_screen_for "$2")\"/" "$reg"
+    sed -i "s/^\"Default\"=\"[0-9]*x[0-9]*\"\$/\"Default\"=\"$(pelmora_screen_for "$2")\"/" "$reg"
     awk -v value="\"LogPixels\"=dword:$hex" '
         /^\[/ { if (inside && !done) { print value; done = 1 } inside = ($0 ~ /^\[Control Panel\\\\Desktop\]/) }
         inside && /^"LogPixels"=/ { next }
