@@ -310,9 +310,10 @@ TEST_F(AtScale, ThePopupStandsOnTheScreenAboveTheNotificationArea) {
 
 TEST_F(AtScale, ImagesAreTheSmallIconsSizeAndSitInsideTheirButtons) {
     const int small = GetSystemMetrics(SM_CXSMICON);
+    // The tray icon's own two are drawn at the tray's size by the tray icon.
     for (int32_t image :
-         {platform::kImageConnected, platform::kImageDisconnected, platform::kImageSave,
-          platform::kImageExit, platform::kImageSettings, platform::kImageAbout}) {
+         {platform::kImageStatistics, platform::kImageSave, platform::kImageExit,
+          platform::kImageSettings, platform::kImageAbout, platform::kImageConnections}) {
         SCOPED_TRACE("image " + std::to_string(image));
         ICONINFO info{};
         ASSERT_TRUE(GetIconInfo(win32::ImageHandle(image), &info));

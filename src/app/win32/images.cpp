@@ -29,10 +29,12 @@ HICON LoadImageNumber(HINSTANCE instance, int32_t number) {
     if (!FindIconImage(file, SizeofResource(instance, found), &image))
         return nullptr;
     // Above 100% the images are used at the small icons' size of the scale:
-    // resampled smoothly once here, not stretched at every drawing.
+    // resampled smoothly once here, not stretched at every drawing. The tray
+    // icon's two are drawn at the tray's size by the tray icon itself.
     static uint8_t scaled[kScaledIconRoom];
     const int32_t side = win32::Scaled(image.Width);
-    if (side != image.Width) {
+    if (side != image.Width && number != platform::kImageConnected &&
+        number != platform::kImageDisconnected) {
         const uint32_t length = ScaleIconImage(image, side, scaled);
         if (length != 0)
             image = IconImage{scaled, length, side, side, 32};
