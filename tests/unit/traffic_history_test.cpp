@@ -9,6 +9,7 @@
 #include "history/export_text.h"
 #include "history/history_file.h"
 #include "history/history_text.h"
+#include "history/periods.h"
 #include "history/traffic_history.h"
 #include "store/free_hours.h"
 #include "traffic/limit.h"
@@ -927,6 +928,142 @@ TEST_F(HistoryTest, TheSpreadsheetExportHoldsEveryDayUnderItsHeader) {
     EXPECT_EQ(fake::FileBytes(path), expected);
     SaveTrafficHistory(HistoryFold::Now); // as the export does
     EXPECT_EQ(fake::FileBytes(kPath).substr(0, 36), "date,in_bytes,out_bytes\r\n2027-01-01,");
+}
+
+} // namespace
+
+namespace {
+
+// A machine whose stores agree, started again: the period of the 1st, four
+// days counted, and a fresh run on its fifth.
+class KillTest : public HistoryTest {
+  public:
+    using HistoryTest::At;
+    using HistoryTest::Count;
+    using TickTest::TickOffline;
+
+  protected:
+    void SetUp() override {
+        HistoryTest::SetUp();
+        g_AppState.PeriodDay = 1;
+        At(2027, 1, 2, 12, 0, 0);
+        Start();
+        for (uint16_t d = 2; d <= 4; ++d) {
+            At(2027, 1, d, 12, 0, 0);
+            Count(2 * MB + d, MB + d);
+            SaveCountsAndHistory();
+        }
+        SaveCountsAndHistory(HistoryFold::Now);
+        At(2027, 1, 5, 12, 0, 0);
+        Restart();
+        Stored = S();
+        Start();
+    }
+
+  public:
+    AppState Stored{}; // the totals as the last whole save left them
+    void Save() {
+        SaveCountsAndHistory();
+        Stored = S();
+    }
+    // What a start does with the stores as they are.
+    void Restart() {
+        g_Monitor = MonitorState{};
+        g_AppState = AppState{};
+        CreateDefaults();
+        LoadAppState(g_AppState);
+        FollowPeriod(LoadTrafficHistory());
+    }
+    // The current period's row of the statistics and the totals: one figure.
+    static void ExpectTheStoresAgree() {
+        PeriodSummary list[4];
+        const int32_t n =
+            ListPeriods(g_History, HistoryToday(), S().PeriodDay, list, 4, ResetPlace());
+        const PeriodSummary& p = list[CurrentPeriodIndex(list, n, HistoryToday())];
+        EXPECT_EQ(p.In, S().TotalIn);
+        EXPECT_EQ(p.Out, S().TotalOut);
+        EXPECT_EQ(BilledOf(TrafficSum{p.In, p.Out, 0, 0, p.Correction}), S().TotalAll);
+    }
+};
+
+// Every step of every save stopped, the write it stops in half made, then a
+// start: the totals and the days agree to the byte; what was saved before
+// is in both; what the save was saving is in both or in neither; a new
+// period's undo is kept.
+TEST_F(KillTest, AKillAtAnyStepOfAnySaveThenAStartLeavesTotalsAndDaysAgreeing) {
+    struct Event {
+        const char* Name;
+        std::function<void(KillTest&)> Before; // not stopped
+        std::function<void(KillTest&)> Saving; // stopped at each of its steps
+    };
+    const Event events[] = {
+        {"the first save of a run (history.csv written whole)", [](KillTest&) {},
+         [](KillTest&) { SaveCountsAndHistory(); }},
+        {"a regular save (the days beside)",
+         [](KillTest& t) {
+             t.Save();
+             t.Count(3 * MB, 5);
+         },
+         [](KillTest&) { SaveCountsAndHistory(); }},
+        {"the exit's",
+         [](KillTest& t) {
+             t.Save();
+             t.Count(3 * MB, 5);
+         },
+         [](KillTest&) { SaveCountsAndHistory(HistoryFold::Now); }},
+        {"a start that takes in the days beside",
+         [](KillTest& t) {
+             t.Save();
+             t.Count(3 * MB, 5);
+             t.Save();
+         },
+         [](KillTest& t) { t.Restart(); }},
+        {"\"Уточнить\" above the counted figure", [](KillTest&) {},
+         [](KillTest&) { TakeOperatorFigure(S().TotalAll + 7 * MB); }},
+        {"\"Уточнить\" below it", [](KillTest&) {},
+         [](KillTest&) { TakeOperatorFigure(S().TotalAll - 4 * MB - 3); }},
+        {"a reset by hand", [](KillTest&) { ResetCountersByHand(); },
+         [](KillTest&) { SaveCountsAndHistory(); }},
+        {"a new period", [](KillTest& t) { t.At(2027, 2, 1, 0, 0, 1); },
+         [](KillTest& t) { t.TickOffline(); }},
+    };
+    for (const Event& e : events) {
+        for (int64_t steps = 0;; ++steps) {
+            SCOPED_TRACE(std::string(e.Name) + ", stopped after step " + std::to_string(steps));
+            SetUp();
+            Count(5 * MB + 1, 2 * MB + 3); // counted since the last save
+            const AppState counted = S();
+            e.Before(*this);
+            const AppState saved = S(); // as the save that is stopped starts
+            fake::fs.StepsLeft = steps;
+            e.Saving(*this);
+            const AppState saving = S();
+            const bool whole = !fake::fs.Died;
+            fake::fs.StepsLeft = -1;
+            fake::fs.Died = false;
+            Restart();
+            ExpectTheStoresAgree();
+            // Nothing saved before is lost, and what the save was saving is
+            // there whole or not at all: the totals are ones the program
+            // had, those last saved, those it was saving, or (a reset or an
+            // operator's figure lost) those it counted before.
+            EXPECT_TRUE(S().TotalAll == Stored.TotalAll || S().TotalAll == saving.TotalAll ||
+                        S().TotalAll == counted.TotalAll)
+                << S().TotalAll << ": stored " << Stored.TotalAll << ", saving " << saving.TotalAll;
+            if (std::string(e.Name) == "a new period") {
+                // The clock was ahead: set right, the period is taken back
+                // with what it ended.
+                At(2027, 1, 31, 23, 0, 0);
+                TickOffline();
+                EXPECT_TRUE(S().TotalAll == Stored.TotalAll || S().TotalAll == saved.TotalAll)
+                    << S().TotalAll;
+                ExpectTheStoresAgree();
+            }
+            TearDown();
+            if (whole)
+                break;
+        }
+    }
 }
 
 } // namespace
