@@ -95,6 +95,7 @@ ChartGeometry LayOutChart(const DayHistory& history, int32_t periodStart, int32_
         if (periodStart + d <= lastShownDay)
             runningAtEnd = running[d];
     }
+    g.RunningTotal = runningAtEnd;
     g.DayScale = ChartScale(largestDay);
     g.HasLimit = limitBytes > 0;
     g.LimitBytes = limitBytes;

@@ -9,6 +9,9 @@
 #include "history/export_text.h"
 #include "history/history_file.h"
 #include "history/history_text.h"
+#include "history/limit_rule.h"
+#include "history/chart_geometry.h"
+#include "history/statistics_text.h"
 #include "history/periods.h"
 #include "history/traffic_history.h"
 #include "store/free_hours.h"
@@ -45,6 +48,17 @@ std::vector<std::string> Days() {
         days.push_back(Iso(d.Day) + " " + std::to_string(d.In) + " " + std::to_string(d.Out));
     }
     return days;
+}
+
+// The lines of a text, without their CR LF.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find("\r\n", at);
+        lines.push_back(text.substr(at, end - at));
+        at = end == std::string::npos ? text.size() : end + 2;
+    }
+    return lines;
 }
 
 class HistoryTest : public TickTest {
@@ -936,10 +950,11 @@ namespace {
 
 // A machine whose stores agree, started again: the period of the 1st, four
 // days counted, and a fresh run on its fifth.
-class KillTest : public HistoryTest {
+class MachineTest : public HistoryTest {
   public:
     using HistoryTest::At;
     using HistoryTest::Count;
+    using HistoryTest::Start;
     using TickTest::TickOffline;
 
   protected:
@@ -990,42 +1005,42 @@ class KillTest : public HistoryTest {
 // start: the totals and the days agree to the byte; what was saved before
 // is in both; what the save was saving is in both or in neither; a new
 // period's undo is kept.
-TEST_F(KillTest, AKillAtAnyStepOfAnySaveThenAStartLeavesTotalsAndDaysAgreeing) {
+TEST_F(MachineTest, AKillAtAnyStepOfAnySaveThenAStartLeavesTotalsAndDaysAgreeing) {
     struct Event {
         const char* Name;
-        std::function<void(KillTest&)> Before; // not stopped
-        std::function<void(KillTest&)> Saving; // stopped at each of its steps
+        std::function<void(MachineTest&)> Before; // not stopped
+        std::function<void(MachineTest&)> Saving; // stopped at each of its steps
     };
     const Event events[] = {
-        {"the first save of a run (history.csv written whole)", [](KillTest&) {},
-         [](KillTest&) { SaveCountsAndHistory(); }},
+        {"the first save of a run (history.csv written whole)", [](MachineTest&) {},
+         [](MachineTest&) { SaveCountsAndHistory(); }},
         {"a regular save (the days beside)",
-         [](KillTest& t) {
+         [](MachineTest& t) {
              t.Save();
              t.Count(3 * MB, 5);
          },
-         [](KillTest&) { SaveCountsAndHistory(); }},
+         [](MachineTest&) { SaveCountsAndHistory(); }},
         {"the exit's",
-         [](KillTest& t) {
+         [](MachineTest& t) {
              t.Save();
              t.Count(3 * MB, 5);
          },
-         [](KillTest&) { SaveCountsAndHistory(HistoryFold::Now); }},
+         [](MachineTest&) { SaveCountsAndHistory(HistoryFold::Now); }},
         {"a start that takes in the days beside",
-         [](KillTest& t) {
+         [](MachineTest& t) {
              t.Save();
              t.Count(3 * MB, 5);
              t.Save();
          },
-         [](KillTest& t) { t.Restart(); }},
-        {"\"Уточнить\" above the counted figure", [](KillTest&) {},
-         [](KillTest&) { TakeOperatorFigure(S().TotalAll + 7 * MB); }},
-        {"\"Уточнить\" below it", [](KillTest&) {},
-         [](KillTest&) { TakeOperatorFigure(S().TotalAll - 4 * MB - 3); }},
-        {"a reset by hand", [](KillTest&) { ResetCountersByHand(); },
-         [](KillTest&) { SaveCountsAndHistory(); }},
-        {"a new period", [](KillTest& t) { t.At(2027, 2, 1, 0, 0, 1); },
-         [](KillTest& t) { t.TickOffline(); }},
+         [](MachineTest& t) { t.Restart(); }},
+        {"\"Уточнить\" above the counted figure", [](MachineTest&) {},
+         [](MachineTest&) { TakeOperatorFigure(S().TotalAll + 7 * MB); }},
+        {"\"Уточнить\" below it", [](MachineTest&) {},
+         [](MachineTest&) { TakeOperatorFigure(S().TotalAll - 4 * MB - 3); }},
+        {"a reset by hand", [](MachineTest&) { ResetCountersByHand(); },
+         [](MachineTest&) { SaveCountsAndHistory(); }},
+        {"a new period", [](MachineTest& t) { t.At(2027, 2, 1, 0, 0, 1); },
+         [](MachineTest& t) { t.TickOffline(); }},
     };
     for (const Event& e : events) {
         for (int64_t steps = 0;; ++steps) {
@@ -1063,6 +1078,123 @@ TEST_F(KillTest, AKillAtAnyStepOfAnySaveThenAStartLeavesTotalsAndDaysAgreeing) {
             if (whole)
                 break;
         }
+    }
+}
+
+// Each event that changes the counted total, one after the other: the
+// popup's total, "Использовано", the period's row, the chart's running
+// total at today and the export's lines of the period are one figure, for
+// each kind of traffic the limit can count, and again after a start.
+TEST_F(MachineTest, EveryFigureOfUsedTrafficIsOneNumberAfterEachEvent) {
+    struct Event {
+        const char* Name;
+        std::function<void(MachineTest&)> Do;
+    };
+    const Event events[] = {
+        {"traffic", [](MachineTest& t) { t.Count(3 * MB, MB + 7); }},
+        {"the operator's figure", [](MachineTest&) { TakeOperatorFigure(25 * MB + MB / 2); }},
+        {"more traffic", [](MachineTest& t) { t.Count(MB / 3, 11); }},
+        {"the counted figure again",
+         [](MachineTest&) { TakeOperatorFigure(CountedWithoutCorrection()); }},
+        {"a reset in the middle of the day",
+         [](MachineTest& t) {
+             ResetCountersByHand();
+             t.Count(2 * MB + 5, 3);
+         }},
+        {"an operator's figure below the counted one",
+         [](MachineTest&) { TakeOperatorFigure(MB); }},
+        {"free hours",
+         [](MachineTest& t) {
+             g_AppState.Free = ParseFreeHours("11:00-13:00");
+             t.Count(7 * MB, 7 * MB);
+             g_AppState.Free = FreeHours{};
+             t.Count(MB, 0);
+         }},
+        {"a start",
+         [](MachineTest& t) {
+             SaveCountsAndHistory(HistoryFold::Now);
+             t.Restart();
+             t.Start();
+         }},
+        {"a second reset the same day",
+         [](MachineTest& t) {
+             t.Count(MB, MB);
+             ResetCountersByHand();
+             t.Count(MB / 2, 0);
+             SaveCountsAndHistory();
+             t.Restart();
+             t.Start();
+         }},
+        {"a new period",
+         [](MachineTest& t) {
+             t.At(2027, 2, 1, 0, 0, 1);
+             t.Count(4 * MB, MB);
+         }},
+    };
+    const std::string exported = kFolder + "\\export.csv";
+    for (const uint8_t kind : {kLimitTrafficAll, kLimitTrafficIn, kLimitTrafficOut}) {
+        SetUp();
+        g_AppState.LimitTrafficType = kind;
+        for (const Event& e : events) {
+            SCOPED_TRACE(std::string(e.Name) + ", the limit counting " +
+                         (kind == kLimitTrafficAll  ? "all"
+                          : kind == kLimitTrafficIn ? "in"
+                                                    : "out"));
+            e.Do(*this);
+            g_AppState.LimitTrafficType = kind;
+            const int64_t used = CountedTotal(S());
+            // The popup and the summary.
+            const int32_t totalField = kind == kLimitTrafficIn    ? kFieldTotalIn
+                                       : kind == kLimitTrafficOut ? kFieldTotalOut
+                                                                  : kFieldTotalAll;
+            EXPECT_EQ(Field(totalField), FormatMB(used).Text);
+            const std::string usedText = ForecastSummary(CurrentForecast()).Used;
+            char figure[24];
+            FormatMBFigure(used, figure);
+            EXPECT_EQ(usedText, std::string("Использовано: ") + figure + " Мб");
+            // The period's row, in bytes and as written.
+            PeriodSummary list[4];
+            const int32_t today = HistoryToday();
+            const int32_t n = ListPeriods(g_History, today, S().PeriodDay, list, 4, ResetPlace());
+            const PeriodSummary& p = list[CurrentPeriodIndex(list, n, today)];
+            const int64_t row = kind == kLimitTrafficIn ? p.In + p.Correction
+                                : kind == kLimitTrafficOut
+                                    ? p.Out + p.Correction
+                                    : BilledOf(TrafficSum{p.In, p.Out, 0, 0, p.Correction});
+            EXPECT_EQ(row, used);
+            const PeriodColumns columns =
+                PeriodLineColumns(p, DayOfYmd(S().ResetDate), S().LimitTrafficType);
+            EXPECT_STREQ(kind == kLimitTrafficIn    ? columns.In
+                         : kind == kLimitTrafficOut ? columns.Out
+                                                    : columns.Total,
+                         figure);
+            // The chart's running total at today, and the export's lines of
+            // the period from the reset's on.
+            const ChartGeometry g =
+                LayOutChart(g_History, p.Start, p.End, today, 0, 0, 0, 310, 100, ResetPlace());
+            EXPECT_EQ(g.RunningTotal, BilledOf(TrafficSum{p.In, p.Out, 0, 0, p.Correction}));
+            ASSERT_EQ(WriteHistoryFile(exported.c_str(), g_History, HistoryLayout::Plain, nullptr,
+                                       ResetPlace()),
+                      HistoryWrite::Written);
+            int64_t in = 0, out = 0, correction = 0;
+            std::string last;
+            for (const std::string& line : Lines(fake::FileBytes(exported))) {
+                DayTraffic d{};
+                if (!ParseHistoryLine(line.data(), line.size(), &d) || d.Day < p.Start)
+                    continue;
+                if (Iso(d.Day) == last) // the day of the reset: what came after it
+                    in = out = correction = 0;
+                last = Iso(d.Day);
+                in += d.In;
+                out += d.Out;
+                correction += d.Correction;
+            }
+            EXPECT_EQ(kind == kLimitTrafficIn    ? in + correction
+                      : kind == kLimitTrafficOut ? out + correction
+                                                 : in + out + correction,
+                      used);
+        }
+        TearDown();
     }
 }
 
