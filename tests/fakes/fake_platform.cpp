@@ -42,6 +42,8 @@ void Reset() {
     g.RecordTrayCalls = true;
     g.TrayCalls.clear();
     g.IconImage = 0;
+    g.SmallIconSize = 16;
+    g.Drawings.clear();
     g.IconTip.clear();
     g.IconTip.reserve(128); // a tooltip never outgrows it, so ticks measure no allocation of ours
     g.VersionOk = true;
@@ -232,6 +234,15 @@ uint32_t CurrentProcessId() {
 LocalTime GetLocalDateTime() {
     ++fake::g.ClockReads;
     return fake::g.Now;
+}
+
+int32_t SmallIconSize() {
+    return fake::g.SmallIconSize;
+}
+
+bool DrawTrayImage(int32_t base, int32_t size, const TrayBar& bar) {
+    fake::g.Drawings.push_back({base, size, bar});
+    return true;
 }
 
 bool GetOsVersion(OsVersion* version) {
