@@ -625,6 +625,7 @@ bool ChangePeriodDay(uint8_t periodDay) {
     if (day == s.PeriodDay)
         return false;
     s.PeriodDay = day;
+    AcceptSetting(kPeriodDayName);
     // Turned off, the totals go on from where they began.
     if (day != 0 || g_SeenStart < 0)
         g_SeenStart = PeriodStartOf(HistoryToday(), day);
@@ -655,6 +656,7 @@ bool TakeHistoryNotice(HistoryNotice* notice) {
 void NoteCountersReset() {
     const int32_t today = HistoryToday();
     g_AppState.ResetDate = YmdOfDay(today);
+    AcceptSetting(kResetDateName);
     const DayTraffic* line = FindDay(g_History, today);
     g_ResetBefore = line != nullptr ? *line : DayTraffic{today, 0, 0};
     if (line != nullptr && (g_FileRead || FindDay(g_Journal, today) != nullptr))

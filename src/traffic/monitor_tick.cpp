@@ -182,6 +182,11 @@ void MonitorTick() {
     while (TakeHistoryNotice(&notice))
         ShowTrayBalloon(kTrayIconId, platform::kTrayHostWindow, notice.Title, notice.Text,
                         kHistoryBalloonTimeout, platform::kNiifWarning);
+    // What the start found in the settings key that it could not use, once.
+    SettingsNotice settings;
+    if (TakeSettingsNotice(&settings))
+        ShowTrayBalloon(kTrayIconId, platform::kTrayHostWindow, settings.Title, settings.Text,
+                        kHistoryBalloonTimeout, platform::kNiifWarning);
     if (m.TickArmed == 0) {
         m.TickArmed = 1;
         return;
