@@ -50,10 +50,9 @@ bool TakeAddedSetting(const AddedSetting& row, AppState& s, const char* text) {
     case AddedKind::Number:
     case AddedKind::Date: {
         // The whole number within its range, never its low bits.
-        int64_t v = 0;
-        if (!ParseWholeNumber(text, &v) || v < row.Min || v > row.Max)
+        int32_t n = 0;
+        if (!ParseWholeNumber(text, &n) || n < row.Min || n > row.Max)
             return false;
-        const int32_t n = static_cast<int32_t>(v); // the range is within 32 bits
         if (row.Kind == AddedKind::Date && n != 0 &&
             !IsHistoryDate(CivilDate{n / 10000, n / 100 % 100, n % 100}))
             return false;

@@ -32,8 +32,8 @@ extern const char kDataFile2[];
 
 // One of the first fourteen registry values: its name, the text a first run
 // writes, and the field it keeps (the values added since are in
-// store/added_settings.h). Get gives the field's value; Set stores a number read back, of
-// which a field keeps the low 8 or 32 bits it has room for.
+// store/added_settings.h). Get gives the field's value; Set stores a number
+// read back, of which a field keeps the low 8 or 32 bits it has room for.
 struct StoredValue {
     const char* Name;
     const char* Default;

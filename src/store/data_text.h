@@ -17,8 +17,8 @@ inline int64_t ParseNumber(const std::string& text) {
 
 // The whole text as one decimal number: blanks and tabs around it, one
 // optional sign, digits and nothing else. False for any other text and for a
-// number beyond what 63 bits hold (18 digits are always taken).
-bool ParseWholeNumber(const char* text, int64_t* value);
+// number beyond what a signed 32-bit number holds.
+bool ParseWholeNumber(const char* text, int32_t* value);
 
 // A signed decimal without leading zeros or a plus sign.
 std::string FormatNumber(int64_t value);

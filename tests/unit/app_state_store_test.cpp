@@ -491,6 +491,8 @@ TEST_F(StoreTest, AnAddedValueIsTakenWholeOrLeftAsItStandsAndSaidOnce) {
         {"ResetDate", platform::kRegSz, "20240229" + sz, "20240229"},
         {"ResetDate", platform::kRegSz, "99999999999999999999" + sz, nullptr},
         {"ResetDate", platform::kRegSz, "2147483648" + sz, nullptr},
+        {"ResetDate", platform::kRegSz, "4294967296" + sz, nullptr},
+        {"ResetDate", platform::kRegSz, "4315237399" + sz, nullptr}, // 2^32 + 20270103
         {"ResetDate", platform::kRegSz, "20230229" + sz, nullptr},
         {"ResetDate", platform::kRegSz, "20271301" + sz, nullptr},
         {"ResetDate", platform::kRegSz, "19691231" + sz, nullptr},
@@ -615,6 +617,9 @@ TEST_F(StoreTest, TheWindowThatSetsAValueReplacesARefusedOne) {
 
 TEST_F(StoreTest, EveryAddedValueHasAUsableDefaultAndAnOlderStoreStaysWithoutTheNewOnes) {
     for (const AddedSetting& row : kAddedSettings) {
+        if (row.Kind == AddedKind::Number || row.Kind == AddedKind::Date)
+            EXPECT_TRUE(row.Width == 1 || row.Width == 4)
+                << row.Name << ": a field of a width read";
         AppState s{};
         EXPECT_TRUE(TakeAddedSetting(row, s, row.Default)) << row.Name;
         EXPECT_EQ(Text(row, s), row.Default) << row.Name;
