@@ -139,7 +139,7 @@ TEST_F(StoreTest, RegistryTextLoadsAsTheLowBitsOfItsNumber) {
     CreateDefaults();
     struct Case {
         const char* Name;
-        const char* Text;
+        string Text;
         int64_t (*Field)(const AppState&);
         int64_t Expected;
     };
@@ -153,9 +153,11 @@ TEST_F(StoreTest, RegistryTextLoadsAsTheLowBitsOfItsNumber) {
         {"LimitCountMessage", "2147483648",
          [](const AppState& s) -> int64_t { return s.LimitMessageCount; }, INT32_MIN},
         {"VspOknoCheck", "257", [](const AppState&) -> int64_t { return g_PopupHidden; }, 1},
+        {"PrOkno", string(kRegValueRoom, '7'), // too long to read: the default
+         [](const AppState& s) -> int64_t { return s.Opacity; }, 230},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(string(c.Name) + " = " + c.Text);
+        SCOPED_TRACE(string(c.Name) + " = " + c.Text.substr(0, 20));
         PutSetting(c.Name, c.Text);
         AppState s{};
         LoadAppState(s);
