@@ -12,6 +12,8 @@ const char kDataFile2[] = "Dravenko_2.kdl";
 const char kConnectionsValueName[] = "Connections";
 std::string g_ConnectionsSetting;
 uint32_t g_ConnectionsSettingVersion = 0;
+const char kSnmpCommunityName[] = "SnmpCommunity";
+std::string g_SnmpCommunity = "public";
 
 namespace {
 
@@ -240,6 +242,7 @@ void LoadAppState(AppState& state) {
     g_ConnectionsSetting =
         FlagExists(kConnectionsValueName) ? FlagRead(kConnectionsValueName) : std::string();
     ++g_ConnectionsSettingVersion;
+    g_SnmpCommunity = FlagExists(kSnmpCommunityName) ? FlagRead(kSnmpCommunityName) : "public";
 }
 
 bool SaveConnectionsSetting(const char* text) {

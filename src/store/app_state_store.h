@@ -35,6 +35,11 @@ extern uint32_t g_ConnectionsSettingVersion;
 // Takes the text as the value in use and writes it to the settings key;
 // true when it was written.
 bool SaveConnectionsSetting(const char* text);
+// The "SnmpCommunity" value: the community an SNMP router is asked with,
+// "public" when the key has none. Like "Connections", only the user's choice
+// writes it; it is never shown in a balloon or written anywhere else.
+extern const char kSnmpCommunityName[];
+extern std::string g_SnmpCommunity;
 
 // The data files' names in g_TempDirPath.
 extern const char kDataFile1[];

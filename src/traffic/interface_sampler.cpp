@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "store/app_state_store.h"
 #include "traffic/monitor_tick.h"
+#include "traffic/router_poll.h"
 
 #include <climits>
 #include <cstdint>
@@ -32,19 +33,23 @@ bool MakeRoom(uint32_t rows) {
     return true;
 }
 
+// The system's rows, then a row for each chosen router that answered, for
+// which room is always kept at the end.
 bool ReadTable(uint32_t* count) {
-    if (!MakeRoom(kInitialRows))
+    if (!MakeRoom(kInitialRows + kMaxRouters))
         return false;
     uint32_t n = 0;
-    uint32_t rc = platform::ReadInterfaceTable(g_Rows, g_RowRoom, &n);
-    if (rc == platform::kErrorInsufficientBuffer && n > g_RowRoom) {
-        if (!MakeRoom(n))
+    uint32_t rc = platform::ReadInterfaceTable(g_Rows, g_RowRoom - kMaxRouters, &n);
+    if (rc == platform::kErrorInsufficientBuffer && n > g_RowRoom - kMaxRouters) {
+        if (!MakeRoom(n + kMaxRouters))
             return false;
-        rc = platform::ReadInterfaceTable(g_Rows, g_RowRoom, &n);
+        rc = platform::ReadInterfaceTable(g_Rows, g_RowRoom - kMaxRouters, &n);
     }
     if (rc != platform::kNoError)
         return false;
-    *count = n < g_RowRoom ? n : g_RowRoom;
+    if (n > g_RowRoom - kMaxRouters)
+        n = g_RowRoom - kMaxRouters;
+    *count = n + AppendRouterRows(g_Rows + n, kMaxRouters);
     return true;
 }
 
@@ -319,6 +324,7 @@ void FormatPhysAddress(const uint8_t* bytes, uint32_t length, char (&text)[24]) 
 }
 
 bool ReadTickTable() {
+    PollRouters();
     g_TickReadOk = ReadTable(&g_TickRows);
     g_TickReadMs = platform::MillisecondsNow();
     g_TickRead = true;

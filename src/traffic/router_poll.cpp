@@ -1,0 +1,496 @@
+#include "traffic/router_poll.h"
+
+#include "store/app_state_store.h"
+#include "traffic/interface_sampler.h"
+#include "traffic/router_protocol.h"
+
+#include <cstring>
+
+const char kUpnpScheme[] = "upnp://";
+const char kSnmpScheme[] = "snmp://";
+
+namespace {
+
+// One TCP exchange: the request is sent from the buffer once the connection
+// is made, and the answer read into the same buffer.
+enum : uint8_t { kIdle, kConnecting, kReceiving, kDone, kFailed };
+struct Exchange {
+    platform::Socket Socket;
+    uint8_t State;
+    bool TooLarge;
+    uint32_t Length; // the request's, then the answer's so far
+    char* Buffer;
+    uint32_t Room;
+};
+
+void Stop(Exchange& x, uint8_t state) {
+    if (x.Socket != platform::kNoSocket)
+        platform::SocketClose(x.Socket);
+    x.Socket = platform::kNoSocket;
+    x.State = state;
+}
+
+void Begin(Exchange& x, uint32_t address, uint16_t port) {
+    x.TooLarge = false;
+    x.Socket = platform::TcpConnect(address, port);
+    x.State = x.Socket == platform::kNoSocket ? kFailed : kConnecting;
+}
+
+void Advance(Exchange& x) {
+    if (x.State == kConnecting) {
+        const int32_t sent = platform::TcpSendWhenConnected(x.Socket, x.Buffer, x.Length);
+        if (sent == 0)
+            return;
+        if (sent < 0)
+            return Stop(x, kFailed);
+        x.State = kReceiving;
+        x.Length = 0;
+    }
+    while (x.State == kReceiving) {
+        if (x.Length == x.Room) {
+            x.TooLarge = true; // more than any answer the program reads
+            return Stop(x, kFailed);
+        }
+        const int32_t n = platform::TcpReceive(x.Socket, x.Buffer + x.Length, x.Room - x.Length);
+        if (n == 0)
+            return Stop(x, kDone);
+        if (n < -1)
+            return Stop(x, kFailed);
+        if (n == -1) {
+            const int32_t whole = HttpAnswerComplete(x.Buffer, x.Length);
+            if (whole != 0)
+                Stop(x, whole > 0 ? kDone : kFailed);
+            return;
+        }
+        x.Length += static_cast<uint32_t>(n);
+    }
+}
+
+constexpr uint32_t kDescriptionRoom = 32768;
+constexpr uint32_t kAnswerRoom = 4096;
+char g_Descriptions[kMaxRouters][kDescriptionRoom];
+char g_Answers[kMaxRouters][kAnswerRoom];
+
+enum : uint8_t { kRest, kSearch, kDescribe, kQuery };
+
+struct Router {
+    bool Used;
+    char Item[64];
+    RouterItem Where;
+    RouterReport Report;
+    bool HasReading;
+    uint64_t In, Out;
+    uint16_t Generation; // moves when another device answers at the address
+    bool DeviceKnown;
+    uint32_t DeviceId;
+    uint8_t Step;
+    uint32_t StepMs;
+    uint32_t NextMs;
+    bool Due; // asked on the next tick, whatever NextMs says
+    platform::Socket Udp;
+    bool BadAnswer; // an answer came that could not be read
+    // UPnP
+    bool Located; // where its description is
+    uint16_t LocationPort;
+    char LocationPath[192];
+    IgdDescription Igd;
+    Exchange Http[2];
+    // SNMP
+    int32_t RequestId;
+    uint8_t Version;
+    bool Wide;     // asks for the 64-bit counters
+    bool EverWide; // the agent answered version 2c once
+};
+
+Router g_Routers[kMaxRouters];
+uint32_t g_SettingVersion = UINT32_MAX;
+int32_t g_NextRequest = 0;
+
+void CloseAll(Router& r) {
+    Stop(r.Http[0], kIdle);
+    Stop(r.Http[1], kIdle);
+    if (r.Udp != platform::kNoSocket)
+        platform::SocketClose(r.Udp);
+    r.Udp = platform::kNoSocket;
+}
+
+void Rest(Router& r, RouterState state) {
+    CloseAll(r);
+    r.Report.State = state;
+    r.Step = kRest;
+    r.NextMs = r.StepMs + kRouterPollMs;
+    if (state != RouterState::Answering)
+        r.Located = false; // searched for again: it may have moved
+}
+
+void Fail(Router& r) {
+    Rest(r, r.BadAnswer ? RouterState::Malformed : RouterState::Silent);
+}
+
+// A reading: another device at the address is a new baseline.
+void Take(Router& r, uint64_t in, uint64_t out, uint8_t bits, bool hasDevice, uint32_t device) {
+    if (hasDevice && r.DeviceKnown && device != r.DeviceId)
+        ++r.Generation;
+    if (hasDevice) {
+        r.DeviceKnown = true;
+        r.DeviceId = device;
+    }
+    if (r.HasReading && bits != r.Report.CounterBits)
+        ++r.Generation;
+    r.In = in;
+    r.Out = out;
+    r.Report.CounterBits = bits;
+    r.HasReading = true;
+    Rest(r, RouterState::Answering);
+}
+
+// ---- UPnP ------------------------------------------------------------------------
+
+void Ask(Router& r, Exchange& x, const char* action) {
+    x.Length = BuildHttpRequest(x.Buffer, x.Room, r.Where.Address, r.Igd.ControlPort,
+                                r.Igd.ControlPath, r.Igd.ServiceType, action);
+    Begin(x, r.Where.Address, r.Igd.ControlPort);
+}
+
+void StartQuery(Router& r) {
+    r.Step = kQuery;
+    Ask(r, r.Http[0], kGetBytesReceived);
+    Ask(r, r.Http[1], kGetBytesSent);
+}
+
+void Describe(Router& r) {
+    Exchange& x = r.Http[0];
+    x.Buffer = g_Descriptions[&r - g_Routers];
+    x.Room = kDescriptionRoom;
+    x.Length = BuildHttpRequest(x.Buffer, x.Room, r.Where.Address, r.LocationPort,
+                                r.LocationPath, nullptr, nullptr);
+    Begin(x, r.Where.Address, r.LocationPort);
+    r.Step = kDescribe;
+}
+
+void PollUpnp(Router& r, uint32_t now) {
+    if (r.Step == kRest) {
+        r.StepMs = now;
+        r.BadAnswer = false;
+        // The description is read on every poll, so that another device at
+        // the address is known before its counters are; the search is made
+        // again only when the last poll failed.
+        if (r.Located)
+            return Describe(r);
+        r.Udp = platform::UdpOpen();
+        r.Step = kSearch;
+    }
+    if (r.Step == kSearch) {
+        // Asked again on every tick of the search: a datagram may be lost.
+        if (r.Udp != platform::kNoSocket)
+            platform::UdpSend(r.Udp, kSsdpGroup, kSsdpPort, kSsdpSearch, kSsdpSearchLength);
+        char datagram[1024];
+        uint32_t from = 0;
+        uint16_t fromPort = 0;
+        int32_t n = 0;
+        while (r.Udp != platform::kNoSocket &&
+               (n = platform::UdpReceive(r.Udp, datagram, sizeof datagram, &from, &fromPort)) >= 0) {
+            uint32_t address = 0;
+            // Only the device the item names, and only its own description:
+            // an answer that points elsewhere is nobody's to follow.
+            if (from != r.Where.Address ||
+                !ReadSsdpAnswer(datagram, static_cast<uint32_t>(n), &address, &r.LocationPort,
+                                r.LocationPath, sizeof r.LocationPath) ||
+                address != r.Where.Address)
+                continue;
+            r.Located = true;
+            platform::SocketClose(r.Udp);
+            r.Udp = platform::kNoSocket;
+            Describe(r);
+            break;
+        }
+    }
+    if (r.Step == kDescribe) {
+        Exchange& x = r.Http[0];
+        Advance(x);
+        if (x.State == kFailed) {
+            r.BadAnswer = x.TooLarge;
+            return Fail(r);
+        }
+        if (x.State != kDone)
+            return;
+        const char* body = nullptr;
+        uint32_t length = 0;
+        if (!HttpBody(x.Buffer, x.Length, &body, &length) ||
+            !ReadIgdDescription(body, length, r.Where.Address, r.LocationPort, &r.Igd)) {
+            r.BadAnswer = true;
+            return Fail(r);
+        }
+        std::memcpy(r.Report.Name, r.Igd.FriendlyName, sizeof r.Report.Name);
+        x.Buffer = g_Answers[&r - g_Routers];
+        x.Room = kAnswerRoom / 2;
+        r.Http[1].Buffer = x.Buffer + kAnswerRoom / 2;
+        r.Http[1].Room = kAnswerRoom / 2;
+        StartQuery(r);
+    }
+    if (r.Step == kQuery) {
+        uint64_t figures[2];
+        for (int i = 0; i < 2; ++i) {
+            Exchange& x = r.Http[i];
+            Advance(x);
+            if (x.State == kFailed) {
+                r.BadAnswer = x.TooLarge;
+                return Fail(r);
+            }
+            if (x.State != kDone)
+                return;
+        }
+        for (int i = 0; i < 2; ++i) {
+            const char* body = nullptr;
+            uint32_t length = 0;
+            if (!HttpBody(r.Http[i].Buffer, r.Http[i].Length, &body, &length) ||
+                !ReadSoapFigure(body, length, i == 0 ? kGetBytesReceived : kGetBytesSent,
+                                &figures[i])) {
+                r.BadAnswer = true;
+                return Fail(r);
+            }
+        }
+        // The service's counters are 32 bits wide and wrap; a device that
+        // gives more is read as they are, modulo 2^32.
+        Take(r, figures[0] & 0xFFFFFFFFu, figures[1] & 0xFFFFFFFFu, 32, r.Igd.DeviceId != 0,
+             r.Igd.DeviceId);
+    }
+}
+
+// ---- SNMP ------------------------------------------------------------------------
+
+// ifPhysAddress (who the device is), then the interface's two counters:
+// ifHCInOctets and ifHCOutOctets, or ifInOctets and ifOutOctets.
+void Objects(const Router& r, SnmpOid* oids) {
+    static const SnmpOid kPhys{10, {1, 3, 6, 1, 2, 1, 2, 2, 1, 6}};
+    static const SnmpOid kWide{11, {1, 3, 6, 1, 2, 1, 31, 1, 1, 1, 6}};
+    static const SnmpOid kNarrow{10, {1, 3, 6, 1, 2, 1, 2, 2, 1, 10}};
+    oids[0] = kPhys;
+    oids[1] = r.Wide ? kWide : kNarrow;
+    oids[2] = oids[1];
+    oids[2].Arcs[oids[2].Length - 1] = r.Wide ? 10 : 16;
+    for (int i = 0; i < 3; ++i)
+        oids[i].Arcs[oids[i].Length++] = r.Where.IfIndex;
+}
+
+void SendSnmp(Router& r) {
+    SnmpOid oids[3];
+    Objects(r, oids);
+    uint8_t packet[512];
+    if (g_NextRequest <= 0)
+        g_NextRequest = static_cast<int32_t>(platform::MillisecondsNow() & 0x3FFFFFFF) | 1;
+    r.RequestId = g_NextRequest++;
+    const uint32_t n = BuildSnmpGet(packet, sizeof packet, r.Version, g_SnmpCommunity.c_str(),
+                                    r.RequestId, oids, 3);
+    if (n != 0 && r.Udp != platform::kNoSocket)
+        platform::UdpSend(r.Udp, r.Where.Address, r.Where.Port, packet, n);
+}
+
+void PollSnmp(Router& r, uint32_t now) {
+    if (r.Step == kRest) {
+        r.StepMs = now;
+        r.BadAnswer = false;
+        r.Udp = platform::UdpOpen();
+        r.Step = kQuery;
+        SendSnmp(r);
+        return;
+    }
+    uint8_t datagram[1500];
+    uint32_t from = 0;
+    uint16_t fromPort = 0;
+    int32_t n = 0;
+    while (r.Udp != platform::kNoSocket &&
+           (n = platform::UdpReceive(r.Udp, datagram, sizeof datagram, &from, &fromPort)) >= 0) {
+        if (from != r.Where.Address || fromPort != r.Where.Port)
+            continue; // not the agent asked
+        SnmpOid oids[3];
+        Objects(r, oids);
+        SnmpValue values[3];
+        const SnmpAnswer answer =
+            ReadSnmpResponse(datagram, static_cast<uint32_t>(n), r.RequestId, oids, 3, values);
+        if (answer == SnmpAnswer::OtherRequest)
+            continue; // a late answer to an earlier request
+        if (answer == SnmpAnswer::Malformed) {
+            r.BadAnswer = true;
+            continue;
+        }
+        const bool missing = answer == SnmpAnswer::NoSuchName ||
+                             values[1].Kind == SnmpKind::Missing ||
+                             values[2].Kind == SnmpKind::Missing;
+        if (answer == SnmpAnswer::Error || (missing && !r.Wide))
+            return Rest(r, RouterState::NoCounters);
+        if (r.Version == kSnmpVersion2c)
+            r.EverWide = true;
+        if (missing) {
+            r.Wide = false; // an agent without the 64-bit counters: its 32-bit ones
+            return SendSnmp(r);
+        }
+        const bool counters = (values[1].Kind == SnmpKind::Counter32 ||
+                               values[1].Kind == SnmpKind::Counter64) &&
+                              (values[2].Kind == SnmpKind::Counter32 ||
+                               values[2].Kind == SnmpKind::Counter64);
+        if (!counters) {
+            r.BadAnswer = true;
+            continue;
+        }
+        const uint8_t bits =
+            values[1].Kind == SnmpKind::Counter64 && values[2].Kind == SnmpKind::Counter64 ? 64
+                                                                                         : 32;
+        const uint64_t mask = bits == 64 ? ~uint64_t{0} : 0xFFFFFFFFu;
+        return Take(r, values[1].Number & mask, values[2].Number & mask, bits,
+                    values[0].Kind == SnmpKind::Other, static_cast<uint32_t>(values[0].Number));
+    }
+    if (now - r.StepMs >= kRouterTimeoutMs && !r.EverWide) {
+        // No answer to version 2c: perhaps an agent that speaks only
+        // version 1, which has only the 32-bit counters; and the other way.
+        r.Version = r.Version == kSnmpVersion2c ? kSnmpVersion1 : kSnmpVersion2c;
+        r.Wide = r.Version == kSnmpVersion2c;
+    }
+}
+
+void Follow() {
+    if (g_SettingVersion == g_ConnectionsSettingVersion)
+        return;
+    g_SettingVersion = g_ConnectionsSettingVersion;
+    const ConnectionChoice& choice = CurrentConnectionChoice();
+    for (Router& r : g_Routers) {
+        bool chosen = false;
+        for (uint32_t k = 0; k < choice.NameCount; ++k)
+            chosen = chosen || (r.Used && std::strcmp(choice.Names[k], r.Item) == 0);
+        if (r.Used && !chosen) {
+            CloseAll(r);
+            r.Used = false;
+        }
+    }
+    for (uint32_t k = 0; k < choice.NameCount; ++k) {
+        RouterItem where{};
+        if (std::strlen(choice.Names[k]) >= sizeof g_Routers[0].Item ||
+            !ParseRouterItem(choice.Names[k], &where))
+            continue;
+        Router* free = nullptr;
+        bool known = false;
+        for (Router& r : g_Routers) {
+            known = known || (r.Used && std::strcmp(r.Item, choice.Names[k]) == 0);
+            if (!r.Used && free == nullptr)
+                free = &r;
+        }
+        if (known || free == nullptr)
+            continue;
+        Router& r = *free;
+        std::memset(&r, 0, sizeof r);
+        r.Used = true;
+        std::strcpy(r.Item, choice.Names[k]);
+        std::strcpy(r.Report.Item, r.Item);
+        r.Where = where;
+        r.Udp = platform::kNoSocket;
+        r.Http[0].Socket = r.Http[1].Socket = platform::kNoSocket;
+        r.Version = kSnmpVersion2c;
+        r.Wide = true;
+        r.Due = true; // asked at once
+    }
+}
+
+} // namespace
+
+bool ParseRouterItem(const char* item, RouterItem* router) {
+    const bool snmp = std::memcmp(item, kSnmpScheme, 7) == 0;
+    if (!snmp && std::memcmp(item, kUpnpScheme, 7) != 0)
+        return false;
+    const char* host = item + 7;
+    const char* end = host;
+    while (*end != '\0' && *end != ':' && *end != '/')
+        ++end;
+    router->Snmp = snmp;
+    router->Port = 161;
+    router->IfIndex = 0;
+    if (!ParseIpv4(host, end, &router->Address))
+        return false;
+    if (!snmp)
+        return *end == '\0' || (end[0] == '/' && end[1] == '\0');
+    uint32_t values[2] = {161, 0};
+    for (int i = *end == ':' ? 0 : 1; i < 2; ++i) {
+        if (*end != (i == 0 ? ':' : '/'))
+            return false;
+        const char* digits = ++end;
+        uint64_t v = 0;
+        while (*end >= '0' && *end <= '9' && end - digits < 10)
+            v = v * 10 + static_cast<uint64_t>(*end++ - '0');
+        if (end == digits || v == 0 || v > (i == 0 ? 65535u : 0x7FFFFFFFu))
+            return false;
+        values[i] = static_cast<uint32_t>(v);
+    }
+    router->Port = static_cast<uint16_t>(values[0]);
+    router->IfIndex = values[1];
+    return *end == '\0';
+}
+
+void PollRouters() {
+    Follow();
+    bool any = false;
+    for (const Router& r : g_Routers)
+        any = any || r.Used;
+    if (!any)
+        return; // no router chosen: the tick costs what it cost before
+    const uint32_t now = platform::MillisecondsNow();
+    for (Router& r : g_Routers) {
+        if (!r.Used)
+            continue;
+        if (r.Step == kRest && !r.Due && static_cast<int32_t>(now - r.NextMs) < 0)
+            continue;
+        r.Due = false;
+        if (r.Where.Snmp)
+            PollSnmp(r, now);
+        else
+            PollUpnp(r, now);
+        if (r.Step != kRest && now - r.StepMs >= kRouterTimeoutMs)
+            Fail(r);
+    }
+}
+
+uint32_t AppendRouterRows(platform::InterfaceRow* rows, uint32_t room) {
+    uint32_t n = 0;
+    for (uint32_t slot = 0; slot < kMaxRouters && n < room; ++slot) {
+        const Router& r = g_Routers[slot];
+        if (!r.Used || !r.HasReading)
+            continue;
+        platform::InterfaceRow& row = rows[n++];
+        std::memset(&row, 0, sizeof row);
+        // The generation is part of the index: another device at the
+        // address is another row, and its first reading the new baseline.
+        row.Index = 0x7F000000u | (slot << 16) | r.Generation;
+        row.Type = kRouterRowType;
+        row.InOctets = r.In;
+        row.OutOctets = r.Out;
+        row.CounterBits = r.Report.CounterBits;
+        row.OperStatus = r.Report.State == RouterState::Answering ? kRouterUp : kRouterDown;
+        std::strcpy(row.Name, r.Item);
+        std::strcpy(row.Description, r.Report.Name[0] != '\0' ? r.Report.Name : r.Item);
+    }
+    return n;
+}
+
+uint32_t ReportRouters(RouterReport* reports, uint32_t room) {
+    Follow();
+    uint32_t n = 0;
+    for (const Router& r : g_Routers)
+        if (r.Used && n < room)
+            reports[n++] = r.Report;
+    return n;
+}
+
+bool AnyRouterSilent() {
+    for (const Router& r : g_Routers)
+        if (r.Used && r.Report.State != RouterState::Answering &&
+            r.Report.State != RouterState::Waiting)
+            return true;
+    return false;
+}
+
+void ForgetRouters() {
+    for (Router& r : g_Routers) {
+        if (r.Used)
+            CloseAll(r);
+        r.Used = false;
+    }
+    g_SettingVersion = UINT32_MAX;
+}
