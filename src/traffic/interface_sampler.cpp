@@ -324,7 +324,6 @@ void FormatPhysAddress(const uint8_t* bytes, uint32_t length, char (&text)[24]) 
 }
 
 bool ReadTickTable() {
-    PollRouters();
     g_TickReadOk = ReadTable(&g_TickRows);
     g_TickReadMs = platform::MillisecondsNow();
     g_TickRead = true;
@@ -362,7 +361,9 @@ TickSample InterfaceSampler() {
             sample.Found = true;
         }
         Tracked* t = FindTracked(picks[i], row);
-        const bool known = t != nullptr && !g_Forget;
+        // A router's counters are the router's own: this PC's sleep or a
+        // new connection of its own says nothing about them.
+        const bool known = t != nullptr && (!g_Forget || row.Type == kRouterRowType);
         if (t == nullptr) {
             t = NewTracked();
             t->Named = picks[i].Name >= 0;

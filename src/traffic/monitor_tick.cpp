@@ -9,6 +9,7 @@
 #include "traffic/interface_sampler.h"
 #include "traffic/limit.h"
 #include "traffic/popup_rules.h"
+#include "traffic/router_poll.h"
 #include "traffic/tray_icon.h"
 #include "ui/popup_fields.h"
 
@@ -131,7 +132,7 @@ void ConnectedTick(const FadeRequest& tickRequest) {
     }
 }
 
-void DisconnectedTick(const FadeRequest& tickRequest) {
+void DisconnectedTick(const FadeRequest& tickRequest, bool routerSilent) {
     MonitorState& m = g_Monitor;
     PopupOfflineRule(tickRequest);
     SetField(kFieldConnIn, kNoNetworkText);
@@ -152,7 +153,7 @@ void DisconnectedTick(const FadeRequest& tickRequest) {
         m.IconConnected = 0;
         SetTrayImage(platform::kImageDisconnected);
     }
-    SetTrayTooltip(kTooltipOffline);
+    SetTrayTooltip(routerSilent ? kTooltipRouterSilent : kTooltipOffline);
 }
 
 } // namespace
@@ -180,6 +181,9 @@ void MonitorTick() {
     while (TakeHistoryNotice(&notice))
         ShowTrayBalloon(kTrayIconId, platform::kTrayHostWindow, notice.Title, notice.Text,
                         kHistoryBalloonTimeout, platform::kNiifWarning);
+    // Routers are asked on every tick, a skipped one too, so that an
+    // exchange never waits a tick for nothing.
+    PollRouters();
     if (m.TickArmed == 0) {
         m.TickArmed = 1;
         return;
@@ -195,10 +199,12 @@ void MonitorTick() {
         m.AskedMs = now;
         m.AnswerKnown = true;
     }
-    if (m.Connected)
+    // Counting only routers, none of which answers: no connection to count.
+    const bool routerSilent = m.Connected && OnlySilentRouters();
+    if (m.Connected && !routerSilent)
         ConnectedTick(tickRequest);
     else
-        DisconnectedTick(tickRequest);
+        DisconnectedTick(tickRequest, routerSilent);
 }
 
 void ClearTrafficHistory(AppState& state) {

@@ -84,7 +84,8 @@ struct Router {
     bool DeviceKnown;
     uint32_t DeviceId;
     uint8_t Step;
-    uint32_t StepMs;
+    uint32_t PollMs; // when this poll began
+    uint32_t StepMs; // when its step began
     uint32_t NextMs;
     bool Due; // asked on the next tick, whatever NextMs says
     platform::Socket Udp;
@@ -103,6 +104,7 @@ struct Router {
 };
 
 Router g_Routers[kMaxRouters];
+uint32_t g_Now = 0; // the time of this poll
 uint32_t g_SettingVersion = UINT32_MAX;
 int32_t g_NextRequest = 0;
 
@@ -118,7 +120,7 @@ void Rest(Router& r, RouterState state) {
     CloseAll(r);
     r.Report.State = state;
     r.Step = kRest;
-    r.NextMs = r.StepMs + kRouterPollMs;
+    r.NextMs = r.PollMs + kRouterPollMs;
     if (state != RouterState::Answering)
         r.Located = false; // searched for again: it may have moved
 }
@@ -154,6 +156,7 @@ void Ask(Router& r, Exchange& x, const char* action) {
 
 void StartQuery(Router& r) {
     r.Step = kQuery;
+    r.StepMs = g_Now;
     Ask(r, r.Http[0], kGetBytesReceived);
     Ask(r, r.Http[1], kGetBytesSent);
 }
@@ -166,11 +169,12 @@ void Describe(Router& r) {
                                 r.LocationPath, nullptr, nullptr);
     Begin(x, r.Where.Address, r.LocationPort);
     r.Step = kDescribe;
+    r.StepMs = g_Now; // each step has the whole time-out
 }
 
 void PollUpnp(Router& r, uint32_t now) {
     if (r.Step == kRest) {
-        r.StepMs = now;
+        r.StepMs = r.PollMs = now;
         r.BadAnswer = false;
         // The description is read on every poll, so that another device at
         // the address is known before its counters are; the search is made
@@ -288,7 +292,7 @@ void SendSnmp(Router& r) {
 
 void PollSnmp(Router& r, uint32_t now) {
     if (r.Step == kRest) {
-        r.StepMs = now;
+        r.StepMs = r.PollMs = now;
         r.BadAnswer = false;
         r.Udp = platform::UdpOpen();
         r.Step = kQuery;
@@ -432,6 +436,7 @@ void PollRouters() {
     if (!any)
         return; // no router chosen: the tick costs what it cost before
     const uint32_t now = platform::MillisecondsNow();
+    g_Now = now;
     for (Router& r : g_Routers) {
         if (!r.Used)
             continue;
@@ -478,12 +483,22 @@ uint32_t ReportRouters(RouterReport* reports, uint32_t room) {
     return n;
 }
 
-bool AnyRouterSilent() {
-    for (const Router& r : g_Routers)
-        if (r.Used && r.Report.State != RouterState::Answering &&
-            r.Report.State != RouterState::Waiting)
-            return true;
-    return false;
+bool OnlySilentRouters() {
+    Follow();
+    const ConnectionChoice& choice = CurrentConnectionChoice();
+    bool routers = false;
+    for (const Router& r : g_Routers) {
+        if (r.Used && r.Report.State == RouterState::Answering)
+            return false;
+        routers = routers || r.Used;
+    }
+    // Any other item counts a row of this PC's, which may be up.
+    uint32_t items = 0;
+    for (uint32_t k = 0; k < choice.NameCount; ++k) {
+        RouterItem where{};
+        items += ParseRouterItem(choice.Names[k], &where) ? 0 : 1;
+    }
+    return routers && items == 0 && !choice.Ppp && !choice.Mobile;
 }
 
 void ForgetRouters() {

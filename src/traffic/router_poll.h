@@ -61,7 +61,8 @@ void PollRouters();
 uint32_t AppendRouterRows(platform::InterfaceRow* rows, uint32_t room);
 // How each chosen router fares; the number written.
 uint32_t ReportRouters(RouterReport* reports, uint32_t room);
-// Whether a chosen router does not answer now.
-bool AnyRouterSilent();
+// Whether the choice counts routers alone and none of them answers now:
+// then there is no connection to count.
+bool OnlySilentRouters();
 // Closes every socket and forgets every router (the program's end, tests).
 void ForgetRouters();

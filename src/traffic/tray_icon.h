@@ -49,3 +49,5 @@ void BuildTooltip(char (&text)[kTooltipCapacity], int64_t totalIn, int64_t total
                   int64_t totalAll, const char* limitLine);
 
 extern const char kTooltipOffline[];
+// The tooltip while the connection is a router that does not answer.
+extern const char kTooltipRouterSilent[];

@@ -5,6 +5,7 @@
 #include "store/app_state_store.h"
 #include "traffic/router_poll.h"
 #include "traffic/router_protocol.h"
+#include "traffic/tray_icon.h"
 
 #include "fakes/fake_network.h"
 #include "tick_fixture.h"
@@ -540,7 +541,8 @@ TEST_F(RouterCounting, TheRoutersCountersCountAsARowsWithEveryRuleOfARouter) {
     for (const Case& c : cases) {
         SetUp();
         Choose(c.Item);
-        Tick(0, 0); // the first tick is skipped
+        Now = c.Steps[0];
+        Tick(0, 0); // the first tick is skipped; the router is asked already
         fake::g.Rows.clear();
         for (const Step& s : c.Steps)
             Poll(s);
@@ -550,6 +552,14 @@ TEST_F(RouterCounting, TheRoutersCountersCountAsARowsWithEveryRuleOfARouter) {
         ASSERT_EQ(ReportRouters(report, kMaxRouters), 1u) << c.What;
         EXPECT_EQ(report[0].State, c.State) << c.What;
         EXPECT_EQ(report[0].CounterBits, c.Bits) << c.What;
+        // A router that does not answer is no connection, and the tooltip says why.
+        const bool answering = c.State == RouterState::Answering;
+        EXPECT_EQ(fake::g.IconImage, answering ? platform::kImageConnected
+                                               : platform::kImageDisconnected)
+            << c.What;
+        if (!answering) {
+            EXPECT_EQ(fake::g.IconTip, kTooltipRouterSilent) << c.What;
+        }
         // Never a tick that waits: every exchange is over or closed between polls.
         EXPECT_LE(fake::OpenSockets(), 3u) << c.What;
     }
@@ -558,6 +568,7 @@ TEST_F(RouterCounting, TheRoutersCountersCountAsARowsWithEveryRuleOfARouter) {
 TEST_F(RouterCounting, TheCommunityIsTheStoredOneAndTheRouterIsAskedEveryFewSeconds) {
     g_SnmpCommunity = "s3cret";
     Choose("snmp://192.168.1.1/3");
+    Now = {1000, 1000, Step::Answers};
     Tick(0, 0);
     fake::net.Sends = 0;
     const uint32_t start = fake::g.Milliseconds;

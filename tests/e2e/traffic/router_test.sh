@@ -1,0 +1,193 @@
+#!/usr/bin/env bash
+# A router counted as the connection: the real pelmora.exe asks Debian's own
+# daemons, miniupnpd (UPnP IGD) and snmpd (net-snmp), which run in a network
+# namespace of their own, the router's, joined to the program's by a veth
+# pair (lan0 here, lan1 there). Behind the router a PPP link (wan0) moves the
+# household's traffic. Two runs, one per protocol; in each the stores end up
+# holding exactly what wan0's /sys counters moved between the program's
+# baseline and the end, through the daemon made again (a new process, the
+# same device), and through a daemon stopped mid-run, with traffic while it
+# is away, that comes back. The UPnP run crosses 2^32 on the 32-bit counter.
+# The program's own ppp0 moves bytes too; with a router item alone it counts
+# none of them.
+#
+# Exit 0 when every check holds, 1 on a failed check, 77 where network
+# namespaces cannot be made or the daemons are missing (a failure with CI=true).
+set -u
+. "$(dirname "$0")/traffic_lib.sh"
+for daemon in miniupnpd snmpd; do
+    command -v "$daemon" >/dev/null 2>&1 || PATH=$PATH:/usr/sbin
+    command -v "$daemon" >/dev/null 2>&1 || {
+        netbed__unavailable "$daemon is not installed (scripts/setup installs it)"
+        exit $?
+    }
+done
+tr_enter_namespace "$@"
+E2E_TIMEOUT=${E2E_TIMEOUT:-230}
+tr_init
+
+RT_LAN=10.77.0.1     # the router on the household's side
+RT_CLIENT=10.77.0.2  # this PC
+RT_COMMUNITY=pelmora-bed
+RT_NS="pelrtr-$$-${NETBED_DIR##*.}"
+RT_DIR="$NETBED_DIR/router"
+mkdir -p "$RT_DIR"
+
+rt_exec() { ip netns exec "$RT_NS" "$@"; }
+
+# The router's namespace goes with the test, whatever its end.
+rt_down() {
+    local name
+    for name in upnp snmp; do rt_stop "$name"; done
+    ip netns del "$RT_NS" 2>/dev/null
+}
+trap 'rc=$?; rt_down; (exit $rc); e2e_cleanup' EXIT
+
+# The router's namespace, the veth pair and the WAN link behind it: a PPP
+# device of the bed's helper, made as a second device of the bed but inside
+# the router's namespace, so that netbed_on wan0 moves and reads its bytes.
+rt_up() {
+    ip netns add "$RT_NS" || e2e_fatal "no namespace for the router"
+    rt_exec ip link set lo up
+    ip link add lan0 type veth peer name lan1 netns "$RT_NS" || e2e_fatal "no veth pair"
+    for dir in "/proc/sys/net/ipv6/conf/lan0"; do echo 1 >"$dir/disable_ipv6"; done
+    rt_exec sh -c 'echo 1 >/proc/sys/net/ipv6/conf/lan1/disable_ipv6'
+    ip addr add "$RT_CLIENT/24" dev lan0 && ip link set lan0 up &&
+        rt_exec ip addr add "$RT_LAN/24" dev lan1 && rt_exec ip link set lan1 up ||
+        e2e_fatal "the veth pair has no addresses"
+    # SSDP's group is reached through the router's side; the default route
+    # stays ppp0's, so the program's connection does not change.
+    ip route add 239.255.255.250/32 dev lan0 || e2e_fatal "no route to the SSDP group"
+    rt_exec ip route add 239.255.255.250/32 dev lan1
+    local dev="$NETBED_DIR/dev/wan0"
+    mkdir -p "$dev" && mkfifo "$dev/control" || e2e_fatal "no room for wan0"
+    echo "$RT_NS" >"$dev/ns"
+    echo tun >"$dev/mode"
+    echo 203.0.113.1 >"$dev/addr"
+    echo 203.0.113.2 >"$dev/peer"
+    echo 9002 >"$dev/port"
+    echo wan0 >"$dev/device"
+    netbed_on wan0 netbed__start_helper || e2e_fatal "no WAN link behind the router"
+    netbed_on wan0 netbed_mtu 65535 || e2e_fatal "wan0 takes no large frames"
+}
+
+rt_start() {
+    local name=$1
+    case $name in
+    upnp)
+        cat >"$RT_DIR/miniupnpd.conf" <<EOF
+ext_ifname=wan0
+listening_ip=lan1
+port=5555
+enable_upnp=yes
+enable_natpmp=no
+secure_mode=yes
+system_uptime=yes
+uuid=3d3cec3a-8cf0-11e0-98ee-001a6bd2d07b
+friendly_name=Household router
+allow 1024-65535 10.77.0.0/24 1024-65535
+deny 0-65535 0.0.0.0/0 0-65535
+EOF
+        rt_exec miniupnpd -f "$RT_DIR/miniupnpd.conf" -d -P "$RT_DIR/miniupnpd.pid" \
+            >>"$RT_DIR/upnp.log" 2>&1 &
+        ;;
+    snmp)
+        cat >"$RT_DIR/snmpd.conf" <<EOF
+agentAddress udp:$RT_LAN:161
+rocommunity $RT_COMMUNITY 10.77.0.0/24
+EOF
+        rt_exec snmpd -f -Lo -C -c "$RT_DIR/snmpd.conf" -p "$RT_DIR/snmpd.pid" \
+            >>"$RT_DIR/snmp.log" 2>&1 &
+        ;;
+    esac
+    echo $! >"$RT_DIR/$name.pid"
+}
+
+rt_stop() {
+    local pid
+    pid=$(cat "$RT_DIR/$1.pid" 2>/dev/null) || return 0
+    kill "$pid" 2>/dev/null
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    rm -f "$RT_DIR/$1.pid"
+}
+
+# wan0's counters, into RT_RX and RT_TX.
+rt_counters() { read -r RT_RX RT_TX < <(netbed_on wan0 netbed_counters); }
+wan_in() { netbed_on wan0 netbed_in "$1" || e2e_fail "wan0 could not move $1 bytes in"; }
+wan_out() { netbed_on wan0 netbed_out "$1" || e2e_fail "wan0 could not move $1 bytes out"; }
+
+# A poll is every 5 s; the agent's cache of counters lasts a few seconds more.
+RT_SETTLE=${RT_SETTLE:-11}
+settle() { sleep "$RT_SETTLE"; }
+
+# The totals the program keeps are the ones it counted of wan0 since its
+# baseline (RT_BASE_RX, RT_BASE_TX).
+expect() {
+    rt_counters
+    local in=$((RT_RX - RT_BASE_RX)) out=$((RT_TX - RT_BASE_TX))
+    echo "$((in + out)) $in $out"
+}
+
+# run ITEM WHAT: the program counting the router, with traffic on wan0 and on
+# the program's own ppp0, a restart of the daemon and an outage.
+run() {
+    local item=$1 name=$2
+    e2e_log "== $item"
+    e2e_store_totals 0 0 0
+    rt_counters
+    RT_BASE_RX=$RT_RX
+    RT_BASE_TX=$RT_TX
+    tr_start
+    tr_wait_field 32 0 10000
+    # The first answer is the baseline: the bytes before it never count.
+    settle
+    tr_in 7000
+    wan_in 300000
+    wan_out 120000
+    settle
+
+    e2e_log "== $name made again: a new process, the same device"
+    rt_stop "$name"
+    wan_in 50000
+    rt_start "$name"
+    wan_out 40000
+    settle
+
+    e2e_log "== $name stopped, traffic meanwhile, then back"
+    rt_stop "$name"
+    wan_in 90000
+    wan_out 30000
+    sleep 9 # past a poll and its time-out: the router is not answering
+    rt_start "$name"
+    settle
+    wan_in 250000
+    wan_out 64000
+    settle
+
+    out=$(e2e_driver send "$E2E_TRAYHOST" WM_ENDSESSION 1 0) || e2e_fail "WM_ENDSESSION: $out"
+    tr_check_stores "$item" "$(expect)"
+    tr_kill9
+}
+
+rt_up
+e2e_log "router namespace $RT_NS, wan0 ifindex $(netbed_on wan0 netbed_ifindex)"
+
+# UPnP: the WAN's received bytes just short of 2^32 at the baseline, so the
+# 32-bit counter of the service wraps while the program counts.
+rt_counters
+wan_in $((4294967296 - 200000 - RT_RX))
+rt_start upnp
+e2e_store_settings "Connections=upnp://$RT_LAN"
+run "upnp://$RT_LAN" upnp
+rt_counters
+e2e_check "the UPnP run crossed 2^32 on wan0" [ "$RT_RX" -gt 4294967296 ]
+rt_stop upnp
+
+rt_start snmp
+e2e_store_settings "Connections=snmp://$RT_LAN/$(netbed_on wan0 netbed_ifindex)" \
+    "SnmpCommunity=$RT_COMMUNITY"
+run "snmp://$RT_LAN/N" snmp
+e2e_check "the community is in no log of the program" \
+    sh -c "! grep -rqs '$RT_COMMUNITY' '$E2E_WORK'/pelmora*.log"
+
+e2e_done
