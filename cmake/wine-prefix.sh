@@ -38,12 +38,37 @@ pelmora_stop_xvfb() {
     fi
 }
 
-# Prints the path of the template prefix, making it first if needed.
+# Prints the path of Wine's Marlett font, where there is one: Wine's own
+# fonts folder (Debian's fonts-wine) or the copy scripts/setup takes from
+# that package. The system draws the caption buttons, the scroll and up-down
+# arrows and the check marks with it; without it Wine shows stand-in letters.
+pelmora_marlett_font() {
+    local f
+    for f in /usr/share/wine/fonts/marlett.ttf /opt/wine*/share/wine/fonts/marlett.ttf \
+        /usr/local/share/pelmora/fonts/marlett.ttf; do
+        [ -f "$f" ] && { printf '%s\n' "$f"; return 0; }
+    done
+    return 1
+}
+
+# pelmora_prefix_fonts PREFIX: Marlett in the prefix's Windows fonts folder,
+# whose fonts Wine loads at every start. Quiet and harmless without the font.
+pelmora_prefix_fonts() {
+    local font dir="$1/drive_c/windows/Fonts"
+    font=$(pelmora_marlett_font) || return 0
+    [ -f "$dir/marlett.ttf" ] && return 0
+    mkdir -p "$dir" && cp "$font" "$dir/marlett.ttf"
+}
+
+# Prints the path of the template prefix, making it first if needed. Its
+# name carries the Wine version and what the recipe below puts in, so that
+# a template made by an older recipe is not taken for this one.
 pelmora_template_prefix() {
     local cache version tmpl
     cache="${PELMORA_WINE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/pelmora}"
     version=$(wine --version 2>/dev/null | tr -c 'A-Za-z0-9.\n-' '_')
     tmpl="$cache/template-$version"
+    pelmora_marlett_font >/dev/null && tmpl="$tmpl-marlett"
     mkdir -p "$cache"
     (
         flock 8
@@ -62,6 +87,7 @@ pelmora_template_prefix() {
             wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Default /f >/dev/null 2>&1
             wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ /d 1024x768 /f >/dev/null 2>&1
             wineserver -w
+            pelmora_prefix_fonts "$tmpl"
             [ -n "$own_display" ] && pelmora_stop_xvfb
             touch "$tmpl/.ready"
         fi

@@ -137,6 +137,12 @@ void GetScreenSize(int32_t* width, int32_t* height);
 // Window rectangle of the taskbar's notification area ("Shell_TrayWnd" ->
 // "TrayNotifyWnd"); false, with an empty rectangle, when either is missing.
 bool GetTrayNotifyRect(Rect* rect);
+// Window rectangle of the taskbar ("Shell_TrayWnd"); false, with an empty
+// rectangle, when there is none or it is hidden.
+bool GetTaskbarRect(Rect* rect);
+// The primary screen's work area, the part no taskbar or docked bar holds
+// (SystemParametersInfo SPI_GETWORKAREA); false when it cannot be had.
+bool GetWorkArea(Rect* rect);
 
 // ---- Threads ---------------------------------------------------------------
 

@@ -2,7 +2,8 @@
 # The connections window of the running program, opened by the tray menu's
 # connections command: the two rules and the interfaces Wine has ("lo" among
 # them), each with its kind, and a chosen name no interface carries kept as
-# "нет в системе", greyed; a check box changed and dropped by Esc leaves the
+# "нет в системе", greyed; the caption's close box shows the system's cross
+# (Marlett's, not a stand-in letter); a check box changed and dropped by Esc leaves the
 # "Connections" value as it was, one changed and taken by Enter writes it.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -65,6 +66,22 @@ ink() { e2e_pixels "$shot" "$@" | grep -c -v ' 255,255,255$'; }
 e2e_check "lo's kind in black" test "$(dark "$lx" "$ly" "$lw" "$lh")" -gt 0
 e2e_check "the gone line's kind drawn" test "$(ink "$gx" "$gy" "$gw" "$gh")" -gt 0
 e2e_check_eq "the gone line's kind greyed: no black in it" 0 "$(dark "$gx" "$gy" "$gw" "$gh")"
+# The close box, the only button of the caption's right half, drawn in
+# black: Marlett's cross is the same mirrored left to right and top to
+# bottom, the stand-in letter "r" Wine draws without the font is not.
+metrics=$(e2e_driver metrics)
+frame=$(e2e_field "$metrics" cyfixedframe) caption=$(e2e_field "$metrics" cycaption)
+IFS=, read -r wl wt wr _ <<<"$(e2e_field "$rec" rect)"
+cross=$(e2e_pixels "$shot" $(((wl + wr) / 2)) $((wt + frame)) $(((wr - wl) / 2 - frame)) "$caption" |
+    awk -F'[ ,]' '$3 < 60 && $4 < 60 && $5 < 60 { x[NR] = $1; y[NR] = $2; ink[$1 "," $2] = 1
+        if (!n++ || $1 < x0) x0 = $1; if ($1 > x1) x1 = $1
+        if (n == 1 || $2 < y0) y0 = $2; if ($2 > y1) y1 = $2 }
+        END { for (i in x) { if ((x0 + x1 - x[i]) "," y[i] in ink) h++; if (x[i] "," (y0 + y1 - y[i]) in ink) v++ }
+              printf "%d %d %d\n", n, 100 * h / (n ? n : 1), 100 * v / (n ? n : 1) }')
+read -r cross_ink cross_h cross_v <<<"$cross"
+e2e_log "close box: $cross_ink black pixels, mirrored $cross_h% left to right, $cross_v% top to bottom"
+e2e_check "the close box has a glyph" test "$cross_ink" -ge 4
+e2e_check "the close box's glyph is a cross" test "$cross_h" -ge 90 -a "$cross_v" -ge 90
 e2e_check_eq "the list has the keyboard focus" 402 "$(e2e_field "$(e2e_driver focus "$win")" id)"
 
 # lo checked with Space, then Esc: nothing saved, and the next opening

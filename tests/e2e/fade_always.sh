@@ -17,14 +17,16 @@ e2e_check "faded in to the stored opacity" e2e_driver wait-alpha "$E2E_POPUP" $O
 rec=$(e2e_driver alpha "$E2E_POPUP")
 e2e_check_eq "opacity set with LWA_ALPHA" 2 "$(e2e_field "$rec" flags)"
 
-# Wine's taskbar in the virtual desktop has no "TrayNotifyWnd" child, so
-# the notification area counts as 0 pixels high and the popup sits 4 pixels
-# from the right and from the bottom edge of the screen.
+# Wine's taskbar in the virtual desktop has no "TrayNotifyWnd" child, but
+# it keeps itself out of the work area: the popup sits 4 pixels from the
+# right and from the bottom edge of the work area, above the taskbar.
 e2e_check_eq "no notification-area window in Wine's taskbar" none \
     "$(e2e_field "$(e2e_driver tray)" notify)"
 screen=$(e2e_driver screen)
-x=$(($(e2e_field "$screen" width) - 284)) y=$(($(e2e_field "$screen" height) - 104))
-e2e_check_eq "placed at the bottom-right corner" "$x,$y,$((x + 280)),$((y + 100))" \
+IFS=, read -r _ _ right bottom <<<"$(e2e_field "$screen" workarea)"
+e2e_check "the work area leaves the taskbar out" test "$bottom" -lt "$(e2e_field "$screen" height)"
+x=$((right - 284)) y=$((bottom - 104))
+e2e_check_eq "placed at the work area's bottom-right corner" "$x,$y,$((x + 280)),$((y + 100))" \
     "$(e2e_field "$(e2e_driver window "$E2E_POPUP")" rect)"
 
 # Three processed ticks after the first one (the program is connected, see

@@ -75,18 +75,20 @@ x=$(((cx - w) / 2)) y=$(((cy - h) / 2))
 e2e_check_eq "ConnectionsWindow place" "$x,$y,$((x + w)),$((y + h))" "$(e2e_field "$rec" rect)"
 
 # PopupWindow: 280 x 100, no frame, layered tool window on top, in the
-# bottom-right corner above a band as high as the notification area.
+# bottom-right corner above a band as high as the notification area, or
+# without a notification-area window in the work area's corner.
 rec=$(e2e_driver window "$E2E_POPUP")
 check_window PopupWindow "$rec" "" $WS_POPUP $((WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST))
 e2e_check_eq "PopupWindow size" 280x100 "$(e2e_field "$rec" size)"
 e2e_check_eq "PopupWindow client size" 280x100 "$(e2e_field "$rec" clientsize)"
 notify=$(e2e_field "$(e2e_driver tray)" notify)
-band=0
 if [ "$notify" != none ]; then
     IFS=, read -r _ top _ bottom <<<"$notify"
-    band=$((bottom - top))
+    x=$((cx - 284)) y=$((cy - (bottom - top) - 104))
+else
+    IFS=, read -r _ _ right bottom <<<"$(e2e_field "$(e2e_driver screen)" workarea)"
+    x=$((right - 284)) y=$((bottom - 104))
 fi
-x=$((cx - 284)) y=$((cy - band - 104))
 e2e_check_eq "PopupWindow place" "$x,$y,$((x + 280)),$((y + 100))" "$(e2e_field "$rec" rect)"
 rec=$(e2e_driver alpha "$E2E_POPUP")
 e2e_check_eq "PopupWindow opacity" 200 "$(e2e_field "$rec" alpha)"

@@ -350,6 +350,22 @@ bool GetTrayNotifyRect(Rect* rect) {
     return true;
 }
 
+bool GetTaskbarRect(Rect* rect) {
+    if (!fake::w.HaveTaskbar) {
+        *rect = Rect{0, 0, 0, 0};
+        return false;
+    }
+    *rect = fake::w.Taskbar;
+    return true;
+}
+
+bool GetWorkArea(Rect* rect) {
+    if (!fake::w.HaveWorkArea)
+        return false;
+    *rect = fake::w.WorkArea;
+    return true;
+}
+
 bool StartThread(void (*body)(void*), void* arg) {
     if (fake::w.RefuseThreads)
         return false;

@@ -96,6 +96,10 @@ struct Windows {
     int32_t ScreenWidth = 1024, ScreenHeight = 768;
     bool HaveTray = true;
     platform::Rect TrayNotify{900, 738, 1020, 766};
+    bool HaveTaskbar = true;
+    platform::Rect Taskbar{0, 738, 1024, 768};
+    bool HaveWorkArea = true;
+    platform::Rect WorkArea{0, 0, 1024, 738};
     std::vector<WindowEvent> Events; // alpha changes, shows, hides, moves, sleeps in order
     // Called after each event is recorded, for tests that look at other state meanwhile.
     void (*OnEvent)(const WindowEvent&) = nullptr;

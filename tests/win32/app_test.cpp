@@ -156,10 +156,16 @@ TEST_F(Program, ThePopupIsALayeredTopmostToolWindowAboveTheTray) {
     GetWindowRect(popup, &r);
     EXPECT_EQ(r.right - r.left, 280); // no frame: the window is its client area
     EXPECT_EQ(r.bottom - r.top, 100);
+    // Above the notification area, or in the work area's corner where the
+    // shell has no notification-area window (Wine's desktop).
     platform::Rect tray{};
-    platform::GetTrayNotifyRect(&tray);
-    EXPECT_EQ(r.left, GetSystemMetrics(SM_CXSCREEN) - 284);
-    EXPECT_EQ(r.top, GetSystemMetrics(SM_CYSCREEN) - (tray.Bottom - tray.Top) - 104);
+    RECT corner{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (platform::GetTrayNotifyRect(&tray))
+        corner.bottom -= tray.Bottom - tray.Top;
+    else
+        SystemParametersInfoA(SPI_GETWORKAREA, 0, &corner, 0);
+    EXPECT_EQ(r.left, corner.right - 284);
+    EXPECT_EQ(r.top, corner.bottom - 104);
 }
 
 TEST_F(Program, ThePopupFieldsHaveTheirNumbersPlacesTextsAndFont) {

@@ -33,20 +33,24 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 // environment or stdio. What is left is done here, in the run-time's order.
 extern "C" {
 extern IMAGE_DOS_HEADER __ImageBase;
-// The static constructors' table from the link's script: -1, the
-// constructors, 0.
+// The static constructors' table, which the toolchain's linker script lays
+// out: -1, the constructors, 0.
 extern void (*__CTOR_LIST__[])();
 __declspec(dllimport) void __cdecl __set_app_type(int);
 
 // The compiler hands the static objects' destructors to atexit; msvcrt
 // calls them, the last registered first, when exit ends the process. Kept
-// through the optimisation at the link, whose code is what calls it.
-__attribute__((used)) int __cdecl atexit(void(__cdecl* handler)()) {
+// under its own name through the optimisation at the link, whose code is
+// what calls it.
+__attribute__((used, externally_visible)) int __cdecl atexit(void(__cdecl* handler)()) {
     return _onexit(reinterpret_cast<_onexit_t>(handler)) != nullptr ? 0 : -1;
 }
 }
 
-extern "C" [[noreturn]] __attribute__((force_align_arg_pointer)) void PelmoraEntry() {
+// Named to the linker as the image's entry; the program is optimised as a
+// whole, so the entry says that it is reached from outside.
+extern "C" [[noreturn]] __attribute__((force_align_arg_pointer, externally_visible)) void
+PelmoraEntry() {
     // msvcrt reports a fatal error of its own in a message box, as it does
     // for any windowed program.
     constexpr int kWindowedApp = 2;

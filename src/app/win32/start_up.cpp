@@ -18,6 +18,7 @@
 #include "traffic/tray_icon.h"
 #include "ui/fade.h"
 #include "ui/menuskin/win32/menu_skin.h"
+#include "ui/popup_placement.h"
 #include "ui/win32/popup_window.h"
 #include "ui/win32/window_messages.h"
 
@@ -85,6 +86,9 @@ void StartUp() {
     RouteMessagesThroughMenuSkin();
     SkinTrayMenu(g_TrayMenu);
     AddTrayIcon(platform::kImageDisconnected);
+    // The first icon can bring a taskbar up (Wine's desktop shows its own
+    // only then): the popup, placed before, moves off it.
+    PlacePopupWindow(platform::kPopupWindow);
     // After the icon: a period that began while the program was off says so
     // in a balloon.
     FollowPeriod(LoadTrafficHistory());

@@ -174,6 +174,24 @@ bool GetTrayNotifyRect(Rect* rect) {
     return true;
 }
 
+bool GetTaskbarRect(Rect* rect) {
+    *rect = Rect{0, 0, 0, 0};
+    HWND tray = FindWindowA("Shell_TrayWnd", nullptr);
+    RECT r;
+    if (tray == nullptr || !IsWindowVisible(tray) || !GetWindowRect(tray, &r))
+        return false;
+    *rect = Rect{r.left, r.top, r.right, r.bottom};
+    return true;
+}
+
+bool GetWorkArea(Rect* rect) {
+    RECT r;
+    if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &r, 0))
+        return false;
+    *rect = Rect{r.left, r.top, r.right, r.bottom};
+    return true;
+}
+
 namespace {
 struct ThreadStart {
     void (*Body)(void*);

@@ -46,7 +46,7 @@ constexpr Command kCommands[] = {
     {"acp", CmdAcp, "ANSI and OEM code pages"},
     {"temp-path", CmdTempPath, "GetTempPathA, its long form and the Unix path"},
     {"reg-read-only", CmdRegReadOnly, "HKLM|HKCU SUBKEY: only KEY_READ, for everyone"},
-    {"screen", CmdScreen, "screen size"},
+    {"screen", CmdScreen, "screen size and work area"},
     {"metrics", CmdMetrics, "a few system metrics"},
     {"adjust", CmdAdjust, "WIDTH HEIGHT STYLE [EXSTYLE]: AdjustWindowRectEx"},
     {"sleep", CmdSleep, "MS"},

@@ -5,9 +5,12 @@
 namespace driver {
 
 bool CmdScreen(const Args&) {
+    RECT work{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
     Record()
         .Add("width", static_cast<long>(GetSystemMetrics(SM_CXSCREEN)))
         .Add("height", static_cast<long>(GetSystemMetrics(SM_CYSCREEN)))
+        .Add("workarea", RectText(work))
         .Print();
     return true;
 }
