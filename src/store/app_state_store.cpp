@@ -251,6 +251,11 @@ bool SaveConnectionsSetting(const char* text) {
     return FlagInit(kSettingsKeyPath) && FlagWrite(kConnectionsValueName, text);
 }
 
+bool SaveSnmpCommunity(const char* text) {
+    g_SnmpCommunity = text;
+    return FlagInit(kSettingsKeyPath) && FlagWrite(kSnmpCommunityName, text);
+}
+
 void SaveAppState(const AppState& state) {
     int64_t totals[3];
     for (int i = 0; i < 3; ++i)

@@ -40,6 +40,8 @@ bool SaveConnectionsSetting(const char* text);
 // writes it; it is never shown in a balloon or written anywhere else.
 extern const char kSnmpCommunityName[];
 extern std::string g_SnmpCommunity;
+// Takes the text as the community in use and writes it; true when written.
+bool SaveSnmpCommunity(const char* text);
 
 // The data files' names in g_TempDirPath.
 extern const char kDataFile1[];

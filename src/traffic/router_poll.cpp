@@ -161,12 +161,48 @@ void StartQuery(Router& r) {
     Ask(r, r.Http[1], kGetBytesSent);
 }
 
+void Bad(Router& r) {
+    r.BadAnswer = true;
+    Fail(r);
+}
+
+// Moves the first `count` exchanges on: true when all of them are done. One
+// that failed ends the poll.
+bool Done(Router& r, int count) {
+    bool done = true;
+    for (int i = 0; i < count; ++i) {
+        Exchange& x = r.Http[i];
+        Advance(x);
+        if (x.State == kFailed) {
+            r.BadAnswer = x.TooLarge;
+            Fail(r);
+            return false;
+        }
+        done = done && x.State == kDone;
+    }
+    return done;
+}
+
+// The body of exchange i's answer, with its length; null for an answer that
+// is no success.
+const char* Body(Router& r, int i, uint32_t* length) {
+    const char* body = nullptr;
+    uint32_t n = 0;
+    if (!HttpBody(r.Http[i].Buffer, r.Http[i].Length, &body, &n))
+        return nullptr;
+    if (length != nullptr)
+        *length = n;
+    else
+        r.Http[i].Length = n;
+    return body;
+}
+
 void Describe(Router& r) {
     Exchange& x = r.Http[0];
     x.Buffer = g_Descriptions[&r - g_Routers];
     x.Room = kDescriptionRoom;
-    x.Length = BuildHttpRequest(x.Buffer, x.Room, r.Where.Address, r.LocationPort,
-                                r.LocationPath, nullptr, nullptr);
+    x.Length = BuildHttpRequest(x.Buffer, x.Room, r.Where.Address, r.LocationPort, r.LocationPath,
+                                nullptr, nullptr);
     Begin(x, r.Where.Address, r.LocationPort);
     r.Step = kDescribe;
     r.StepMs = g_Now; // each step has the whole time-out
@@ -193,7 +229,8 @@ void PollUpnp(Router& r, uint32_t now) {
         uint16_t fromPort = 0;
         int32_t n = 0;
         while (r.Udp != platform::kNoSocket &&
-               (n = platform::UdpReceive(r.Udp, datagram, sizeof datagram, &from, &fromPort)) >= 0) {
+               (n = platform::UdpReceive(r.Udp, datagram, sizeof datagram, &from, &fromPort)) >=
+                   0) {
             uint32_t address = 0;
             // Only the device the item names, and only its own description:
             // an answer that points elsewhere is nobody's to follow.
@@ -210,49 +247,26 @@ void PollUpnp(Router& r, uint32_t now) {
         }
     }
     if (r.Step == kDescribe) {
-        Exchange& x = r.Http[0];
-        Advance(x);
-        if (x.State == kFailed) {
-            r.BadAnswer = x.TooLarge;
-            return Fail(r);
-        }
-        if (x.State != kDone)
+        if (!Done(r, 1))
             return;
-        const char* body = nullptr;
-        uint32_t length = 0;
-        if (!HttpBody(x.Buffer, x.Length, &body, &length) ||
-            !ReadIgdDescription(body, length, r.Where.Address, r.LocationPort, &r.Igd)) {
-            r.BadAnswer = true;
-            return Fail(r);
-        }
-        std::memcpy(r.Report.Name, r.Igd.FriendlyName, sizeof r.Report.Name);
-        x.Buffer = g_Answers[&r - g_Routers];
-        x.Room = kAnswerRoom / 2;
-        r.Http[1].Buffer = x.Buffer + kAnswerRoom / 2;
-        r.Http[1].Room = kAnswerRoom / 2;
+        const char* body = Body(r, 0, nullptr);
+        if (body == nullptr ||
+            !ReadIgdDescription(body, r.Http[0].Length, r.Where.Address, r.LocationPort, &r.Igd))
+            return Bad(r);
+        r.Http[0].Buffer = g_Answers[&r - g_Routers];
+        r.Http[1].Buffer = r.Http[0].Buffer + kAnswerRoom / 2;
+        r.Http[0].Room = r.Http[1].Room = kAnswerRoom / 2;
         StartQuery(r);
     }
-    if (r.Step == kQuery) {
+    if (r.Step == kQuery && Done(r, 2)) {
         uint64_t figures[2];
         for (int i = 0; i < 2; ++i) {
-            Exchange& x = r.Http[i];
-            Advance(x);
-            if (x.State == kFailed) {
-                r.BadAnswer = x.TooLarge;
-                return Fail(r);
-            }
-            if (x.State != kDone)
-                return;
-        }
-        for (int i = 0; i < 2; ++i) {
-            const char* body = nullptr;
             uint32_t length = 0;
-            if (!HttpBody(r.Http[i].Buffer, r.Http[i].Length, &body, &length) ||
+            const char* body = Body(r, i, &length);
+            if (body == nullptr ||
                 !ReadSoapFigure(body, length, i == 0 ? kGetBytesReceived : kGetBytesSent,
-                                &figures[i])) {
-                r.BadAnswer = true;
-                return Fail(r);
-            }
+                                &figures[i]))
+                return Bad(r);
         }
         // The service's counters are 32 bits wide and wrap; a device that
         // gives more is read as they are, modulo 2^32.
@@ -329,17 +343,16 @@ void PollSnmp(Router& r, uint32_t now) {
             r.Wide = false; // an agent without the 64-bit counters: its 32-bit ones
             return SendSnmp(r);
         }
-        const bool counters = (values[1].Kind == SnmpKind::Counter32 ||
-                               values[1].Kind == SnmpKind::Counter64) &&
-                              (values[2].Kind == SnmpKind::Counter32 ||
-                               values[2].Kind == SnmpKind::Counter64);
+        const bool counters =
+            (values[1].Kind == SnmpKind::Counter32 || values[1].Kind == SnmpKind::Counter64) &&
+            (values[2].Kind == SnmpKind::Counter32 || values[2].Kind == SnmpKind::Counter64);
         if (!counters) {
             r.BadAnswer = true;
             continue;
         }
         const uint8_t bits =
             values[1].Kind == SnmpKind::Counter64 && values[2].Kind == SnmpKind::Counter64 ? 64
-                                                                                         : 32;
+                                                                                           : 32;
         const uint64_t mask = bits == 64 ? ~uint64_t{0} : 0xFFFFFFFFu;
         return Take(r, values[1].Number & mask, values[2].Number & mask, bits,
                     values[0].Kind == SnmpKind::Other, static_cast<uint32_t>(values[0].Number));
@@ -349,6 +362,39 @@ void PollSnmp(Router& r, uint32_t now) {
         // version 1, which has only the 32-bit counters; and the other way.
         r.Version = r.Version == kSnmpVersion2c ? kSnmpVersion1 : kSnmpVersion2c;
         r.Wide = r.Version == kSnmpVersion2c;
+    }
+}
+
+constexpr uint32_t kMaxFound = 8;
+platform::Socket g_Search = platform::kNoSocket;
+uint32_t g_SearchMs = 0;
+uint32_t g_Found[kMaxFound];
+uint32_t g_FoundCount = 0;
+
+// Takes the answers to the search, until its time is up.
+void FollowSearch(uint32_t now) {
+    if (g_Search == platform::kNoSocket)
+        return;
+    char datagram[1024];
+    uint32_t from = 0;
+    uint16_t fromPort = 0;
+    int32_t n = 0;
+    while ((n = platform::UdpReceive(g_Search, datagram, sizeof datagram, &from, &fromPort)) >= 0) {
+        uint32_t address = 0;
+        uint16_t port = 0;
+        char path[192];
+        bool known = false;
+        for (uint32_t i = 0; i < g_FoundCount; ++i)
+            known = known || g_Found[i] == from;
+        if (!known && g_FoundCount < kMaxFound &&
+            ReadSsdpAnswer(datagram, static_cast<uint32_t>(n), &address, &port, path,
+                           sizeof path) &&
+            address == from)
+            g_Found[g_FoundCount++] = from;
+    }
+    if (now - g_SearchMs >= kRouterTimeoutMs) {
+        platform::SocketClose(g_Search);
+        g_Search = platform::kNoSocket;
     }
 }
 
@@ -384,7 +430,6 @@ void Follow() {
         std::memset(&r, 0, sizeof r);
         r.Used = true;
         std::strcpy(r.Item, choice.Names[k]);
-        std::strcpy(r.Report.Item, r.Item);
         r.Where = where;
         r.Udp = platform::kNoSocket;
         r.Http[0].Socket = r.Http[1].Socket = platform::kNoSocket;
@@ -397,8 +442,8 @@ void Follow() {
 } // namespace
 
 bool ParseRouterItem(const char* item, RouterItem* router) {
-    const bool snmp = std::memcmp(item, kSnmpScheme, 7) == 0;
-    if (!snmp && std::memcmp(item, kUpnpScheme, 7) != 0)
+    const bool snmp = std::strncmp(item, kSnmpScheme, 7) == 0;
+    if (!snmp && std::strncmp(item, kUpnpScheme, 7) != 0)
         return false;
     const char* host = item + 7;
     const char* end = host;
@@ -433,10 +478,11 @@ void PollRouters() {
     bool any = false;
     for (const Router& r : g_Routers)
         any = any || r.Used;
-    if (!any)
+    if (!any && g_Search == platform::kNoSocket)
         return; // no router chosen: the tick costs what it cost before
     const uint32_t now = platform::MillisecondsNow();
     g_Now = now;
+    FollowSearch(now);
     for (Router& r : g_Routers) {
         if (!r.Used)
             continue;
@@ -469,7 +515,7 @@ uint32_t AppendRouterRows(platform::InterfaceRow* rows, uint32_t room) {
         row.CounterBits = r.Report.CounterBits;
         row.OperStatus = r.Report.State == RouterState::Answering ? kRouterUp : kRouterDown;
         std::strcpy(row.Name, r.Item);
-        std::strcpy(row.Description, r.Report.Name[0] != '\0' ? r.Report.Name : r.Item);
+        std::strcpy(row.Description, r.Item);
     }
     return n;
 }
@@ -501,7 +547,46 @@ bool OnlySilentRouters() {
     return routers && items == 0 && !choice.Ppp && !choice.Mobile;
 }
 
+void SearchRouters() {
+    if (g_Search == platform::kNoSocket)
+        g_Search = platform::UdpOpen();
+    g_FoundCount = 0;
+    g_SearchMs = platform::MillisecondsNow();
+    if (g_Search != platform::kNoSocket)
+        platform::UdpSend(g_Search, kSsdpGroup, kSsdpPort, kSsdpSearch, kSsdpSearchLength);
+}
+
+uint32_t FoundRouters(uint32_t* addresses, uint32_t room) {
+    uint32_t n = 0;
+    for (; n < g_FoundCount && n < room; ++n)
+        addresses[n] = g_Found[n];
+    return n;
+}
+
+void UpnpItem(uint32_t address, char (&item)[32]) {
+    char text[16];
+    FormatIpv4(address, text);
+    std::strcpy(item, kUpnpScheme);
+    std::strcat(item, text);
+}
+
+bool SnmpItemOf(const char* typed, char (&item)[64]) {
+    while (*typed == ' ')
+        ++typed;
+    const size_t n = std::strlen(typed);
+    if (n + 8 > sizeof item)
+        return false;
+    std::strcpy(item, kSnmpScheme);
+    std::strcpy(item + 7, std::strncmp(typed, kSnmpScheme, 7) == 0 ? typed + 7 : typed);
+    RouterItem where{};
+    return ParseRouterItem(item, &where) && where.Snmp;
+}
+
 void ForgetRouters() {
+    if (g_Search != platform::kNoSocket)
+        platform::SocketClose(g_Search);
+    g_Search = platform::kNoSocket;
+    g_FoundCount = 0;
     for (Router& r : g_Routers) {
         if (r.Used)
             CloseAll(r);

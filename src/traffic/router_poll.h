@@ -40,17 +40,15 @@ bool ParseRouterItem(const char* item, RouterItem* router);
 
 // What the last exchange with a router came to, for the window and the tooltip.
 enum class RouterState : uint8_t {
-    Waiting,      // not asked yet, or the first answer is on its way
-    Answering,    // the last answer was read
-    Silent,       // no answer within the time-out
-    Malformed,    // an answer that could not be read, or of the wrong type
-    NoCounters,   // the agent has no such interface, or refuses the community
+    Waiting,    // not asked yet, or the first answer is on its way
+    Answering,  // the last answer was read
+    Silent,     // no answer within the time-out
+    Malformed,  // an answer that could not be read, or of the wrong type
+    NoCounters, // the agent has no such interface, or refuses the community
 };
 struct RouterReport {
-    char Item[64];
     RouterState State;
     uint8_t CounterBits; // 32 or 64, once it answered
-    char Name[64];       // the device's friendly name (UPnP), when it gave one
 };
 
 // Once a tick, before the table is read: follows the chosen items and moves
@@ -64,5 +62,19 @@ uint32_t ReportRouters(RouterReport* reports, uint32_t room);
 // Whether the choice counts routers alone and none of them answers now:
 // then there is no connection to count.
 bool OnlySilentRouters();
+// A search for the Internet Gateway Devices on the local network, for the
+// connections window: every device that answers within kRouterTimeoutMs,
+// from its own address, is found.
+void SearchRouters();
+// The addresses found by the last search, in the order they answered; the
+// number written.
+uint32_t FoundRouters(uint32_t* addresses, uint32_t room);
+// The item of the setting for a UPnP router at `address`.
+void UpnpItem(uint32_t address, char (&item)[32]);
+// The item for an SNMP router the user types: "192.168.1.1/3" (with
+// ":port" after the address where it is not 161) or the item itself; false
+// when the text names no router.
+bool SnmpItemOf(const char* typed, char (&item)[64]);
+
 // Closes every socket and forgets every router (the program's end, tests).
 void ForgetRouters();

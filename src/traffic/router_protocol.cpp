@@ -134,7 +134,8 @@ bool SameOid(const Span& c, const SnmpOid& oid) {
     PutOid(w, oid);
     const uint32_t n = static_cast<uint32_t>(c.End - c.At);
     // The encoded form is the tag, a one-byte length and the arcs.
-    return w.Ok && sizeof encoded - w.Pos == n + 2 && std::memcmp(encoded + w.Pos + 2, c.At, n) == 0;
+    return w.Ok && sizeof encoded - w.Pos == n + 2 &&
+           std::memcmp(encoded + w.Pos + 2, c.At, n) == 0;
 }
 
 // ---- Text ------------------------------------------------------------------------
@@ -197,8 +198,11 @@ bool Digits(const char* b, const char* e, uint64_t* value) {
     for (; b < e; ++b) {
         if (*b < '0' || *b > '9')
             return false;
+        // Past 2^64 - 1 (18446744073709551615) is no figure; compared
+        // without a 64-bit division, which the exe does not link.
         const uint64_t digit = static_cast<uint64_t>(*b - '0');
-        if (v > (~uint64_t{0} - digit) / 10)
+        constexpr uint64_t kTenth = 1844674407370955161u;
+        if (v > kTenth || (v == kTenth && digit > 5))
             return false;
         v = v * 10 + digit;
     }
@@ -279,27 +283,25 @@ SnmpAnswer ReadSnmpResponse(const uint8_t* data, uint32_t length, int32_t reques
         if (!TakeTagged(bindings, 0x30, &binding) || !TakeTagged(binding, 0x06, &name) ||
             !SameOid(name, oids[i]) || !Take(binding, &tag, &value))
             return SnmpAnswer::Malformed;
-        int64_t number = 0;
         SnmpValue& v = values[i];
-        v.Number = 0;
-        if (tag >= 0x80 && tag <= 0x82 && value.At == value.End) {
-            v.Kind = SnmpKind::Missing;
-        } else if (tag == 0x41 || tag == 0x46 || tag == 0x43 || tag == 0x02) {
-            // Counters are unsigned: a first byte with its top bit set is
-            // read as part of the figure, as agents that leave out the sign
-            // byte mean it; only a Counter64 (or an INTEGER) may pass 32 bits.
-            if (!Number(value, tag == 0x02, &number) ||
-                (tag != 0x46 && tag != 0x02 && (number >> 32) != 0))
+        v.Kind = tag == 0x41            ? SnmpKind::Counter32
+                 : tag == 0x46          ? SnmpKind::Counter64
+                 : (tag & 0xFC) == 0x80 ? SnmpKind::Missing // noSuchObject, noSuchInstance,
+                                                            // endOfMibView
+                                        : SnmpKind::Other;
+        // Counters are unsigned: a first byte with its top bit set is read
+        // as part of the figure, as agents that leave out the sign byte mean
+        // it. Anything else stands as its hash (an interface's address).
+        int64_t number = 0;
+        if (v.Kind == SnmpKind::Counter32 || v.Kind == SnmpKind::Counter64) {
+            if (!Number(value, false, &number) ||
+                (v.Kind == SnmpKind::Counter32 && (number >> 32) != 0))
                 return SnmpAnswer::Malformed;
-            v.Kind = tag == 0x41 ? SnmpKind::Counter32
-                                 : tag == 0x46 ? SnmpKind::Counter64 : SnmpKind::Other;
-            v.Number = static_cast<uint64_t>(number);
         } else {
-            // A string (an interface's address) stands as its hash.
-            v.Kind = SnmpKind::Other;
-            v.Number = TextHash(reinterpret_cast<const char*>(value.At),
-                                reinterpret_cast<const char*>(value.End));
+            number = TextHash(reinterpret_cast<const char*>(value.At),
+                              reinterpret_cast<const char*>(value.End));
         }
+        v.Number = static_cast<uint64_t>(number);
     }
     return bindings.At == bindings.End ? SnmpAnswer::Ok : SnmpAnswer::Malformed;
 }
@@ -337,8 +339,8 @@ uint32_t FormatIpv4(uint32_t address, char (&text)[16]) {
     return static_cast<uint32_t>(p - text);
 }
 
-bool ParseHttpUrl(const char* begin, const char* end, uint32_t* address, uint16_t* port,
-                  char* path, uint32_t room) {
+bool ParseHttpUrl(const char* begin, const char* end, uint32_t* address, uint16_t* port, char* path,
+                  uint32_t room) {
     if (!StartsWith(begin, end, "http://"))
         return false;
     const char* host = begin + 7;
@@ -579,14 +581,6 @@ bool ReadIgdDescription(const char* xml, uint32_t length, uint32_t address, uint
         return false;
     const char* b = nullptr;
     const char* e = nullptr;
-    d->FriendlyName[0] = '\0';
-    if (XmlElementText(xml, end, "friendlyName", &b, &e)) {
-        const size_t n = static_cast<size_t>(e - b) < sizeof d->FriendlyName - 1
-                             ? static_cast<size_t>(e - b)
-                             : sizeof d->FriendlyName - 1;
-        std::memcpy(d->FriendlyName, b, n);
-        d->FriendlyName[n] = '\0';
-    }
     d->DeviceId = XmlElementText(xml, end, "UDN", &b, &e) ? TextHash(b, e) : 0;
     // Each service's block: the counters' service, and where it is asked.
     for (const char* s = Find(xml, end, "<service>"); s != nullptr;

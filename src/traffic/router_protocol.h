@@ -53,8 +53,8 @@ uint32_t FormatIpv4(uint32_t address, char (&text)[16]);
 // "http://a.b.c.d[:port]/path": the host must be an IPv4 address. The path
 // (with its leading '/') is copied into path[0..room); false when the URL is
 // not of this form or the path does not fit.
-bool ParseHttpUrl(const char* begin, const char* end, uint32_t* address, uint16_t* port,
-                  char* path, uint32_t room);
+bool ParseHttpUrl(const char* begin, const char* end, uint32_t* address, uint16_t* port, char* path,
+                  uint32_t room);
 
 // ---- SSDP and HTTP -------------------------------------------------------------
 
@@ -96,8 +96,7 @@ struct IgdDescription {
     char ServiceType[96]; // urn:schemas-upnp-org:service:WANCommonInterfaceConfig:N
     char ControlPath[192];
     uint16_t ControlPort;
-    char FriendlyName[64]; // of the root device, cut short where it has to be
-    uint32_t DeviceId;     // a hash of the root device's UDN
+    uint32_t DeviceId; // a hash of the root device's UDN
 };
 // Reads a description that came from `address`:`port`. False when it is not
 // well-formed, names no WANCommonInterfaceConfig service, or has it

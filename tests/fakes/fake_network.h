@@ -34,8 +34,7 @@ struct Network {
     std::vector<FakeSocket> Sockets; // a socket's number is its place + 1
     // The peer: called with the socket and what it was sent (a TCP request,
     // or a UDP datagram to address:port); it answers into the socket.
-    std::function<void(FakeSocket&, uint32_t address, uint16_t port, const std::string& sent)>
-        Peer;
+    std::function<void(FakeSocket&, uint32_t address, uint16_t port, const std::string& sent)> Peer;
     bool Refuse = false; // no socket can be made
     uint32_t Sends = 0;
 };

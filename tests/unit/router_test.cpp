@@ -2,7 +2,9 @@
 // back (SNMP in BER, SSDP, the device description, SOAP), and the tick
 // counting its counters, played by fake routers on the fake network.
 
+#include "app/connections_view.h"
 #include "store/app_state_store.h"
+#include "traffic/connection_choice.h"
 #include "traffic/router_poll.h"
 #include "traffic/router_protocol.h"
 #include "traffic/tray_icon.h"
@@ -109,9 +111,8 @@ TEST(RouterProtocol, AGetRequestIsTheBerThatAnAgentReads) {
                 const uint32_t n =
                     BuildSnmpGet(out, sizeof out, version, community.c_str(), id, oids, 3);
                 const std::string null = Tlv(0x05, "");
-                const std::string want =
-                    Message(0xA0, version, community, id, 0,
-                            {{kPhys, null}, {kHcIn, null}, {kHcOut, null}});
+                const std::string want = Message(0xA0, version, community, id, 0,
+                                                 {{kPhys, null}, {kHcIn, null}, {kHcOut, null}});
                 EXPECT_EQ(std::string(reinterpret_cast<char*>(out), n), want)
                     << int(version) << " " << id << " " << community.size();
                 // Too little room is no request at all.
@@ -125,8 +126,8 @@ TEST(RouterProtocol, AResponseIsReadOnlyWhenItAnswersWhatWasAsked) {
     const SnmpOid oids[3] = {kPhys, kHcIn, kHcOut};
     const std::string mac = Tlv(0x04, std::string("\x02\x00\x00\x00\x00\x01", 6));
     const uint64_t big = 0xFEDCBA9876543210ull;
-    const std::vector<Binding> good = {{kPhys, mac}, {kHcIn, Unsigned(0x46, big)},
-                                       {kHcOut, Unsigned(0x46, 5)}};
+    const std::vector<Binding> good = {
+        {kPhys, mac}, {kHcIn, Unsigned(0x46, big)}, {kHcOut, Unsigned(0x46, 5)}};
     const std::string ok = Message(0xA2, 1, "public", 77, 0, good);
     struct Case {
         const char* What;
@@ -151,8 +152,8 @@ TEST(RouterProtocol, AResponseIsReadOnlyWhenItAnswersWhatWasAsked) {
          SnmpKind::Missing},
         {"an error status", Message(0xA2, 1, "public", 77, 5, good), SnmpAnswer::Error,
          SnmpKind::Missing},
-        {"version 1's noSuchName", Message(0xA2, 0, "public", 77, 2, good),
-         SnmpAnswer::NoSuchName, SnmpKind::Missing},
+        {"version 1's noSuchName", Message(0xA2, 0, "public", 77, 2, good), SnmpAnswer::NoSuchName,
+         SnmpKind::Missing},
         {"a GetRequest, not a Response", Message(0xA0, 1, "public", 77, 0, good),
          SnmpAnswer::Malformed, SnmpKind::Missing},
         {"the objects in another order", Message(0xA2, 1, "public", 77, 0, swapped),
@@ -160,8 +161,8 @@ TEST(RouterProtocol, AResponseIsReadOnlyWhenItAnswersWhatWasAsked) {
         {"an object left out", Message(0xA2, 1, "public", 77, 0, {good[0], good[1]}),
          SnmpAnswer::Malformed, SnmpKind::Missing},
         {"a counter of ten bytes",
-         Message(0xA2, 1, "public", 77, 0, {good[0], {kHcIn, Tlv(0x46, std::string(10, '\1'))},
-                                             good[2]}),
+         Message(0xA2, 1, "public", 77, 0,
+                 {good[0], {kHcIn, Tlv(0x46, std::string(10, '\1'))}, good[2]}),
          SnmpAnswer::Malformed, SnmpKind::Missing},
         {"a Counter32 past 32 bits",
          Message(0xA2, 1, "public", 77, 0, {good[0], {kHcIn, Unsigned(0x41, 1ull << 32)}, good[2]}),
@@ -172,8 +173,9 @@ TEST(RouterProtocol, AResponseIsReadOnlyWhenItAnswersWhatWasAsked) {
     for (const Case& c : cases) {
         SnmpValue values[3]{};
         const auto* bytes = reinterpret_cast<const uint8_t*>(c.Bytes.data());
-        EXPECT_EQ(ReadSnmpResponse(bytes, static_cast<uint32_t>(c.Bytes.size()), 77, oids, 3, values),
-                  c.Answer)
+        EXPECT_EQ(
+            ReadSnmpResponse(bytes, static_cast<uint32_t>(c.Bytes.size()), 77, oids, 3, values),
+            c.Answer)
             << c.What;
         if (c.Answer == SnmpAnswer::Ok) {
             EXPECT_EQ(values[1].Kind, c.In) << c.What;
@@ -225,8 +227,8 @@ TEST(RouterProtocol, TheDescriptionGivesTheCountersServiceOnTheDeviceThatAnswere
         {"full URL on the same host",
          Description("uuid:1", kWanCommon, "http://192.168.1.1:49000/igd/wancommon"), true, 49000,
          "/igd/wancommon"},
-        {"full URL on another host",
-         Description("uuid:1", kWanCommon, "http://10.0.0.9:49000/x"), false, 0, ""},
+        {"full URL on another host", Description("uuid:1", kWanCommon, "http://10.0.0.9:49000/x"),
+         false, 0, ""},
         {"a line break in the path", Description("uuid:1", kWanCommon, "/a\r\nHost: x"), false, 0,
          ""},
         {"no counters service",
@@ -250,13 +252,13 @@ TEST(RouterProtocol, TheDescriptionGivesTheCountersServiceOnTheDeviceThatAnswere
             EXPECT_EQ(d.ControlPort, c.Port) << c.What;
             EXPECT_STREQ(d.ControlPath, c.Path) << c.What;
             EXPECT_STREQ(d.ServiceType, kWanCommon);
-            EXPECT_STREQ(d.FriendlyName, "Домашний роутер");
         }
     }
     IgdDescription a{};
     IgdDescription b{};
     const std::string other = Description("uuid:2", kWanCommon, "/ctl/CmnIfCfg");
-    ASSERT_TRUE(ReadIgdDescription(good.data(), static_cast<uint32_t>(good.size()), kRouter, 80, &a));
+    ASSERT_TRUE(
+        ReadIgdDescription(good.data(), static_cast<uint32_t>(good.size()), kRouter, 80, &a));
     ASSERT_TRUE(
         ReadIgdDescription(other.data(), static_cast<uint32_t>(other.size()), kRouter, 80, &b));
     EXPECT_NE(a.DeviceId, b.DeviceId); // another device at the address
@@ -421,8 +423,8 @@ class RouterCounting : public TickTest {
                         Now.How == Step::Nonsense ? "-1" : std::to_string(Now.In));
         else
             body = Soap("NewTotalBytesSent", std::to_string(Now.Out));
-        s.Answer = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
-                   "\r\n\r\n" + body;
+        s.Answer =
+            "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
         s.PeerClosed = true;
     }
 
@@ -432,10 +434,10 @@ class RouterCounting : public TickTest {
         Community = sent;
         // The request id is the third integer; read back the way the program wrote it.
         const auto* p = reinterpret_cast<const uint8_t*>(sent.data());
-        size_t at = 2;                      // past the message's tag and length
-        at += 2 + p[at + 1];                // the version
-        at += 2 + p[at + 1];                // the community
-        at += 2;                            // the PDU's tag and length
+        size_t at = 2;       // past the message's tag and length
+        at += 2 + p[at + 1]; // the version
+        at += 2 + p[at + 1]; // the community
+        at += 2;             // the PDU's tag and length
         int64_t id = 0;
         for (uint8_t i = 0; i < p[at + 1]; ++i)
             id = (id << 8) | p[at + 2 + i];
@@ -443,7 +445,8 @@ class RouterCounting : public TickTest {
         const bool wide = sent.find(Oid(kHcIn)) != std::string::npos;
         std::vector<Binding> b;
         const std::string mac = Tlv(
-            0x04, std::string(Now.How == Step::OtherDevice ? "\x02\0\0\0\0\x02" : "\x02\0\0\0\0\x01", 6));
+            0x04,
+            std::string(Now.How == Step::OtherDevice ? "\x02\0\0\0\0\x02" : "\x02\0\0\0\0\x01", 6));
         if (Now.How == Step::Narrow && wide) {
             b = {{kPhys, mac}, {kHcIn, Tlv(0x80, "")}, {kHcOut, Tlv(0x80, "")}};
         } else if (wide) {
@@ -493,50 +496,109 @@ TEST_F(RouterCounting, TheRoutersCountersCountAsARowsWithEveryRuleOfARouter) {
         uint8_t Bits;
     };
     const std::vector<Case> cases = {
-        {"UPnP: baseline, then every change", "upnp://192.168.1.1",
+        {"UPnP: baseline, then every change",
+         "upnp://192.168.1.1",
          {{1000, 500, Step::Answers}, {3000, 800, Step::Answers}, {10000, 2000, Step::Answers}},
-         9000, 1500, RouterState::Answering, 32},
-        {"UPnP: the 32-bit counter wraps", "upnp://192.168.1.1",
-         {{k4G - 1000, 10, Step::Answers}, {k4G + 5000, 20000, Step::Answers}}, 6000, 19990,
-         RouterState::Answering, 32},
-        {"UPnP: a device that gives 64 bits is read modulo 2^32", "upnp://192.168.1.1",
-         {{3 * k4G + 100, 10, Step::Answers}, {3 * k4G + 1100, 210, Step::Answers}}, 1000, 200,
-         RouterState::Answering, 32},
-        {"UPnP: restart, counters back: a new baseline", "upnp://192.168.1.1",
-         {{900000000, 900000000, Step::Answers}, {900001000, 900000500, Step::Answers},
-          {200, 300, Step::Answers}, {1200, 800, Step::Answers}},
-         2000, 1000, RouterState::Answering, 32},
-        {"UPnP: another device at the address: a new baseline", "upnp://192.168.1.1",
-         {{1000, 1000, Step::Answers}, {5000, 5000, Step::OtherDevice},
+         9000,
+         1500,
+         RouterState::Answering,
+         32},
+        {"UPnP: the 32-bit counter wraps",
+         "upnp://192.168.1.1",
+         {{k4G - 1000, 10, Step::Answers}, {k4G + 5000, 20000, Step::Answers}},
+         6000,
+         19990,
+         RouterState::Answering,
+         32},
+        {"UPnP: a device that gives 64 bits is read modulo 2^32",
+         "upnp://192.168.1.1",
+         {{3 * k4G + 100, 10, Step::Answers}, {3 * k4G + 1100, 210, Step::Answers}},
+         1000,
+         200,
+         RouterState::Answering,
+         32},
+        {"UPnP: restart, counters back: a new baseline",
+         "upnp://192.168.1.1",
+         {{900000000, 900000000, Step::Answers},
+          {900001000, 900000500, Step::Answers},
+          {200, 300, Step::Answers},
+          {1200, 800, Step::Answers}},
+         2000,
+         1000,
+         RouterState::Answering,
+         32},
+        {"UPnP: another device at the address: a new baseline",
+         "upnp://192.168.1.1",
+         {{1000, 1000, Step::Answers},
+          {5000, 5000, Step::OtherDevice},
           {6000, 5500, Step::OtherDevice}},
-         1000, 500, RouterState::Answering, 32},
-        {"UPnP: silent, then back: the router's bytes meanwhile count", "upnp://192.168.1.1",
-         {{1000, 1000, Step::Answers}, {2000, 2000, Step::Silent}, {3000, 3000, Step::Silent},
+         1000,
+         500,
+         RouterState::Answering,
+         32},
+        {"UPnP: silent, then back: the router's bytes meanwhile count",
+         "upnp://192.168.1.1",
+         {{1000, 1000, Step::Answers},
+          {2000, 2000, Step::Silent},
+          {3000, 3000, Step::Silent},
           {4000, 4500, Step::Answers}},
-         3000, 3500, RouterState::Answering, 32},
-        {"UPnP: silent to the end", "upnp://192.168.1.1",
+         3000,
+         3500,
+         RouterState::Answering,
+         32},
+        {"UPnP: silent to the end",
+         "upnp://192.168.1.1",
          {{1000, 1000, Step::Answers}, {2000, 2000, Step::Answers}, {9000, 9000, Step::Silent}},
-         1000, 1000, RouterState::Silent, 32},
-        {"UPnP: a negative figure counts nothing", "upnp://192.168.1.1",
-         {{1000, 1000, Step::Answers}, {2000, 2000, Step::Nonsense}}, 0, 0,
-         RouterState::Malformed, 32},
-        {"SNMP: 64-bit counters past 2^32", "snmp://192.168.1.1/3",
+         1000,
+         1000,
+         RouterState::Silent,
+         32},
+        {"UPnP: a negative figure counts nothing",
+         "upnp://192.168.1.1",
+         {{1000, 1000, Step::Answers}, {2000, 2000, Step::Nonsense}},
+         0,
+         0,
+         RouterState::Malformed,
+         32},
+        {"SNMP: 64-bit counters past 2^32",
+         "snmp://192.168.1.1/3",
          {{5 * k4G, 7 * k4G, Step::Answers}, {5 * k4G + 123456, 7 * k4G + 654, Step::Answers}},
-         123456, 654, RouterState::Answering, 64},
-        {"SNMP: a jump no link could carry is a new baseline", "snmp://192.168.1.1/3",
-         {{1000, 1000, Step::Answers}, {1000 + (1ull << 40), 2000, Step::Answers},
+         123456,
+         654,
+         RouterState::Answering,
+         64},
+        {"SNMP: a jump no link could carry is a new baseline",
+         "snmp://192.168.1.1/3",
+         {{1000, 1000, Step::Answers},
+          {1000 + (1ull << 40), 2000, Step::Answers},
           {2000 + (1ull << 40), 2500, Step::Answers}},
-         1000, 1500, RouterState::Answering, 64},
-        {"SNMP: only 32-bit counters: they wrap", "snmp://192.168.1.1/3",
-         {{k4G - 100, 50, Step::Narrow}, {k4G + 900, 1050, Step::Narrow}}, 1000, 1000,
-         RouterState::Answering, 32},
-        {"SNMP: another device at the address", "snmp://192.168.1.1/3",
-         {{1000, 1000, Step::Answers}, {9000, 9000, Step::OtherDevice},
+         1000,
+         1500,
+         RouterState::Answering,
+         64},
+        {"SNMP: only 32-bit counters: they wrap",
+         "snmp://192.168.1.1/3",
+         {{k4G - 100, 50, Step::Narrow}, {k4G + 900, 1050, Step::Narrow}},
+         1000,
+         1000,
+         RouterState::Answering,
+         32},
+        {"SNMP: another device at the address",
+         "snmp://192.168.1.1/3",
+         {{1000, 1000, Step::Answers},
+          {9000, 9000, Step::OtherDevice},
           {9500, 9200, Step::OtherDevice}},
-         500, 200, RouterState::Answering, 64},
-        {"SNMP: an answer cut short counts nothing", "snmp://192.168.1.1/3",
-         {{1000, 1000, Step::Answers}, {5000, 5000, Step::Nonsense}}, 0, 0,
-         RouterState::Malformed, 64},
+         500,
+         200,
+         RouterState::Answering,
+         64},
+        {"SNMP: an answer cut short counts nothing",
+         "snmp://192.168.1.1/3",
+         {{1000, 1000, Step::Answers}, {5000, 5000, Step::Nonsense}},
+         0,
+         0,
+         RouterState::Malformed,
+         64},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -554,8 +616,8 @@ TEST_F(RouterCounting, TheRoutersCountersCountAsARowsWithEveryRuleOfARouter) {
         EXPECT_EQ(report[0].CounterBits, c.Bits) << c.What;
         // A router that does not answer is no connection, and the tooltip says why.
         const bool answering = c.State == RouterState::Answering;
-        EXPECT_EQ(fake::g.IconImage, answering ? platform::kImageConnected
-                                               : platform::kImageDisconnected)
+        EXPECT_EQ(fake::g.IconImage,
+                  answering ? platform::kImageConnected : platform::kImageDisconnected)
             << c.What;
         if (!answering) {
             EXPECT_EQ(fake::g.IconTip, kTooltipRouterSilent) << c.What;
@@ -583,3 +645,42 @@ TEST_F(RouterCounting, TheCommunityIsTheStoredOneAndTheRouterIsAskedEveryFewSeco
 }
 
 } // namespace
+
+// ---- The connections window's router lines ---------------------------------------
+
+TEST(RouterLines, FoundAndTypedRoutersBecomeLinesAndACheckedPairCountsTwice) {
+    ConnectionChoice choice;
+    ParseConnections("snmp://192.168.1.1/3", &choice);
+    ConnectionsViewLine view[kMaxViewLines];
+    uint32_t n = BuildConnectionsView(choice, nullptr, 0, view, kMaxViewLines);
+    const uint32_t found[] = {kRouter, 0xC0A80002};
+    n = AddRouterLines(view, n, kMaxViewLines, found, 2, nullptr);
+    n = AddRouterLines(view, n, kMaxViewLines, found, 2, nullptr); // the same search again
+    char typed[64];
+    ASSERT_TRUE(SnmpItemOf(" 10.0.0.1:1161/7", typed));
+    n = AddRouterLines(view, n, kMaxViewLines, nullptr, 0, typed);
+    std::vector<std::string> lines;
+    for (uint32_t i = 0; i < n; ++i)
+        lines.push_back(std::string(view[i].Shown) + (view[i].Checked ? " +" : " -") + " " +
+                        ViewLineColumns(view[i]).Kind);
+    const std::vector<std::string> want = {
+        kPppRuleText + std::string(" - "),
+        kMobileRuleText + std::string(" - "),
+        "snmp://192.168.1.1/3 + роутер не отвечает", // chosen, no answer yet
+        "upnp://192.168.1.1 - роутер UPnP, найден",
+        "upnp://192.168.0.2 - роутер UPnP, найден",
+        "snmp://10.0.0.1:1161/7 + роутер не отвечает",
+    };
+    EXPECT_EQ(lines, want);
+    EXPECT_FALSE(CountsTwice(view, n)); // routers alone
+    view[0].Checked = true;             // and this PC's PPP link
+    EXPECT_TRUE(CountsTwice(view, n));
+    ConnectionChoice saved;
+    ChoiceOfView(view, n, &saved);
+    char text[256];
+    FormatConnections(saved, text, sizeof text);
+    EXPECT_STREQ(text, "*ppp|snmp://192.168.1.1/3|snmp://10.0.0.1:1161/7");
+
+    for (const char* bad : {"", "10.0.0.1", "10.0.0.1/", "host/2", "upnp://10.0.0.1"})
+        EXPECT_FALSE(SnmpItemOf(bad, typed)) << bad;
+}

@@ -11,11 +11,24 @@
 
 namespace {
 
-// The functions the program uses, looked up by name in this order.
-const char kNames[] = "WSAStartup\0socket\0sendto\0recvfrom\0connect\0send\0recv\0select\0"
-                      "closesocket\0ioctlsocket\0WSAGetLastError\0";
-enum { kStartup, kSocket, kSendTo, kRecvFrom, kConnect, kSend, kRecv, kSelect, kClose, kIoctl,
-       kLastError, kCount };
+// The functions the program uses, looked up by their ordinals, which
+// WS2_32.DLL has kept since Windows 95's Winsock 2 (the import library's
+// numbers), in this order.
+enum {
+    kStartup,
+    kSocket,
+    kSendTo,
+    kRecvFrom,
+    kConnect,
+    kSend,
+    kRecv,
+    kSelect,
+    kClose,
+    kIoctl,
+    kLastError,
+    kCount
+};
+const uint8_t kOrdinals[kCount] = {115, 23, 20, 17, 4, 19, 16, 18, 3, 10, 111};
 FARPROC g_Ws[kCount];
 bool g_Loaded = false;
 
@@ -29,9 +42,8 @@ bool Load() {
     HMODULE module = win32::LoadSystemLibrary("WS2_32.DLL");
     if (module == nullptr)
         return false;
-    const char* name = kNames;
-    for (int i = 0; i < kCount; ++i, name += lstrlenA(name) + 1)
-        if ((g_Ws[i] = GetProcAddress(module, name)) == nullptr)
+    for (int i = 0; i < kCount; ++i)
+        if ((g_Ws[i] = GetProcAddress(module, MAKEINTRESOURCEA(kOrdinals[i]))) == nullptr)
             return false;
     WSADATA data;
     if (Ws<int(WSAAPI*)(WORD, WSADATA*)>(kStartup)(MAKEWORD(2, 2), &data) != 0)
@@ -45,7 +57,8 @@ platform::Socket Open(int type) {
         return platform::kNoSocket;
     const SOCKET s = Ws<SOCKET(WSAAPI*)(int, int, int)>(kSocket)(AF_INET, type, 0);
     u_long on = 1;
-    if (s != INVALID_SOCKET && Ws<int(WSAAPI*)(SOCKET, long, u_long*)>(kIoctl)(s, FIONBIO, &on) != 0) {
+    if (s != INVALID_SOCKET &&
+        Ws<int(WSAAPI*)(SOCKET, long, u_long*)>(kIoctl)(s, FIONBIO, &on) != 0) {
         platform::SocketClose(static_cast<platform::Socket>(s));
         return platform::kNoSocket;
     }

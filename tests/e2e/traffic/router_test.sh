@@ -8,6 +8,8 @@
 # baseline and the end, through the daemon made again (a new process, the
 # same device), and through a daemon stopped mid-run, with traffic while it
 # is away, that comes back. The UPnP run crosses 2^32 on the 32-bit counter.
+# During the SNMP run the connections window lists the IGD its search finds
+# and warns when this PC's own connection is checked beside the router.
 # The program's own ppp0 moves bytes too; with a router item alone it counts
 # none of them.
 #
@@ -30,7 +32,7 @@ RT_LAN=10.77.0.1     # the router on the household's side
 RT_CLIENT=10.77.0.2  # this PC
 RT_COMMUNITY=pelmora-bed
 RT_NS="pelrtr-$$-${NETBED_DIR##*.}"
-RT_DIR="$NETBED_DIR/router"
+RT_DIR="$E2E_WORK/router"
 mkdir -p "$RT_DIR"
 
 rt_exec() { ip netns exec "$RT_NS" "$@"; }
@@ -88,18 +90,19 @@ friendly_name=Household router
 allow 1024-65535 10.77.0.0/24 1024-65535
 deny 0-65535 0.0.0.0/0 0-65535
 EOF
-        rt_exec miniupnpd -f "$RT_DIR/miniupnpd.conf" -d -P "$RT_DIR/miniupnpd.pid" \
-            >>"$RT_DIR/upnp.log" 2>&1 &
+        ip netns exec "$RT_NS" miniupnpd -f "$RT_DIR/miniupnpd.conf" -d \
+            -P "$RT_DIR/miniupnpd.pid" >>"$RT_DIR/upnp.log" 2>&1 &
         ;;
     snmp)
         cat >"$RT_DIR/snmpd.conf" <<EOF
 agentAddress udp:$RT_LAN:161
 rocommunity $RT_COMMUNITY 10.77.0.0/24
 EOF
-        rt_exec snmpd -f -Lo -C -c "$RT_DIR/snmpd.conf" -p "$RT_DIR/snmpd.pid" \
-            >>"$RT_DIR/snmp.log" 2>&1 &
+        ip netns exec "$RT_NS" snmpd -f -Lo -C -c "$RT_DIR/snmpd.conf" \
+            -p "$RT_DIR/snmpd.pid" >>"$RT_DIR/snmp.log" 2>&1 &
         ;;
     esac
+    # ip execs the daemon: this is the daemon's own process.
     echo $! >"$RT_DIR/$name.pid"
 }
 
@@ -107,7 +110,7 @@ rt_stop() {
     local pid
     pid=$(cat "$RT_DIR/$1.pid" 2>/dev/null) || return 0
     kill "$pid" 2>/dev/null
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    wait "$pid" 2>/dev/null
     rm -f "$RT_DIR/$1.pid"
 }
 
@@ -137,8 +140,9 @@ run() {
     rt_counters
     RT_BASE_RX=$RT_RX
     RT_BASE_TX=$RT_TX
-    tr_start
-    tr_wait_field 32 0 10000
+    tr_start ${RT_WINEDEBUG:+WINEDEBUG=$RT_WINEDEBUG}
+    tr_wait_field 32 0 15000
+    tr_fields
     # The first answer is the baseline: the bytes before it never count.
     settle
     tr_in 7000
@@ -164,9 +168,47 @@ run() {
     wan_out 64000
     settle
 
+    [ -n "${3:-}" ] && "$3"
+
     out=$(e2e_driver send "$E2E_TRAYHOST" WM_ENDSESSION 1 0) || e2e_fail "WM_ENDSESSION: $out"
     tr_check_stores "$item" "$(expect)"
     tr_kill9
+}
+
+# The connections window while the SNMP router counts and miniupnpd answers
+# beside it: the IGD found by the search is a line of its own, not checked;
+# the PPP rule checked beside the router brings the note that this PC's
+# traffic would count twice; Esc drops it all.
+window_check() {
+    local win list rec found lines note
+    e2e_driver command "$E2E_TRAYHOST" 6 >/dev/null
+    e2e_driver wait-visible "$E2E_CONNECTIONS_CLASS" 5000 >/dev/null || e2e_fatal "no connections window"
+    win=$(e2e_field "$(e2e_driver window "$E2E_CONNECTIONS_CLASS")" hwnd)
+    list=$(e2e_field "$(e2e_driver control "$win" 402)" hwnd)
+    for _ in $(seq 40); do
+        lines=$(e2e_driver list-items "$win" 402)
+        found=$(e2e_record_with "$lines" c0 "upnp://$RT_LAN")
+        [ -n "$found" ] && break
+        sleep 0.25
+    done
+    e2e_log "$lines"
+    e2e_check_eq "the IGD found by the search: its kind, not checked" "роутер UPnP, найден 0" \
+        "$(e2e_field "$found" c1) $(e2e_field "$found" checked)"
+    rec=$(e2e_record_with "$lines" c1 "роутер")
+    e2e_check_eq "the SNMP router counted: checked" "1" "$(e2e_field "$rec" checked)"
+    e2e_check_eq "no note while only the router is checked" "" "$(e2e_driver text "$win" 405)"
+    e2e_driver post "$list" WM_KEYDOWN 0x20 0 >/dev/null # the PPP rule, the first line
+    note=""
+    for _ in $(seq 20); do
+        note=$(e2e_driver text "$win" 405)
+        [ -n "$note" ] && break
+        sleep 0.25
+    done
+    e2e_check "the note says this PC's traffic would count twice" \
+        sh -c "printf '%s' '$note' | grep -q 'посчитан дважды'"
+    e2e_driver post "$list" WM_KEYDOWN 0x1B 0 >/dev/null
+    e2e_driver wait-hidden "$E2E_CONNECTIONS_CLASS" 5000 >/dev/null ||
+        e2e_fail "Esc did not close the window"
 }
 
 rt_up
@@ -184,9 +226,10 @@ e2e_check "the UPnP run crossed 2^32 on wan0" [ "$RT_RX" -gt 4294967296 ]
 rt_stop upnp
 
 rt_start snmp
+rt_start upnp # found by the window's search
 e2e_store_settings "Connections=snmp://$RT_LAN/$(netbed_on wan0 netbed_ifindex)" \
     "SnmpCommunity=$RT_COMMUNITY"
-run "snmp://$RT_LAN/N" snmp
+run "snmp://$RT_LAN/N" snmp window_check
 e2e_check "the community is in no log of the program" \
     sh -c "! grep -rqs '$RT_COMMUNITY' '$E2E_WORK'/pelmora*.log"
 
