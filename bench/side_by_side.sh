@@ -19,12 +19,21 @@
 #   side     `rounds` rounds: both programs started, settled, then counted
 #            for `seconds`: CPU of every process of each prefix, peak memory
 #            (VmHWM) of each program with its popup shown; ratios
-#            pelmora / minimal and their medians;
+#            pelmora / minimal and their medians; pelmora.exe reads the newer
+#            interface table, as on Windows Vista and later;
+#   startup  BENCH_STARTS (default 7) starts of each program, one at a time,
+#            after one that is not counted: the time from CreateProcess to
+#            its tray icon, polled by the e2e driver in the program's prefix
+#            (both programs are started and watched the same way), and the
+#            windows the program had made by then; medians and their ratio;
 #   rows     the tick's cost with 2, 50 and 500 rows in the interface table
 #            (pairs of veth interfaces beside the PPP one and the loopback,
-#            which Wine lists like any other): CPU per second of each
-#            prefix, less idle, over
-#            BENCH_ROW_SECONDS (default 20) with both programs running;
+#            which Wine lists like any other), pelmora.exe on the newer table
+#            and then on the older one (the newer one failing, as the
+#            test-only iphlpapi makes it without NETBED_TABLE2=1): CPU per
+#            second of each prefix, less idle, over BENCH_ROW_SECONDS
+#            (default 20) with both programs running, the ratio, pelmora's
+#            figure against its own at 2 rows, and its program alone;
 #   history  bench/history_bench.exe in pelmora's prefix with 0 days, 10 and
 #            30 years of history: the time of a whole save (SaveCountsAndHistory)
 #            and of its history.csv alone, and the bytes the process wrote
@@ -42,11 +51,12 @@ history_exe=${HISTORY_BENCH:-$build/bench/history_bench.exe}
 rounds=${1:-3}
 seconds=${2:-60}
 cases=${*:3}
-cases=" ${cases:-side rows history} "
+cases=" ${cases:-side startup rows history} "
+starts=${BENCH_STARTS:-7}
 row_seconds=${BENCH_ROW_SECONDS:-20}
 saves=${BENCH_SAVES:-31}
 settle=15
-export E2E_TIMEOUT=$(((rounds + 1) * (seconds + settle + 60) + 3 * (row_seconds + settle + 90) + 600))
+export E2E_TIMEOUT=$(((rounds + 1) * (seconds + settle + 60) + 6 * (row_seconds + settle + 90) + 20 * starts + 600))
 . "$repo/tests/e2e/traffic/traffic_lib.sh"
 tr_enter_namespace "$@"
 [ -f "$minimal_exe" ] || e2e_fatal "$minimal_exe is missing (cmake --build --preset win32)"
@@ -140,12 +150,13 @@ count() {
     snapshot "$E2E_WORK/after"
     cpu_between "$E2E_WORK/before" "$E2E_WORK/after" "$3" >"$2"
 }
-# Both programs started, with traffic, and settled; sets mini_pid.
+# start_both [TABLE2]: both programs started, with traffic, and settled;
+# pelmora.exe on the newer interface table unless TABLE2 is 0. Sets mini_pid.
 start_both() {
     WINEPREFIX=$mini_prefix wine "$mini_dir/tick_minimal.exe" >>"$E2E_WORK/minimal.log" 2>&1 &
     mini_pid=$!
     E2E_PIDS+=("$mini_pid")
-    tr_start
+    tr_start NETBED_TABLE2="${1:-1}"
     tr_traffic_start
     sleep "$settle"
 }
@@ -199,11 +210,42 @@ if [ ${#r_cpu[@]} -gt 0 ]; then
     printf '  peak memory %s (popup shown)\n' "$(m "${r_mem[@]}")"
 fi
 
+# start_to_icon PREFIX EXE CLASS: one start by the driver in PREFIX, "MS
+# WINDOWS" once the icon is there; the program is then closed and waited for.
+start_to_icon() {
+    local out pid hwnd
+    out=$(WINEPREFIX=$1 wine "$PELMORA_DRIVER" start-to-icon "$(WINEPREFIX=$1 winepath -w "$2")" "$3" 20000 \
+        2>>"$E2E_WORK/wine.err" | tr -d '\r')
+    pid=$(e2e_field "$out" pid) hwnd=$(e2e_field "$out" hwnd)
+    [ -n "$pid" ] || e2e_fatal "no start of $2: $out"
+    WINEPREFIX=$1 wine "$PELMORA_DRIVER" post "$hwnd" WM_CLOSE >/dev/null 2>>"$E2E_WORK/wine.err"
+    WINEPREFIX=$1 wine "$PELMORA_DRIVER" wait-exit "$pid" 20000 >/dev/null 2>>"$E2E_WORK/wine.err"
+    echo "$(e2e_field "$out" ms) $(e2e_field "$out" windows)"
+}
+case $cases in *" startup "*)
+    echo
+    echo "start-up to the tray icon ($starts starts each after one not counted; ms, windows made by then):"
+    declare -a s_p s_m
+    for ((i = 0; i <= starts; i++)); do
+        read -r ms_p win_p < <(start_to_icon "$E2E_PREFIX" "$PELMORA_EXE" PelmoraTrayHostWindow)
+        read -r ms_m win_m < <(start_to_icon "$mini_prefix" "$mini_dir/tick_minimal.exe" TickMinimalWindow)
+        [ "$i" -eq 0 ] && continue
+        s_p+=("$ms_p") s_m+=("$ms_m")
+        printf '  start %d: pelmora %5d ms (%d windows), minimal %5d ms (%d windows)\n' \
+            "$i" "$ms_p" "$win_p" "$ms_m" "$win_m"
+    done
+    med_p=$(printf '%s\n' "${s_p[@]}" | median) med_m=$(printf '%s\n' "${s_m[@]}" | median)
+    printf '  medians: pelmora %s ms, minimal %s ms, ratio %s\n' "$med_p" "$med_m" "$(ratio "$med_p" "$med_m")"
+    ;;
+esac
+
 case $cases in *" rows "*)
     echo
     echo "the tick with more rows in the interface table (ms of CPU per second, less idle):"
-    printf '  %6s %10s %10s %8s   %s\n' rows pelmora minimal ratio "pelmora's program alone"
+    printf '  %-6s %6s %10s %10s %8s %8s   %s\n' table rows pelmora minimal ratio "x 2 rows" \
+        "pelmora's program alone"
     made=0
+    declare -a own
     for rows in 2 50 500; do
         have=$(ip -o link | wc -l)
         want=$((rows - have))
@@ -213,16 +255,23 @@ case $cases in *" rows "*)
             echo "link set bench${i}b up"
         done | ip -batch - || e2e_fatal "cannot add veth interfaces"
         made=$((made + want / 2))
-        start_both
-        count "$row_seconds" "$E2E_WORK/rows.$rows" "$E2E_APP_PID $mini_pid"
-        stop_both
-        LC_ALL=C awk -v rows="$(ip -o link | wc -l)" -v s="$row_seconds" -v is="$seconds" '
-            FILENAME != ARGV[2] { if ($1 != "ended") idle[$1] += $3; next }
-            $1 != "ended" { all[$1] += $3; if ($2 == "program") prog[$1] = $3 }
-            END {
-                p = all["pelmora"] / s - idle["pelmora"] / is; m = all["minimal"] / s - idle["minimal"] / is
-                printf "  %6d %10.1f %10.1f %8.2f   %.1f\n", rows, p, m, (m > 0 ? p / m : 0), prog["pelmora"] / s
-            }' "$idle" "$E2E_WORK/rows.$rows"
+        for table2 in 1 0; do
+            start_both "$table2"
+            count "$row_seconds" "$E2E_WORK/rows.$rows.$table2" "$E2E_APP_PID $mini_pid"
+            stop_both
+            # pelmora's and the minimal program's CPU per second less idle,
+            # and pelmora's program alone.
+            read -r p m alone < <(LC_ALL=C awk -v s="$row_seconds" -v is="$seconds" '
+                FILENAME != ARGV[2] { if ($1 != "ended") idle[$1] += $3; next }
+                $1 != "ended" { all[$1] += $3; if ($2 == "program") prog[$1] = $3 }
+                END {
+                    printf "%.1f %.1f %.1f\n", all["pelmora"] / s - idle["pelmora"] / is,
+                        all["minimal"] / s - idle["minimal"] / is, prog["pelmora"] / s
+                }' "$idle" "$E2E_WORK/rows.$rows.$table2")
+            [ "$rows" -eq 2 ] && own[$table2]=$p
+            printf '  %-6s %6d %10s %10s %8s %8s   %s\n' "$([ "$table2" = 1 ] && echo newer || echo older)" \
+                "$(ip -o link | wc -l)" "$p" "$m" "$(ratio "$p" "$m")" "$(ratio "$p" "${own[$table2]}")" "$alone"
+        done
     done
     for ((i = 0; i < made; i++)); do echo "link del bench${i}a"; done | ip -batch - 2>/dev/null
     ;;
@@ -253,6 +302,7 @@ esac
 
 echo
 echo "exe size: pelmora.exe $size_p bytes ($((size_p / 1024)) KB), tick_minimal.exe $size_m bytes"
-echo "goals: all processes (less idle) <= 0.5, peak memory <= 1.15, a save at 30 years within" \
-    "1.2 x one at 0 days in time and bytes, pelmora.exe <= 98304 bytes"
+echo "goals: all processes (less idle) <= 0.3 at 2 rows; at 500 rows <= 10 ms/s and <= 3 x pelmora's" \
+    "2-row figure; peak memory <= 1.0 (popup shown); start-up to the icon <= 1.1; a save at 30 years" \
+    "within 1.2 x one at 0 days in time and bytes; pelmora.exe <= 102400 bytes"
 e2e_done

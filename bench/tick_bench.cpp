@@ -33,7 +33,6 @@ int main(int argc, char** argv) {
     fake::Reset();
     fake::g.RecordTrayCalls = false;
     fake::g.IconPresent = true;
-    fake::g.Connected = true;
     fake::g.Rows = {fake::LanRow(1, 1, 1), fake::LanRow(2, 1, 1), fake::PppRow(7, 1000, 1000)};
     g_AppState.LimitEnabled = 1;
     g_AppState.LimitMB = 450;

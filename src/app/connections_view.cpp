@@ -16,7 +16,9 @@ const char kSilentText[] = "роутер не отвечает";
 namespace {
 
 void CopyName(char (&to)[platform::kInterfaceNameRoom], const char* from) {
-    const size_t length = strnlen(from, sizeof to - 1);
+    size_t length = 0;
+    while (length < sizeof to - 1 && from[length] != '\0')
+        ++length;
     std::memcpy(to, from, length);
     to[length] = '\0';
 }

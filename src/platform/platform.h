@@ -27,6 +27,7 @@ struct InterfaceRow {
     uint8_t PhysAddr[8];     // bPhysAddr (the first 8 bytes of a longer address)
     uint64_t InOctets;       // dwInOctets / InOctets
     uint64_t OutOctets;      // dwOutOctets / OutOctets
+    uint64_t Luid;           // InterfaceLuid of the newer table; 0 in the older one
     uint32_t OperStatus;     // dwOperStatus / OperStatus, as the table has it
     uint8_t CounterBits;     // 32: the older table, the counters wrap; 64: the newer one
     // A filter driver's view of another row (the newer table's
@@ -47,16 +48,30 @@ constexpr uint32_t kIfTypeWifi = 71;
 constexpr uint32_t kIfTypeTunnel = 131;
 constexpr uint32_t kIfTypeWwanPp = 243;  // mobile broadband, GSM
 constexpr uint32_t kIfTypeWwanPp2 = 244; // mobile broadband, CDMA
+// A link that is up: IfOperStatusUp in the newer table; in the older one a
+// LAN adapter with a connection (MIB_IF_OPER_STATUS_OPERATIONAL) or a WAN
+// link whose call is up (MIB_IF_OPER_STATUS_CONNECTED).
+constexpr uint32_t kOperStatusUp = 1;
+constexpr uint32_t kOperStatusConnected = 4;
+constexpr uint32_t kOperStatusOperational = 5;
 constexpr uint32_t kNoError = 0;
 constexpr uint32_t kErrorInsufficientBuffer = 122;
+constexpr uint32_t kErrorProcNotFound = 127;
 
-// Reads the interface table in table order into rows[0..capacity). Returns
-// kNoError with *rowCount set to the rows read; kErrorInsufficientBuffer with
-// *rowCount set to the rows the table needs room for; or another error code.
+// Reads the older interface table (32-bit counters) in table order into
+// rows[0..capacity). Returns kNoError with *rowCount set to the rows read;
+// kErrorInsufficientBuffer with *rowCount set to the rows the table needs
+// room for; or another error code.
 uint32_t ReadInterfaceTable(InterfaceRow* rows, uint32_t capacity, uint32_t* rowCount);
-
-// Whether the system reports a connection (any kind).
-bool IsConnected();
+// The same with the newer table (64-bit counters, each row's LUID);
+// kErrorProcNotFound where the system has none (Windows XP).
+uint32_t ReadInterfaceTable2(InterfaceRow* rows, uint32_t capacity, uint32_t* rowCount);
+// Reads one row again from the table it came from: by its LUID from the
+// newer table (CounterBits 64), by its index from the older one. The row is
+// overwritten with what the system has now; an error code when it has none.
+uint32_t ReadInterfaceRow(InterfaceRow* row);
+// GetNumberOfInterfaces; false when the call fails.
+bool CountInterfaces(uint32_t* count);
 
 // Milliseconds since the system started (GetTickCount), wrapping at 2^32.
 uint32_t MillisecondsNow();

@@ -33,65 +33,52 @@ bool MakeRoom(uint32_t rows) {
     return true;
 }
 
-// The system's rows, then a row for each chosen router that answered, for
-// which room is always kept at the end.
-bool ReadTable(uint32_t* count) {
+// The newer table is asked first. Where the system has none it is never
+// asked again; after a failure the older table serves until it is tried
+// again, kWholeTableMs later, so a failing call is not made every tick.
+bool g_NoTable2 = false;
+bool g_Table2Failed = false;
+uint32_t g_Table2FailedMs = 0;
+
+// The system's rows; room for a row of each chosen router is always kept
+// after them.
+uint32_t ReadInto(bool newer, uint32_t* n) {
+    return newer ? platform::ReadInterfaceTable2(g_Rows, g_RowRoom - kMaxRouters, n)
+                 : platform::ReadInterfaceTable(g_Rows, g_RowRoom - kMaxRouters, n);
+}
+
+// The whole table into g_Rows, then the row of every chosen router that
+// answered; `now` is the tick's time.
+bool ReadTable(uint32_t* count, uint32_t now) {
     if (!MakeRoom(kInitialRows + kMaxRouters))
         return false;
+    bool newer = !g_NoTable2 && (!g_Table2Failed || now - g_Table2FailedMs >= kWholeTableMs);
     uint32_t n = 0;
-    uint32_t rc = platform::ReadInterfaceTable(g_Rows, g_RowRoom - kMaxRouters, &n);
-    if (rc == platform::kErrorInsufficientBuffer && n > g_RowRoom - kMaxRouters) {
-        if (!MakeRoom(n + kMaxRouters))
-            return false;
-        rc = platform::ReadInterfaceTable(g_Rows, g_RowRoom - kMaxRouters, &n);
+    uint32_t rc = platform::kNoError;
+    for (;;) {
+        rc = ReadInto(newer, &n);
+        if (rc == platform::kErrorInsufficientBuffer && n > g_RowRoom - kMaxRouters) {
+            if (!MakeRoom(n + kMaxRouters))
+                return false;
+            rc = ReadInto(newer, &n);
+        }
+        if (rc == platform::kNoError || !newer)
+            break;
+        if (rc == platform::kErrorProcNotFound) {
+            g_NoTable2 = true;
+        } else {
+            g_Table2Failed = true;
+            g_Table2FailedMs = now;
+        }
+        newer = false;
     }
     if (rc != platform::kNoError)
         return false;
+    if (newer)
+        g_Table2Failed = false;
     if (n > g_RowRoom - kMaxRouters)
         n = g_RowRoom - kMaxRouters;
     *count = n + AppendRouterRows(g_Rows + n, kMaxRouters);
-    return true;
-}
-
-// ---- The tick's read ------------------------------------------------------------
-
-// The table as the tick read it before asking for the connection; the
-// sample and the origins of that tick are taken from it.
-bool g_TickRead = false; // read, and not yet taken
-bool g_TickReadOk = false;
-uint32_t g_TickRows = 0;
-uint32_t g_TickReadMs = 0;
-uint32_t g_Shape = 0; // of the rows that tell whether the system is connected
-bool g_ShapeKnown = false;
-constexpr uint32_t kUnreadableShape = 0x9E3779B9u;
-
-// The rows' indexes, types and operating statuses, in table order, in one
-// number (FNV-1a a word at a time): a row that came or went or changed
-// either gives another number.
-uint32_t ShapeOf(uint32_t count) {
-    uint32_t hash = 2166136261u;
-    auto mix = [&hash](uint32_t v) { hash = (hash ^ v) * 16777619u; };
-    mix(count);
-    for (uint32_t i = 0; i < count; ++i) {
-        mix(g_Rows[i].Index);
-        mix(g_Rows[i].Type);
-        mix(g_Rows[i].OperStatus);
-    }
-    return hash;
-}
-
-// The tick's read when one waits, else a read of its own; false when the
-// table cannot be read. `now` is when it was read.
-bool TakeTable(uint32_t* count, uint32_t* now) {
-    if (g_TickRead) {
-        g_TickRead = false;
-        *count = g_TickRows;
-        *now = g_TickReadMs;
-        return g_TickReadOk;
-    }
-    if (!ReadTable(count))
-        return false;
-    *now = platform::MillisecondsNow();
     return true;
 }
 
@@ -149,8 +136,10 @@ void AddPick(Pick* picks, uint32_t* n, uint32_t row, int32_t name) {
 // the PPP row first, then mobile rows, then named ones. A tunnel (a VPN) over
 // a counted link is none of these unless it is chosen by its own name, so its
 // bytes are never counted twice.
-uint32_t ChooseRows(const ConnectionChoice& choice, uint32_t count, Pick* picks) {
+uint32_t ChooseRows(const ConnectionChoice& choice, uint32_t count, Pick* picks,
+                    bool* nameMissing) {
     uint32_t n = 0;
+    *nameMissing = false;
     if (choice.Ppp) {
         for (uint32_t i = 0; i < count; ++i) {
             if (IsPppWithAddress(g_Rows[i])) {
@@ -165,13 +154,17 @@ uint32_t ChooseRows(const ConnectionChoice& choice, uint32_t count, Pick* picks)
                 AddPick(picks, &n, i, kByRule);
     }
     for (uint32_t k = 0; k < choice.NameCount; ++k) {
-        for (uint32_t i = 0; i < count; ++i) {
+        bool found = false;
+        for (uint32_t i = 0; i < count && !found; ++i) {
             if (!g_Rows[i].Filter && HasName(g_Rows[i], choice.Names[k])) {
                 AddPick(picks, &n, i, static_cast<int32_t>(k));
-                break; // the first row of that name: a row the system keeps for a
-                       // removed interface of the same name never counts as well
+                found = true; // the first row of that name: a row the system keeps for a
+                              // removed interface of the same name never counts as well
             }
         }
+        // A router's row comes with its first answer: see ReadCountedRows.
+        RouterItem router{};
+        *nameMissing = *nameMissing || (!found && !ParseRouterItem(choice.Names[k], &router));
     }
     return n;
 }
@@ -202,8 +195,16 @@ bool g_Forget = false;
 Tracked* g_Counted[kMaxCountedRows];
 uint32_t g_CountedRows = 0;
 
+// The rows the choice counts in the table as last read whole, and whether a
+// chosen name had no row in it.
+Pick g_Picks[kMaxCountedRows];
+uint32_t g_PickCount = 0;
+bool g_NameMissing = false;
+bool g_WholeWanted = true; // the next tick reads the whole table
+
 // The setting read again when it changed. What was kept of the rows belongs
-// to the old items, so every counted row starts from a new baseline.
+// to the old items, so every counted row starts from a new baseline, and the
+// rows are chosen again from the whole table.
 void FollowSetting() {
     if (g_ChoiceVersion == g_ConnectionsSettingVersion)
         return;
@@ -212,6 +213,7 @@ void FollowSetting() {
     for (Tracked& t : g_Tracked)
         t.Used = false;
     g_CountedRows = 0;
+    g_WholeWanted = true;
 }
 
 Tracked* FindTracked(const Pick& pick, const platform::InterfaceRow& row) {
@@ -304,7 +306,100 @@ int64_t SinceOrigin(uint64_t now, uint64_t origin, uint8_t bits) {
     return Widened(now >= origin ? now - origin : now);
 }
 
+// ---- The tick's read -----------------------------------------------------------
+
+// A tick reads the counted rows alone, each by its own call, which costs the
+// same however many rows the table has; the whole table, whose cost grows
+// faster than its rows, only when it may hold something new: see
+// ReadCountedRows.
+bool g_TableOk = false;   // g_Rows holds the table, the counted rows as last read
+uint32_t g_TableRows = 0; // its rows
+uint32_t g_WholeMs = 0;   // when it was last read whole
+bool g_InterfacesKnown = false;
+uint32_t g_Interfaces = 0; // the system's number of interfaces at the last tick
+bool g_ListShown = false;
+bool g_Connected = false;
+uint32_t g_TickMs = 0;
+bool g_TickRead = false; // the tick's read, not yet sampled
+
+bool IsUp(const platform::InterfaceRow& row) {
+    if (row.CounterBits == 64)
+        return row.OperStatus == platform::kOperStatusUp;
+    return row.OperStatus == platform::kOperStatusOperational ||
+           row.OperStatus == platform::kOperStatusConnected;
+}
+
+bool ReadWholeTable(uint32_t now) {
+    g_TableOk = ReadTable(&g_TableRows, now);
+    g_PickCount = g_TableOk ? ChooseRows(g_Choice, g_TableRows, g_Picks, &g_NameMissing) : 0;
+    g_WholeMs = now;
+    g_WholeWanted = false;
+    return g_TableOk;
+}
+
+// Each counted row read again on its own; false when one cannot be, or it
+// is no longer what it was (another status, type or name): then the whole
+// table is to be read.
+bool ReadPickedRows() {
+    for (uint32_t i = 0; i < g_PickCount; ++i) {
+        platform::InterfaceRow& kept = g_Rows[g_Picks[i].Row];
+        platform::InterfaceRow row = kept;
+        // A router's row is the router's last answer, not the system's.
+        if ((kept.Type == kRouterRowType
+                 ? !ReadRouterRow(&row)
+                 : platform::ReadInterfaceRow(&row) != platform::kNoError) ||
+            row.OperStatus != kept.OperStatus || row.Type != kept.Type ||
+            std::strcmp(row.Name, kept.Name) != 0)
+            return false;
+        kept = row;
+    }
+    return true;
+}
+
 } // namespace
+
+bool ReadCountedRows() {
+    const uint32_t now = platform::MillisecondsNow();
+    g_TickMs = now;
+    g_TickRead = true;
+    FollowSetting();
+    // The number of interfaces tells of a link that came (Wine keeps the row
+    // of one that went, and some systems give no notice of either); a rename
+    // or a swap keeps the number, and the read every kWholeTableMs sees it.
+    uint32_t interfaces = 0;
+    const bool counted = platform::CountInterfaces(&interfaces);
+    // A router that answered for the first time, or as another device, is a
+    // row to be chosen, as a new link is.
+    bool whole = !counted || !g_InterfacesKnown || interfaces != g_Interfaces || !g_TableOk ||
+                 g_WholeWanted || g_ListShown || g_NameMissing || TakeRouterRowsChanged() ||
+                 now - g_WholeMs >= kWholeTableMs;
+    g_InterfacesKnown = counted;
+    g_Interfaces = interfaces;
+    if (!whole && !ReadPickedRows())
+        whole = true;
+    if (whole && !ReadWholeTable(now))
+        return g_Connected; // not known this tick: the last answer stands
+    g_Connected = false;
+    for (uint32_t i = 0; i < g_PickCount; ++i)
+        g_Connected = g_Connected || IsUp(g_Rows[g_Picks[i].Row]);
+    return g_Connected;
+}
+
+void NoteConnectionListShown(bool shown) {
+    g_ListShown = shown;
+}
+
+void ForgetInterfaceTable() {
+    g_NoTable2 = false;
+    g_Table2Failed = false;
+    g_TableOk = false;
+    g_InterfacesKnown = false;
+    g_ListShown = false;
+    g_Connected = false;
+    g_TickRead = false;
+    g_WholeWanted = true;
+    g_PickCount = 0;
+}
 
 void FormatPhysAddress(const uint8_t* bytes, uint32_t length, char (&text)[24]) {
     if (length == 0) {
@@ -323,33 +418,19 @@ void FormatPhysAddress(const uint8_t* bytes, uint32_t length, char (&text)[24]) 
     *out = '\0';
 }
 
-bool ReadTickTable() {
-    g_TickReadOk = ReadTable(&g_TickRows);
-    g_TickReadMs = platform::MillisecondsNow();
-    g_TickRead = true;
-    const uint32_t shape = g_TickReadOk ? ShapeOf(g_TickRows) : kUnreadableShape;
-    const bool changed = !g_ShapeKnown || shape != g_Shape;
-    g_Shape = shape;
-    g_ShapeKnown = true;
-    return changed;
-}
-
-uint32_t TickTableTime() {
-    return g_TickReadMs;
-}
-
 TickSample InterfaceSampler() {
     TickSample sample{};
-    uint32_t count = 0;
-    uint32_t now = 0;
-    if (!TakeTable(&count, &now))
+    if (!g_TickRead)
+        ReadCountedRows();
+    g_TickRead = false;
+    if (!g_TableOk)
         return sample;
-    FollowSetting();
+    const uint32_t now = g_TickMs;
     ++g_Reads;
-    NoteOrigins(count, false);
+    NoteOrigins(g_TableRows, false);
 
-    Pick picks[kMaxCountedRows];
-    const uint32_t n = ChooseRows(g_Choice, count, picks);
+    const Pick* picks = g_Picks;
+    const uint32_t n = g_PickCount;
     uint64_t in = 0;
     uint64_t out = 0;
     for (uint32_t i = 0; i < n; ++i) {
@@ -422,6 +503,10 @@ void ForgetCountedRows() {
     g_Forget = true;
 }
 
+void ReadWholeTableNextTick() {
+    g_WholeWanted = true;
+}
+
 const ConnectionChoice& CurrentConnectionChoice() {
     FollowSetting();
     return g_Choice;
@@ -434,13 +519,13 @@ bool SaveConnectionChoice(const ConnectionChoice& choice) {
 }
 
 uint32_t ListConnections(ConnectionLine* lines, uint32_t room) {
-    uint32_t count = 0;
-    if (!ReadTable(&count))
-        return 0;
-    NoteOrigins(count, true);
     FollowSetting();
-    Pick picks[kMaxCountedRows];
-    const uint32_t n = ChooseRows(g_Choice, count, picks);
+    if (!ReadWholeTable(g_TickMs))
+        return 0;
+    const uint32_t count = g_TableRows;
+    NoteOrigins(count, true);
+    const Pick* picks = g_Picks;
+    const uint32_t n = g_PickCount;
     uint32_t written = 0;
     for (uint32_t i = 0; i < count && written < room; ++i) {
         const platform::InterfaceRow& row = g_Rows[i];
@@ -464,8 +549,6 @@ uint32_t ListConnections(ConnectionLine* lines, uint32_t room) {
 }
 
 void NoteConnectionOrigins() {
-    uint32_t count = 0;
-    uint32_t now = 0;
-    if (TakeTable(&count, &now))
-        NoteOrigins(count, false);
+    if (g_TableOk || ReadWholeTable(g_TickMs))
+        NoteOrigins(g_TableRows, false);
 }

@@ -4,15 +4,30 @@
 
 #include <cstdint>
 
-// The tick's read of the interface table, made before the connection is
-// asked: that tick's sample (or its origins, offline) is taken from it. True
-// when the rows changed since the last such read in a way that can change
-// whether the system is connected: a row came or went, or a row's type or
-// operating status changed (a table that cannot be read is a state of its
-// own); the first read is a change.
-bool ReadTickTable();
-// When that read was made (platform::MillisecondsNow).
-uint32_t TickTableTime();
+// The tick's read of the rows the choice counts, made first: that tick's
+// sample (or its origins, offline) is taken from it. Each counted row is read
+// on its own; the whole table only when the system's number of interfaces
+// changed, a counted row cannot be read or its status, type or name changed,
+// at the first tick and after a resume or a change of the choice, while the
+// list of connections is shown, while a chosen name has no row, when the last
+// read failed, and at least every kWholeTableMs.
+//
+// Returns whether the machine is connected: a counted row is there with its
+// operating status up. When the table cannot be read the last answer stands.
+bool ReadCountedRows();
+
+// The whole table is read at least this often, a rename or a swap of
+// interfaces keeping their number; a newer table that failed is tried again
+// after as long.
+constexpr uint32_t kWholeTableMs = 10000;
+
+// While the list of connections is shown every tick reads the whole table,
+// so the list and the counting see the same rows.
+void NoteConnectionListShown(bool shown);
+
+// Back to the state of a new start: no table read, the newer table not
+// tried yet (for tests that start the machine anew).
+void ForgetInterfaceTable();
 
 // The counters of the counted interfaces on one tick.
 struct TickSample {
@@ -46,6 +61,9 @@ void AcceptCounted(bool in, bool out);
 // counts nothing: at the start of a connection and after the system resumed
 // from sleep, when the counters may have moved, or been reset, meanwhile.
 void ForgetCountedRows();
+// The next tick reads the whole table (after a resume, when interfaces may
+// have come and gone without changing their number).
+void ReadWholeTableNextTick();
 
 // The choice the sampler follows: the "Connections" setting as the store
 // holds it now (read again whenever it changed).

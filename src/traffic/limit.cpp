@@ -17,10 +17,12 @@ const char kBalloonPaceTitle[] = "Вы расходуете трафик быс�
 namespace {
 
 int32_t g_PaceWarnedDay = -1; // the day the pace warning was last given
+uint32_t g_LimitBalloon = 0;  // the number of the last balloon of the limit's
 
 void Balloon(const char* title, const char* text) {
-    ShowTrayBalloon(kTrayIconId, platform::kTrayHostWindow, title, text, kLimitBalloonTimeout,
-                    platform::kNiifWarning);
+    if (ShowTrayBalloon(kTrayIconId, platform::kTrayHostWindow, title, text, kLimitBalloonTimeout,
+                        platform::kNiifWarning))
+        g_LimitBalloon = g_TrayBalloons;
 }
 
 // The warning marks live in a 32-bit value; a stored limit near its top
@@ -112,6 +114,25 @@ bool LimitTooltipLine(int64_t countedTotal, char (&line)[48]) {
     return true;
 }
 
+bool LimitStandingLine(const AppState& state, char (&line)[48]) {
+    line[0] = '\0';
+    const int64_t limit = LimitBytesOf(state.LimitEnabled, state.LimitMB);
+    if (limit == 0 || state.LimitTrafficType > kLimitTrafficOut)
+        return false; // a traffic type outside the three counts nothing
+    const int64_t used = CountedTotal(state);
+    if (LimitUsedUp(used, state.LimitMB)) {
+        const int64_t overMB = used / kBytesPerMB - state.LimitMB;
+        JoinText(line, "Сверх лимита: ", FormatAmount(overMB * kBytesPerMB).Text, "");
+        return true;
+    }
+    // Up to a whole megabyte over the limit's bytes is not used up yet: 0 left.
+    const int64_t left = used < limit ? limit - (used > 0 ? used : 0) : 0;
+    char share[12];
+    JoinText(share, " (", FormatDecimal(left * 100 / limit).Text, "%)");
+    JoinText(line, "Осталось: ", FormatAmount(left).Text, share);
+    return true;
+}
+
 StartupLimitMark DecideStartupLimitMark(const AppState& state) {
     StartupLimitMark mark{};
     if (state.LimitEnabled != 1)
@@ -129,6 +150,12 @@ void MarkLimit(const AppState& state) {
     const StartupLimitMark mark = DecideStartupLimitMark(state);
     if (mark.Exceeded)
         ShowExcess(mark.TotalField, mark.Excess.Text);
+}
+
+void TakeDownLimitBalloon() {
+    if (g_LimitBalloon != 0 && g_LimitBalloon == g_TrayBalloons)
+        ShowTrayBalloon(kTrayIconId, platform::kTrayHostWindow, "", "", 0, 0);
+    g_LimitBalloon = 0;
 }
 
 void UnmarkLimit() {

@@ -122,9 +122,13 @@ void ConnectedTick(const FadeRequest& tickRequest) {
 
     char limitLine[48];
     LimitTooltipLine(counted, limitLine);
-    char tip[kTooltipCapacity];
-    BuildTooltip(tip, s.TotalIn, s.TotalOut, s.TotalAll, limitLine);
-    SetTrayTooltip(tip);
+    char standingLine[48];
+    LimitStandingLine(s, standingLine);
+    Tooltip tip;
+    StartTooltip(tip, TooltipRoom(CurrentWindowsClass()));
+    BuildTooltip(tip, TooltipFigures{s.TotalIn, s.TotalOut, s.TotalAll, limitLine, standingLine,
+                                     movedIn != 0 || movedOut != 0, movedIn, movedOut});
+    OfferTrayTooltip(tip);
 
     if (++m.TicksSinceSave >= 60) {
         m.TicksSinceSave = 0;
@@ -132,7 +136,9 @@ void ConnectedTick(const FadeRequest& tickRequest) {
     }
 }
 
-void DisconnectedTick(const FadeRequest& tickRequest, bool routerSilent) {
+void DisconnectedTick(const FadeRequest& tickRequest) {
+    // Counting routers alone, none of which answers: the tooltip says so.
+    const bool routerSilent = OnlySilentRouters();
     MonitorState& m = g_Monitor;
     PopupOfflineRule(tickRequest);
     SetField(kFieldConnIn, kNoNetworkText);
@@ -160,7 +166,7 @@ void DisconnectedTick(const FadeRequest& tickRequest, bool routerSilent) {
 
 void NoteSystemResumed() {
     ForgetCountedRows();
-    g_Monitor.AnswerKnown = false; // the connection may be another now
+    ReadWholeTableNextTick(); // the interfaces may be others now
 }
 
 void MonitorTick() {
@@ -188,23 +194,12 @@ void MonitorTick() {
         m.TickArmed = 1;
         return;
     }
-    // Asking the system whether it is connected costs many times what the
-    // table costs: it is asked when the table changed in a way that can
-    // change the answer, and otherwise once in kAskConnectionMs; the last
-    // answer stands between.
-    const bool tableChanged = ReadTickTable();
-    const uint32_t now = TickTableTime();
-    if (tableChanged || !m.AnswerKnown || now - m.AskedMs >= kAskConnectionMs) {
-        m.Connected = platform::IsConnected();
-        m.AskedMs = now;
-        m.AnswerKnown = true;
-    }
-    // Counting only routers, none of which answers: no connection to count.
-    const bool routerSilent = m.Connected && OnlySilentRouters();
-    if (m.Connected && !routerSilent)
+    // Connected means a link the user pays for is up: a counted row is there
+    // with its operating status up. A route or a LAN elsewhere does not count.
+    if (ReadCountedRows())
         ConnectedTick(tickRequest);
     else
-        DisconnectedTick(tickRequest, routerSilent);
+        DisconnectedTick(tickRequest);
 }
 
 void ClearTrafficHistory(AppState& state) {
@@ -215,6 +210,13 @@ void ClearTrafficHistory(AppState& state) {
     for (int32_t field : kTotalFields)
         SetPopupFieldText(field, "0");
     UnmarkLimit();
+}
+
+void ResetCountersByHand() {
+    ClearTrafficHistory(g_AppState);
+    TakeDownLimitBalloon(); // it spoke of the totals just reset
+    ForgetNewPeriod();
+    NoteCountersReset();
 }
 
 // The clock was ahead when the last period began: the totals and the

@@ -1,6 +1,7 @@
 #pragma once
-// The once-a-second heart of the program: tests the connection, samples the
-// counted interface, advances the totals and drives the popup and tray icon.
+// The once-a-second heart of the program: reads the counted interfaces,
+// which tell whether the machine is connected, advances the totals and
+// drives the popup and tray icon.
 
 #include <cstdint>
 
@@ -15,16 +16,7 @@ struct MonitorState {
     int64_t LastIn;        // counters of the last accepted sample
     int64_t LastOut;
     uint8_t TicksSinceSave; // connected ticks since the last save
-    // The system's last answer to whether it is connected, and when it was
-    // asked (platform::MillisecondsNow); not known at start and after sleep.
-    bool AnswerKnown;
-    bool Connected;
-    uint32_t AskedMs;
 };
-
-// The connection is asked again after this long even when the interface
-// table stays as it was (a route that went, a proxy that changed).
-constexpr uint32_t kAskConnectionMs = 10000;
 
 extern MonitorState g_Monitor;
 
@@ -39,6 +31,10 @@ void MonitorTick();
 // The history reset: the totals and the limit warnings back to 0, and the
 // popup's total fields showing "0" in black.
 void ClearTrafficHistory(AppState& state);
+// The settings window's reset, answered Yes: the totals cleared, the limit's
+// balloon taken down, and the reset's day and place in it kept for the
+// history; saved with the settings.
+void ResetCountersByHand();
 // A new billing period: the totals cleared as the history reset clears them,
 // saved at once, and a balloon that tells the finished period's total.
 void StartNewPeriod();

@@ -104,7 +104,8 @@ struct Router {
 };
 
 Router g_Routers[kMaxRouters];
-uint32_t g_Now = 0; // the time of this poll
+bool g_RowsChanged = false; // a router's row came, or is another now
+uint32_t g_Now = 0;         // the time of this poll
 uint32_t g_SettingVersion = UINT32_MAX;
 int32_t g_NextRequest = 0;
 
@@ -131,17 +132,19 @@ void Fail(Router& r) {
 
 // A reading: another device at the address is a new baseline.
 void Take(Router& r, uint64_t in, uint64_t out, uint8_t bits, bool hasDevice, uint32_t device) {
-    if (hasDevice && r.DeviceKnown && device != r.DeviceId)
+    if ((hasDevice && r.DeviceKnown && device != r.DeviceId) ||
+        (r.HasReading && bits != r.Report.CounterBits)) {
         ++r.Generation;
+        g_RowsChanged = true;
+    }
     if (hasDevice) {
         r.DeviceKnown = true;
         r.DeviceId = device;
     }
-    if (r.HasReading && bits != r.Report.CounterBits)
-        ++r.Generation;
     r.In = in;
     r.Out = out;
     r.Report.CounterBits = bits;
+    g_RowsChanged = g_RowsChanged || !r.HasReading;
     r.HasReading = true;
     Rest(r, RouterState::Answering);
 }
@@ -498,26 +501,48 @@ void PollRouters() {
     }
 }
 
+namespace {
+
+void FillRow(uint32_t slot, platform::InterfaceRow* row) {
+    const Router& r = g_Routers[slot];
+    std::memset(row, 0, sizeof *row);
+    // The generation is part of the index: another device at the address
+    // is another row, and its first reading the new baseline.
+    row->Index = 0x7F000000u | (slot << 16) | r.Generation;
+    row->Type = kRouterRowType;
+    row->InOctets = r.In;
+    row->OutOctets = r.Out;
+    row->CounterBits = r.Report.CounterBits;
+    row->OperStatus = r.Report.State != RouterState::Answering ? 2 // down; disconnected
+                      : row->CounterBits == 64                 ? platform::kOperStatusUp
+                                                               : platform::kOperStatusOperational;
+    std::strcpy(row->Name, r.Item);
+    std::strcpy(row->Description, r.Item);
+}
+
+} // namespace
+
 uint32_t AppendRouterRows(platform::InterfaceRow* rows, uint32_t room) {
     uint32_t n = 0;
-    for (uint32_t slot = 0; slot < kMaxRouters && n < room; ++slot) {
-        const Router& r = g_Routers[slot];
-        if (!r.Used || !r.HasReading)
-            continue;
-        platform::InterfaceRow& row = rows[n++];
-        std::memset(&row, 0, sizeof row);
-        // The generation is part of the index: another device at the
-        // address is another row, and its first reading the new baseline.
-        row.Index = 0x7F000000u | (slot << 16) | r.Generation;
-        row.Type = kRouterRowType;
-        row.InOctets = r.In;
-        row.OutOctets = r.Out;
-        row.CounterBits = r.Report.CounterBits;
-        row.OperStatus = r.Report.State == RouterState::Answering ? kRouterUp : kRouterDown;
-        std::strcpy(row.Name, r.Item);
-        std::strcpy(row.Description, r.Item);
-    }
+    for (uint32_t slot = 0; slot < kMaxRouters && n < room; ++slot)
+        if (g_Routers[slot].Used && g_Routers[slot].HasReading)
+            FillRow(slot, &rows[n++]);
     return n;
+}
+
+bool ReadRouterRow(platform::InterfaceRow* row) {
+    const uint32_t slot = (row->Index >> 16) & 0xFF;
+    if (slot >= kMaxRouters || !g_Routers[slot].Used || !g_Routers[slot].HasReading)
+        return false;
+    const uint32_t index = row->Index;
+    FillRow(slot, row);
+    return row->Index == index;
+}
+
+bool TakeRouterRowsChanged() {
+    const bool changed = g_RowsChanged;
+    g_RowsChanged = false;
+    return changed;
 }
 
 uint32_t ReportRouters(RouterReport* reports, uint32_t room) {
@@ -587,6 +612,7 @@ void ForgetRouters() {
         platform::SocketClose(g_Search);
     g_Search = platform::kNoSocket;
     g_FoundCount = 0;
+    g_RowsChanged = false;
     for (Router& r : g_Routers) {
         if (r.Used)
             CloseAll(r);

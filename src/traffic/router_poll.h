@@ -20,11 +20,10 @@
 constexpr uint32_t kRouterPollMs = 5000;
 constexpr uint32_t kRouterTimeoutMs = 3000;
 constexpr uint32_t kMaxRouters = 4;
-// The type of a router's row: no interface type of the system's.
+// The type of a router's row: no interface type of the system's. Its
+// operating status is "up" (in the words of the table its counters' width
+// stands for) while the router answers, and "down" while it does not.
 constexpr uint32_t kRouterRowType = 0x10000;
-// Its operating status: the newer table's "up" and "down".
-constexpr uint32_t kRouterUp = 1;
-constexpr uint32_t kRouterDown = 2;
 
 extern const char kUpnpScheme[]; // "upnp://"
 extern const char kSnmpScheme[]; // "snmp://"
@@ -57,6 +56,12 @@ void PollRouters();
 // Appends the row of every chosen router that answered at least once, after
 // the system's rows; the number of rows written.
 uint32_t AppendRouterRows(platform::InterfaceRow* rows, uint32_t room);
+// A router's row as it stands now; false when it is no longer there as that
+// row (another device answered since: its row is another one).
+bool ReadRouterRow(platform::InterfaceRow* row);
+// Whether a router's row came or changed since the last call: the table is
+// then to be read whole, so that the row is chosen.
+bool TakeRouterRowsChanged();
 // How each chosen router fares; the number written.
 uint32_t ReportRouters(RouterReport* reports, uint32_t room);
 // Whether the choice counts routers alone and none of them answers now:

@@ -4,12 +4,16 @@
 # rules leave it alone afterwards, even with both delays 0. (Its pixels are
 # checked by popup_pixels.sh.)
 set -u
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+export NETBED_BIN=${NETBED_BIN:-$(dirname "${2:-.}")/traffic}
+. "$here/traffic/netbed.sh"
+netbed_run_inside "$here/fade_always.sh" "$@"
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/fade_trace.sh"
 e2e_init "$@"
 
 OPACITY=130
-e2e_store_settings VspOknoType=3 PrOkno=$OPACITY VspTime1=0 VspTime2=0
+e2e_store_settings Connections="$NETBED_IF" VspOknoType=3 PrOkno=$OPACITY VspTime1=0 VspTime2=0
 e2e_start_and_wait
 
 e2e_check "shown after the start" e2e_driver wait-visible "$E2E_POPUP" 5000

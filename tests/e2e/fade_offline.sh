@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Display mode 1 across a gained, a lost and a regained connection, in a
-# network namespace of the test's own whose default route the test takes away
-# and gives back (Wine reports a connection only while a default route through
-# a gateway exists). Connected, the popup fades in on the (ShowDelay + 1)-th
+# network namespace of the test's own whose PPP link, the one counted (chosen
+# by its name: without the test bed's iphlpapi its row has no address), the
+# test takes down and brings up again. Connected, the popup fades in on the (ShowDelay + 1)-th
 # processed tick; once the connection is gone only every second tick is
 # processed, and the popup fades out on the (HideDelay + 2)-th processed tick
 # without connection; back online it is shown again after ShowDelay.
@@ -18,17 +18,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 export NETBED_BIN=${NETBED_BIN:-$(dirname "${2:-.}")/traffic}
 . "$here/traffic/netbed.sh"
 
-if [ -z "${FADE_OFFLINE_INSIDE:-}" ]; then
-    netbed_check || exit $?
-    inner=""
-    trap 'netbed_teardown' EXIT
-    trap '[ -n "$inner" ] && kill "$inner" 2>/dev/null; exit 1' INT TERM HUP
-    netbed_create || exit 1
-    FADE_OFFLINE_INSIDE=1 netbed_exec bash "$here/fade_offline.sh" "$@" &
-    inner=$!
-    wait "$inner"
-    exit $?
-fi
+netbed_run_inside "$here/fade_offline.sh" "$@"
 
 . "$here/lib.sh"
 . "$here/fade_trace.sh"
@@ -38,9 +28,7 @@ OPACITY=200 SHOW_DELAY=1 HIDE_DELAY=1
 NO_NETWORK="Нет сети"
 
 # tick_trace WHAT TEXT MS ACTION...: starts one driver run that waits (up to
-# 15 s: with the interface table as it was, a route's change is seen when the
-# program next asks for the connection, at most 10 s on) for the first
-# processed tick writing TEXT into field 32, starts the clock there and
+# 15 s, room for a busy machine) for the first processed tick writing TEXT into field 32, starts the clock there and
 # follows the popup for MS ms; the records in TRACE. ACTION, the change of
 # the connection, runs only once that driver is polling the field: Wine can
 # take longer than a tick to start a process on a busy machine, and a driver
@@ -73,24 +61,24 @@ tick_trace() {
 
 # The program starts without a connection, so that every change of state
 # below is made while a driver already watches for its tick.
-netbed_route_del || e2e_fatal "the default route cannot be removed"
-e2e_store_settings VspOknoType=1 PrOkno=$OPACITY VspTime1=$SHOW_DELAY VspTime2=$HIDE_DELAY
+netbed_link_down || e2e_fatal "the link cannot be taken down"
+e2e_store_settings Connections="$NETBED_IF" VspOknoType=1 PrOkno=$OPACITY VspTime1=$SHOW_DELAY VspTime2=$HIDE_DELAY
 e2e_start_and_wait
 e2e_check_eq "hidden after the start" 0 "$(e2e_field "$(e2e_driver window "$E2E_POPUP")" visible)"
 e2e_driver wait-text "$E2E_POPUP" 32 "$NO_NETWORK" 10000 >/dev/null ||
     e2e_fatal "no tick wrote '$NO_NETWORK' while offline"
 e2e_check_eq "hidden while offline" 0 "$(e2e_field "$(e2e_driver window "$E2E_POPUP")" visible)"
 
-# check_show WHAT: the route given back, shown on connected tick ShowDelay,
+# check_show WHAT: the link brought up, shown on connected tick ShowDelay,
 # tick 0 being the first processed one.
 check_show() {
-    tick_trace "$1" 0 $((SHOW_DELAY * 1000 + 1500)) netbed_route_add
+    tick_trace "$1" 0 $((SHOW_DELAY * 1000 + 1500)) netbed_link_up
     e2e_check_fade_on_tick "$1" in $OPACITY 1000 $SHOW_DELAY "$TRACE"
 }
 
 check_show "connected"
 
-tick_trace "connection gone" "$NO_NETWORK" $(((HIDE_DELAY + 1) * 2000 + 1500)) netbed_route_del
+tick_trace "connection gone" "$NO_NETWORK" $(((HIDE_DELAY + 1) * 2000 + 1500)) netbed_link_down
 # Processed offline ticks come every 2 s: the (HideDelay + 2)-th of them is
 # tick HideDelay + 1 of a 2 s clock.
 e2e_check_fade_on_tick "connection gone" out $OPACITY 2000 $((HIDE_DELAY + 1)) "$TRACE"

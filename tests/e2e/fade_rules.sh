@@ -4,14 +4,18 @@
 # processed connected tick; mode 2, with no traffic, hides a popup the user
 # showed on the (HideDelay + 1)-th tick after. Each case is one start.
 #
-# Wine reports a connection while some adapter has a default route through
-# a gateway, as the test machine's LAN adapter has; no PPP interface is
-# counted, so there is never traffic. The first processed tick of a
+# The test runs in a network namespace of its own whose PPP link is up and
+# counted (chosen by its name) and carries nothing, so there is never
+# traffic. The first processed tick of a
 # connection writes "0" into the connection fields: that is the clock the
 # ticks are counted from (the tick right after the start does nothing else
 # than look at the tray icon). Ticks come once a second; a time is taken for
 # the tick nearest to it.
 set -u
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+export NETBED_BIN=${NETBED_BIN:-$(dirname "${2:-.}")/traffic}
+. "$here/traffic/netbed.sh"
+netbed_run_inside "$here/fade_rules.sh" "$@"
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/fade_trace.sh"
 e2e_init "$@"
@@ -24,21 +28,20 @@ start_case() {
     local name=$1
     shift
     e2e_log "--- case: $name"
-    e2e_store_settings PrOkno=$OPACITY VspOknoState=1 "$@"
+    e2e_store_settings Connections="$NETBED_IF" PrOkno=$OPACITY VspOknoState=1 "$@"
     e2e_start_and_wait
     e2e_check_eq "$name: hidden after the start" 0 "$(e2e_field "$(e2e_driver window "$E2E_POPUP")" visible)"
 }
 
 # tick_batch NAME COMMAND...: in one driver run, waits for the first
 # processed tick, starts the clock there and runs the commands; their records
-# in TRACE. Skips when Wine sees no connection here.
+# in TRACE.
 tick_batch() {
     local name=$1 out errors
     shift
     out=$(e2e_driver_batch "text $E2E_POPUP 32" "wait-text-now $E2E_POPUP 32 0 6000" mark "$@")
     errors=$(printf '%s\n' "$out" | grep '^error')
     case $errors in
-    *'reads "Нет сети"'*) e2e_skip "Wine sees no connection here (no default route via a gateway)" ;;
     ?*) e2e_fatal "$name: no connected tick came: $errors" ;;
     esac
     [ -z "$(printf '%s\n' "$out" | head -n 1)" ] ||

@@ -12,14 +12,18 @@
 # - three right clicks on the tray icon while the about box is open open no
 #   menu once it is closed.
 set -u
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+export NETBED_BIN=${NETBED_BIN:-$(dirname "${2:-.}")/traffic}
+. "$here/traffic/netbed.sh"
+netbed_run_inside "$here/popup_focus.sh" "$@"
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_init "$@"
 
 OPACITY=200
 VK_TAB=9 CMD_SETTINGS=1 CMD_ABOUT=5
-# Wine reports the machine connected: mode 1 shows the popup on the sixth
-# processed tick, some seconds after the start.
-e2e_store_settings VspOknoType=1 PrOkno=$OPACITY VspTime1=5 VspTime2=0
+# The namespace's PPP link is up and counted: mode 1 shows the popup on the
+# sixth processed tick, some seconds after the start.
+e2e_store_settings Connections="$NETBED_IF" VspOknoType=1 PrOkno=$OPACITY VspTime1=5 VspTime2=0
 e2e_start_and_wait
 
 ctl() { e2e_field "$(e2e_driver control "$E2E_SETTINGS" "$1")" hwnd; }

@@ -17,8 +17,8 @@ VK_TAB=9 SC_CLOSE=0xF060 IDYES=6 IDNO=7
 
 MB=1048576
 all=$((7 * MB + 1)) in=$((4 * MB)) out=$((3 * MB + 1))
-# Display mode 1 with a show delay of 255 keeps the popup hidden (Wine reports
-# the machine connected) and shows a delay beyond the spin's range.
+# Display mode 1 with a show delay of 255 keeps the popup hidden (connected or
+# not) and shows a delay beyond the spin's range.
 e2e_store_totals $all $in $out VspOknoState=0 VspOknoType=1 PrOkno=180 AutoRunState=0 \
     LimitState=1 Limit=770 LimitTypeTrafic=2 VspTime1=255 VspTime2=7 LimitCountMessage=1
 e2e_start_and_wait

@@ -54,13 +54,13 @@ w=${outer%x*} h=${outer#*x}
 x=$(((cx - w) / 2)) y=$(((cy - h) / 2))
 e2e_check_eq "SettingsWindow place" "$x,$y,$((x + w)),$((y + h))" "$(e2e_field "$rec" rect)"
 
-# StatisticsWindow: 680 x 505 client, centred, with a minimize box.
+# StatisticsWindow: 680 x 523 client, centred, with a minimize box.
 WS_MINIMIZEBOX=0x00020000 WS_CLIPCHILDREN=0x02000000
 rec=$(e2e_driver window "$E2E_STATISTICS_CLASS")
 style=$((WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN))
 check_window StatisticsWindow "$rec" "Статистика" $style 0
-e2e_check_eq "StatisticsWindow client size" 680x505 "$(e2e_field "$rec" clientsize)"
-outer=$(e2e_field "$(e2e_driver adjust 680 505 "$style")" size)
+e2e_check_eq "StatisticsWindow client size" 680x523 "$(e2e_field "$rec" clientsize)"
+outer=$(e2e_field "$(e2e_driver adjust 680 523 "$style")" size)
 w=${outer%x*} h=${outer#*x}
 x=$(((cx - w) / 2)) y=$(((cy - h) / 2))
 e2e_check_eq "StatisticsWindow place" "$x,$y,$((x + w)),$((y + h))" "$(e2e_field "$rec" rect)"

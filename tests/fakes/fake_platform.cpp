@@ -5,6 +5,7 @@
 #include "fakes/fake_program.h"
 #include "fakes/fake_registry.h"
 #include "store/app_state_store.h"
+#include "traffic/interface_sampler.h"
 #include "traffic/router_poll.h"
 #include "traffic/tray_icon.h"
 #include "ui/popup_fields.h"
@@ -30,9 +31,13 @@ void Reset() {
     g.Rows.clear();
     g.Rows.shrink_to_fit();
     g.TableResult = platform::kNoError;
+    g.Table2Result = platform::kNoError;
     g.TableCalls = 0;
-    g.Connected = false;
-    g.ConnectedAsks = 0;
+    g.Table2Calls = 0;
+    g.RowCalls = 0;
+    g.CountFails = false;
+    g.InterfacesBeyondRows = 0;
+    ForgetInterfaceTable();
     std::memset(g.Controls, 0, sizeof g.Controls);
     for (const PopupField& field : kPopupFields)
         g.Controls[platform::kPopupWindow][field.Id].Exists = true;
@@ -72,6 +77,7 @@ platform::InterfaceRow PppRow(uint32_t index, uint32_t in, uint32_t out) {
     r.InOctets = in;
     r.OutOctets = out;
     r.CounterBits = 32;
+    r.OperStatus = platform::kOperStatusConnected; // the call is up
     std::strcpy(r.Name, "WAN Miniport (PPP)");
     std::strcpy(r.Description, r.Name);
     return r;
@@ -87,6 +93,7 @@ platform::InterfaceRow LanRow(uint32_t index, uint32_t in, uint32_t out) {
     r.InOctets = in;
     r.OutOctets = out;
     r.CounterBits = 32;
+    r.OperStatus = platform::kOperStatusOperational;
     std::strcpy(r.Name, "Local Area Connection");
     std::strcpy(r.Description, r.Name);
     return r;
@@ -99,6 +106,8 @@ platform::InterfaceRow NamedRow(uint32_t index, uint32_t type, const char* name,
     r.InOctets = in;
     r.OutOctets = out;
     r.CounterBits = bits;
+    r.Luid = 0x0006000000000000ull | index;
+    r.OperStatus = bits == 64 ? platform::kOperStatusUp : platform::kOperStatusOperational;
     std::strncpy(r.Name, name, sizeof r.Name - 1);
     std::strcpy(r.Description, "Adapter");
     return r;
@@ -117,10 +126,11 @@ fake::Control* Find(int32_t window, int32_t control) {
 
 namespace platform {
 
-uint32_t ReadInterfaceTable(InterfaceRow* rows, uint32_t capacity, uint32_t* rowCount) {
+namespace {
+uint32_t ReadRows(uint32_t result, InterfaceRow* rows, uint32_t capacity, uint32_t* rowCount) {
     ++fake::g.TableCalls;
-    if (fake::g.TableResult != kNoError)
-        return fake::g.TableResult;
+    if (result != kNoError)
+        return result;
     const uint32_t n = static_cast<uint32_t>(fake::g.Rows.size());
     *rowCount = n;
     if (n > capacity)
@@ -129,10 +139,37 @@ uint32_t ReadInterfaceTable(InterfaceRow* rows, uint32_t capacity, uint32_t* row
         rows[i] = fake::g.Rows[i];
     return kNoError;
 }
+} // namespace
 
-bool IsConnected() {
-    ++fake::g.ConnectedAsks;
-    return fake::g.Connected;
+uint32_t ReadInterfaceTable(InterfaceRow* rows, uint32_t capacity, uint32_t* rowCount) {
+    return ReadRows(fake::g.TableResult, rows, capacity, rowCount);
+}
+
+uint32_t ReadInterfaceTable2(InterfaceRow* rows, uint32_t capacity, uint32_t* rowCount) {
+    ++fake::g.Table2Calls;
+    const uint32_t result = fake::g.Table2Result;
+    return ReadRows(result != kNoError ? result : fake::g.TableResult, rows, capacity, rowCount);
+}
+
+uint32_t ReadInterfaceRow(InterfaceRow* row) {
+    ++fake::g.RowCalls;
+    if (fake::g.TableResult != kNoError)
+        return fake::g.TableResult;
+    for (const InterfaceRow& r : fake::g.Rows) {
+        if (r.Index == row->Index) {
+            *row = r;
+            return kNoError;
+        }
+    }
+    return 1168; // ERROR_NOT_FOUND
+}
+
+bool CountInterfaces(uint32_t* count) {
+    if (fake::g.CountFails)
+        return false;
+    *count = static_cast<uint32_t>(static_cast<int32_t>(fake::g.Rows.size()) +
+                                   fake::g.InterfacesBeyondRows);
+    return true;
 }
 
 uint32_t MillisecondsNow() {

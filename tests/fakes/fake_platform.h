@@ -28,12 +28,20 @@ struct TrayCall {
 };
 
 struct State {
-    // Interface table
+    // Interface table: both tables give Rows as they stand (a row's
+    // CounterBits is what a test gives it); a row read finds its row by index.
     std::vector<platform::InterfaceRow> Rows;
-    uint32_t TableResult = platform::kNoError; // returned instead of the rows when not 0
-    uint32_t TableCalls = 0;
-    bool Connected = false;
-    uint32_t ConnectedAsks = 0; // IsConnected calls
+    // Not 0: returned instead of the rows (or the row) by either table, and
+    // by the newer one alone.
+    uint32_t TableResult = platform::kNoError;
+    uint32_t Table2Result = platform::kNoError;
+    uint32_t TableCalls = 0;  // whole reads of either table
+    uint32_t Table2Calls = 0; // of the newer one
+    uint32_t RowCalls = 0;    // rows read on their own
+    bool CountFails = false;  // the number of interfaces cannot be had
+    // Added to the number of interfaces the system gives (a removed
+    // interface whose row the system keeps, say).
+    int32_t InterfacesBeyondRows = 0;
     // The system's millisecond clock: each read gives it and moves it on by
     // MillisecondsPerRead (one tick's second unless a test says otherwise).
     uint32_t Milliseconds = 1000000;
@@ -61,7 +69,7 @@ struct State {
 
 extern State g;
 
-// Back to an empty machine: no rows, not connected, the popup's value fields
+// Back to an empty machine: no rows, the popup's value fields
 // existing and empty; no files, an empty registry.
 void Reset();
 

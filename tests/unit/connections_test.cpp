@@ -9,6 +9,7 @@
 #include "fakes/fake_platform.h"
 #include "fakes/fake_registry.h"
 #include "tick_fixture.h"
+#include "ui/popup_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -184,9 +185,10 @@ TEST_F(ChosenRows, TheTickCountsTheRowsTheSettingChooses) {
          "USB modem",
          {{{Usb(100, 11)}, 0},
           {{Usb(600, 11)}, 500},
-          {{}, 500}, // unplugged
+          {{}, 500}, // unplugged: offline, and the next tick is skipped
           {{Usb(40, 15)}, 500},
-          {{Usb(1040, 15)}, 1500}}},
+          {{Usb(240, 15)}, 500}, // plugged in again: the baseline
+          {{Usb(1240, 15)}, 1500}}},
         {"64-bit counters past 2^32 are counted as they stand",
          "USB modem",
          {{{Usb(k4G - 500)}, 0}, {{Usb(k4G + 700)}, 1200}, {{Usb(3 * k4G)}, 1200}}},
@@ -233,7 +235,6 @@ TEST_F(ChosenRows, TheTickCountsTheRowsTheSettingChooses) {
         fake::PutText(RegRoot::LocalMachine, kSettingsSub, "Connections", c.Setting);
         AppState loaded{};
         LoadAppState(loaded);
-        fake::g.Connected = true;
         MonitorTick(); // the first only arms
         for (size_t i = 0; i < c.Steps.size(); ++i) {
             const Step& step = c.Steps[i];
@@ -248,11 +249,76 @@ TEST_F(ChosenRows, TheTickCountsTheRowsTheSettingChooses) {
     }
 }
 
+InterfaceRow WithStatus(InterfaceRow row, uint32_t status) {
+    row.OperStatus = status;
+    return row;
+}
+
+// Connected means a link the user pays for is up: a row the setting counts,
+// with its operating status up, whatever else the machine has.
+TEST_F(ChosenRows, TheMachineIsConnectedWhenACountedRowIsUp) {
+    using platform::kOperStatusUp;
+    const InterfaceRow wifi = Row(30, platform::kIfTypeWifi, "Wi-Fi", 0);
+    struct Case {
+        const char* Name;
+        const char* Setting;
+        std::vector<InterfaceRow> Rows;
+        bool Connected;
+    } const cases[] = {
+        {"the PPP call up (older table)", "", {fake::LanRow(1, 0, 0), Ppp(0)}, true},
+        {"a PPP row reported operational", "", {WithStatus(Ppp(0), 5)}, true},
+        {"the PPP row there but its call down", "", {WithStatus(Ppp(0), 2)}, false},
+        {"home Wi-Fi up, the modem unplugged", "", {fake::LanRow(1, 0, 0), wifi}, false},
+        {"nothing at all", "", {}, false},
+        {"a chosen row up (newer table)", "USB modem", {Ppp(0), Usb(0)}, true},
+        {"a chosen row down", "USB modem", {Ppp(0), WithStatus(Usb(0), 2)}, false},
+        {"a chosen row dormant", "USB modem", {WithStatus(Usb(0), 5)}, false},
+        {"a chosen row with the older table's up", "Old", {Row(9, 6, "Old", 0, 32)}, true},
+        {"one of two counted rows up", "*ppp|USB modem", {WithStatus(Ppp(0), 2), Usb(0)}, true},
+        {"a tunnel up over nothing counted",
+         "*ppp",
+         {Row(20, platform::kIfTypeTunnel, "VPN", 0), wifi},
+         false},
+        {"a mobile row up", "*mobile", {Row(3, 243, "LTE", 0)}, true},
+        {"a filter driver's row up",
+         "*mobile",
+         {WithStatus(Row(3, 243, "LTE", 0), 2), Filtered(Row(4, 243, "LTE-QoS", 0))},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetUp();
+        fake::PutText(RegRoot::LocalMachine, kSettingsSub, "Connections", c.Setting);
+        AppState loaded{};
+        LoadAppState(loaded);
+        fake::g.Rows = c.Rows;
+        MonitorTick(); // the first only arms
+        MonitorTick();
+        EXPECT_EQ(fake::g.IconImage,
+                  c.Connected ? platform::kImageConnected : platform::kImageDisconnected);
+        EXPECT_EQ(Field(kFieldConnIn), c.Connected ? "0" : kNoNetworkText);
+    }
+}
+
+TEST_F(ChosenRows, AChosenNameWithoutARowHasEveryTickReadTheWholeTableUntilItComes) {
+    fake::PutText(RegRoot::LocalMachine, kSettingsSub, "Connections", "*ppp|USB modem");
+    AppState loaded{};
+    LoadAppState(loaded);
+    fake::g.Rows = {Ppp(1000)};
+    MonitorTick(); // the first only arms
+    for (uint32_t i = 0; i < 5; ++i)
+        MonitorTick();
+    EXPECT_EQ(fake::g.TableCalls, 5u);
+    fake::g.Rows = {Ppp(1000), Usb(1000)};
+    for (uint32_t i = 0; i < 5; ++i)
+        MonitorTick();
+    EXPECT_EQ(fake::g.TableCalls, 6u); // the modem plugged in; then its row alone
+}
+
 TEST_F(ChosenRows, TheListShowsEveryRowWithItsKindItsBytesSinceTheStartAndWhetherItCounts) {
     fake::PutText(RegRoot::LocalMachine, kSettingsSub, "Connections", "USB modem|*mobile");
     AppState loaded{};
     LoadAppState(loaded);
-    fake::g.Connected = true;
     fake::g.Rows = {Ppp(1000), Usb(5000), Row(3, 243, "MBB", 0), Row(9, 6, "Old", 0xFFFFFFF0u, 32)};
     MonitorTick();
     MonitorTick();
@@ -288,7 +354,6 @@ TEST_F(ChosenRows, TheListCountsFromTheProgramsStartEvenWhenItStartedOffline) {
     // Start-up notes the rows; the first connection comes ticks later.
     fake::g.Rows = {Row(41, 6, "Tethered phone", 7000), Row(42, 71, "Hotspot", 100)};
     NoteConnectionOrigins();
-    fake::g.Connected = false;
     MonitorTick();
     fake::g.Rows = {Row(41, 6, "Tethered phone", 9500), Row(42, 71, "Hotspot", 100),
                     Row(43, 243, "LTE", 300)}; // plugged in while offline

@@ -109,8 +109,9 @@ TEST_F(Sampler, MoreThan513RowsGrowTheTableOnce) {
     ASSERT_TRUE(s.Found);
     EXPECT_EQ(s.In, 1234);
     EXPECT_EQ(s.Out, 5678);
-    // The grown table is kept: the next sample needs a single call.
+    // The grown table is kept: the next whole read needs a single call.
     const uint32_t calls = fake::g.TableCalls;
+    ReadWholeTableNextTick();
     s = InterfaceSampler();
     EXPECT_TRUE(s.Found);
     EXPECT_EQ(fake::g.TableCalls, calls + 1);

@@ -1,6 +1,7 @@
 #include "tick_fixture.h"
 
 #include "base/number_format.h"
+#include "traffic/interface_sampler.h"
 #include "traffic/tray_icon.h"
 #include "ui/popup_fields.h"
 
@@ -13,7 +14,6 @@ namespace {
 const int32_t kConnectionFields[] = {kFieldConnIn, kFieldConnOut, kFieldSpeedIn, kFieldSpeedOut};
 
 TEST_F(TickTest, TheFirstTickOnlyChecksTheTrayIcon) {
-    fake::g.Connected = true;
     fake::g.Rows = {fake::PppRow(7, 5000, 5000)};
     MonitorTick();
     EXPECT_EQ(g_Monitor.TickArmed, 1);
@@ -139,64 +139,82 @@ TEST_F(TickTest, DisconnectedTicksRunEverySecondTickAndAReconnectionStartsAgain)
     EXPECT_EQ(S().TotalOut, 5500);
 }
 
-TEST_F(TickTest, TheConnectionIsAskedWhenTheTableChangesAndOtherwiseEveryTenSeconds) {
-    // Connected and counting; then the system says "not connected" on the
-    // tick that changes the table as given: the same tick sees it when the
-    // change can change the answer, else the last answer stands.
+// Connected and counting on the PPP row, then one tick after a change: the
+// whole table is read only when it may hold something new, otherwise the
+// counted row alone, and the tick counts the same either way.
+TEST_F(TickTest, TheTickReadsTheCountedRowAloneAndTheWholeTableWhenItMayHaveChanged) {
     struct Change {
         const char* Name;
         void (*Edit)(std::vector<platform::InterfaceRow>& rows);
-        bool Asked;
+        bool Whole;
+        bool Connected; // after the tick
     };
     const Change changes[] = {
-        {"the counters move", [](auto& rows) { rows[1].InOctets += 5000; }, false},
-        {"a row's name changes", [](auto& rows) { std::strcpy(rows[0].Name, "LAN 2"); }, false},
-        {"a row appears", [](auto& rows) { rows.push_back(fake::LanRow(9, 0, 0)); }, true},
-        {"a row goes", [](auto& rows) { rows.erase(rows.begin()); }, true},
-        {"a row's type changes", [](auto& rows) { rows[0].Type = platform::kIfTypeWifi; }, true},
-        {"a row's status changes", [](auto& rows) { rows[1].OperStatus = 7; }, true},
-        {"the table cannot be read", [](auto&) { fake::g.TableResult = 87; }, true},
+        {"the counters move", [](auto&) {}, false, true},
+        {"another row's name changes", [](auto& rows) { std::strcpy(rows[0].Name, "LAN 2"); },
+         false, true},
+        {"a row appears", [](auto& rows) { rows.push_back(fake::LanRow(9, 0, 0)); }, true, true},
+        {"the system counts another interface without a row",
+         [](auto&) { fake::g.InterfacesBeyondRows = 1; }, true, true},
+        {"the number of interfaces cannot be had", [](auto&) { fake::g.CountFails = true; }, true,
+         true},
+        {"the counted row goes, another takes its place", [](auto& rows) { rows[1].Index = 8; },
+         true, true},
+        {"the counted row's status changes", [](auto& rows) { rows[1].OperStatus = 2; }, true,
+         false},
+        {"the counted row's name changes",
+         [](auto& rows) { std::strcpy(rows[1].Name, "WAN Miniport (PPPoE)"); }, true, true},
+        {"the system resumed", [](auto&) { NoteSystemResumed(); }, true, true},
+        {"the list of connections is shown", [](auto&) { NoteConnectionListShown(true); }, true,
+         true},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.Name);
         SetUp();
-        StartConnected(10000, 10000); // asked at the baseline
+        StartConnected(10000, 10000);
         Tick(20000, 20000);
-        Tick(30000, 30000);
-        EXPECT_EQ(fake::g.ConnectedAsks, 1u);
-        EXPECT_EQ(S().TotalIn, 20000);
-        fake::g.Connected = false;
+        ASSERT_EQ(S().TotalIn, 10000);
+        const uint32_t whole = fake::g.TableCalls;
+        const uint32_t rows = fake::g.RowCalls;
+        fake::g.Rows[1].InOctets = fake::g.Rows[1].OutOctets = 25000;
         c.Edit(fake::g.Rows);
         MonitorTick();
-        EXPECT_EQ(fake::g.ConnectedAsks, c.Asked ? 2u : 1u);
-        EXPECT_EQ(Field(kFieldConnIn) == kNoNetworkText, c.Asked) << Field(kFieldConnIn);
-        EXPECT_EQ(fake::g.IconTip == kTooltipOffline, c.Asked);
+        EXPECT_EQ(fake::g.TableCalls - whole, c.Whole ? 1u : 0u);
+        EXPECT_EQ(Field(kFieldConnIn) != kNoNetworkText, c.Connected) << Field(kFieldConnIn);
+        if (!c.Whole) {
+            EXPECT_EQ(fake::g.RowCalls - rows, 1u);
+            EXPECT_EQ(S().TotalIn, 15000);
+        }
     }
+}
 
-    // A table that stays as it was: the answer is asked again once ten
-    // seconds have passed since the last time, and that tick goes offline.
-    SetUp();
-    StartConnected(10000, 10000);
-    fake::g.Connected = false;
-    int32_t seconds = 0;
-    while (Field(kFieldConnIn) != kNoNetworkText && seconds < 30) {
-        ++seconds;
-        fake::g.Rows[1].InOctets += 1000;
-        fake::g.Rows[1].OutOctets += 1000;
-        MonitorTick();
+TEST_F(TickTest, TheWholeTableIsReadEveryTenSecondsAndAFailingNewerTableIsNotAskedEachTick) {
+    struct Case {
+        const char* Name;
+        uint32_t Table2Result;
+        bool ListShown;
+        uint32_t Reads, Table2; // table calls, and of them the newer table's, in 30 ticks
+    } const cases[] = {
+        {"the newer table", platform::kNoError, false, 3, 3},
+        {"the newer table while the list is shown", platform::kNoError, true, 30, 30},
+        {"Windows XP: no newer table", platform::kErrorProcNotFound, true, 30, 0},
+        // A whole read that tries the newer table again asks the older one too.
+        {"a failing newer table", 31, true, 33, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetUp();
+        fake::g.Table2Result = c.Table2Result;
+        StartConnected(10000, 10000);
+        NoteConnectionListShown(c.ListShown);
+        const uint32_t reads = fake::g.TableCalls;
+        const uint32_t table2 = fake::g.Table2Calls;
+        for (uint32_t i = 1; i <= 30; ++i)
+            Tick(10000 + 1000 * i, 10000 + 1000 * i);
+        EXPECT_EQ(fake::g.TableCalls - reads, c.Reads);
+        EXPECT_EQ(fake::g.Table2Calls - table2, c.Table2);
+        EXPECT_EQ(S().TotalIn, 30000);
     }
-    EXPECT_EQ(seconds, 10); // the clock moves a second a tick
-    EXPECT_EQ(fake::g.ConnectedAsks, 2u);
-    EXPECT_EQ(S().TotalIn, 9 * 1000); // the ticks before it counted as before
-
-    // Back from sleep the connection is asked at the next tick.
-    SetUp();
-    StartConnected(10000, 10000);
-    NoteSystemResumed();
-    fake::g.Connected = false;
-    MonitorTick();
-    EXPECT_EQ(fake::g.ConnectedAsks, 2u);
-    EXPECT_EQ(Field(kFieldConnIn), kNoNetworkText);
 }
 
 TEST_F(TickTest, ACounterThatWrapsAt2Pow32LosesNothing) {
@@ -408,7 +426,9 @@ Shown WhatIsShown() {
         s.Colors[id - kFirstPopupField] = c.HasTextColor ? c.TextColor : kDefaultTextColor;
     }
     s.Image = fake::g.IconImage;
-    s.Tip = fake::g.IconTip;
+    // The speed line alone goes out only while the pointer is over the icon:
+    // what the tooltip says beside it is what is compared.
+    s.Tip = fake::g.IconTip.substr(0, fake::g.IconTip.find("\nСкорость"));
     return s;
 }
 

@@ -478,7 +478,6 @@ class RouterCounting : public TickTest {
     // Ticks for one poll of the router at `step`, connected, no other row.
     void Poll(const Step& step) {
         Now = step;
-        fake::g.Connected = true;
         fake::g.Rows.clear();
         for (uint32_t i = 0; i < kRouterPollMs / 1000; ++i)
             MonitorTick();

@@ -27,12 +27,10 @@ class TickTest : public ::testing::Test {
 
     // One tick with the PPP row `index` at the given counters, connected.
     void Tick(uint32_t in, uint32_t out, uint32_t index = 7) {
-        fake::g.Connected = true;
         fake::g.Rows = {fake::LanRow(1, 999999, 999999), fake::PppRow(index, in, out)};
         MonitorTick();
     }
     void TickOffline() {
-        fake::g.Connected = false;
         fake::g.Rows.clear();
         MonitorTick();
     }

@@ -6,6 +6,7 @@
 
 #include "fakes/fake_files.h"
 #include "history/calendar.h"
+#include "history/export_text.h"
 #include "history/history_file.h"
 #include "history/history_text.h"
 #include "history/traffic_history.h"
@@ -176,7 +177,8 @@ TEST_F(HistoryTest, ASaveAtThirtyYearsWritesAsManyBytesAsOneWithNoHistory) {
     // The bytes a day's later save writes, with `years` of days in history.csv.
     auto savedBytes = [&](int years) {
         std::string text = "date,in_bytes,out_bytes\r\n";
-        for (int32_t d = DayNumber({2027, 1, 4}) - years * 365; d < DayNumber({2027, 1, 4}); ++d)
+        // Days of months before the totals' own, which count for no total.
+        for (int32_t d = DayNumber({2027, 1, 1}) - years * 365; d < DayNumber({2027, 1, 1}); ++d)
             text += Iso(d) + ",123456789,23456789\r\n";
         fake::PutFile(kPath, text);
         FollowPeriod(LoadTrafficHistory());
@@ -347,7 +349,9 @@ TEST_F(HistoryTest, AtStartUpAPeriodThatBeganWhileTheProgramWasOffResetsOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         fake::g.TrayCalls.clear();
-        fake::PutFile(kPath, "date,in_bytes,out_bytes\r\n2026-11-20,5,6\r\n");
+        ForgetStoredPeriod();
+        fake::RemoveFile(kFolder + "\\history.unsaved.csv");
+        fake::PutFile(kPath, "date,in_bytes,out_bytes\r\n2026-11-20,5,0\r\n");
         g_AppState.PeriodDay = c.StartDay;
         g_AppState.TotalAll = c.TotalAll;
         g_AppState.TotalIn = c.TotalAll;
@@ -355,7 +359,12 @@ TEST_F(HistoryTest, AtStartUpAPeriodThatBeganWhileTheProgramWasOffResetsOnce) {
         FollowPeriod(LoadTrafficHistory());
         EXPECT_EQ(S().TotalAll, c.Reset ? 0 : c.TotalAll);
         EXPECT_EQ(Balloons().size(), c.Reset ? 1u : 0u);
-        EXPECT_EQ(Days(), (std::vector<std::string>{"2026-11-20 5 6"}));
+        // The totals' period gets the bytes its days lacked, and the period
+        // ended keeps them; with periods off the totals' first day is not
+        // known, and the days stay.
+        const bool mended = c.TotalAll != 0 && c.StartDay != 0;
+        EXPECT_EQ(Days(), (std::vector<std::string>{
+                              "2026-11-20 " + std::to_string(mended ? c.TotalAll : 5) + " 0"}));
         // The next ticks of the same day start nothing more.
         TickOffline();
         TickOffline();
@@ -393,6 +402,9 @@ TEST_F(HistoryTest, AStartDayChangedMidPeriodResetsAtItsOwnNextBoundary) {
         SCOPED_TRACE(c.Name);
         fake::g.TrayCalls.clear();
         ForgetStoredPeriod(); // each case a machine of its own, not a clock set back
+        fake::RemoveFile(kPath);
+        fake::RemoveFile(kFolder + "\\history.unsaved.csv");
+        g_AppState.TotalAll = g_AppState.TotalIn = g_AppState.TotalOut = 0;
         g_AppState.PeriodDay = c.From;
         fake::g.Now = c.Change;
         FollowPeriod(LoadTrafficHistory());
@@ -891,7 +903,7 @@ TEST_F(HistoryTest, ThePaceWarningComesOnceADayWhileThePaceUsesTheLimitUpEarly) 
 // day of a 31-day period; an empty history gives the header alone; the
 // program's own history.csv stays in its layout.
 TEST_F(HistoryTest, TheSpreadsheetExportHoldsEveryDayUnderItsHeader) {
-    const std::string header = "Дата;Входящий, Мб;Исходящий, Мб;Всего, Мб\r\n";
+    const std::string header = std::string(kSpreadsheetHeader) + "\r\n";
     const std::string path = "C:\\Users\\User\\Documents\\pelmora-2027-01.csv";
     ASSERT_EQ(WriteHistoryFile(path.c_str(), g_History, HistoryLayout::Spreadsheet),
               HistoryWrite::Written);
@@ -908,7 +920,7 @@ TEST_F(HistoryTest, TheSpreadsheetExportHoldsEveryDayUnderItsHeader) {
             const std::string h = std::to_string(hundredths % 100);
             return std::to_string(hundredths / 100) + "," + (h.size() < 2 ? "0" : "") + h;
         };
-        expected += day + ".01.2027;" + mb(in) + ";0,10;" + mb(all) + "\r\n";
+        expected += day + ".01.2027;" + mb(in) + ";0,10;" + mb(all) + ";0,00;0,00;0,00;\r\n";
     }
     ASSERT_EQ(WriteHistoryFile(path.c_str(), g_History, HistoryLayout::Spreadsheet),
               HistoryWrite::Written);

@@ -102,9 +102,17 @@ TEST(Win32LibrarySearch, AfterTheStartBareNamesComeFromTheSystemDirectory) {
     EXPECT_TRUE(InSystemDirectory(ModulePath(after))) << ModulePath(after);
     FreeLibrary(after);
 
-    // WinINet asks for IPHLPAPI by name here. Had it been given the plant,
-    // which lacks GetAdaptersAddresses, Wine would have ended the process.
-    platform::IsConnected();
+    // A system library that asks for IPHLPAPI by name: WinINet, when asked
+    // whether the machine is connected. Had it been given the plant, which
+    // lacks GetAdaptersAddresses, Wine would have ended the process.
+    HMODULE wininet = win32::LoadSystemLibrary("WININET.DLL");
+    ASSERT_NE(wininet, nullptr);
+    using ConnectedFn = BOOL(WINAPI*)(LPDWORD, DWORD);
+    auto connected = reinterpret_cast<ConnectedFn>(
+        reinterpret_cast<void*>(GetProcAddress(wininet, "InternetGetConnectedState")));
+    ASSERT_NE(connected, nullptr);
+    DWORD flags = 0;
+    connected(&flags, 0);
     HMODULE iphlpapi = GetModuleHandleA("IPHLPAPI.DLL");
     ASSERT_NE(iphlpapi, nullptr);
     EXPECT_TRUE(InSystemDirectory(ModulePath(iphlpapi))) << ModulePath(iphlpapi);

@@ -8,6 +8,7 @@
 #include "app/win32/statistics_window.h"
 #include "history/calendar.h"
 #include "history/chart_geometry.h"
+#include "history/export_text.h"
 #include "history/history_file.h"
 #include "history/history_text.h"
 #include "history/statistics_text.h"
@@ -191,7 +192,9 @@ TEST_F(Chart, EachDayIsAStackedBarOfItsOwnBytes) {
     EXPECT_EQ(At(c, third.Left - 1, g.Bottom - 2), kChartBack);
     EXPECT_EQ(At(c, (g.Bars[4].Left + g.Bars[4].Right) / 2, g.Bottom - 2), kChartBack);
     EXPECT_EQ(At(c, third.Left, g.Bottom - 1), kChartIncoming);
-    EXPECT_EQ(At(c, third.Left, third.InTop - 1), kChartBack);
+    // Above the bar: the background, or the gridline of 40 MB that runs there.
+    const COLORREF above = At(c, third.Left, third.InTop - 1);
+    EXPECT_TRUE(above == kChartBack || above == kChartGrid) << above;
     EXPECT_EQ(At(c, tenth.Right - 1, tenth.OutTop), kChartOutgoing);
     EXPECT_EQ(At(c, tenth.Right - 1, tenth.InTop), kChartIncoming);
 }
@@ -270,14 +273,22 @@ TEST_F(Statistics, TheExportHoldsTheSameBytesAsTheProgramsOwnFile) {
     EXPECT_EQ(ReadAll(exported), own);
     // The spreadsheet's layout, which the dialog offers first.
     ASSERT_TRUE(ExportHistoryTo(exported.c_str(), HistoryLayout::Spreadsheet));
-    EXPECT_EQ(ReadAll(exported), "Дата;Входящий, Мб;Исходящий, Мб;Всего, Мб\r\n"
-                                 "30.12.2026;117,74;0,00;117,74\r\n31.12.2026;0,00;0,00;0,00\r\n");
+    EXPECT_EQ(ReadAll(exported), std::string(kSpreadsheetHeader) +
+                                     "\r\n30.12.2026;117,74;0,00;117,74;0,00;0,00;0,00;\r\n"
+                                     "31.12.2026;0,00;0,00;0,00;0,00;0,00;0,00;\r\n");
     EXPECT_EQ(ReadAll(HistoryFilePath()), own);
     // history.csv lives in the application data folder, in "Pelmora".
     char appData[MAX_PATH];
     GetEnvironmentVariableA("APPDATA", appData, MAX_PATH);
     EXPECT_EQ(std::string(HistoryFilePath()), std::string(appData) + "\\Pelmora\\history.csv");
     DeleteFileA(exported.c_str());
+}
+
+// A figure as the window writes it.
+std::string Figure(int64_t bytes) {
+    char text[24];
+    FormatMBFigure(bytes, text);
+    return text;
 }
 
 TEST_F(Statistics, ThePeriodsNewestFirstAndTheCurrentPeriodsForecast) {
@@ -298,11 +309,12 @@ TEST_F(Statistics, ThePeriodsNewestFirstAndTheCurrentPeriodsForecast) {
     OpenStatistics();
     const std::vector<std::string> rows = Rows();
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0], std::string(FormatDayDotted(first).Text) + " " + std::to_string(30 * days) +
-                           " " + std::to_string(10 * days) + " " + std::to_string(40 * days));
+    EXPECT_EQ(rows[0], std::string(FormatDayDotted(first).Text) + " " + Figure(30 * days * MB) +
+                           " " + Figure(10 * days * MB) + " " + Figure(40 * days * MB));
     const CivilDate o = DateOfDay(older);
-    EXPECT_EQ(rows[1], std::string(FormatDayDotted(D(o.Year, o.Month, 1)).Text) + " 5 0 5");
-    EXPECT_EQ(Text(kCtlStatUsed), "Использовано: " + std::to_string(40 * days) + " Мб");
+    EXPECT_EQ(rows[1], std::string(FormatDayDotted(D(o.Year, o.Month, 1)).Text) + " 5,0 0,0 5,0");
+    // The period's total and the one used are one figure.
+    EXPECT_EQ(Text(kCtlStatUsed), "Использовано: " + Figure(40 * days * MB) + " Мб");
     EXPECT_EQ(Text(kCtlStatPerDay),
               "В среднем за день (" + std::to_string(days) + " дн.): 40,0 Мб");
     // 1000 MB at 40 a day: the 25th day, if the month has it; used up once
@@ -351,9 +363,10 @@ TEST_F(Statistics, ThirtyYearsListTheirPeriodsARefreshRepaintsOnlyWhatChangedAnd
     std::vector<std::string> rows = Rows();
     ASSERT_EQ(rows.size(), 240u); // twenty years of months: as many as the list keeps
     const int32_t first = D(now.wYear, now.wMonth, 1);
-    const std::string days = std::to_string(today - first + 1);
-    EXPECT_EQ(rows[0], std::string(FormatDayDotted(first).Text) + " " + days + " " + days + " " +
-                           std::to_string(2 * (today - first + 1)));
+    EXPECT_EQ(rows[0], std::string(FormatDayDotted(first).Text) + " " +
+                           Figure((today - first + 1) * MB) + " " +
+                           Figure((today - first + 1) * MB) + " " +
+                           Figure(2 * (today - first + 1) * MB));
 
     HWND list = GetDlgItem(Window(), kCtlStatPeriods);
     UpdateWindow(Window());

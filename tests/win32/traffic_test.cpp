@@ -25,7 +25,7 @@ TEST(Win32Traffic, WineHasNoPppRowSoTheSamplerGivesZeros) {
 TEST(Win32Traffic, WineGivesTheNewerTableWithTheLoopbacksName) {
     platform::InterfaceRow rows[64];
     uint32_t count = 0;
-    ASSERT_EQ(platform::ReadInterfaceTable(rows, 64, &count), platform::kNoError);
+    ASSERT_EQ(platform::ReadInterfaceTable2(rows, 64, &count), platform::kNoError);
     bool loopback = false;
     for (uint32_t i = 0; i < count && i < 64; ++i) {
         EXPECT_EQ(rows[i].CounterBits, 64) << rows[i].Name;
@@ -40,12 +40,44 @@ TEST(Win32Traffic, WineGivesTheNewerTableWithTheLoopbacksName) {
     EXPECT_EQ(ListConnections(lines, 64), count < 64 ? count : 64);
 }
 
+// The tick reads a counted row on its own: by its LUID from the newer table,
+// by its index from the older one, and the system answers with that row.
+TEST(Win32Traffic, EachRowReadsAgainOnItsOwnFromItsTable) {
+    uint32_t (*const tables[])(platform::InterfaceRow*, uint32_t, uint32_t*) = {
+        platform::ReadInterfaceTable2, platform::ReadInterfaceTable};
+    for (auto* table : tables) {
+        platform::InterfaceRow rows[64];
+        uint32_t count = 0;
+        ASSERT_EQ(table(rows, 64, &count), platform::kNoError);
+        ASSERT_GE(count, 1u);
+        for (uint32_t i = 0; i < count && i < 64; ++i) {
+            platform::InterfaceRow row = rows[i];
+            row.Type = 0;
+            row.Name[0] = '\0';
+            ASSERT_EQ(platform::ReadInterfaceRow(&row), platform::kNoError) << rows[i].Name;
+            EXPECT_EQ(row.Index, rows[i].Index);
+            EXPECT_EQ(row.Type, rows[i].Type) << rows[i].Name;
+            EXPECT_EQ(row.CounterBits, rows[i].CounterBits) << rows[i].Name;
+            EXPECT_EQ(row.Luid, rows[i].Luid) << rows[i].Name;
+            EXPECT_STREQ(row.Name, rows[i].Name);
+        }
+        platform::InterfaceRow missing = rows[0];
+        missing.Index = 0x7FFFFFF0u;
+        missing.Luid = 0x00FFFFFFFFFFFFFFull;
+        EXPECT_NE(platform::ReadInterfaceRow(&missing), platform::kNoError);
+    }
+    uint32_t interfaces = 0;
+    EXPECT_TRUE(platform::CountInterfaces(&interfaces));
+    EXPECT_GE(interfaces, 1u);
+}
+
 TEST(Win32Traffic, ATooSmallTableReportsTheRowsItNeeds) {
     platform::InterfaceRow rows[1];
     uint32_t count = 0;
-    const uint32_t rc = platform::ReadInterfaceTable(rows, 0, &count);
-    EXPECT_EQ(rc, platform::kErrorInsufficientBuffer);
-    EXPECT_GE(count, 1u);
+    for (auto* table : {platform::ReadInterfaceTable2, platform::ReadInterfaceTable}) {
+        EXPECT_EQ(table(rows, 0, &count), platform::kErrorInsufficientBuffer);
+        EXPECT_GE(count, 1u);
+    }
 }
 
 TEST(Win32Traffic, FiguresAreTheSameBytesAsOnTheHost) {
@@ -53,10 +85,12 @@ TEST(Win32Traffic, FiguresAreTheSameBytesAsOnTheHost) {
     EXPECT_STREQ(FormatSpeed(320).Text, "0.313");
     EXPECT_STREQ(FormatKB(2560).Text, "2");
     EXPECT_STREQ(FormatMB(INT64_MAX).Text, "2147483647");
-    char tip[kTooltipCapacity];
-    BuildTooltip(tip, 12 * 1048576, 3 * 1048576, 14 * 1048576, nullptr);
+    Tooltip tip;
+    StartTooltip(tip, TooltipRoom(CurrentWindowsClass()));
+    BuildTooltip(tip, TooltipFigures{12 * 1048576, 3 * 1048576, 14 * 1048576, "", "", false, 0, 0});
     // Windows-1251 bytes of the tooltip's Russian words.
-    EXPECT_STREQ(tip, "\xC2\xF5.  12\n\xC8\xF1\xF5. 3\n\xC8\xF2\xEE\xE3\xEE 14");
+    EXPECT_STREQ(tip.Text, "\xC2\xF5.  12\n\xC8\xF1\xF5. 3\n\xC8\xF2\xEE\xE3\xEE 14");
+    EXPECT_STREQ(FormatAmount(51200 * kBytesPerMB).Text, "50,0 \xC3\xE1");
 }
 
 TEST(Win32Traffic, WineReportsAVersionNewerThanWindows2000) {

@@ -324,6 +324,8 @@ LRESULT CALLBACK ConnectionsWindowProc(HWND window, UINT message, WPARAM wParam,
     LRESULT result = 0;
     if (HandleCommonMessage(window, message, wParam, lParam, &result))
         return result;
+    if (message == WM_SHOWWINDOW)
+        NoteConnectionListShown(wParam != 0); // the tick reads the rows the list shows
     if (RefreshWhileShown(window, message, wParam, RefreshFigures))
         return 0;
     switch (message) {

@@ -36,7 +36,7 @@ constexpr WindowSpec kWindows[] = {
      PopupWindowProc},
     {platform::kTrayHostWindow, kTrayHostWindowClass, 0, 0, WS_CAPTION, "", Placement::AtOrigin,
      TrayHostWindowProc},
-    {platform::kStatisticsWindow, kStatisticsWindowClass, 680, 505,
+    {platform::kStatisticsWindow, kStatisticsWindowClass, 680, 523,
      WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, "Статистика", Placement::Centred,
      StatisticsWindowProc},
     {platform::kConnectionsWindow, kConnectionsWindowClass, 580, 400, WS_CAPTION | WS_SYSMENU,

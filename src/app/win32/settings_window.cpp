@@ -314,9 +314,7 @@ void ResetHistory() {
     // is zeroed with the rest.
     if (platform::ShowMessage("", kResetQuestion, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) ==
         IDYES) {
-        ClearTrafficHistory(g_AppState);
-        ForgetNewPeriod();
-        NoteCountersReset();
+        ResetCountersByHand();
         // The statistics window's figures are the counters': they follow at once.
         if (IsWindowVisible(win32::WindowHandle(platform::kStatisticsWindow)))
             RefreshStatistics();

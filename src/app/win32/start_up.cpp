@@ -61,10 +61,8 @@ void StartUp() {
     TakeTempDirPath();
     g_PopupHidden = 1;
     LoadImages();
-    BuildTrayMenu();
     CreateDefaults();
     LoadAppState(g_AppState);
-    NoteConnectionOrigins(); // the list's figures run from here
     CreateProgramWindow(platform::kPopupWindow);
     BuildPopupWindow();
     MarkLimit(g_AppState);
@@ -77,20 +75,23 @@ void StartUp() {
     }
     if (CreateProgramWindow(platform::kTrayHostWindow) == nullptr)
         EndForWantOf(kNoTrayHostText);
-    // The windows the user opens get their controls, and with them the
-    // common controls' library, when first opened.
+    AddTrayIcon(platform::kImageDisconnected);
+    // The first icon can bring a taskbar up (Wine's desktop shows its own
+    // only then): the popup, placed before, moves off it.
+    PlacePopupWindow(platform::kPopupWindow);
+    // After the icon, which comes first for the user: the menu and the
+    // windows the user opens (their controls, and with them the common
+    // controls' library, come when first opened), and the interface table,
+    // whose whole read grows with its rows.
+    BuildTrayMenu();
     if (CreateProgramWindow(platform::kSettingsWindow) == nullptr)
         platform::EndProgram();
     CreateProgramWindow(platform::kStatisticsWindow);
     CreateProgramWindow(platform::kConnectionsWindow);
     RouteMessagesThroughMenuSkin();
     SkinTrayMenu(g_TrayMenu);
-    AddTrayIcon(platform::kImageDisconnected);
-    // The first icon can bring a taskbar up (Wine's desktop shows its own
-    // only then): the popup, placed before, moves off it.
-    PlacePopupWindow(platform::kPopupWindow);
-    // After the icon: a period that began while the program was off says so
-    // in a balloon.
+    NoteConnectionOrigins(); // the list's figures run from here
+    // A period that began while the program was off says so in a balloon.
     FollowPeriod(LoadTrafficHistory());
     if (SetTimer(win32::WindowHandle(platform::kTrayHostWindow), kTickTimer, kTickPeriodMs,
                  TickTimerProc) == 0)

@@ -30,11 +30,6 @@ void TextAt(HDC dc, int32_t x, int32_t y, const char* text, UINT align) {
     TextOutA(dc, x, y, text, static_cast<int>(std::strlen(text)));
 }
 
-// A gridline's value: a tenth below 100 MB, as the summary's figures.
-void ScaleText(int64_t bytes, char (&text)[24]) {
-    FormatMBFigure(bytes, text);
-}
-
 int32_t TextWidth(HDC dc, const char* text) {
     SIZE size{};
     GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
@@ -69,9 +64,9 @@ void PaintLegend(HDC dc, int32_t right, int32_t y, bool withFree) {
 
 void PaintPlot(HDC dc, const ChartGeometry& g, int32_t periodStart) {
     const int32_t height = g.Bottom - g.Top;
-    for (int32_t i = 1; i < 4; ++i)
-        FillBox(dc, g.Left, g.Top + height * i / 4, g.Right, g.Top + height * i / 4 + 1,
-                kChartGrid);
+    for (int32_t i = 1; i < kChartGridSteps; ++i)
+        FillBox(dc, g.Left, g.Top + height * i / kChartGridSteps, g.Right,
+                g.Top + height * i / kChartGridSteps + 1, kChartGrid);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(90, 90, 90));
     for (int32_t d = 0; d < g.DayCount; ++d) {
@@ -102,13 +97,13 @@ void PaintPlot(HDC dc, const ChartGeometry& g, int32_t periodStart) {
     // Each gridline's value on both scales: the days' on the left, the
     // running total's on the right, each in its series' colour.
     char text[24];
-    for (int32_t i = 0; i <= 4; ++i) {
-        const int32_t y = g.Bottom - height * i / 4 - 6;
+    for (int32_t i = 0; i <= kChartGridSteps; ++i) {
+        const int32_t y = g.Bottom - height * i / kChartGridSteps - 6;
         SetTextColor(dc, kChartIncoming);
-        ScaleText(g.DayScale * i / 4, text);
+        ChartGridLabel(g.DayScale, i, text);
         TextAt(dc, g.Left - 4, y, text, TA_RIGHT | TA_TOP);
         SetTextColor(dc, kChartRunning);
-        ScaleText(g.PeriodScale * i / 4, text);
+        ChartGridLabel(g.PeriodScale, i, text);
         TextAt(dc, g.Right + 4, y, text, TA_LEFT | TA_TOP);
     }
     // The limit's value at its line's right end, above it where there is
@@ -134,12 +129,13 @@ void PaintScaleCaptions(HDC dc, const RECT& area, const ChartGeometry& g) {
 } // namespace
 
 void PaintHistoryChart(HDC dc, const RECT& area, const DayHistory& history, int32_t periodStart,
-                       int32_t periodEnd, int32_t lastShownDay, int64_t limitBytes) {
+                       int32_t periodEnd, int32_t lastShownDay, int64_t limitBytes,
+                       const DayTraffic* reset) {
     HGDIOBJ oldFont = SelectObject(dc, ChartFont());
     FillBox(dc, area.left, area.top, area.right, area.bottom, kChartBack);
     const RECT plot = ChartPlotRect(area);
     const ChartGeometry g = LayOutChart(history, periodStart, periodEnd, lastShownDay, limitBytes,
-                                        plot.left, plot.top, plot.right, plot.bottom);
+                                        plot.left, plot.top, plot.right, plot.bottom, reset);
     PaintLegend(dc, area.right - 8, area.top + 4, g.HasFree);
     PaintScaleCaptions(dc, area, g);
     PaintPlot(dc, g, periodStart);

@@ -57,6 +57,7 @@ constexpr int32_t kCtlStatOperatorFigure = 221;
 constexpr int32_t kCtlStatRefine = 222;
 constexpr int32_t kCtlStatToday = 223;
 constexpr int32_t kCtlStatFree = 224;
+constexpr int32_t kCtlStatOperatorNote = 225; // why a typed figure was not taken
 
 // Where the chart is painted, in the window's client area.
 constexpr RECT kStatisticsChartRect{10, 10, 670, 250};

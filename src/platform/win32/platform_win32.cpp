@@ -3,111 +3,16 @@
 
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
-#include "platform/win32/interface_table2.h"
 #include "platform/win32/system_library.h"
 
 #include <windows.h>
-#include <iphlpapi.h>
-#include <wininet.h>
 
 #include <cstring>
 
-namespace {
-
-constexpr uint32_t kRowBytes = sizeof(MIB_IFROW);
-static_assert(sizeof(MIB_IFROW) == 860, "MIB_IFROW layout");
-
-// The raw table buffer: room for as many rows as the core asks for, kept
-// between calls (441,184 bytes for the usual 513 rows). GetIfTable writes
-// every byte that is read back, so the room is not cleared: pages the table
-// never reaches are never touched.
-unsigned char* g_TableBuffer = nullptr;
-size_t g_TableBytes = 0;
-
-unsigned char* TableBuffer(uint32_t rows) {
-    const size_t bytes = sizeof(DWORD) + static_cast<size_t>(rows) * kRowBytes;
-    if (g_TableBytes < bytes) {
-        void* grown = g_TableBuffer == nullptr
-                          ? HeapAlloc(GetProcessHeap(), 0, bytes)
-                          : HeapReAlloc(GetProcessHeap(), 0, g_TableBuffer, bytes);
-        if (grown == nullptr)
-            return nullptr;
-        g_TableBuffer = static_cast<unsigned char*>(grown);
-        g_TableBytes = bytes;
-    }
-    return g_TableBuffer;
-}
-
-using GetIfTableFn = DWORD(WINAPI*)(PMIB_IFTABLE, PULONG, BOOL);
-GetIfTableFn g_GetIfTable = nullptr;
-using InternetGetConnectedStateFn = BOOL(WINAPI*)(LPDWORD, DWORD);
-InternetGetConnectedStateFn g_InternetGetConnectedState = nullptr;
-
-// bDescr, which need not end with '\0', as the row's name.
-void CopyText(char (&to)[platform::kInterfaceNameRoom], const char* from, size_t length) {
-    size_t n = 0;
-    while (n < length && n + 1 < sizeof to && from[n] != '\0')
-        ++n;
-    std::memcpy(to, from, n);
-    to[n] = '\0';
-}
-
-} // namespace
-
 namespace platform {
-
-uint32_t ReadInterfaceTable(InterfaceRow* rows, uint32_t capacity, uint32_t* rowCount) {
-    uint32_t result = kNoError;
-    if (win32::ReadInterfaceTable2(rows, capacity, rowCount, &result))
-        return result;
-    const GetIfTableFn getIfTable =
-        win32::SystemFunction(&g_GetIfTable, "IPHLPAPI.DLL", "GetIfTable");
-    if (getIfTable == nullptr)
-        return ERROR_PROC_NOT_FOUND; // no table, so no row
-    unsigned char* buffer = TableBuffer(capacity);
-    if (buffer == nullptr)
-        return ERROR_NOT_ENOUGH_MEMORY;
-    ULONG size = static_cast<ULONG>(sizeof(DWORD) + static_cast<size_t>(capacity) * kRowBytes);
-    auto* table = reinterpret_cast<MIB_IFTABLE*>(buffer);
-    const DWORD rc = getIfTable(table, &size, FALSE);
-    if (rc == ERROR_INSUFFICIENT_BUFFER) {
-        *rowCount = size > sizeof(DWORD)
-                        ? static_cast<uint32_t>((size - sizeof(DWORD) + kRowBytes - 1) / kRowBytes)
-                        : capacity + 1;
-        return kErrorInsufficientBuffer;
-    }
-    if (rc != NO_ERROR)
-        return rc;
-    const uint32_t n = table->dwNumEntries < capacity ? table->dwNumEntries : capacity;
-    for (uint32_t i = 0; i < n; ++i) {
-        const MIB_IFROW& src = table->table[i];
-        InterfaceRow& dst = rows[i];
-        dst.Index = src.dwIndex;
-        dst.Type = src.dwType;
-        dst.OperStatus = src.dwOperStatus;
-        dst.PhysAddrLength = src.dwPhysAddrLen;
-        std::memcpy(dst.PhysAddr, src.bPhysAddr, sizeof dst.PhysAddr);
-        dst.InOctets = src.dwInOctets;
-        dst.OutOctets = src.dwOutOctets;
-        dst.CounterBits = 32;
-        dst.Filter = false;
-        CopyText(dst.Name, reinterpret_cast<const char*>(src.bDescr),
-                 src.dwDescrLen < sizeof src.bDescr ? src.dwDescrLen : sizeof src.bDescr);
-        std::memcpy(dst.Description, dst.Name, sizeof dst.Description);
-    }
-    *rowCount = n;
-    return kNoError;
-}
 
 uint32_t MillisecondsNow() {
     return GetTickCount();
-}
-
-bool IsConnected() {
-    const InternetGetConnectedStateFn connected = win32::SystemFunction(
-        &g_InternetGetConnectedState, "WININET.DLL", "InternetGetConnectedState");
-    DWORD flags = 0;
-    return connected != nullptr && connected(&flags, 0) != FALSE; // no WinINet, no connection
 }
 
 void SetControlText(int32_t window, int32_t control, const char* text) {

@@ -32,11 +32,11 @@ void KeepLibrarySearchInSystemDirectory() {
     if (dllDirectory != nullptr)
         dllDirectory(""); // the current directory leaves the search path
 
-    // WinINet asks for IPHLPAPI by its bare name when it is first asked
-    // whether the machine is connected, and Wine looks for such a name along
-    // the program's own folder whatever the default directories say. A name
-    // that is already loaded is never looked for, so the system's copy is
-    // loaded first, and stays.
+    // System libraries ask for IPHLPAPI by its bare name (WinINet does), and
+    // Wine looks for such a name along the program's own folder whatever the
+    // default directories say. A name that is already loaded is never looked
+    // for, so the system's copy, which the tick reads anyway, is loaded
+    // first, and stays.
     LoadSystemLibrary("IPHLPAPI.DLL");
 }
 

@@ -81,6 +81,8 @@ constexpr Command kCommands[] = {
     {"mark", CmdMark, "start the clock of trace anew"},
     {"trace", CmdTrace, "WIN MS: visibility and alpha and each change of them, t in ms"},
     {"tray-icon", CmdTrayIcon, "WIN [ID]: whether the shell holds that tray icon"},
+    {"start-to-icon", CmdStartToIcon,
+     "EXE CLASS [TIMEOUT_MS]: starts EXE; ms until the window of CLASS has tray icon 1"},
     {"tray", CmdTray, "rectangles of the taskbar and its notification area"},
     {"probe-destroy", CmdProbeDestroy,
      "WIN TRAYWIN [ID]: at WIN's WM_DESTROY, note whether the shell holds that tray icon"},

@@ -28,6 +28,94 @@ bool CmdTrayIcon(const Args& args) {
     return true;
 }
 
+namespace {
+
+struct WindowCount {
+    DWORD Pid;
+    long Count;
+};
+
+BOOL CALLBACK CountChild(HWND, LPARAM param) {
+    ++reinterpret_cast<WindowCount*>(param)->Count;
+    return TRUE;
+}
+
+BOOL CALLBACK CountTopLevel(HWND window, LPARAM param) {
+    auto* count = reinterpret_cast<WindowCount*>(param);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid == count->Pid) {
+        ++count->Count;
+        EnumChildWindows(window, CountChild, param);
+    }
+    return TRUE;
+}
+
+// A top-level window of the class that belongs to the process.
+HWND WindowOfProcess(const char* className, DWORD pid) {
+    for (HWND w = FindWindowExA(nullptr, nullptr, className, nullptr); w != nullptr;
+         w = FindWindowExA(nullptr, w, className, nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        if (owner == pid)
+            return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// Starts EXE (in its own folder) and polls, every millisecond or so, until
+// the window of CLASS that the new process made holds tray icon 1: the time
+// from just before CreateProcess, and how many windows (top-level and child)
+// the process had by then. For measuring a start-up: both programs compared
+// are started and watched the same way.
+bool CmdStartToIcon(const Args& args) {
+    long long timeout = 0;
+    if (!NeedArgs(args, 2, "start-to-icon EXE CLASS [TIMEOUT_MS]") ||
+        !ArgValue(args, 3, &timeout, 20000))
+        return false;
+    std::string folder = args[1];
+    const size_t slash = folder.find_last_of("\\/");
+    folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash);
+    std::string commandLine = "\"" + args[1] + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    LARGE_INTEGER frequency, start, now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                        folder.c_str(), &startup, &process))
+        return Fail("cannot start %s (error %lu)", args[1].c_str(), GetLastError());
+    CloseHandle(process.hThread);
+    const DWORD begun = GetTickCount();
+    HWND owner = nullptr;
+    for (;;) {
+        if (owner == nullptr)
+            owner = WindowOfProcess(args[2].c_str(), process.dwProcessId);
+        if (owner != nullptr && TrayIconPresent(owner, 1))
+            break;
+        if (static_cast<long long>(GetTickCount() - begun) >= timeout) {
+            CloseHandle(process.hProcess);
+            return Fail("no tray icon of %s after %lld ms", args[2].c_str(), timeout);
+        }
+        Sleep(1);
+    }
+    QueryPerformanceCounter(&now);
+    WindowCount count{process.dwProcessId, 0};
+    EnumWindows(CountTopLevel, reinterpret_cast<LPARAM>(&count));
+    CloseHandle(process.hProcess);
+    const double ms = double(now.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart);
+    Record()
+        .Add("ms", static_cast<long>(ms + 0.5))
+        .Add("windows", count.Count)
+        .Add("pid", static_cast<long>(process.dwProcessId))
+        .Add("hwnd", Hex(static_cast<unsigned long>(reinterpret_cast<uintptr_t>(owner))))
+        .Print();
+    return true;
+}
+
 // Arms the probe: when WIN receives WM_DESTROY, the probe DLL, loaded into
 // WIN's process by the message hook, records whether the shell still holds
 // tray icon (TRAYWIN, ID). The hook lasts as long as this driver runs.

@@ -47,6 +47,10 @@ tr_count_out 3000
 tr_counters
 tr_check_fields "3000 out" 34="$(tr_kb "$TR_TX")" 44=2 46=5 42=3
 
+# Connected means the counted link is up: WinINet is never asked, so never
+# loaded.
+e2e_check_eq "no WinINet in the process" 0 "$(grep -c -i '/wininet\.dll$' "/proc/$E2E_APP_PID/maps")"
+
 e2e_log "== 100 bytes or less wait for a later tick"
 tr_in 60
 tr_count_out 200
@@ -77,12 +81,12 @@ else
     e2e_fail "no periodic save: data file 1 holds [$(tr_data_totals 1)], the registry [$(tr_reg_totals)], not [$(expect)]"
 fi
 
-e2e_log "== the route taken away: no network, one save"
+e2e_log "== the link goes down: no network, one save"
 tr_count_in 3000
 tr_count_out 2000
-netbed_route_del
-tr_wait_field 32 "$TR_NO_NETWORK" "$TR_ROUTE_SEEN_MS"
-tr_check_fields "no route" 32="$TR_NO_NETWORK" 34="$TR_NO_NETWORK" 36="$TR_NO_NETWORK" \
+netbed_link_down
+tr_wait_field 32 "$TR_NO_NETWORK" "$TR_LINK_SEEN_MS"
+tr_check_fields "link down" 32="$TR_NO_NETWORK" 34="$TR_NO_NETWORK" 36="$TR_NO_NETWORK" \
     38="$TR_NO_NETWORK"
 if tr_wait_save "$(expect)" 5; then
     tr_check_stores "save at the end of the connection" "$(expect)"
@@ -95,11 +99,9 @@ e2e_write_data_file 1 1 2 3
 sleep 4.5
 e2e_check_eq "no further save while disconnected" "1 2 3" "$(tr_data_totals 1)"
 
-e2e_log "== the route back: a new baseline"
-tr_in 9000 # while there is no connection: never counted
-tr_out 8000
-netbed_route_add
-tr_wait_field 32 0 "$TR_ROUTE_SEEN_MS"
+e2e_log "== the link back: a new baseline"
+netbed_link_up
+tr_wait_field 32 0 "$TR_LINK_SEEN_MS"
 tr_check_fields "first tick of the new connection" 32=0 34=0 36=0 38=0
 tr_count_in 4000
 tr_count_out 2500

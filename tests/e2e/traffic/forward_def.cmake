@@ -1,5 +1,5 @@
 # Writes the module-definition file of the test-only iphlpapi.dll: its own
-# GetIfTable and GetIfTable2, and every other export of Wine's iphlpapi.dll forwarded to the
+# GetIfTable, GetIfTable2, GetIfEntry and GetIfEntry2, and every other export of Wine's iphlpapi.dll forwarded to the
 # copy of it that lies beside the shim (iphlpapi_wine.dll). Taking the names
 # from the Wine that is installed keeps the forwards in step with it: Wine's
 # own DLLs in the program's process (wininet among them) import from it too.
@@ -25,11 +25,14 @@ if(NOT end EQUAL -1)
 endif()
 string(REGEX MATCHALL "\n[ \t]*\\[ *[0-9]+\\] [A-Za-z_][A-Za-z0-9_@]*" lines "${dump}")
 
+cmake_policy(SET CMP0057 NEW)
+set(own GetIfTable GetIfTable2 GetIfEntry GetIfEntry2)
 set(def "LIBRARY iphlpapi.dll\nEXPORTS\n    GetIfTable = GetIfTable@12\n    GetIfTable2 = GetIfTable2@4\n")
+string(APPEND def "    GetIfEntry = GetIfEntry@4\n    GetIfEntry2 = GetIfEntry2@4\n")
 set(count 0)
 foreach(line IN LISTS lines)
     string(REGEX REPLACE ".*\\] " "" name "${line}")
-    if(NOT name STREQUAL "GetIfTable" AND NOT name STREQUAL "GetIfTable2")
+    if(NOT name IN_LIST own)
         string(APPEND def "    ${name} = iphlpapi_wine.${name}\n")
         math(EXPR count "${count} + 1")
     endif()

@@ -87,6 +87,25 @@ netbed_helper_pid() { netbed__state helper.pid; }
 
 netbed_exec() { ip netns exec "$(netbed_ns)" "$@"; }
 
+# netbed_run_inside SCRIPT ARGS...: at the top of a GUI test that needs a
+# counted link (the PPP one, quiet but for what the test sends): outside, it
+# makes the namespace and runs SCRIPT again inside it, so that Xvfb, the
+# wineserver and everything Wine starts belong to it, and exits with its
+# status; inside (NETBED_INSIDE set) it returns at once.
+netbed_run_inside() {
+    [ -n "${NETBED_INSIDE:-}" ] && return 0
+    local script=$1 inner=""
+    shift
+    netbed_check || exit $?
+    trap 'netbed_teardown' EXIT
+    trap '[ -n "$inner" ] && kill "$inner" 2>/dev/null; exit 1' INT TERM HUP
+    netbed_create || exit 1
+    NETBED_INSIDE=1 netbed_exec bash "$script" "$@" &
+    inner=$!
+    wait "$inner"
+    exit $?
+}
+
 # Waits until `cmd...` succeeds, for at most $1 tenths of a second.
 netbed__wait() {
     local tenths=$1 i
@@ -207,6 +226,12 @@ netbed_rx_bytes() { netbed_exec cat "/sys/class/net/$NETBED_IF/statistics/rx_byt
 netbed_tx_bytes() { netbed_exec cat "/sys/class/net/$NETBED_IF/statistics/tx_bytes"; }
 netbed_counters() { echo "$(netbed_rx_bytes) $(netbed_tx_bytes)"; }
 netbed_ifindex() { netbed__state ifindex; }
+
+# netbed_link_down / netbed_link_up: the link's call ends (the interface is
+# down: its row's status is no longer up, its routes go, and it carries
+# nothing) or comes back with its default route.
+netbed_link_down() { netbed_exec ip link set dev "$NETBED_IF" down; }
+netbed_link_up() { netbed_exec ip link set dev "$NETBED_IF" up && netbed_route_add; }
 
 netbed_route_del() { netbed_exec ip route del default; }
 netbed_route_add() {

@@ -38,8 +38,8 @@ tr_count_in 3000
 tr_check_fields "in after the wrap" 32="$(tr_kb 5000)"
 
 e2e_log "== the connection ends: the saved totals hold every wrapped byte"
-netbed_route_del
-tr_wait_field 32 "$TR_NO_NETWORK" "$TR_ROUTE_SEEN_MS"
+netbed_link_down
+tr_wait_field 32 "$TR_NO_NETWORK" "$TR_LINK_SEEN_MS"
 if tr_wait_save "$(expect)" 5; then
     tr_check_stores "save at the end of the connection" "$(expect)"
 else
@@ -48,8 +48,8 @@ fi
 saved=$(expect)
 
 e2e_log "== kill -9 loses what came after the last save, and only that"
-netbed_route_add
-tr_wait_field 32 0 "$TR_ROUTE_SEEN_MS"
+netbed_link_up
+tr_wait_field 32 0 "$TR_LINK_SEEN_MS"
 tr_count_in 6000
 tr_count_out 2000
 tr_kill9

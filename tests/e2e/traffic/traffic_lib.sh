@@ -25,10 +25,10 @@ MB=1048576
 # The value fields of PopupWindow, in the order tr_fields reads them.
 TR_FIELDS=(32 34 36 38 42 44 46 48)
 TR_NO_NETWORK="Нет сети"
-# How long a change of the default route may take to show: the interface
-# table stays as it was, so the program sees it when it next asks for the
-# connection, at most 10 s later, on a tick after that.
-TR_ROUTE_SEEN_MS=15000
+# How long the link going down or up may take to show: the program sees its
+# row's status on the next processed tick, at most 2 s on while offline; the
+# rest is room for a busy machine.
+TR_LINK_SEEN_MS=6000
 
 # ---- the namespace ---------------------------------------------------------
 

@@ -30,8 +30,8 @@ tr_start
 tr_wait_field 32 0 10000
 tr_count_in 7000
 tr_count_out 3000
-netbed_route_del # the end of the connection saves
-tr_wait_field 32 "$TR_NO_NETWORK" "$TR_ROUTE_SEEN_MS"
+netbed_link_down # the end of the connection saves
+tr_wait_field 32 "$TR_NO_NETWORK" "$TR_LINK_SEEN_MS"
 for ((i = 0; i < 40; i++)); do
     [ "$(tr_balloon_count "$TITLE")" -ge 1 ] && break
     sleep 0.2
@@ -39,8 +39,8 @@ done
 why=$(tr_dbgstr "$WHY")
 seen=$(tr_balloons | TR_T=$(tr_dbgstr "$TITLE") awk -F'\t' '$1 == ENVIRON["TR_T"] { print $2 }' | head -n 1)
 e2e_check "balloon \"$TITLE\" says why: \"$WHY\"" test "${seen#"${why%\"}"}" != "$seen"
-netbed_route_add
-tr_wait_field 32 0 "$TR_ROUTE_SEEN_MS"
+netbed_link_up
+tr_wait_field 32 0 "$TR_LINK_SEEN_MS"
 tr_count_in 2000
 tr_close
 e2e_check_eq "history.csv as it was" "$before" "$(cat "$history")"

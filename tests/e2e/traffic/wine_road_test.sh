@@ -121,13 +121,16 @@ check "dwInOctets after 101 more" $((rx + 101)) "$(field in)"
 check "dwOutOctets after 50 more" $((tx + 50)) "$(field out)"
 check "helper's own counts" "in=5101 out=3050" "$(netbed_stats | grep -o 'in=[0-9]* out=[0-9]*')"
 
-echo "== the connection follows the default route"
-netbed_route_del
+echo "== the PPP row's status follows the link (what pelmora.exe calls connected)"
+check "link up: operational" 5 "$(field oper)"
+netbed_link_down
 probe "$app/pelmora.exe"
-check "no default route: not connected" 0 "$(connected)"
-netbed_route_add
+check "link down: not operational" 0 "$(field oper)"
+check "link down: WinINet agrees" 0 "$(connected)"
+netbed_link_up
 probe "$app/pelmora.exe"
-check "route back: connected" 1 "$(connected)"
+check "link back: operational" 5 "$(field oper)"
+check "link back with its route: WinINet agrees" 1 "$(connected)"
 
 echo "== the shim's offsets bring a 32-bit wrap near"
 read -r rx tx < <(netbed_counters)
