@@ -123,11 +123,14 @@ wan_out() { netbed_on wan0 netbed_out "$1" || e2e_fail "wan0 could not move $1 b
 RT_SETTLE=${RT_SETTLE:-11}
 settle() { sleep "$RT_SETTLE"; }
 
-# The totals the program keeps are the ones it counted of wan0 since its
-# baseline (RT_BASE_RX, RT_BASE_TX).
+# The totals the program keeps: what earlier runs counted (RT_DONE_IN,
+# RT_DONE_OUT) and what this one counted of wan0 since its baseline
+# (RT_BASE_RX, RT_BASE_TX).
+RT_DONE_IN=0
+RT_DONE_OUT=0
 expect() {
     rt_counters
-    local in=$((RT_RX - RT_BASE_RX)) out=$((RT_TX - RT_BASE_TX))
+    local in=$((RT_DONE_IN + RT_RX - RT_BASE_RX)) out=$((RT_DONE_OUT + RT_TX - RT_BASE_TX))
     echo "$((in + out)) $in $out"
 }
 
@@ -136,7 +139,6 @@ expect() {
 run() {
     local item=$1 name=$2
     e2e_log "== $item"
-    e2e_store_totals 0 0 0
     rt_counters
     RT_BASE_RX=$RT_RX
     RT_BASE_TX=$RT_TX
@@ -173,6 +175,7 @@ run() {
     out=$(e2e_driver send "$E2E_TRAYHOST" WM_ENDSESSION 1 0) || e2e_fail "WM_ENDSESSION: $out"
     tr_check_stores "$item" "$(expect)"
     tr_kill9
+    read -r _ RT_DONE_IN RT_DONE_OUT < <(expect)
 }
 
 # The connections window while the SNMP router counts and miniupnpd answers
@@ -212,6 +215,7 @@ window_check() {
 }
 
 rt_up
+e2e_store_totals 0 0 0
 e2e_log "router namespace $RT_NS, wan0 ifindex $(netbed_on wan0 netbed_ifindex)"
 
 # UPnP: the WAN's received bytes just short of 2^32 at the baseline, so the
