@@ -281,17 +281,22 @@ void PollUpnp(Router& r, uint32_t now) {
 // ---- SNMP ------------------------------------------------------------------------
 
 // ifPhysAddress (who the device is), then the interface's two counters:
-// ifHCInOctets and ifHCOutOctets, or ifInOctets and ifOutOctets.
+// ifInOctets and ifOutOctets (1.3.6.1.2.1.2.2.1.N, as ifPhysAddress), or
+// ifHCInOctets and ifHCOutOctets (1.3.6.1.2.1.31.1.1.1.N); each of the
+// interface r.Where.IfIndex.
 void Objects(const Router& r, SnmpOid* oids) {
-    static const SnmpOid kPhys{10, {1, 3, 6, 1, 2, 1, 2, 2, 1, 6}};
-    static const SnmpOid kWide{11, {1, 3, 6, 1, 2, 1, 31, 1, 1, 1, 6}};
-    static const SnmpOid kNarrow{10, {1, 3, 6, 1, 2, 1, 2, 2, 1, 10}};
-    oids[0] = kPhys;
-    oids[1] = r.Wide ? kWide : kNarrow;
-    oids[2] = oids[1];
-    oids[2].Arcs[oids[2].Length - 1] = r.Wide ? 10 : 16;
-    for (int i = 0; i < 3; ++i)
-        oids[i].Arcs[oids[i].Length++] = r.Where.IfIndex;
+    static const uint8_t kIfTable[] = {1, 3, 6, 1, 2, 1, 2, 2, 1};
+    static const uint8_t kIfXTable[] = {1, 3, 6, 1, 2, 1, 31, 1, 1, 1};
+    static const uint8_t kColumns[2][3] = {{6, 10, 16}, {6, 6, 10}};
+    for (int i = 0; i < 3; ++i) {
+        const bool wide = r.Wide && i != 0;
+        SnmpOid& oid = oids[i];
+        oid.Length = wide ? sizeof kIfXTable : sizeof kIfTable;
+        for (uint32_t k = 0; k < oid.Length; ++k)
+            oid.Arcs[k] = (wide ? kIfXTable : kIfTable)[k];
+        oid.Arcs[oid.Length++] = kColumns[r.Wide][i];
+        oid.Arcs[oid.Length++] = r.Where.IfIndex;
+    }
 }
 
 void SendSnmp(Router& r) {
@@ -401,39 +406,28 @@ void FollowSearch(uint32_t now) {
     }
 }
 
+// The chosen routers, made again whenever the setting changed: the counted
+// rows all take a new baseline then anyway.
 void Follow() {
     if (g_SettingVersion == g_ConnectionsSettingVersion)
         return;
     g_SettingVersion = g_ConnectionsSettingVersion;
     const ConnectionChoice& choice = CurrentConnectionChoice();
+    uint32_t n = 0;
     for (Router& r : g_Routers) {
-        bool chosen = false;
-        for (uint32_t k = 0; k < choice.NameCount; ++k)
-            chosen = chosen || (r.Used && std::strcmp(choice.Names[k], r.Item) == 0);
-        if (r.Used && !chosen) {
+        if (r.Used)
             CloseAll(r);
-            r.Used = false;
-        }
+        r.Used = false;
     }
-    for (uint32_t k = 0; k < choice.NameCount; ++k) {
-        RouterItem where{};
-        if (std::strlen(choice.Names[k]) >= sizeof g_Routers[0].Item ||
-            !ParseRouterItem(choice.Names[k], &where))
-            continue;
-        Router* free = nullptr;
-        bool known = false;
-        for (Router& r : g_Routers) {
-            known = known || (r.Used && std::strcmp(r.Item, choice.Names[k]) == 0);
-            if (!r.Used && free == nullptr)
-                free = &r;
-        }
-        if (known || free == nullptr)
-            continue;
-        Router& r = *free;
+    for (uint32_t k = 0; k < choice.NameCount && n < kMaxRouters; ++k) {
+        Router& r = g_Routers[n];
         std::memset(&r, 0, sizeof r);
+        if (std::strlen(choice.Names[k]) >= sizeof r.Item ||
+            !ParseRouterItem(choice.Names[k], &r.Where))
+            continue;
+        ++n;
         r.Used = true;
         std::strcpy(r.Item, choice.Names[k]);
-        r.Where = where;
         r.Udp = platform::kNoSocket;
         r.Http[0].Socket = r.Http[1].Socket = platform::kNoSocket;
         r.Version = kSnmpVersion2c;
@@ -444,36 +438,42 @@ void Follow() {
 
 } // namespace
 
+namespace {
+
+// A number of digits alone from `p` on, 1 to `max`; moves p past it.
+bool Number(const char** p, uint64_t max, uint64_t* value) {
+    const char* b = *p;
+    *p += std::strspn(b, "0123456789");
+    return DecimalDigits(b, *p, value) && *value != 0 && *value <= max;
+}
+
+} // namespace
+
 bool ParseRouterItem(const char* item, RouterItem* router) {
     const bool snmp = std::strncmp(item, kSnmpScheme, 7) == 0;
     if (!snmp && std::strncmp(item, kUpnpScheme, 7) != 0)
         return false;
-    const char* host = item + 7;
-    const char* end = host;
-    while (*end != '\0' && *end != ':' && *end != '/')
-        ++end;
+    const char* p = item + 7;
+    const char* host = p;
+    p += std::strcspn(p, ":/");
     router->Snmp = snmp;
     router->Port = 161;
     router->IfIndex = 0;
-    if (!ParseIpv4(host, end, &router->Address))
+    if (!ParseIpv4(host, p, &router->Address))
         return false;
     if (!snmp)
-        return *end == '\0' || (end[0] == '/' && end[1] == '\0');
-    uint32_t values[2] = {161, 0};
-    for (int i = *end == ':' ? 0 : 1; i < 2; ++i) {
-        if (*end != (i == 0 ? ':' : '/'))
+        return *p == '\0';
+    uint64_t v = 0;
+    if (*p == ':') {
+        ++p;
+        if (!Number(&p, 65535, &v))
             return false;
-        const char* digits = ++end;
-        uint64_t v = 0;
-        while (*end >= '0' && *end <= '9' && end - digits < 10)
-            v = v * 10 + static_cast<uint64_t>(*end++ - '0');
-        if (end == digits || v == 0 || v > (i == 0 ? 65535u : 0x7FFFFFFFu))
-            return false;
-        values[i] = static_cast<uint32_t>(v);
+        router->Port = static_cast<uint16_t>(v);
     }
-    router->Port = static_cast<uint16_t>(values[0]);
-    router->IfIndex = values[1];
-    return *end == '\0';
+    if (*p++ != '/' || !Number(&p, 0x7FFFFFFF, &v) || *p != '\0')
+        return false;
+    router->IfIndex = static_cast<uint32_t>(v);
+    return true;
 }
 
 void PollRouters() {

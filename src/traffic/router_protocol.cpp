@@ -190,8 +190,9 @@ bool HeaderValue(const char* data, const char* end, const char* name, const char
     return false;
 }
 
-// Digits alone, the whole of [b, e), at most 2^64 - 1.
-bool Digits(const char* b, const char* e, uint64_t* value) {
+} // namespace
+
+bool DecimalDigits(const char* b, const char* e, uint64_t* value) {
     if (b == e)
         return false;
     uint64_t v = 0;
@@ -209,6 +210,8 @@ bool Digits(const char* b, const char* e, uint64_t* value) {
     *value = v;
     return true;
 }
+
+namespace {
 
 char* Append(char* p, const char* end, const char* text) {
     while (p != nullptr && *text != '\0') {
@@ -354,7 +357,7 @@ bool ParseHttpUrl(const char* begin, const char* end, uint32_t* address, uint16_
         const char* digits = ++p;
         while (p < end && *p != '/')
             ++p;
-        if (!Digits(digits, p, &n) || n == 0 || n > 65535)
+        if (!DecimalDigits(digits, p, &n) || n == 0 || n > 65535)
             return false;
     }
     *port = static_cast<uint16_t>(n);
@@ -450,7 +453,7 @@ int32_t HttpAnswerComplete(const char* data, uint32_t length) {
     uint64_t n = 0;
     if (!HeaderValue(data, head + 2, "Content-Length", &b, &e))
         return 0; // to the end of the connection
-    if (!Digits(b, e, &n))
+    if (!DecimalDigits(b, e, &n))
         return -1;
     return static_cast<uint64_t>(end - (head + 4)) >= n ? 1 : 0;
 }
@@ -468,7 +471,7 @@ bool HttpBody(const char* data, uint32_t length, const char** body, uint32_t* bo
     *bodyLength = static_cast<uint32_t>(end - *body);
     uint64_t n = 0;
     if (HeaderValue(data, head + 2, "Content-Length", &b, &e)) {
-        if (!Digits(b, e, &n) || n > *bodyLength)
+        if (!DecimalDigits(b, e, &n) || n > *bodyLength)
             return false;
         *bodyLength = static_cast<uint32_t>(n);
     }
@@ -626,7 +629,7 @@ bool ReadSoapFigure(const char* xml, uint32_t length, const char* action, uint64
     std::strcpy(name + 3, action + 3);
     const char* b = nullptr;
     const char* e = nullptr;
-    return XmlElementText(xml, xml + length, name, &b, &e) && Digits(b, e, figure);
+    return XmlElementText(xml, xml + length, name, &b, &e) && DecimalDigits(b, e, figure);
 }
 
 uint32_t TextHash(const char* begin, const char* end) {

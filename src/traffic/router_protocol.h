@@ -112,5 +112,8 @@ extern const char kGetBytesSent[];     // "GetTotalBytesSent"
 // not a number.
 bool ReadSoapFigure(const char* xml, uint32_t length, const char* action, uint64_t* figure);
 
+// Digits alone, the whole of [b, e), at most 2^64 - 1.
+bool DecimalDigits(const char* b, const char* e, uint64_t* value);
+
 // FNV-1a of a text.
 uint32_t TextHash(const char* begin, const char* end);

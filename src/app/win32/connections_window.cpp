@@ -336,10 +336,14 @@ LRESULT CALLBACK ConnectionsWindowProc(HWND window, UINT message, WPARAM wParam,
         }
         if (HIWORD(wParam) == 1 &&
             (LOWORD(wParam) == kCtlConnOk || LOWORD(wParam) == kCtlConnCancel)) {
-            // Enter and Esc: as a click on the button, when it takes clicks.
-            HWND button = ConnItem(LOWORD(wParam));
+            // Enter and Esc: as a click on the button, when it takes clicks;
+            // Enter in the SNMP router's field adds the router.
+            int32_t id = LOWORD(wParam);
+            if (id == kCtlConnOk && GetFocus() == ConnItem(kCtlConnSnmp))
+                id = kCtlConnAdd;
+            HWND button = ConnItem(id);
             if (button != nullptr && IsWindowEnabled(button))
-                PostControlNotification(window, LOWORD(wParam), BN_CLICKED, 0);
+                PostControlNotification(window, id, BN_CLICKED, 0);
             return 0;
         }
         break;
