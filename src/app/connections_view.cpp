@@ -34,10 +34,10 @@ ConnectionsViewLine RuleLine(ViewLineKind kind, const char* text, bool checked) 
 // The chosen name that calls this interface, by its name or its description.
 const char* ChosenNameOf(const ConnectionChoice& choice, const ConnectionLine& row) {
     for (uint32_t k = 0; k < choice.NameCount; ++k)
-        if (std::strcmp(choice.Names[k], row.Name) == 0)
+        if (IsChosenName(row.Name, choice.Names[k]))
             return choice.Names[k];
     for (uint32_t k = 0; k < choice.NameCount; ++k)
-        if (row.Description[0] != '\0' && std::strcmp(choice.Names[k], row.Description) == 0)
+        if (IsChosenName(row.Description, choice.Names[k]))
             return choice.Names[k];
     return nullptr;
 }
@@ -45,7 +45,7 @@ const char* ChosenNameOf(const ConnectionChoice& choice, const ConnectionLine& r
 bool NameShown(const ConnectionsViewLine* view, uint32_t n, const char* name) {
     for (uint32_t i = 0; i < n; ++i)
         if (view[i].Kind != ViewLineKind::PppRule && view[i].Kind != ViewLineKind::MobileRule &&
-            (std::strcmp(view[i].Shown, name) == 0 || std::strcmp(view[i].Item, name) == 0))
+            (IsChosenName(view[i].Shown, name) || IsChosenName(view[i].Item, name)))
             return true;
     return false;
 }

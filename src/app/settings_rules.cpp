@@ -1,5 +1,6 @@
 #include "app/settings_rules.h"
 
+#include "store/added_settings.h"
 #include "traffic/limit.h"
 #include "ui/fade.h"
 
@@ -82,6 +83,7 @@ bool TakeSettings(const SettingsInput& input, AppState& state, FadeRequest& fade
     free.On = input.FreeHoursChecked;
     state.Free = free.On ? free : FreeHours{};
     state.PaceWarning = input.PaceWarningChecked ? 1 : 0;
+    AcceptSettingsWindowSave(); // the window's values now stand, also over refused ones
     return limitChanged;
 }
 

@@ -73,28 +73,26 @@ ChartGeometry LayOutChart(const DayHistory& history, int32_t periodStart, int32_
         correction[d] = t.Correction;
         g.HasFree = g.HasFree || free[d] > 0;
     }
-    const int32_t resetAt = reset != nullptr && reset->Day >= periodStart && reset->Day <= periodEnd
-                                ? reset->Day - periodStart
-                                : -1;
+    // From a reset inside the period the line counts what the counters do.
+    const bool resetIn = reset != nullptr && reset->Day >= periodStart && reset->Day <= periodEnd;
+    const int32_t resetAt = resetIn ? reset->Day - periodStart : -1;
+    const int64_t resetBilled = resetIn ? reset->In + reset->Out + reset->Correction : 0;
     for (int32_t d = 0; d < g.DayCount; ++d) {
         const int64_t day = AddSaturated(in[d], out[d]);
         const int64_t bar = AddSaturated(day, free[d]);
         if (bar > largestDay)
             largestDay = bar;
-        // What the operator bills: the free bytes out, the corrections in;
-        // from a reset on, what the counters count.
-        int64_t billed = AddSaturated(day, correction[d]);
-        if (d < resetAt)
-            billed = 0;
-        else if (d == resetAt)
-            billed = AddSaturated(
-                billed, -AddSaturated(AddSaturated(reset->In, reset->Out), reset->Correction));
-        running[d] = AddSaturated(d > 0 && d != resetAt ? running[d - 1] : 0, billed);
+        // What the operator bills: the free bytes out, the corrections in.
+        int64_t billed = d < resetAt ? 0 : AddSaturated(day, correction[d]);
+        if (d == resetAt)
+            billed -= resetBilled;
+        running[d] = AddSaturated(d > 0 ? running[d - 1] : 0, billed);
         if (running[d] < 0)
             running[d] = 0;
         if (periodStart + d <= lastShownDay)
             runningAtEnd = running[d];
     }
+    g.RunningTotal = runningAtEnd;
     g.DayScale = ChartScale(largestDay);
     g.HasLimit = limitBytes > 0;
     g.LimitBytes = limitBytes;

@@ -29,6 +29,7 @@ struct ChartGeometry {
     bool HasFree;       // a day of the period has bytes of the free hours
     int32_t PointCount; // the billed total at the end of each day to the last shown
     ChartPoint Points[kMaxChartDays + 1];
+    int64_t RunningTotal; // the billed total at the end of the last shown day
     bool HasLimit;
     int32_t LimitY;
     int64_t LimitBytes;

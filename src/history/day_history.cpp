@@ -150,8 +150,9 @@ TrafficSum SumSince(const DayHistory& h, int32_t first, int32_t last, const DayT
     DayTraffic sum{};
     for (int32_t i = LowerBoundDay(h, from ? reset->Day : first);
          i < h.Count && h.Days[i].Day <= last; ++i)
-        MergeDay(sum,
-                 from && h.Days[i].Day == reset->Day ? DayAfter(h.Days[i], *reset) : h.Days[i]);
+        MergeDay(sum, h.Days[i]);
+    if (from)
+        sum = DayAfter(sum, *reset);
     return TrafficSum{sum.In, sum.Out, sum.FreeIn, sum.FreeOut, sum.Correction};
 }
 

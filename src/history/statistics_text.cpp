@@ -76,13 +76,13 @@ void TodayAllowanceText(const Forecast& f, char (&text)[64]) {
     text[0] = '\0';
     if (f.Kind == ForecastKind::NoLimit)
         return;
-    // In the step the used figure is shown in, so it adds up with it.
+    // In the step the used figure is shown in, so it adds up with it;
+    // something left is never none for today.
     const int64_t step = FigureTenths(f.Used) < 1000 ? 1 : 10;
     const int64_t left = ShownLeftTenths(f);
-    int64_t today = left > 0 && f.DaysLeft > 0 ? left / f.DaysLeft : 0;
-    today -= today % step;
+    int64_t today = left > 0 ? left / (f.DaysLeft * step) * step : 0;
     if (left > 0 && today == 0)
-        today = step; // something is left: never none for today
+        today = step;
     char figure[24];
     FormatTenths(today, figure, step == 1);
     JoinText(text, "Сегодня можно ещё: ", figure, " Мб");

@@ -53,9 +53,9 @@ struct PeriodUndo {
 PeriodUndo g_Undo{};
 
 // Where in its day the counters were last reset by hand: the day and what
-// it had counted before the reset (Day -1 when not known). history.csv
+// it had counted before the reset (all 0 when not known). history.csv
 // keeps it as that day's two lines; it counts while ResetDate names its day.
-DayTraffic g_ResetBefore{-1, 0, 0};
+DayTraffic g_ResetBefore{};
 
 // A reset place read from a file: the newest one known stands.
 void TakeResetPlace(const DayTraffic& split) {
@@ -273,7 +273,7 @@ void TakeHistoryFile() {
         return;
     DayHistory stored;
     int32_t skipped = 0;
-    DayTraffic split{-1, 0, 0};
+    DayTraffic split{};
     if (ReadHistoryFile(g_HistoryPath, stored, &skipped, nullptr, &split)) {
         TakeResetPlace(split);
         for (int32_t i = 0; i < g_Journal.Count; ++i)
@@ -297,7 +297,7 @@ void TakeHistoryFile() {
 void TakeJournal() {
     BesidePath path;
     DayHistory days, added;
-    DayTraffic split{-1, 0, 0};
+    DayTraffic split{};
     if (!BesideHistory(kJournalName, path) || !ReadHistoryFile(path, days, nullptr, &added, &split))
         return;
     TakeResetPlace(split);
@@ -432,7 +432,14 @@ int32_t MendDay(int32_t from) {
 }
 
 int64_t Above(int64_t a, int64_t b) {
-    return a > b ? AddSaturated(a, -b) : 0;
+    return a > b ? a - b : 0; // both at least 0
+}
+
+bool RaiseTo(int64_t& total, int64_t counted) {
+    const bool lower = total < counted;
+    if (lower)
+        total = counted;
+    return lower;
 }
 
 // What the days since the totals began (the period's start, or the reset in
@@ -443,22 +450,23 @@ void CountedSince(int64_t* in, int64_t* out, int64_t* all) {
     const TrafficSum e = SumSince(g_History, g_SeenStart, INT32_MAX, ResetPlace());
     *in = AddSaturated(e.In, kind == kLimitTrafficIn ? e.Correction : 0);
     *out = AddSaturated(e.Out, kind == kLimitTrafficOut ? e.Correction : 0);
-    *all = AddSaturated(AddSaturated(e.In, e.Out), e.Correction);
+    *all = BilledOf(e);
 }
 
 bool HistoryComplete() {
     return g_HistoryPath[0] != '\0' && g_FileRead && g_Added.Count == 0 && g_SeenStart >= 0;
 }
 
-// The totals and the history's days since the totals began (the period's
-// start, or the reset in it) agree to the byte: a start after a save cut
-// short, or after an older program's, finds one ahead of the other, and the
-// one behind is brought up to it, so nothing counted is lost. With periods
-// off the totals may hold bytes from before any day kept: only the totals
-// are brought up. Nothing happens while history.csv could not be read.
+// The totals and the history's days since the totals began agree to the
+// byte: a start after a save cut short, or after an older program's, finds
+// one ahead of the other, and the one behind is brought up to it, so nothing
+// counted is lost. With periods off the totals may hold bytes from before
+// any day kept: only the totals are brought up. Nothing happens while
+// history.csv could not be read.
 void MendTotals() {
     AppState& s = g_AppState;
-    if (!HistoryComplete() || (EffectivePeriodDay(s.PeriodDay) == 0 && !g_SeenStartKept))
+    const bool periods = EffectivePeriodDay(s.PeriodDay) != 0;
+    if (!HistoryComplete() || (!periods && !g_SeenStartKept))
         return;
     // A reset in the period whose day has traffic but no place kept (an
     // older program's): what the totals count from is not known.
@@ -467,40 +475,32 @@ void MendTotals() {
         return;
     int64_t in, out, all;
     CountedSince(&in, &out, &all);
-    bool changed = false;
-    const auto raise = [&changed](int64_t& total, int64_t counted) {
-        if (total < counted) {
-            total = counted;
-            changed = true;
-        }
-    };
-    raise(s.TotalIn, in);
-    raise(s.TotalOut, out);
     DayTraffic add{MendDay(g_SeenStart), 0, 0};
-    if (EffectivePeriodDay(s.PeriodDay) != 0) {
+    if (periods) {
+        // Bytes the totals hold and the days lack go to the newest day; a
+        // surplus of the total of both alone is a correction.
         add.In = Above(s.TotalIn, in);
         add.Out = Above(s.TotalOut, out);
-        const int64_t traffic = AddSaturated(all, AddSaturated(add.In, add.Out));
+        all = AddSaturated(all, add.In + add.Out);
         if (s.LimitTrafficType != kLimitTrafficIn && s.LimitTrafficType != kLimitTrafficOut)
-            add.Correction = Above(s.TotalAll, traffic);
-        if (add.In != 0 || add.Out != 0 || add.Correction != 0) {
-            AddDayBytes(g_History, add);
-            JournalDay(add.Day);
-            changed = true;
-        }
+            add.Correction = Above(s.TotalAll, all);
+        all += add.Correction;
     }
-    raise(s.TotalAll,
-          AddSaturated(AddSaturated(all, AddSaturated(add.In, add.Out)), add.Correction));
-    if (changed)
+    const bool added = add.In != 0 || add.Out != 0 || add.Correction != 0;
+    if (added) {
+        AddDayBytes(g_History, add);
+        JournalDay(add.Day);
+    }
+    const bool raised =
+        RaiseTo(s.TotalIn, in) | RaiseTo(s.TotalOut, out) | RaiseTo(s.TotalAll, all);
+    if (added || raised)
         SaveCountsAndHistory();
 }
 
 } // namespace
 
 const DayTraffic* ResetPlace() {
-    return g_ResetBefore.Day >= 0 && g_ResetBefore.Day == DayOfYmd(g_AppState.ResetDate)
-               ? &g_ResetBefore
-               : nullptr;
+    return g_ResetBefore.Day == DayOfYmd(g_AppState.ResetDate) ? &g_ResetBefore : nullptr;
 }
 
 const char* HistoryFilePath() {
@@ -513,7 +513,7 @@ PeriodChange LoadTrafficHistory() {
     ClearDayHistory(g_History);
     ClearDayHistory(g_Journal);
     ClearDayHistory(g_Added);
-    g_ResetBefore = DayTraffic{-1, 0, 0};
+    g_ResetBefore = DayTraffic{};
     g_FileRead = false;
     g_KeepCopy = false;
     g_JournalThere = g_JournalAdds = g_JournalDue = false;
@@ -625,21 +625,16 @@ bool ChangePeriodDay(uint8_t periodDay) {
     if (day == s.PeriodDay)
         return false;
     s.PeriodDay = day;
+    AcceptSetting(kPeriodDayName);
     // Turned off, the totals go on from where they began.
     if (day != 0 || g_SeenStart < 0)
         g_SeenStart = PeriodStartOf(HistoryToday(), day);
     g_Undo = PeriodUndo{};
-    bool recounted = false;
-    if (day != 0 && HistoryComplete()) {
-        int64_t in, out, all;
-        CountedSince(&in, &out, &all);
-        recounted = in != s.TotalIn || out != s.TotalOut || all != s.TotalAll;
-        s.TotalIn = in;
-        s.TotalOut = out;
-        s.TotalAll = all;
-    }
+    const bool recount = day != 0 && HistoryComplete();
+    if (recount)
+        CountedSince(&s.TotalIn, &s.TotalOut, &s.TotalAll);
     SaveCountsAndHistory();
-    return recounted;
+    return recount;
 }
 
 bool TakeHistoryNotice(HistoryNotice* notice) {
@@ -655,6 +650,7 @@ bool TakeHistoryNotice(HistoryNotice* notice) {
 void NoteCountersReset() {
     const int32_t today = HistoryToday();
     g_AppState.ResetDate = YmdOfDay(today);
+    AcceptSetting(kResetDateName);
     const DayTraffic* line = FindDay(g_History, today);
     g_ResetBefore = line != nullptr ? *line : DayTraffic{today, 0, 0};
     if (line != nullptr && (g_FileRead || FindDay(g_Journal, today) != nullptr))

@@ -92,7 +92,7 @@ const DayTraffic* ResetPlace();
 // AppState and saved. No reset now, the next one at the new day's next
 // boundary; the totals become what the days of the period under the new day
 // count (from a reset in it), when history.csv could be read. Turned off,
-// the totals go on as they are. True when the totals changed.
+// the totals go on as they are. True when the totals were counted again.
 bool ChangePeriodDay(uint8_t periodDay);
 
 // A word for the user from the history (a file it could not read or

@@ -121,6 +121,7 @@ constexpr int32_t kImageExit = 8;         // red cross
 constexpr int32_t kImageSave = 9;         // floppy disk
 constexpr int32_t kImageAbout = 10;       // speech bubble with a question mark
 constexpr int32_t kImageConnections = 11; // signal bars
+constexpr int32_t kImageTray = 12;        // the tray icon as drawn at run time
 
 // Sets the text of control `control` of window `window`. Does nothing when
 // there is no such control.
@@ -229,6 +230,21 @@ bool ShellNotifyIcon(uint32_t message, const TrayIconData& data);
 constexpr uint32_t kTrayCallbackMessage = 0x0400 + 100; // WM_USER + 100
 // The number of the program's one tray icon at the tray host window.
 constexpr uint32_t kTrayIconId = 1;
+
+// GetSystemMetrics(SM_CXSMICON): the size of the tray's icons, in pixels.
+int32_t SmallIconSize();
+
+// A bar along the right edge of the tray icon, from its top down to Length
+// pixels, the lowest Filled of them in Color, the rest a dark track.
+struct TrayBar {
+    int32_t Length; // 0: no bar
+    int32_t Filled;
+    uint32_t Color; // a Win32 colour value
+};
+// Makes image kImageTray, in place of the one before: image `base` drawn for
+// `size` pixels, with the bar over it. False, leaving the one before, when
+// it cannot be made.
+bool DrawTrayImage(int32_t base, int32_t size, const TrayBar& bar);
 
 struct OsVersion {
     uint32_t PlatformId;

@@ -121,7 +121,7 @@ bool MobileNameSeen(uint32_t i) {
 }
 
 bool HasName(const platform::InterfaceRow& row, const char* name) {
-    return std::strcmp(row.Name, name) == 0 || std::strcmp(row.Description, name) == 0;
+    return IsChosenName(row.Name, name) || IsChosenName(row.Description, name);
 }
 
 void AddPick(Pick* picks, uint32_t* n, uint32_t row, int32_t name) {

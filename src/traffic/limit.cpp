@@ -9,7 +9,6 @@
 #include "ui/popup_fields.h"
 
 const char kBalloonNearTitle[] = "Лимит трафика заканчивается!";
-const char kBalloonNearText[] = "Осталось менее 10% до окончания лимита";
 const char kBalloonUsedTitle[] = "Лимит трафика закончился!";
 const char kBalloonExceededTitle[] = "Лимит закончился, теперь вы платите за трафик!";
 const char kBalloonPaceTitle[] = "Вы расходуете трафик быстрее, чем позволяет лимит";
@@ -63,8 +62,11 @@ void EvaluateLimit(int64_t countedTotal) {
     const int64_t limitMB = s.LimitMB;
     const int64_t step = s.LimitMB / 10;
 
-    if (limitMB - step < usedMB && s.LimitMessageCount < 1) {
-        Balloon(kBalloonNearTitle, kBalloonNearText);
+    if (LimitNearlyUsedUp(countedTotal, s.LimitMB, s.LimitWarnShare) && s.LimitMessageCount < 1) {
+        char near[64];
+        JoinText(near, "Осталось менее ", FormatDecimal(WarnShareOf(s.LimitWarnShare)).Text,
+                 "% до окончания лимита");
+        Balloon(kBalloonNearTitle, near);
         s.LimitMessageCount = 1;
     }
     if (LimitUsedUp(countedTotal, s.LimitMB)) {

@@ -54,7 +54,6 @@ void TakeDownLimitBalloon();
 void UnmarkLimit();
 
 extern const char kBalloonNearTitle[];
-extern const char kBalloonNearText[];
 extern const char kBalloonUsedTitle[];
 extern const char kBalloonExceededTitle[];
 extern const char kBalloonPaceTitle[];

@@ -64,7 +64,6 @@ void ConnectedTick(const FadeRequest& tickRequest) {
     if (m.IconConnected != 1) {
         m.IconConnected = 1;
         firstConnectedTick = true;
-        SetTrayImage(platform::kImageConnected);
         SetField(kFieldConnIn, "0");
         SetField(kFieldConnOut, "0");
         SetField(kFieldSpeedIn, "0");
@@ -129,6 +128,7 @@ void ConnectedTick(const FadeRequest& tickRequest) {
     BuildTooltip(tip, TooltipFigures{s.TotalIn, s.TotalOut, s.TotalAll, limitLine, standingLine,
                                      movedIn != 0 || movedOut != 0, movedIn, movedOut});
     OfferTrayTooltip(tip);
+    ShowTrayLook(DecideTrayLook(s, true, platform::SmallIconSize()));
 
     if (++m.TicksSinceSave >= 60) {
         m.TicksSinceSave = 0;
@@ -155,10 +155,8 @@ void DisconnectedTick(const FadeRequest& tickRequest) {
         SaveCountsAndHistory(); // once, when a connection ends
     }
 
-    if (m.IconConnected == 1) {
-        m.IconConnected = 0;
-        SetTrayImage(platform::kImageDisconnected);
-    }
+    m.IconConnected = 0;
+    ShowTrayLook(DecideTrayLook(g_AppState, false, platform::SmallIconSize()));
     SetTrayTooltip(routerSilent ? kTooltipRouterSilent : kTooltipOffline);
 }
 
@@ -186,6 +184,11 @@ void MonitorTick() {
     HistoryNotice notice;
     while (TakeHistoryNotice(&notice))
         ShowTrayBalloon(kTrayIconId, platform::kTrayHostWindow, notice.Title, notice.Text,
+                        kHistoryBalloonTimeout, platform::kNiifWarning);
+    // What the start found in the settings key that it could not use, once.
+    SettingsNotice settings;
+    if (TakeSettingsNotice(&settings))
+        ShowTrayBalloon(kTrayIconId, platform::kTrayHostWindow, settings.Title, settings.Text,
                         kHistoryBalloonTimeout, platform::kNiifWarning);
     // Routers are asked on every tick, a skipped one too, so that an
     // exchange never waits a tick for nothing.

@@ -1,6 +1,6 @@
 #include "traffic/router_poll.h"
 
-#include "store/app_state_store.h"
+#include "store/added_settings.h"
 #include "traffic/interface_sampler.h"
 #include "traffic/router_protocol.h"
 

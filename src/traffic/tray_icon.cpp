@@ -1,7 +1,10 @@
 #include "traffic/tray_icon.h"
 
 #include "base/number_format.h"
+#include "history/forecast.h"
+#include "history/limit_rule.h"
 #include "platform/platform.h"
+#include "store/app_state.h"
 
 #include <cstring>
 
@@ -41,12 +44,19 @@ template <size_t N> void CopyCut(char (&to)[N], const char* from, size_t maxChar
 // added icon has no tooltip). Image 0 and an empty tooltip stand for none.
 struct ShownIcon {
     int32_t Image;
+    TrayLook Look; // what image kImageTray showed when it was given
     bool HasTip;
     char Tip[kTooltipCapacity];
     uint32_t QuietLength; // of Tip: its text before a speed line
 };
 
 ShownIcon g_Shown{};
+TrayLook g_Drawn{}; // what image kImageTray shows now
+
+bool SameLook(const TrayLook& a, const TrayLook& b) {
+    static_assert(sizeof(TrayLook) == 5 * 4, "a look has no padding to compare");
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 // The last tooltip a tick offered, and when the pointer last moved over
 // the icon.
@@ -138,8 +148,10 @@ bool AddTrayIcon(int32_t image) {
     // and tooltip again.
     ForgetShownTrayIcon();
     const bool added = platform::ShellNotifyIcon(platform::kNimAdd, d);
-    if (added)
+    if (added) {
         g_Shown.Image = image;
+        g_Shown.Look = TrayLook{image, 16, {}};
+    }
     return added;
 }
 
@@ -151,6 +163,43 @@ bool SetTrayImage(int32_t image) {
     d.Image = image;
     const bool set = platform::ShellNotifyIcon(platform::kNimModify, d);
     g_Shown.Image = set ? image : 0;
+    return set;
+}
+
+TrayLook DecideTrayLook(const AppState& s, bool connected, int32_t size) {
+    TrayLook look{connected ? platform::kImageConnected : platform::kImageDisconnected,
+                  size >= 16 && size <= 64 ? size : 16,
+                  {}};
+    const int64_t limit = LimitBytesOf(s.LimitEnabled, s.LimitMB);
+    if (s.TrayIconBar != 1 || limit == 0 || s.LimitTrafficType > kLimitTrafficOut)
+        return look;
+    platform::TrayBar& bar = look.Bar;
+    bar.Length = BarLength(look.Size);
+    const int64_t used = CountedTotal(s);
+    // Full from the limit's bytes on; used up only a whole megabyte past them.
+    bar.Filled = used <= 0       ? 0
+                 : used >= limit ? bar.Length
+                                 : static_cast<int32_t>(used * bar.Length / limit);
+    bar.Color = LimitUsedUp(used, s.LimitMB)                           ? kBarOverColor
+                : LimitNearlyUsedUp(used, s.LimitMB, s.LimitWarnShare) ? kBarWarningColor
+                                                                       : kBarNormalColor;
+    return look;
+}
+
+bool ShowTrayLook(const TrayLook& look) {
+    int32_t image = look.Base;
+    if ((look.Size != 16 || look.Bar.Length != 0) &&
+        (SameLook(g_Drawn, look) || platform::DrawTrayImage(look.Base, look.Size, look.Bar))) {
+        g_Drawn = look;
+        image = platform::kImageTray;
+    }
+    // The shell holds its own copy of what it was given: a new look goes
+    // out even under the same image number.
+    if (!SameLook(g_Shown.Look, look))
+        g_Shown.Image = 0;
+    const bool set = SetTrayImage(image);
+    if (set)
+        g_Shown.Look = look;
     return set;
 }
 

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+struct AppState;
+
 enum class WindowsClass {
     Windows95,
     Windows98,
@@ -39,6 +41,27 @@ bool SetTrayImage(int32_t image);
 bool SetTrayTooltip(const char* text); // cut to the room the system gives
 // Forgets what the shell was told, so the next image and tooltip go out.
 void ForgetShownTrayIcon();
+
+// What the tray icon shows: the connection's image, at the size of the
+// tray's icons, and with a limit on, the share of it used as a bar.
+struct TrayLook {
+    int32_t Base; // kImageConnected or kImageDisconnected
+    int32_t Size;
+    platform::TrayBar Bar;
+};
+constexpr uint32_t kBarNormalColor = platform::Rgb(40, 170, 60);
+constexpr uint32_t kBarWarningColor = platform::Rgb(255, 150, 0);
+constexpr uint32_t kBarOverColor = platform::Rgb(220, 30, 30);
+// The bar runs down 11/16 of the icon's height, so the plug's corner
+// stays clear; a pixel of it is a step.
+constexpr int32_t BarLength(int32_t size) {
+    return size * 11 / 16;
+}
+// `size` is the system's; one outside 16..64 pixels is taken as 16.
+TrayLook DecideTrayLook(const AppState& state, bool connected, int32_t size);
+// Shows `look`, drawing the icon only when it shows something else than the
+// one drawn before; the embedded image itself at 16 pixels without a bar.
+bool ShowTrayLook(const TrayLook& look);
 
 // False when the shell no longer knows the icon (the taskbar was re-created).
 bool EnsureTrayIconShown(uint32_t id, int32_t window);

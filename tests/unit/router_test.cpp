@@ -3,6 +3,7 @@
 // counting its counters, played by fake routers on the fake network.
 
 #include "app/connections_view.h"
+#include "store/added_settings.h"
 #include "store/app_state_store.h"
 #include "traffic/connection_choice.h"
 #include "traffic/router_poll.h"

@@ -1,6 +1,7 @@
 #include "traffic/tray_icon.h"
 
 #include "fakes/fake_platform.h"
+#include "store/app_state.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,92 @@ TEST_F(TrayIcon, TheSpeedAloneGoesOutOnlyWhileThePointerIsOverTheIcon) {
         else
             EXPECT_EQ(fake::g.IconTip, kTooltipOffline) << s.Name;
     }
+}
+
+TEST_F(TrayIcon, TheIconsBarShowsTheShareOfTheLimitUsedAtEverySize) {
+    constexpr int64_t MB = 1048576;
+    constexpr uint32_t None = 0, Normal = kBarNormalColor, Warning = kBarWarningColor,
+                       Over = kBarOverColor;
+    struct Case {
+        const char* Name;
+        uint8_t Bar, Enabled, Type, Share;
+        int64_t Used;
+        bool Connected;
+        int32_t SystemSize;
+        TrayLook Look;
+    };
+    const int32_t On = platform::kImageConnected, Off = platform::kImageDisconnected;
+    const Case cases[] = {
+        {"bar off", 0, 1, 0, 10, 225 * MB, true, 16, {On, 16, {0, 0, None}}},
+        {"limit off", 1, 0, 0, 10, 225 * MB, true, 16, {On, 16, {0, 0, None}}},
+        {"no such traffic type", 1, 1, 3, 10, 225 * MB, false, 16, {Off, 16, {0, 0, None}}},
+        {"nothing used", 1, 1, 0, 10, 0, true, 16, {On, 16, {11, 0, Normal}}},
+        {"half", 1, 1, 0, 10, 225 * MB, false, 16, {Off, 16, {11, 5, Normal}}},
+        {"a tenth left", 1, 1, 0, 10, 405 * MB, true, 16, {On, 16, {11, 9, Normal}}},
+        {"less than a tenth", 1, 1, 0, 10, 406 * MB, true, 16, {On, 16, {11, 9, Warning}}},
+        {"30 % left, share 30", 1, 1, 0, 30, 315 * MB, true, 16, {On, 16, {11, 7, Normal}}},
+        {"less, share 30", 1, 1, 0, 30, 316 * MB, true, 16, {On, 16, {11, 7, Warning}}},
+        {"share out of range", 1, 1, 0, 51, 406 * MB, true, 16, {On, 16, {11, 9, Warning}}},
+        {"at the limit", 1, 1, 0, 10, 450 * MB + 7, true, 16, {On, 16, {11, 11, Warning}}},
+        {"used up", 1, 1, 0, 10, 451 * MB, true, 16, {On, 16, {11, 11, Over}}},
+        {"far beyond", 1, 1, 0, 10, INT64_MAX, true, 16, {On, 16, {11, 11, Over}}},
+        {"125 %", 1, 1, 0, 10, 225 * MB, true, 20, {On, 20, {13, 6, Normal}}},
+        {"150 %", 1, 1, 0, 10, 225 * MB, true, 24, {On, 24, {16, 8, Normal}}},
+        {"200 %", 1, 1, 0, 10, 225 * MB, true, 32, {On, 32, {22, 11, Normal}}},
+        {"200 %, bar off", 0, 1, 0, 10, 225 * MB, true, 32, {On, 32, {0, 0, None}}},
+        {"a size the tray never has", 1, 1, 0, 10, 225 * MB, true, 0, {On, 16, {11, 5, Normal}}},
+    };
+    for (const Case& c : cases) {
+        AppState s{};
+        s.TrayIconBar = c.Bar;
+        s.LimitEnabled = c.Enabled;
+        s.LimitMB = 450;
+        s.LimitTrafficType = c.Type;
+        s.LimitWarnShare = c.Share;
+        s.TotalAll = c.Used;
+        const TrayLook look = DecideTrayLook(s, c.Connected, c.SystemSize);
+        EXPECT_EQ(look.Base, c.Look.Base) << c.Name;
+        EXPECT_EQ(look.Size, c.Look.Size) << c.Name;
+        EXPECT_EQ(look.Bar.Length, c.Look.Bar.Length) << c.Name;
+        EXPECT_EQ(look.Bar.Filled, c.Look.Bar.Filled) << c.Name;
+        if (c.Look.Bar.Length != 0)
+            EXPECT_EQ(look.Bar.Color, c.Look.Bar.Color) << c.Name;
+    }
+}
+
+TEST_F(TrayIcon, AnIconIsDrawnOnlyForALookNotShownBefore) {
+    AddTrayIcon(platform::kImageDisconnected);
+    const TrayLook plain{platform::kImageConnected, 16, {}};
+    const TrayLook halfOn{platform::kImageConnected, 16, {11, 5, kBarNormalColor}};
+    const TrayLook halfOff{platform::kImageDisconnected, 16, {11, 5, kBarNormalColor}};
+    const TrayLook plain24{platform::kImageConnected, 24, {}};
+    struct Step {
+        TrayLook Look;
+        size_t Drawings; // so far
+        int32_t Image;   // what the shell shows
+        size_t Calls;    // image calls so far
+    };
+    const Step steps[] = {
+        {plain, 0, platform::kImageConnected, 1}, {plain, 0, platform::kImageConnected, 1},
+        {halfOn, 1, platform::kImageTray, 2},     {halfOn, 1, platform::kImageTray, 2},
+        {halfOff, 2, platform::kImageTray, 3},    {halfOn, 3, platform::kImageTray, 4},
+        {plain, 3, platform::kImageConnected, 5}, {plain24, 4, platform::kImageTray, 6},
+        {plain24, 4, platform::kImageTray, 6},
+    };
+    for (size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
+        const Step& st = steps[i];
+        EXPECT_TRUE(ShowTrayLook(st.Look)) << i;
+        EXPECT_EQ(fake::g.Drawings.size(), st.Drawings) << i;
+        EXPECT_EQ(fake::g.IconImage, st.Image) << i;
+        size_t calls = 0;
+        for (const fake::TrayCall& c : fake::g.TrayCalls)
+            calls += c.Message == platform::kNimModify && (c.Data.Flags & platform::kNifIcon) != 0;
+        EXPECT_EQ(calls, st.Calls) << i;
+    }
+    const fake::State::Drawing& last = fake::g.Drawings.back();
+    EXPECT_EQ(last.Base, platform::kImageConnected);
+    EXPECT_EQ(last.Size, 24);
+    EXPECT_EQ(last.Bar.Length, 0);
 }
 
 TEST_F(TrayIcon, BalloonAndPresenceCallsFollowTheWindowsVersion) {

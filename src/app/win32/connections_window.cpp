@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "platform/win32/common_controls.h"
 #include "platform/win32/handles.h"
+#include "store/added_settings.h"
 #include "store/app_state_store.h"
 #include "traffic/interface_sampler.h"
 #include "traffic/router_poll.h"

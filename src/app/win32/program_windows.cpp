@@ -6,6 +6,7 @@
 #include "app/win32/tray_host.h"
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/screen_scale.h"
 #include "ui/win32/popup_window.h"
 
 const char kSettingsWindowClass[] = "PelmoraSettingsWindow";
@@ -73,7 +74,9 @@ HWND CreateProgramWindow(int32_t number) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     if (!RegisterWindowClass(*spec, instance))
         return nullptr;
-    RECT outer{0, 0, spec->ClientWidth, spec->ClientHeight};
+    // The client area is the design's at the screen's scale; the frame is
+    // the system's own, already drawn for it.
+    RECT outer{0, 0, win32::Scaled(spec->ClientWidth), win32::Scaled(spec->ClientHeight)};
     AdjustWindowRect(&outer, spec->Style, FALSE);
     const int width = outer.right - outer.left;
     const int height = outer.bottom - outer.top;

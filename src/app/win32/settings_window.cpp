@@ -96,7 +96,8 @@ void BuildSpin(HWND parent, const ControlSpec& c) {
                      static_cast<LPARAM>(c.High));
         // A vertical up-down control takes a default width of its own when
         // created; the spin's rectangle gives it half the height.
-        SetWindowPos(spin->UpDown, nullptr, c.X + c.Width - upDownWidth, c.Y, upDownWidth, c.Height,
+        const ScaledRect r = ScaledBounds(c.X + c.Width - upDownWidth, c.Y, upDownWidth, c.Height);
+        SetWindowPos(spin->UpDown, nullptr, r.X, r.Y, r.Width, r.Height,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (c.Tooltip != nullptr && spin->Edit != nullptr)
@@ -106,7 +107,8 @@ void BuildSpin(HWND parent, const ControlSpec& c) {
 // Two one-pixel lines, dark over light, across the whole width.
 void BuildSeparator(HWND parent, const ControlSpec& c) {
     const COLORREF lines[] = {kSeparatorShadow, kSeparatorLight};
-    HBITMAP bitmap = MakeBandBitmap(c.Width, c.Height, lines, 2);
+    const ScaledRect r = ScaledBounds(c.X, c.Y, c.Width, c.Height);
+    HBITMAP bitmap = MakeBandBitmap(r.Width, r.Height, lines, 2);
     if (bitmap == nullptr)
         return; // the window does without the line
     if (GiveStaticBitmap(CreatePlainControl(parent, c), bitmap))

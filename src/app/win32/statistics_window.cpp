@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "platform/win32/common_controls.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/screen_scale.h"
 #include "platform/win32/system_library.h"
 #include "store/app_state.h"
 #include "traffic/operator_figure.h"
@@ -103,6 +104,18 @@ const ControlSpec kControls[] = {
 const ListColumn kColumns[] = {
     {"Начало", 70}, {"Вх., Мб", 56}, {"Исх., Мб", 58}, {"Всего, Мб", 68}, {"", 62}};
 
+} // namespace
+
+const RECT& StatisticsChartRect() {
+    static const RECT chart = [] {
+        const ScaledRect r = ScaledBounds(10, 10, 660, 240);
+        return RECT{r.X, r.Y, r.X + r.Width, r.Y + r.Height};
+    }();
+    return chart;
+}
+
+namespace {
+
 HWND StatsHwnd() {
     return win32::WindowHandle(platform::kStatisticsWindow);
 }
@@ -130,7 +143,7 @@ namespace {
 
 // Painted into a bitmap first and copied whole: the chart never flickers.
 void PaintChartArea(HDC dc) {
-    const RECT& r = kStatisticsChartRect;
+    const RECT& r = StatisticsChartRect();
     const int32_t width = r.right - r.left, height = r.bottom - r.top;
     HDC memory = CreateCompatibleDC(dc);
     HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
@@ -160,7 +173,7 @@ void OnPaint(HWND window) {
     HDC dc = BeginPaint(window, &ps);
     if (dc != nullptr) {
         RECT overlap;
-        if (IntersectRect(&overlap, &ps.rcPaint, &kStatisticsChartRect))
+        if (IntersectRect(&overlap, &ps.rcPaint, &StatisticsChartRect()))
             PaintChartArea(dc);
     }
     EndPaint(window, &ps);
@@ -171,15 +184,15 @@ void OnEraseBackground(HWND window, HDC dc) {
     RECT client;
     GetClientRect(window, &client);
     const int saved = SaveDC(dc);
-    ExcludeClipRect(dc, kStatisticsChartRect.left, kStatisticsChartRect.top,
-                    kStatisticsChartRect.right, kStatisticsChartRect.bottom);
+    const RECT& chart = StatisticsChartRect();
+    ExcludeClipRect(dc, chart.left, chart.top, chart.right, chart.bottom);
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
     RestoreDC(dc, saved);
 }
 
 void InvalidateChart() {
     if (HWND w = StatsHwnd())
-        InvalidateRect(w, &kStatisticsChartRect, FALSE);
+        InvalidateRect(w, &StatisticsChartRect(), FALSE);
 }
 
 // ---- The list and the summary ------------------------------------------------

@@ -59,5 +59,6 @@ constexpr int32_t kCtlStatToday = 223;
 constexpr int32_t kCtlStatFree = 224;
 constexpr int32_t kCtlStatOperatorNote = 225; // why a typed figure was not taken
 
-// Where the chart is painted, in the window's client area.
-constexpr RECT kStatisticsChartRect{10, 10, 670, 250};
+// Where the chart is painted, in the window's client area, at the screen's
+// scale.
+const RECT& StatisticsChartRect();

@@ -16,6 +16,9 @@ bool CmdScreen(const Args&) {
 }
 
 bool CmdMetrics(const Args&) {
+    HDC screen = GetDC(nullptr);
+    const long logPixels = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
     Record()
         .Add("cxscreen", static_cast<long>(GetSystemMetrics(SM_CXSCREEN)))
         .Add("cyscreen", static_cast<long>(GetSystemMetrics(SM_CYSCREEN)))
@@ -24,6 +27,7 @@ bool CmdMetrics(const Args&) {
         .Add("cycaption", static_cast<long>(GetSystemMetrics(SM_CYCAPTION)))
         .Add("cxfixedframe", static_cast<long>(GetSystemMetrics(SM_CXFIXEDFRAME)))
         .Add("cyfixedframe", static_cast<long>(GetSystemMetrics(SM_CYFIXEDFRAME)))
+        .Add("logpixels", logPixels)
         .Print();
     return true;
 }

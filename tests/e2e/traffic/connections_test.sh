@@ -5,7 +5,9 @@
 # "Connections" values, one run each: none (the PPP row alone), eth1 (the
 # older table, found by its description), "*ppp|eth1" (the newer table, the
 # sum; eth1 made again; a sleep with both moving meanwhile) and "*mobile"
-# (eth1 made a mobile broadband row by the test-only iphlpapi.dll). Every run
+# (eth1 made a mobile broadband row by the test-only iphlpapi.dll), then a
+# value of 16 long names written by the connections window and read back by
+# the next start. Every run
 # ends with WM_ENDSESSION, and the three stores then hold exactly the bytes
 # the counted interfaces carried. Each count waits for the speed its bytes
 # show, so the sizes in a row give different speed figures.
@@ -120,5 +122,45 @@ tr_in 8000
 quiet_ticks
 eth_count_out 3900
 run_end "*mobile"
+
+# The longest value the connections window writes: 15 chosen names of 250
+# characters that no interface carries (modems unplugged for the day), and
+# eth1 checked in the window, 16 names in all. The next start reads it whole
+# and counts eth1.
+gone=""
+for ((i = 10; i < 25; i++)); do
+    gone+="|Old modem $i $(printf 'x%.0s' {1..237})"
+done
+e2e_store_settings "Connections=*ppp$gone"
+run_start "a long Connections value, eth1 checked in the window" NETBED_TABLE2=1
+e2e_driver command "$E2E_TRAYHOST" 6 >/dev/null # the connections command
+e2e_driver wait-visible "$E2E_CONNECTIONS_CLASS" 5000 >/dev/null || e2e_fatal "the window did not open"
+win=$(e2e_field "$(e2e_driver window "$E2E_CONNECTIONS_CLASS")" hwnd)
+list=$(e2e_field "$(e2e_driver control "$win" 402)" hwnd)
+lines=$(e2e_driver list-items "$win" 402)
+e2e_check_eq "every gone name listed, checked" 15 \
+    "$(printf '%s\n' "$lines" | grep -P '\tc0=Old modem ' | grep -c -P '\tchecked=1(\t|$)')"
+line=$(e2e_field "$(e2e_record_with "$lines" c0 eth1)" item)
+e2e_check "eth1 listed" test -n "$line"
+for ((k = 0; k < line; k++)); do e2e_driver post "$list" WM_KEYDOWN 0x28 0 >/dev/null; done
+e2e_driver post "$list" WM_KEYDOWN 0x20 0 >/dev/null # Space checks it
+e2e_driver post "$list" WM_KEYDOWN 0x0D 0 >/dev/null # Enter: OK
+e2e_check "Enter hides the window" e2e_driver wait-hidden "$win" 5000
+want="*ppp|eth1$gone"
+for ((k = 0; k < 10; k++)); do
+    [ "$(e2e_reg_values | sed -n 's/^Connections\tREG_SZ\t//p')" = "$want" ] && break
+    sleep 0.3
+done
+e2e_check_eq "the window wrote all 16 names (${#want} bytes)" "$want" \
+    "$(e2e_reg_values | sed -n 's/^Connections\tREG_SZ\t//p')"
+run_end "the long value written"
+
+run_start "the long value read back at the next start" NETBED_TABLE2=1
+eth_count_in 5200
+tr_count_out 2700
+eth_count_out 1300
+run_end "the long value read back"
+e2e_check_eq "the value as the window wrote it" "$want" \
+    "$(e2e_reg_values | sed -n 's/^Connections\tREG_SZ\t//p')"
 
 e2e_done
