@@ -26,6 +26,8 @@
 #include <cstring>
 
 const char kStatisticsWindowClass[] = "PelmoraStatisticsWindow";
+const char kOperatorFigureTooLarge[] = "Не больше 2 147 483 647 Мб: столько покажет окно.";
+const char kOperatorFigureNoFigure[] = "Нужно число Мб, например 1 500,5";
 
 namespace {
 
@@ -284,10 +286,9 @@ void TakeOperatorField() {
     text[31] = '\0';
     int64_t bytes = 0;
     const MegabytesRead read = ParseMegabytes(text, &bytes);
-    SetText(kCtlStatOperatorNote, read == MegabytesRead::Figure ? ""
-                                  : read == MegabytesRead::TooLarge
-                                      ? "Не больше 2 147 483 647 Мб: столько покажет окно."
-                                      : "Нужно число Мб, например 1 500,5");
+    SetText(kCtlStatOperatorNote, read == MegabytesRead::Figure     ? ""
+                                  : read == MegabytesRead::TooLarge ? kOperatorFigureTooLarge
+                                                                    : kOperatorFigureNoFigure);
     if (read != MegabytesRead::Figure) {
         MessageBeep(MB_ICONWARNING);
         return;

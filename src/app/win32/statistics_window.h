@@ -12,6 +12,9 @@
 #include <cstdint>
 
 extern const char kStatisticsWindowClass[];
+// Why the operator's figure typed was not taken, under its field.
+extern const char kOperatorFigureTooLarge[];
+extern const char kOperatorFigureNoFigure[];
 
 LRESULT CALLBACK StatisticsWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
