@@ -123,7 +123,7 @@ const AddedSetting kAddedSettings[kAddedSettingCount] = {
      offsetof(AppState, TrayIconBar), sizeof(AppState::TrayIconBar), 0, 1},
     {kConnectionsValueName, "Подключения", "", "модемные (PPP), как раньше", kWrittenByItsWindow,
      AddedKind::Connections, 0, 0, 0, 0},
-    {kSnmpCommunityName, "Сообщество SNMP", "public", "public", kWrittenByItsWindow,
+    {kSnmpCommunityName, "Сообщество SNMP", "public", "public", kWrittenByItsWindow | kNotInNotice,
      AddedKind::Community, 0, 0, 0, 0},
 };
 
@@ -162,7 +162,7 @@ void BuildNotice() {
     const char* end = g_Notice.Text + sizeof g_Notice.Text - 1;
     uint32_t refused = 0;
     for (uint32_t i = 0; i < kAddedSettingCount; ++i) {
-        if (!g_Refused[i])
+        if (!g_Refused[i] || (kAddedSettings[i].Flags & kNotInNotice) != 0)
             continue;
         out = Append(out, end, refused++ == 0 ? "«" : "\n«");
         out = Append(out, end, kAddedSettings[i].Words);

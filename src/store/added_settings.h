@@ -24,6 +24,9 @@ enum AddedSettingFlag : uint8_t {
     kMadeAtStart = 1,           // a start that finds it missing writes its default
     kSavedBySettingsWindow = 2, // the settings window's Save sets it
     kWrittenByItsWindow = 4,    // a save never writes it; only its own window does
+    // Refused without a line in the start's balloon, which has no room for
+    // more: its own window shows the default in its place.
+    kNotInNotice = 8,
 };
 
 enum class AddedKind : uint8_t {

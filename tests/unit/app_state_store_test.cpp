@@ -555,7 +555,7 @@ TEST_F(StoreTest, AnAddedValueIsTakenWholeOrLeftAsItStandsAndSaidOnce) {
         SettingsNotice notice{};
         const bool told = TakeSettingsNotice(&notice);
         EXPECT_EQ(SettingRefused(c.Name), c.Taken == nullptr);
-        EXPECT_EQ(told, c.Taken == nullptr);
+        EXPECT_EQ(told, c.Taken == nullptr && (row->Flags & kNotInNotice) == 0);
         EXPECT_FALSE(TakeSettingsNotice(&notice)) << "told once";
         EXPECT_EQ(Text(*row, s), c.Taken != nullptr ? string(c.Taken) : string(row->Default));
         if (told) {
@@ -679,6 +679,8 @@ TEST_F(StoreTest, EveryRefusedValueIsToldInOneBalloonAtTheFirstTick) {
             texts.push_back(c.Data.Info);
     ASSERT_EQ(texts.size(), 1u);
     for (const AddedSetting& row : kAddedSettings) { // all of them within the balloon's room
+        if ((row.Flags & kNotInNotice) != 0)
+            continue;
         EXPECT_NE(texts[0].find(string("«") + row.Words + "»: " + row.Instead), string::npos)
             << texts[0];
     }
