@@ -64,4 +64,4 @@ constexpr int32_t kCtlStatOperatorNote = 225; // why a typed figure was not take
 
 // Where the chart is painted, in the window's client area, at the screen's
 // scale.
-const RECT& StatisticsChartRect();
+RECT StatisticsChartRect();

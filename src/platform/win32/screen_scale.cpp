@@ -5,15 +5,16 @@
 namespace win32 {
 
 int32_t ScreenDpi() {
-    static int32_t dpi = 0;
+    static int32_t known = 0;
+    int32_t dpi = known;
     if (dpi == 0) {
+        // Without a device context GetDeviceCaps answers 0.
         HDC screen = GetDC(nullptr);
-        if (screen != nullptr) {
-            dpi = GetDeviceCaps(screen, LOGPIXELSY);
-            ReleaseDC(nullptr, screen);
-        }
+        dpi = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
         if (dpi <= 0)
             dpi = 96;
+        known = dpi;
     }
     return dpi;
 }
