@@ -1189,10 +1189,12 @@ TEST_F(MachineTest, EveryFigureOfUsedTrafficIsOneNumberAfterEachEvent) {
             EXPECT_EQ(row, used);
             const PeriodColumns columns =
                 PeriodLineColumns(p, DayOfYmd(S().ResetDate), S().LimitTrafficType);
+            char amount[24]; // the row's figure with its unit
+            FormatAmountFigure(used, amount);
             EXPECT_STREQ(kind == kLimitTrafficIn    ? columns.In
                          : kind == kLimitTrafficOut ? columns.Out
                                                     : columns.Total,
-                         figure);
+                         amount);
             // The chart's running total at today, and the export's lines of
             // the period from the reset's on.
             const ChartGeometry g =
