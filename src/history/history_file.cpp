@@ -129,18 +129,18 @@ HistoryWrite WriteHistoryFile(const char* path, const DayHistory& days, HistoryL
     char line[(kMaxSpreadsheetLineLength > kMaxHistoryLineLength ? kMaxSpreadsheetLineLength
                                                                  : kMaxHistoryLineLength) +
               1];
-    for (int32_t i = 0; i < days.Count; ++i) {
-        DayTraffic day = days.Days[i];
-        SpreadsheetNote note = SpreadsheetNote::None;
-        if (splitBefore != nullptr && day.Day == splitBefore->Day) {
-            writer.Put(line, plain ? FormatHistoryLine(*splitBefore, line)
-                                   : FormatSpreadsheetLine(*splitBefore, line,
-                                                           SpreadsheetNote::BeforeReset));
-            day = DayAfter(day, *splitBefore);
-            note = SpreadsheetNote::AfterReset;
-        }
+    const auto put = [&](const DayTraffic& day, SpreadsheetNote note) {
         writer.Put(line,
                    plain ? FormatHistoryLine(day, line) : FormatSpreadsheetLine(day, line, note));
+    };
+    for (int32_t i = 0; i < days.Count; ++i) {
+        const DayTraffic& day = days.Days[i];
+        if (splitBefore == nullptr || day.Day != splitBefore->Day) {
+            put(day, SpreadsheetNote::None);
+            continue;
+        }
+        put(*splitBefore, SpreadsheetNote::BeforeReset);
+        put(DayAfter(day, *splitBefore), SpreadsheetNote::AfterReset);
     }
     line[0] = '+';
     for (int32_t i = 0; added != nullptr && i < added->Count; ++i)

@@ -14,6 +14,8 @@ const char kPeriodDayName[] = "PeriodDay";
 const char kResetDateName[] = "ResetDate";
 const char kFreeHoursName[] = "FreeHours";
 const char kPaceWarningName[] = "PaceWarning";
+const char kWarnShareName[] = "LimitWarnShare";
+const char kIconBarName[] = "TrayIconBar";
 const char kConnectionsValueName[] = "Connections";
 std::string g_ConnectionsSetting;
 uint32_t g_ConnectionsSettingVersion = 0;
@@ -101,6 +103,10 @@ const AddedSetting kAddedSettings[kAddedSettingCount] = {
      AddedKind::FreeHours, 0, 0, 0, 0},
     {kPaceWarningName, "Предупреждать о перерасходе", "0", "выключено", kSavedBySettingsWindow,
      AddedKind::Number, offsetof(AppState, PaceWarning), sizeof(AppState::PaceWarning), 0, 1},
+    {kWarnShareName, "Порог предупреждения", "10", "10%", kSavedBySettingsWindow, AddedKind::Number,
+     offsetof(AppState, LimitWarnShare), sizeof(AppState::LimitWarnShare), 1, kMaxWarnShare},
+    {kIconBarName, "Лимит на значке", "1", "показан", kSavedBySettingsWindow, AddedKind::Number,
+     offsetof(AppState, TrayIconBar), sizeof(AppState::TrayIconBar), 0, 1},
     {kConnectionsValueName, "Подключения", "", "модемные (PPP), как раньше", kWrittenByItsWindow,
      AddedKind::Connections, 0, 0, 0, 0},
 };
@@ -148,7 +154,10 @@ void BuildNotice() {
         out = Append(out, end, kAddedSettings[i].Instead);
     }
     g_NoticeWaits = refused != 0;
-    Append(out, end, "\nВ реестре всё оставлено как есть, пока вы не сохраните новое.");
+    // The closing line whole or not at all, when many settings fill the room.
+    const char kKept[] = "\nВ реестре всё оставлено как есть, пока вы не сохраните новое.";
+    if (static_cast<size_t>(end - out) >= sizeof kKept - 1)
+        Append(out, end, kKept);
     Append(g_Notice.Title, g_Notice.Title + sizeof g_Notice.Title - 1,
            refused == 1 ? "Настройка в реестре не подходит" : "Настройки в реестре не подходят");
 }

@@ -44,7 +44,7 @@ struct AddedSetting {
     uint8_t Width;  // ... and its bytes, 1 (unsigned) or 4 (signed)
     int32_t Min, Max;
 };
-constexpr uint32_t kAddedSettingCount = 5;
+constexpr uint32_t kAddedSettingCount = 7;
 extern const AddedSetting kAddedSettings[kAddedSettingCount];
 
 // A stored text into the setting; false, leaving the setting as it was, for
@@ -61,6 +61,8 @@ extern const char kPeriodDayName[];
 extern const char kResetDateName[];
 extern const char kFreeHoursName[];
 extern const char kPaceWarningName[];
+extern const char kWarnShareName[];
+extern const char kIconBarName[];
 
 // The "Connections" value: which interfaces are counted (the traffic side
 // reads it). Empty when the key has none or holds one the program cannot

@@ -197,9 +197,13 @@ void LoadAppState(AppState& state) {
     for (int i = 0; i < kStoredValueCount; ++i) {
         const StoredValue& v = kStoredValues[i];
         const RegValueFound found = FlagQuery(v.Name);
-        if (found.What != RegValueFound::Read)
-            continue; // a missing value, or one too long to read, leaves its field as it was
-        const int64_t number = ParseNumber(RegFoundText(found));
+        if (found.What == RegValueFound::Missing ||
+            (found.What == RegValueFound::TooLong && v.IsTotal))
+            continue; // a missing value leaves its field as it was; a total not read has no say
+        // A value too long to read is taken as its default, as a missing one
+        // would be once made again.
+        const int64_t number = ParseNumber(
+            found.What == RegValueFound::Read ? RegFoundText(found) : std::string(v.Default));
         if (v.IsTotal) {
             if (!g_TotalValueMade[i])
                 registry.Values[i] = number;

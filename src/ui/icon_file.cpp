@@ -99,7 +99,7 @@ struct SourceImage {
 uint32_t ScaleIconImage(const IconImage& image, int32_t side, uint8_t* out) {
     const int32_t bits = image.BitCount;
     if (side < 1 || side > kMaxScaledIconSide || image.Width > 256 || image.Height > 256 ||
-        !(bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32))
+        !(bits == 4 || bits == 8 || bits == 24 || bits == 32))
         return 0;
     const uint32_t header = Dword(image.Data);
     const uint32_t paletteBytes = bits <= 8 ? 4u << bits : 0; // a full palette

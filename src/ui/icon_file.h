@@ -27,8 +27,8 @@ constexpr uint32_t kScaledIconRoom =
 // Writes `image` resampled to `side` x `side` into `out` as an icon image of
 // 32 bits a pixel: each pixel mixed from the four source pixels around its
 // centre, by their distance and opacity (a bilinear filter), its opacity in
-// the pixel and an all-clear mask. Reads 1, 4 and 8 bits with a full
-// palette and the mask, 24 bits with the mask, and 32 bits with an opacity
+// the pixel and an all-clear mask. Reads 4 and 8 bits with a full palette
+// and the mask, 24 bits with the mask, and 32 bits with an opacity
 // of their own. Returns the image's length, or 0 (writing nothing) when the
 // image is of another format, lies not inside its Length, or `side` is not
 // within 1 to kMaxScaledIconSide.

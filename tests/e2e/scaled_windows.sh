@@ -15,7 +15,7 @@ e2e_start_and_wait
 s() { echo $((($1 * dpi + 48) / 96)); }
 
 e2e_check_eq "the screen's dots per inch" "$dpi" "$(e2e_field "$(e2e_driver metrics)" logpixels)"
-for window in "$E2E_SETTINGS 358 352" "$E2E_POPUP 280 100"; do
+for window in "$E2E_SETTINGS 358 402" "$E2E_POPUP 280 100"; do
     read -r win w h <<<"$window"
     e2e_check_eq "$win client size" "$(s "$w")x$(s "$h")" \
         "$(e2e_field "$(e2e_driver window "$win")" clientsize)"
@@ -46,7 +46,7 @@ e2e_check "the popup on the screen, above the notification area" \
 e2e_driver command "$E2E_TRAYHOST" 1 >/dev/null
 e2e_driver wait-visible "$E2E_SETTINGS" 5000 >/dev/null || e2e_fail "the settings window did not open"
 children=$(e2e_driver children "$E2E_SETTINGS")
-for control in "1 10 10 335 150" "21 50 318 90 28"; do
+for control in "1 10 10 335 150" "21 50 368 90 28"; do
     read -r id x y w h <<<"$control"
     e2e_check_eq "settings control $id place" \
         "$(s "$x"),$(s "$y"),$(s $((x + w))),$(s $((y + h)))" \

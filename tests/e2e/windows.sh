@@ -44,11 +44,11 @@ check_window() {
     e2e_check_eq "$what visible" 0 "$(e2e_field "$rec" visible)"
 }
 
-# SettingsWindow: 358 x 352 client, centred from its outer size.
+# SettingsWindow: 358 x 402 client, centred from its outer size.
 rec=$(e2e_driver window "$E2E_SETTINGS")
 check_window SettingsWindow "$rec" "Настройки" $((WS_CAPTION | WS_SYSMENU)) 0
-e2e_check_eq "SettingsWindow client size" 358x352 "$(e2e_field "$rec" clientsize)"
-outer=$(e2e_field "$(e2e_driver adjust 358 352 "$((WS_CAPTION | WS_SYSMENU))")" size)
+e2e_check_eq "SettingsWindow client size" 358x402 "$(e2e_field "$rec" clientsize)"
+outer=$(e2e_field "$(e2e_driver adjust 358 402 "$((WS_CAPTION | WS_SYSMENU))")" size)
 e2e_check_eq "SettingsWindow outer size" "$outer" "$(e2e_field "$rec" size)"
 w=${outer%x*} h=${outer#*x}
 x=$(((cx - w) / 2)) y=$(((cy - h) / 2))

@@ -139,7 +139,7 @@ TEST_F(StoreTest, RegistryTextLoadsAsTheLowBitsOfItsNumber) {
     CreateDefaults();
     struct Case {
         const char* Name;
-        const char* Text;
+        string Text;
         int64_t (*Field)(const AppState&);
         int64_t Expected;
     };
@@ -153,9 +153,11 @@ TEST_F(StoreTest, RegistryTextLoadsAsTheLowBitsOfItsNumber) {
         {"LimitCountMessage", "2147483648",
          [](const AppState& s) -> int64_t { return s.LimitMessageCount; }, INT32_MIN},
         {"VspOknoCheck", "257", [](const AppState&) -> int64_t { return g_PopupHidden; }, 1},
+        {"PrOkno", string(kRegValueRoom, '7'), // too long to read: the default
+         [](const AppState& s) -> int64_t { return s.Opacity; }, 230},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(string(c.Name) + " = " + c.Text);
+        SCOPED_TRACE(string(c.Name) + " = " + c.Text.substr(0, 20));
         PutSetting(c.Name, c.Text);
         AppState s{};
         LoadAppState(s);
@@ -361,6 +363,8 @@ TEST_F(StoreTest, SaveWritesEveryStoreThatIsThereAndMakesNone) {
     s.PopupMode = 3;
     s.LimitMB = -1;
     s.LimitMessageCount = 77;
+    s.TrayIconBar = 1; // the new values as loaded without values of their own
+    s.LimitWarnShare = 10;
     g_PopupHidden = 1;
     SaveAppState(s);
 
@@ -512,6 +516,17 @@ TEST_F(StoreTest, AnAddedValueIsTakenWholeOrLeftAsItStandsAndSaidOnce) {
         {"PaceWarning", platform::kRegSz, "2" + sz, nullptr},
         {"PaceWarning", platform::kRegSz, "x" + sz, nullptr},
         {"PaceWarning", platform::kRegDword, "\x01\0\0\0"s, nullptr},
+        {"LimitWarnShare", platform::kRegSz, "1" + sz, "1"},
+        {"LimitWarnShare", platform::kRegSz, "50" + sz, "50"},
+        {"LimitWarnShare", platform::kRegSz, "0" + sz, nullptr},
+        {"LimitWarnShare", platform::kRegSz, "51" + sz, nullptr},
+        {"LimitWarnShare", platform::kRegSz, "266" + sz, nullptr}, // not its low byte, 10
+        {"LimitWarnShare", platform::kRegSz, "10 %" + sz, nullptr},
+        {"LimitWarnShare", platform::kRegDword, "\x0A\0\0\0"s, nullptr},
+        {"TrayIconBar", platform::kRegSz, "0" + sz, "0"},
+        {"TrayIconBar", platform::kRegSz, "1" + sz, "1"},
+        {"TrayIconBar", platform::kRegSz, "2" + sz, nullptr},
+        {"TrayIconBar", platform::kRegSz, "on" + sz, nullptr},
         {"Connections", platform::kRegSz, "eth1|*mobile" + sz, "eth1|*mobile"},
         {"Connections", platform::kRegSz, sixteen + sz, sixteen.c_str()},
         {"Connections", platform::kRegSz, "eth1\r\neth2" + sz, nullptr},
@@ -588,6 +603,8 @@ TEST_F(StoreTest, TheWindowThatSetsAValueReplacesARefusedOne) {
         {"ResetDate", "20231301", [] { NoteCountersReset(); }},
         {"FreeHours", "25:00-07:00", [] { SaveTheSettingsWindow(true); }},
         {"PaceWarning", "yes", [] { SaveTheSettingsWindow(false); }},
+        {"LimitWarnShare", "60", [] { SaveTheSettingsWindow(false); }},
+        {"TrayIconBar", "-1", [] { SaveTheSettingsWindow(false); }},
         {"Connections", "*wifi",
          [] {
              ConnectionChoice choice{};

@@ -626,6 +626,34 @@ TEST(Chart, ScalesAreOneTwoOrFiveTimesAPowerOfTenMegabytes) {
         EXPECT_EQ(ChartScale(c.Largest), c.Scale) << c.Largest;
 }
 
+// Every gridline stands at a round value that its label shows exactly, on
+// every scale there is: a 1 MB axis reads 0,0 0,2 0,4 0,6 0,8 1,0.
+TEST(Chart, GridlinesStandAtValuesTheirLabelsShowExactly) {
+    constexpr int64_t MB = 1048576;
+    char text[24];
+    std::string labels;
+    for (int32_t line = 0; line <= kChartGridSteps; ++line) {
+        ChartGridLabel(ChartScale(MB), line, text);
+        labels += std::string(text) + " ";
+    }
+    EXPECT_EQ(labels, "0,0 0,2 0,4 0,6 0,8 1,0 ");
+    for (int64_t largest = MB; largest <= 50000 * MB; largest = largest * 3 / 2) {
+        const int64_t scale = ChartScale(largest);
+        for (int32_t line = 0; line <= kChartGridSteps; ++line) {
+            ChartGridLabel(scale, line, text);
+            std::string label = text;
+            const size_t comma = label.find(',');
+            if (comma != std::string::npos)
+                label.erase(comma, 1);
+            else
+                label += "0";
+            // The label in tenths of a megabyte is the gridline's value.
+            EXPECT_EQ(std::stoll(label) * MB, scale * line * 10 / kChartGridSteps)
+                << scale / MB << " MB, line " << line << ": " << text;
+        }
+    }
+}
+
 TEST(Chart, BarsFillTheirDaysSlotsAndTheLineEndsWithTheLastShownDay) {
     DayHistory h;
     const int32_t start = DayNumber(CivilDate{2027, 2, 1});

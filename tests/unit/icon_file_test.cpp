@@ -133,7 +133,7 @@ uint32_t ScaledPixel(const std::vector<uint8_t>& out, int side, int x, int y) {
 
 TEST(IconScaling, EdgesMixOpacityNotColourAtEveryDepthAndSize) {
     const uint32_t colour = 0xC8280A; // R G B
-    for (uint16_t bits : {1, 4, 8, 24, 32}) {
+    for (uint16_t bits : {4, 8, 24, 32}) {
         const std::vector<uint8_t> source = HalfIcon(bits, 8, colour);
         for (int side : {16, 20, 24, 32, 40}) {
             SCOPED_TRACE(::testing::Message() << bits << " bits to " << side);
@@ -188,6 +188,7 @@ TEST(IconScaling, RefusesWhatItCannotRead) {
         {"side 0", 4, static_cast<uint32_t>(good.size()), 0},
         {"a side past the room", 4, static_cast<uint32_t>(good.size()), kMaxScaledIconSide + 1},
         {"16 bits a pixel", 16, static_cast<uint32_t>(good.size()), 24},
+        {"1 bit a pixel", 1, static_cast<uint32_t>(good.size()), 24},
         {"the mask cut off", 4, static_cast<uint32_t>(good.size() - 1), 24},
     };
     for (const Case& c : cases) {

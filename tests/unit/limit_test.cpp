@@ -52,6 +52,7 @@ TEST_F(Limit, WarningStateTransitions) {
         int64_t UsedMB;
         std::vector<std::string> Balloons;
         int32_t StateAfter;
+        uint8_t Share = 10; // the share of the limit left that warns
     };
     const Case cases[] = {
         {450, 0, 405, {}, 0},
@@ -69,12 +70,22 @@ TEST_F(Limit, WarningStateTransitions) {
         {1, 1, 2, {B}, 1},
         {0, 0, 1, {A, B}, 0}, // the state falls back to 0: A and B every tick
         {2147483647, 2147483647, 2147483647, {}, 2147483647}, // the mark saturates, no wrap
+        {450, 0, 315, {}, 0, 30},
+        {450, 0, 316, {A}, 1, 30},
+        {450, 0, 446, {}, 0, 1},
+        {450, 0, 447, {A}, 1, 1},
+        {450, 0, 406, {A}, 1, 0}, // a share no window gives is the tenth
     };
     for (const Case& c : cases) {
         g_AppState.LimitMB = c.LimitMB;
         g_AppState.LimitMessageCount = c.StateBefore;
+        g_AppState.LimitWarnShare = c.Share;
         fake::g.TrayCalls.clear();
         EvaluateLimit(c.UsedMB * MB + 5);
+        if (c.Balloons == std::vector<std::string>{A})
+            EXPECT_EQ(LastBalloonText(), "Осталось менее " +
+                                             std::to_string(c.Share != 0 ? c.Share : 10) +
+                                             "% до окончания лимита");
         EXPECT_EQ(Balloons(), c.Balloons) << c.LimitMB << " " << c.StateBefore << " " << c.UsedMB;
         EXPECT_EQ(g_AppState.LimitMessageCount, c.StateAfter) << c.LimitMB << " " << c.UsedMB;
     }

@@ -100,7 +100,7 @@ TEST_F(Program, ThreeWindowsWithTheirClassesSizesStylesAndTitles) {
     };
     const Case cases[] = {
         {kSettingsWindow, kSettingsWindowClass, WS_CAPTION | WS_SYSMENU,
-         "\xCD\xE0\xF1\xF2\xF0\xEE\xE9\xEA\xE8", 358, 352}, // "Настройки"
+         "\xCD\xE0\xF1\xF2\xF0\xEE\xE9\xEA\xE8", 358, 402}, // "Настройки"
         {kPopupWindow, kPopupWindowClass, WS_POPUP, "", 280, 100},
         {kTrayHostWindow, kTrayHostWindowClass, WS_CAPTION, "", 0, 0},
     };

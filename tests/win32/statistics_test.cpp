@@ -398,20 +398,49 @@ TEST_F(Statistics, ThirtyYearsListTheirPeriodsARefreshRepaintsOnlyWhatChangedAnd
 // control's own font (the stock GUI font, whichever face Wine gives it): the
 // largest figures, every forecast, every period's title, the start day's
 // label in its two lines.
+// "Уточнить" with the figure as an operator's page prints it: digit groups
+// apart by a space of any kind, typed or pasted in UTF-16; a figure refused
+// says why under the field and changes nothing.
+TEST_F(Statistics, TheOperatorsFigureTakesDigitGroupsAndSaysWhyItRefusesOne) {
+    OpenStatistics();
+    const struct {
+        const wchar_t* Typed;
+        int64_t Total; // -1: refused, the total as it was
+        const char* Note;
+    } cases[] = {
+        {L"1\u2009500,5", 1500 * MB + MB / 2, ""}, // a thin space
+        {L"2\u00A0000.25", 2000 * MB + MB / 4, ""},
+        {L"999999999999", -1, kOperatorFigureTooLarge},
+        {L"1500\u041C", -1, kOperatorFigureNoFigure}, // a letter after the digits
+        {L"1\u2009500", 1500 * MB, ""},
+    };
+    for (const auto& c : cases) {
+        const int64_t before = g_AppState.TotalAll;
+        SetWindowTextW(GetDlgItem(Window(), kCtlStatOperatorFigure), c.Typed);
+        HandleStatisticsNotification(kCtlStatRefine, BN_CLICKED);
+        EXPECT_EQ(g_AppState.TotalAll, c.Total < 0 ? before : c.Total) << c.Note;
+        EXPECT_EQ(Text(kCtlStatOperatorNote), c.Note);
+    }
+    EXPECT_TRUE(KillTimer(Window(), 1));
+    ShowWindow(Window(), SW_HIDE);
+}
+
 TEST_F(Statistics, EveryTextFitsItsControlAtItsLongest) {
     struct Longest {
         int32_t Id;
         std::vector<std::string> Texts;
     };
-    std::vector<Longest> lines = {{kCtlStatUsed, {}},
-                                  {kCtlStatLeft, {}},
-                                  {kCtlStatDaysLeft, {}},
-                                  {kCtlStatPerDay, {}},
-                                  {kCtlStatForecast, {}},
-                                  {kCtlStatPeriodTitle, {}},
-                                  {kCtlStatToday, {}},
-                                  {kCtlStatFree, {}},
-                                  {kCtlStatOperatorLabel, {"По данным оператора, Мб:"}}};
+    std::vector<Longest> lines = {
+        {kCtlStatUsed, {}},
+        {kCtlStatLeft, {}},
+        {kCtlStatDaysLeft, {}},
+        {kCtlStatPerDay, {}},
+        {kCtlStatForecast, {}},
+        {kCtlStatPeriodTitle, {}},
+        {kCtlStatToday, {}},
+        {kCtlStatFree, {}},
+        {kCtlStatOperatorLabel, {"По данным оператора, Мб:"}},
+        {kCtlStatOperatorNote, {kOperatorFigureTooLarge, kOperatorFigureNoFigure}}};
     const int32_t first = D(2026, 1, 1);
     const int64_t used[] = {0, 99 * MB + MB - 1, 2147483647LL * MB, INT64_MAX};
     const int32_t limits[] = {1, 2147483647};

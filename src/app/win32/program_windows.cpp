@@ -31,7 +31,7 @@ struct WindowSpec {
 };
 
 constexpr WindowSpec kWindows[] = {
-    {platform::kSettingsWindow, kSettingsWindowClass, 358, 352, WS_CAPTION | WS_SYSMENU,
+    {platform::kSettingsWindow, kSettingsWindowClass, 358, 402, WS_CAPTION | WS_SYSMENU,
      "Настройки", Placement::Centred, SettingsWindowProc},
     {platform::kPopupWindow, kPopupWindowClass, 280, 100, WS_POPUP, "", Placement::At10x10,
      PopupWindowProc},

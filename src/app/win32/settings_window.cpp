@@ -30,7 +30,7 @@ struct Spin {
 };
 
 struct SettingsControls {
-    Spin Limit, ShowDelay, HideDelay;
+    Spin Limit, ShowDelay, HideDelay, WarnShare;
     HWND Tooltip;
     HBITMAP Separator; // kept for the whole run: the picture shows it
     bool Built;        // made when the window is first opened, then kept
@@ -56,6 +56,8 @@ Spin* SpinOf(int32_t id) {
         return &g_Controls.ShowDelay;
     case kCtlHideDelay:
         return &g_Controls.HideDelay;
+    case kCtlWarnShare:
+        return &g_Controls.WarnShare;
     default:
         return nullptr;
     }
@@ -180,8 +182,11 @@ void EnableItem(int32_t id, bool enabled) {
 
 void EnableLimitControls(bool enabled) {
     EnableSpin(g_Controls.Limit, enabled);
-    EnableItem(kCtlTrafficTypeLabel, enabled);
-    EnableItem(kCtlTrafficType, enabled);
+    EnableSpin(g_Controls.WarnShare, enabled);
+    const int32_t items[] = {kCtlTrafficTypeLabel, kCtlTrafficType, kCtlWarnShareLabel,
+                             kCtlWarnShareUnit};
+    for (int32_t id : items)
+        EnableItem(id, enabled);
 }
 
 void EnableFreeFields(bool enabled) {
@@ -225,6 +230,8 @@ SettingsInput ReadControls(const ClockField& from, const ClockField& to) {
     in.FreeFrom = from.Text;
     in.FreeTo = to.Text;
     in.PaceWarningChecked = IsChecked(kCtlPaceWarning);
+    in.IconBarChecked = IsChecked(kCtlIconBar);
+    in.WarnShare = SpinValue(g_Controls.WarnShare);
     return in;
 }
 
@@ -293,6 +300,8 @@ void RefreshSettingsControls() {
     SetWindowTextA(Item(kCtlFreeTo), v.FreeTo);
     EnableFreeFields(v.FreeFieldsEnabled);
     SetChecked(kCtlPaceWarning, v.PaceWarningChecked);
+    SetChecked(kCtlIconBar, v.IconBarChecked);
+    SetSpin(g_Controls.WarnShare, v.WarnShare.Position, v.WarnShare.Number);
 }
 
 void OpenSettings() {

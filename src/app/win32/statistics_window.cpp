@@ -26,6 +26,8 @@
 #include <cstring>
 
 const char kStatisticsWindowClass[] = "PelmoraStatisticsWindow";
+const char kOperatorFigureTooLarge[] = "Не больше 2 147 483 647 Мб: столько покажет окно.";
+const char kOperatorFigureNoFigure[] = "Нужно число Мб, например 1 500,5";
 
 namespace {
 
@@ -106,12 +108,8 @@ const ListColumn kColumns[] = {
 
 } // namespace
 
-const RECT& StatisticsChartRect() {
-    static const RECT chart = [] {
-        const ScaledRect r = ScaledBounds(10, 10, 660, 240);
-        return RECT{r.X, r.Y, r.X + r.Width, r.Y + r.Height};
-    }();
-    return chart;
+RECT StatisticsChartRect() {
+    return RECT{win32::Scaled(10), win32::Scaled(10), win32::Scaled(670), win32::Scaled(250)};
 }
 
 namespace {
@@ -143,7 +141,7 @@ namespace {
 
 // Painted into a bitmap first and copied whole: the chart never flickers.
 void PaintChartArea(HDC dc) {
-    const RECT& r = StatisticsChartRect();
+    const RECT r = StatisticsChartRect();
     const int32_t width = r.right - r.left, height = r.bottom - r.top;
     HDC memory = CreateCompatibleDC(dc);
     HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
@@ -173,7 +171,8 @@ void OnPaint(HWND window) {
     HDC dc = BeginPaint(window, &ps);
     if (dc != nullptr) {
         RECT overlap;
-        if (IntersectRect(&overlap, &ps.rcPaint, &StatisticsChartRect()))
+        const RECT chart = StatisticsChartRect();
+        if (IntersectRect(&overlap, &ps.rcPaint, &chart))
             PaintChartArea(dc);
     }
     EndPaint(window, &ps);
@@ -184,15 +183,16 @@ void OnEraseBackground(HWND window, HDC dc) {
     RECT client;
     GetClientRect(window, &client);
     const int saved = SaveDC(dc);
-    const RECT& chart = StatisticsChartRect();
+    const RECT chart = StatisticsChartRect();
     ExcludeClipRect(dc, chart.left, chart.top, chart.right, chart.bottom);
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
     RestoreDC(dc, saved);
 }
 
 void InvalidateChart() {
+    const RECT chart = StatisticsChartRect();
     if (HWND w = StatsHwnd())
-        InvalidateRect(w, &StatisticsChartRect(), FALSE);
+        InvalidateRect(w, &chart, FALSE);
 }
 
 // ---- The list and the summary ------------------------------------------------
@@ -284,10 +284,9 @@ void TakeOperatorField() {
     text[31] = '\0';
     int64_t bytes = 0;
     const MegabytesRead read = ParseMegabytes(text, &bytes);
-    SetText(kCtlStatOperatorNote, read == MegabytesRead::Figure ? ""
-                                  : read == MegabytesRead::TooLarge
-                                      ? "Не больше 2 147 483 647 Мб: столько покажет окно."
-                                      : "Нужно число Мб, например 1 500,5");
+    SetText(kCtlStatOperatorNote, read == MegabytesRead::Figure     ? ""
+                                  : read == MegabytesRead::TooLarge ? kOperatorFigureTooLarge
+                                                                    : kOperatorFigureNoFigure);
     if (read != MegabytesRead::Figure) {
         MessageBeep(MB_ICONWARNING);
         return;

@@ -12,6 +12,9 @@
 #include <cstdint>
 
 extern const char kStatisticsWindowClass[];
+// Why the operator's figure typed was not taken, under its field.
+extern const char kOperatorFigureTooLarge[];
+extern const char kOperatorFigureNoFigure[];
 
 LRESULT CALLBACK StatisticsWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -61,4 +64,4 @@ constexpr int32_t kCtlStatOperatorNote = 225; // why a typed figure was not take
 
 // Where the chart is painted, in the window's client area, at the screen's
 // scale.
-const RECT& StatisticsChartRect();
+RECT StatisticsChartRect();

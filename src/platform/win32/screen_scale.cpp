@@ -5,20 +5,16 @@
 namespace win32 {
 
 int32_t ScreenDpi() {
-    static int32_t dpi = 0;
+    static int32_t known = 0;
+    int32_t dpi = known;
     if (dpi == 0) {
-        // Looked up in GDI32, which the program imports from anyway: one
-        // name more in the import table would cost the file a page of it.
-        using GetDeviceCapsFn = int(WINAPI*)(HDC, int);
-        const auto getDeviceCaps = reinterpret_cast<GetDeviceCapsFn>(reinterpret_cast<void*>(
-            GetProcAddress(GetModuleHandleA("GDI32.DLL"), "GetDeviceCaps")));
+        // Without a device context GetDeviceCaps answers 0.
         HDC screen = GetDC(nullptr);
-        if (screen != nullptr && getDeviceCaps != nullptr)
-            dpi = getDeviceCaps(screen, LOGPIXELSY);
-        if (screen != nullptr)
-            ReleaseDC(nullptr, screen);
+        dpi = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
         if (dpi <= 0)
             dpi = 96;
+        known = dpi;
     }
     return dpi;
 }

@@ -15,15 +15,19 @@ void SetDefaultFont(HWND control) {
 // Above 100% the font grows by more than the scale here and there, as its
 // hinting rounds: a check box or option button whose box and text have
 // outgrown their scaled room take the room they need to the right, as the
-// control itself measures it. At 100% every control keeps its design's size.
-void WidenToText(HWND control, DWORD style, const ScaledRect& r) {
+// control itself measures it, within the window. At 100% every control
+// keeps its design's size.
+void WidenToText(HWND parent, HWND control, DWORD style, const ScaledRect& r) {
     const DWORD type = style & BS_TYPEMASK;
     SIZE ideal{};
+    RECT client;
     if (win32::ScreenDpi() == 96 || (type != BS_AUTOCHECKBOX && type != BS_AUTORADIOBUTTON) ||
-        !SendMessageA(control, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)))
+        !SendMessageA(control, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)) ||
+        !GetClientRect(parent, &client))
         return;
-    if (ideal.cx > r.Width)
-        SetWindowPos(control, nullptr, 0, 0, ideal.cx, r.Height,
+    const LONG width = ideal.cx < client.right - r.X ? ideal.cx : client.right - r.X;
+    if (width > r.Width)
+        SetWindowPos(control, nullptr, 0, 0, width, r.Height,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -42,7 +46,7 @@ HWND CreateControlWindow(HWND parent, const ControlSpec& c, const char* classNam
                              GetModuleHandleA(nullptr), nullptr);
     if (w != nullptr) {
         SetDefaultFont(w);
-        WidenToText(w, style, r);
+        WidenToText(parent, w, style, r);
     }
     return w;
 }
