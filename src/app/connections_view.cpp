@@ -1,6 +1,7 @@
 #include "app/connections_view.h"
 
 #include "base/number_format.h"
+#include "history/statistics_text.h"
 
 #include <cstring>
 
@@ -119,7 +120,7 @@ ViewColumns ViewLineColumns(const ConnectionsViewLine& line) {
     if (line.Kind != ViewLineKind::Present)
         return c;
     std::strncpy(c.Kind, ConnectionKindText(line.Connection), sizeof c.Kind - 1);
-    std::strcpy(c.In, FormatKB(line.In).Text);
-    std::strcpy(c.Out, FormatKB(line.Out).Text);
+    FormatAmountFigure(line.In, c.In);
+    FormatAmountFigure(line.Out, c.Out);
     return c;
 }

@@ -23,7 +23,7 @@ struct ConnectionsViewLine {
 
 struct ViewColumns {
     char Kind[32];
-    char In[24]; // KB, empty where a line has no counters
+    char In[24]; // with its unit, empty where a line has no counters
     char Out[24];
 };
 

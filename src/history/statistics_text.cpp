@@ -38,6 +38,29 @@ void FormatMBFigure(int64_t bytes, char (&text)[24]) {
     FormatTenths(tenths, text, tenths < 1000);
 }
 
+namespace {
+// No more than the largest figure a field shows, before it changes unit.
+int64_t Shown(int64_t tenths) {
+    return tenths / 10 > kMaxShownMB ? kMaxShownMB * 10 + 9 : tenths;
+}
+} // namespace
+
+void FormatFigureWithUnit(int64_t tenths, bool decimal, char (&text)[24]) {
+    if (tenths >= kAmountInGBFromMB * 10) {
+        // Tenths of a gigabyte of 1024 MB, truncated.
+        FormatTenths(Shown(tenths) / 1024, text, true);
+        std::strcat(text, " Гб");
+        return;
+    }
+    FormatTenths(tenths, text, decimal);
+    std::strcat(text, " Мб");
+}
+
+void FormatAmountFigure(int64_t bytes, char (&text)[24]) {
+    const int64_t tenths = FigureTenths(bytes);
+    FormatFigureWithUnit(tenths, tenths < 1000, text);
+}
+
 PeriodColumns PeriodLineColumns(const PeriodSummary& p, int32_t resetDay, uint8_t kind) {
     PeriodColumns c{};
     if (resetDay >= p.Start && resetDay <= p.End) {
@@ -51,9 +74,9 @@ PeriodColumns PeriodLineColumns(const PeriodSummary& p, int32_t resetDay, uint8_
     // totals, and always to the total of both.
     const int64_t in = kind == kLimitTrafficIn ? AddSaturated(p.In, p.Correction) : p.In;
     const int64_t out = kind == kLimitTrafficOut ? AddSaturated(p.Out, p.Correction) : p.Out;
-    FormatMBFigure(in, c.In);
-    FormatMBFigure(out, c.Out);
-    FormatMBFigure(BilledOf(TrafficSum{p.In, p.Out, 0, 0, p.Correction}), c.Total);
+    FormatAmountFigure(in, c.In);
+    FormatAmountFigure(out, c.Out);
+    FormatAmountFigure(BilledOf(TrafficSum{p.In, p.Out, 0, 0, p.Correction}), c.Total);
     if (p.Correction != 0) {
         char figure[24];
         FormatMBFigure(p.Correction >= 0           ? p.Correction
@@ -68,8 +91,32 @@ PeriodColumns PeriodLineColumns(const PeriodSummary& p, int32_t resetDay, uint8_
     return c;
 }
 
+namespace {
+
+// The summary speaks one unit, so that its figures add up: gigabytes once
+// the limit or what is used reaches 10,000 MB.
+bool SummaryInGB(const Forecast& f) {
+    constexpr int64_t kFrom = kAmountInGBFromMB * 10;
+    return (f.Kind != ForecastKind::NoLimit && int64_t{f.LimitMB} * 10 >= kFrom) ||
+           FigureTenths(f.Used) >= kFrom;
+}
+
+// Tenths of a megabyte in the summary's unit: tenths of a gigabyte of
+// 1024 MB, truncated, or themselves.
+int64_t InUnit(int64_t tenths, bool gb) {
+    return gb ? Shown(tenths) / 1024 : tenths;
+}
+
+void PutFigure(int64_t tenths, bool decimal, bool gb, char (&text)[24]) {
+    FormatTenths(tenths, text, gb || decimal);
+    std::strcat(text, gb ? " Гб" : " Мб");
+}
+
+} // namespace
+
 int64_t ShownLeftTenths(const Forecast& f) {
-    return int64_t{f.LimitMB} * 10 - FigureTenths(f.Used);
+    const bool gb = SummaryInGB(f);
+    return InUnit(int64_t{f.LimitMB} * 10, gb) - InUnit(FigureTenths(f.Used), gb);
 }
 
 void TodayAllowanceText(const Forecast& f, char (&text)[64]) {
@@ -78,14 +125,15 @@ void TodayAllowanceText(const Forecast& f, char (&text)[64]) {
         return;
     // In the step the used figure is shown in, so it adds up with it;
     // something left is never none for today.
-    const int64_t step = FigureTenths(f.Used) < 1000 ? 1 : 10;
+    const bool gb = SummaryInGB(f);
+    const int64_t step = gb || FigureTenths(f.Used) < 1000 ? 1 : 10;
     const int64_t left = ShownLeftTenths(f);
     int64_t today = left > 0 ? left / (f.DaysLeft * step) * step : 0;
     if (left > 0 && today == 0)
         today = step;
     char figure[24];
-    FormatTenths(today, figure, step == 1);
-    JoinText(text, "Сегодня можно ещё: ", figure, " Мб");
+    PutFigure(today, step == 1, gb, figure);
+    JoinText(text, "Сегодня можно ещё: ", figure, "");
 }
 
 void FreeTrafficText(int64_t bytes, char (&text)[64]) {
@@ -93,29 +141,31 @@ void FreeTrafficText(int64_t bytes, char (&text)[64]) {
     if (bytes <= 0)
         return;
     char figure[24];
-    FormatMBFigure(bytes, figure);
-    JoinText(text, "Бесплатно за период: ", figure, " Мб");
+    FormatAmountFigure(bytes, figure);
+    JoinText(text, "Бесплатно за период: ", figure, "");
 }
 
 SummaryText ForecastSummary(const Forecast& f) {
     SummaryText t{};
     char figure[24];
-    FormatMBFigure(f.Used, figure);
-    JoinText(t.Used, "Использовано: ", figure, " Мб");
+    const bool gb = SummaryInGB(f);
+    const bool decimal = FigureTenths(f.Used) < 1000;
+    PutFigure(InUnit(FigureTenths(f.Used), gb), decimal, gb, figure);
+    JoinText(t.Used, "Использовано: ", figure, "");
     if (f.Kind == ForecastKind::NoLimit) {
         JoinText(t.Left, "Осталось: ", "—", "");
     } else {
         // What is left is the limit less the used figure as shown, so the
         // two lines add up to the limit.
         const int64_t left = ShownLeftTenths(f);
-        FormatTenths(left < 0 ? -left : left, figure, FigureTenths(f.Used) < 1000);
-        JoinText(t.Left, left < 0 ? "Сверх лимита: " : "Осталось: ", figure, " Мб");
+        PutFigure(left < 0 ? -left : left, decimal, gb, figure);
+        JoinText(t.Left, left < 0 ? "Сверх лимита: " : "Осталось: ", figure, "");
     }
     JoinText(t.DaysLeft, "Дней до конца периода: ", FormatDecimal(f.DaysLeft).Text, "");
     char counted[40];
     JoinText(counted, "В среднем за день (", FormatDecimal(f.CountedDays).Text, " дн.): ");
-    FormatMBFigure(f.PerDay, figure);
-    JoinText(t.PerDay, counted, figure, " Мб");
+    FormatAmountFigure(f.PerDay, figure);
+    JoinText(t.PerDay, counted, figure, "");
     ForecastText(f, t.Forecast);
     return t;
 }

@@ -35,11 +35,17 @@ SummaryText ForecastSummary(const Forecast& forecast);
 // as shown, in tenths; FormatTenths writes such a figure, with its tenth
 // or whole, as the figure it goes with is written.
 void FormatMBFigure(int64_t bytes, char (&text)[24]);
+// The same figure with its unit: " Мб", or from 10,000 MB on, tenths of a
+// gigabyte of 1024 MB with " Гб". `tenths` are tenths of a megabyte.
+void FormatFigureWithUnit(int64_t tenths, bool decimal, char (&text)[24]);
+void FormatAmountFigure(int64_t bytes, char (&text)[24]);
 int64_t FigureTenths(int64_t bytes);
 void FormatTenths(int64_t tenths, char (&text)[24], bool decimal);
 
 // The limit less the used figure as shown, in tenths (below 0 over the
-// limit): "Осталось" and "Сверх лимита" add up with "Использовано".
+// limit): "Осталось" and "Сверх лимита" add up with "Использовано". The
+// summary's figures are tenths of a gigabyte of 1024 MB once the limit or
+// what is used reaches 10,000 MB, else of a megabyte.
 int64_t ShownLeftTenths(const Forecast& forecast);
 // "Сегодня можно ещё: N Мб": what is left spread over the days left, today
 // included, by the same rule, and never none while something is left;

@@ -245,7 +245,7 @@ void StartNewPeriod() {
     ClearTrafficHistory(g_AppState);
     SaveCountsAndHistory();
     char text[96];
-    JoinText(text, "Трафик за прошедший период: ", FormatMB(finished).Text, " Мб");
+    JoinText(text, "Трафик за прошедший период: ", FormatAmount(finished).Text, "");
     ShowTrayBalloon(kTrayIconId, platform::kTrayHostWindow, kNewPeriodTitle, text,
                     kNewPeriodBalloonTimeout, platform::kNiifInfo);
 }

@@ -1,15 +1,24 @@
 #!/usr/bin/env bash
 # The real program at a screen scale above 100% (PELMORA_LOGPIXELS, set by
-# ctest for each scale): its windows' client areas, the popup's fields and
-# the popup's place are the design's at the scale, the popup on the screen
-# above the notification area; the settings window is kept as a picture
-# (settings.png in the test's output) to look at.
+# ctest for each scale): the totals and settings a run at another scale
+# stored are shown as they were; the settings window's and the popup's
+# client areas, the popup's fields and the settings window's controls are
+# the design's at the scale, the popup on the screen above the notification
+# area; the settings window is kept as a picture (settings.png in the test's
+# output) to look at.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 dpi=${PELMORA_LOGPIXELS:?the scale to test, as LogPixels}
 e2e_init "$@"
-e2e_store_settings VspOknoType=0
+# What a run at another scale left, as a log-off at this one finds it.
+MB=1048576
+e2e_store_totals $((9 * MB + 5)) $((5 * MB + 17)) $((4 * MB - 1)) \
+    VspOknoType=0 LimitState=1 Limit=450
 e2e_start_and_wait
+for field in "42 5" "44 3" "46 9"; do
+    read -r id mb <<<"$field"
+    e2e_check_eq "popup field $id, the stored total" "$mb" "$(e2e_driver text "$E2E_POPUP" "$id")"
+done
 
 # A design length at the scale, rounded to the nearest pixel.
 s() { echo $((($1 * dpi + 48) / 96)); }
@@ -46,6 +55,7 @@ e2e_check "the popup on the screen, above the notification area" \
 e2e_driver command "$E2E_TRAYHOST" 1 >/dev/null
 e2e_driver wait-visible "$E2E_SETTINGS" 5000 >/dev/null || e2e_fail "the settings window did not open"
 children=$(e2e_driver children "$E2E_SETTINGS")
+e2e_check_eq "the stored limit in its field" 450 "$(e2e_driver text "$E2E_SETTINGS" 12)"
 for control in "1 10 10 335 150" "21 50 368 90 28"; do
     read -r id x y w h <<<"$control"
     e2e_check_eq "settings control $id place" \

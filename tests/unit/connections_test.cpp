@@ -410,9 +410,10 @@ TEST(ConnectionsView, TheRulesTheInterfacesOnceByNameAndTheChosenNamesThatAreGon
     ParseConnections("USB modem|*mobile|Realtek PCIe GbE|Old modem", &choice);
     const ConnectionLine listed[] = {
         Listed("lo", "Loopback", ConnectionKind::Other, 0),
-        Listed("USB modem", "RNDIS", ConnectionKind::Ethernet, 2048),
+        Listed("USB modem", "RNDIS", ConnectionKind::Ethernet, 5 * 1048576 + 524288),
         Listed("USB modem", "RNDIS", ConnectionKind::Ethernet, 99), // a removed one's row
-        Listed("Ethernet", "Realtek PCIe GbE", ConnectionKind::Ethernet, 1024), // by description
+        Listed("Ethernet", "Realtek PCIe GbE", ConnectionKind::Ethernet,
+               int64_t{20000} * 1048576), // by description
     };
     ConnectionsViewLine view[kMaxViewLines];
     const uint32_t n = BuildConnectionsView(choice, listed, 4, view, kMaxViewLines);
@@ -427,9 +428,10 @@ TEST(ConnectionsView, TheRulesTheInterfacesOnceByNameAndTheChosenNamesThatAreGon
     const Want want[] = {
         {ViewLineKind::PppRule, kPppRuleText, "", false, "", ""},
         {ViewLineKind::MobileRule, kMobileRuleText, "", true, "", ""},
-        {ViewLineKind::Present, "lo", "lo", false, "другое", "0"},
-        {ViewLineKind::Present, "USB modem", "USB modem", true, "Ethernet / USB-модем", "2"},
-        {ViewLineKind::Present, "Ethernet", "Realtek PCIe GbE", true, "Ethernet / USB-модем", "1"},
+        {ViewLineKind::Present, "lo", "lo", false, "другое", "0,0 Мб"},
+        {ViewLineKind::Present, "USB modem", "USB modem", true, "Ethernet / USB-модем", "5,5 Мб"},
+        {ViewLineKind::Present, "Ethernet", "Realtek PCIe GbE", true, "Ethernet / USB-модем",
+         "19,5 Гб"},
         {ViewLineKind::Gone, "Old modem", "Old modem", true, "нет в системе", ""},
     };
     ASSERT_EQ(n, 6u);

@@ -495,7 +495,7 @@ TEST(Periods, APeriodsLineNamesTheResetWithinIt) {
     for (const auto& c : cases) {
         const PeriodColumns columns = PeriodLineColumns(p, c.ResetDay);
         EXPECT_EQ(std::string(columns.Note), c.Note) << c.ResetDay;
-        EXPECT_EQ(std::string(columns.Total), "4,0");
+        EXPECT_EQ(std::string(columns.Total), "4,0 Мб");
     }
     EXPECT_EQ(DayOfYmd(YmdOfDay(D(2026, 12, 24))), D(2026, 12, 24));
     for (int32_t bad : {0, -5, 20261232, 20260230, 99999999})
@@ -559,6 +559,7 @@ TEST(Forecast, TheSummarysFiguresAddUpToTheLimitAsShown) {
         int64_t Used;
         int32_t LimitMB; // 0: no limit
         const char *UsedText, *Left, *Today;
+        const char* Unit = " Мб"; // the summary's, by the limit or what is used
     };
     const Case cases[] = {
         {4 * MB + MB * 26 / 100, 10, "4,2", "Осталось: 5,8", "0,2"},
@@ -570,8 +571,11 @@ TEST(Forecast, TheSummarysFiguresAddUpToTheLimitAsShown) {
         {95 * MB + MB * 3 / 10 + 1, 1000, "95,3", "Осталось: 904,7", "32,3"},
         {350 * MB + MB / 2, 450, "350", "Осталось: 100", "3"},
         {0, 450, "0,0", "Осталось: 450,0", "16,0"},
-        {1500 * MB, 1000000, "1500", "Осталось: 998500", "35660"},
-        {5000000 * MB, 1000000, "5000000", "Сверх лимита: 4000000", "0"},
+        {1500 * MB, 1000000, "1,4", "Осталось: 975,1", "34,8", " Гб"},
+        {5000000 * MB, 1000000, "4882,8", "Сверх лимита: 3906,3", "0,0", " Гб"},
+        {9999 * MB, 9999, "9999", "Осталось: 0", "0"},
+        {12000 * MB, 9999, "11,7", "Сверх лимита: 2,0", "0,0", " Гб"},
+        {5000 * MB, 102400, "4,8", "Осталось: 95,2", "3,4", " Гб"},
         {5 * MB, 0, "5,0", "Осталось: —", nullptr},
     };
     const auto tenths = [](const std::string& figure) {
@@ -585,19 +589,21 @@ TEST(Forecast, TheSummarysFiguresAddUpToTheLimitAsShown) {
         const Forecast f =
             ForecastPeriod(c.Used, start, end, start + 3, c.LimitMB > 0 ? 1 : 0, c.LimitMB);
         const SummaryText t = ForecastSummary(f);
-        EXPECT_EQ(std::string(t.Used), std::string("Использовано: ") + c.UsedText + " Мб");
+        EXPECT_EQ(std::string(t.Used), std::string("Использовано: ") + c.UsedText + c.Unit);
         const std::string left = std::string(t.Left);
-        EXPECT_EQ(left, std::string(c.Left) + (c.LimitMB > 0 ? " Мб" : ""));
+        EXPECT_EQ(left, std::string(c.Left) + (c.LimitMB > 0 ? c.Unit : ""));
         char today[64];
         TodayAllowanceText(f, today);
         EXPECT_EQ(std::string(today),
-                  c.Today != nullptr ? std::string("Сегодня можно ещё: ") + c.Today + " Мб" : "");
+                  c.Today != nullptr ? std::string("Сегодня можно ещё: ") + c.Today + c.Unit : "");
         if (c.LimitMB == 0)
             continue;
         const size_t colon = left.find(": ");
         const int64_t shown = tenths(left.substr(colon + 2, left.size() - colon - 2 - 3));
         const bool over = left.rfind("Сверх", 0) == 0;
-        EXPECT_EQ(tenths(c.UsedText) + (over ? -shown : shown), int64_t{c.LimitMB} * 10);
+        const bool gb = std::string(c.Unit) == " Гб";
+        EXPECT_EQ(tenths(c.UsedText) + (over ? -shown : shown),
+                  int64_t{c.LimitMB} * 10 / (gb ? 1024 : 1));
     }
     // The average by the same rule.
     const Forecast f = ForecastPeriod(400 * MB, start, end, start + 3, 1, 1000);
@@ -706,10 +712,11 @@ TEST(StatisticsText, APeriodsLineTellsItsCorrectionAndTheSummaryItsFreeBytes) {
         const char* Total;
         const char* Note;
     } cases[] = {
-        {0, -1, "30,0", ""},
-        {5 * MB + MB / 2, -1, "35,5", "попр. +5,5"},
-        {-120 * MB, -1, "0,0", "попр. -120"}, // never below 0
-        {-10 * MB, 3, "20,0", "сброс 04.01, попр. -10,0"},
+        {0, -1, "30,0 Мб", ""},
+        {5 * MB + MB / 2, -1, "35,5 Мб", "попр. +5,5"},
+        {-120 * MB, -1, "0,0 Мб", "попр. -120"}, // never below 0
+        {-10 * MB, 3, "20,0 Мб", "сброс 04.01, попр. -10,0"},
+        {10000 * MB, -1, "9,7 Гб", "попр. +10000"}, // 10,000 MB and more in GB of 1024 MB
     };
     for (const auto& c : cases) {
         PeriodSummary p{D(2027, 1, 1), D(2027, 1, 31), 20 * MB, 10 * MB};
@@ -733,16 +740,16 @@ TEST(StatisticsText, FiguresAboveWhatAFieldShowsAreTheLargestItShows) {
     const int64_t top = INT64_MAX;
     Forecast f{top, top, 0, 5, 25, top / 25, ForecastKind::Exhausted, 0, 1000};
     const SummaryText t = ForecastSummary(f);
-    EXPECT_STREQ(t.Used, "Использовано: 2147483647 Мб");
-    EXPECT_STREQ(t.Left, "Сверх лимита: 2147483647 Мб");
-    EXPECT_STREQ(t.PerDay, "В среднем за день (25 дн.): 2147483647 Мб");
+    EXPECT_STREQ(t.Used, "Использовано: 2097151,9 Гб");
+    EXPECT_STREQ(t.Left, "Сверх лимита: 2097151,0 Гб"); // less the limit's 0,9 Гб
+    EXPECT_STREQ(t.PerDay, "В среднем за день (25 дн.): 2097151,9 Гб");
     f.Used = 0;
     f.LimitMB = INT32_MAX;
     f.Kind = ForecastKind::NotInPeriod;
-    EXPECT_STREQ(ForecastSummary(f).Left, "Осталось: 2147483647,0 Мб");
+    EXPECT_STREQ(ForecastSummary(f).Left, "Осталось: 2097151,9 Гб");
     const PeriodColumns c = PeriodLineColumns(PeriodSummary{0, 30, top, top}, -1);
-    EXPECT_STREQ(c.In, "2147483647");
-    EXPECT_STREQ(c.Total, "2147483647");
+    EXPECT_STREQ(c.In, "2097151,9 Гб");
+    EXPECT_STREQ(c.Total, "2097151,9 Гб");
     Forecast small{5 * 1048576 + 524288,  0, 0, 1, 1, 5 * 1048576 + 524288,
                    ForecastKind::NoLimit, 0};
     EXPECT_STREQ(ForecastSummary(small).PerDay, "В среднем за день (1 дн.): 5,5 Мб");

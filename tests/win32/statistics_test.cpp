@@ -285,9 +285,10 @@ TEST_F(Statistics, TheExportHoldsTheSameBytesAsTheProgramsOwnFile) {
 }
 
 // A figure as the window writes it.
+// A figure with its unit, as the list and the summary write it.
 std::string Figure(int64_t bytes) {
     char text[24];
-    FormatMBFigure(bytes, text);
+    FormatAmountFigure(bytes, text);
     return text;
 }
 
@@ -312,9 +313,10 @@ TEST_F(Statistics, ThePeriodsNewestFirstAndTheCurrentPeriodsForecast) {
     EXPECT_EQ(rows[0], std::string(FormatDayDotted(first).Text) + " " + Figure(30 * days * MB) +
                            " " + Figure(10 * days * MB) + " " + Figure(40 * days * MB));
     const CivilDate o = DateOfDay(older);
-    EXPECT_EQ(rows[1], std::string(FormatDayDotted(D(o.Year, o.Month, 1)).Text) + " 5,0 0,0 5,0");
+    EXPECT_EQ(rows[1],
+              std::string(FormatDayDotted(D(o.Year, o.Month, 1)).Text) + " 5,0 Мб 0,0 Мб 5,0 Мб");
     // The period's total and the one used are one figure.
-    EXPECT_EQ(Text(kCtlStatUsed), "Использовано: " + Figure(40 * days * MB) + " Мб");
+    EXPECT_EQ(Text(kCtlStatUsed), "Использовано: " + Figure(40 * days * MB));
     EXPECT_EQ(Text(kCtlStatPerDay),
               "В среднем за день (" + std::to_string(days) + " дн.): 40,0 Мб");
     // 1000 MB at 40 a day: the 25th day, if the month has it; used up once

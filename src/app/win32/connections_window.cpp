@@ -40,8 +40,7 @@ const ControlSpec kConnControls[] = {
     Plain(kCtlConnCancel, "Button", kButton, 0, 485, 272, 85, 26, "Отмена"),
 };
 
-const ListColumn kConnColumns[] = {
-    {"Подключение", 262}, {"Тип", 130}, {"Вх., Кб", 70}, {"Исх., Кб", 70}};
+const ListColumn kConnColumns[] = {{"Подключение", 262}, {"Тип", 130}, {"Вх.", 70}, {"Исх.", 70}};
 
 HWND ConnHwnd() {
     return win32::WindowHandle(platform::kConnectionsWindow);

@@ -103,8 +103,7 @@ const ControlSpec kControls[] = {
     Plain(kCtlStatOperatorNote, "Static", kTextLine, 0, 10, 498, 328, 16, ""),
 };
 
-const ListColumn kColumns[] = {
-    {"Начало", 70}, {"Вх., Мб", 56}, {"Исх., Мб", 58}, {"Всего, Мб", 68}, {"", 62}};
+const ListColumn kColumns[] = {{"Начало", 70}, {"Вх.", 56}, {"Исх.", 58}, {"Всего", 68}, {"", 62}};
 
 } // namespace
 
