@@ -89,6 +89,7 @@ constexpr Command kCommands[] = {
      "WIN TRAYWIN [ID]: at WIN's WM_DESTROY, note whether the shell holds that tray icon"},
     {"probe-result", CmdProbeResult, "[TIMEOUT_MS]: what probe-destroy noted"},
     {"pixel", CmdPixel, "X Y: a screen pixel"},
+    {"cursor", CmdCursor, "X Y: moves the mouse pointer there"},
     {"help", CmdHelp, "this list"},
 };
 

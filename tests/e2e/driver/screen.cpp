@@ -46,6 +46,20 @@ bool CmdAdjust(const Args& args) {
     return true;
 }
 
+// Moves the mouse pointer to a point of the screen, as a user's hand would:
+// the window under it sees the move (a tray icon then shows its tooltip).
+bool CmdCursor(const Args& args) {
+    long long x = 0, y = 0;
+    if (!NeedArgs(args, 2, "cursor X Y") || !ArgValue(args, 1, &x, 0) || !ArgValue(args, 2, &y, 0))
+        return false;
+    if (!SetCursorPos(static_cast<int>(x), static_cast<int>(y)))
+        return Fail("the pointer did not move to %lld,%lld", x, y);
+    POINT at{};
+    GetCursorPos(&at);
+    Record().Add("at", Format("%ld,%ld", at.x, at.y)).Print();
+    return true;
+}
+
 // The colour of a screen pixel as the desktop's device context gives it.
 bool CmdPixel(const Args& args) {
     long long x = 0, y = 0;
