@@ -76,6 +76,33 @@ bool CountInterfaces(uint32_t* count);
 // Milliseconds since the system started (GetTickCount), wrapping at 2^32.
 uint32_t MillisecondsNow();
 
+// ---- Sockets, for asking a router on the local network ---------------------
+
+// An open socket; kNoSocket when there is none. Every socket is non-blocking:
+// no call here ever waits for the network. Addresses are IPv4 in host order
+// (192.168.1.1 is 0xC0A80101).
+using Socket = intptr_t;
+constexpr Socket kNoSocket = -1;
+
+// A UDP socket bound to a port the system chooses, able to send to a
+// multicast group; kNoSocket when none can be made.
+Socket UdpOpen();
+// Sends one datagram; true when the system took it.
+bool UdpSend(Socket socket, uint32_t address, uint16_t port, const void* data, uint32_t length);
+// Takes one waiting datagram: its length (cut to `room`) with its sender, or
+// -1 when none waits.
+int32_t UdpReceive(Socket socket, void* buffer, uint32_t room, uint32_t* fromAddress,
+                   uint16_t* fromPort);
+// Begins a TCP connection; kNoSocket when it cannot even begin.
+Socket TcpConnect(uint32_t address, uint16_t port);
+// Sends `data` once the connection is made: 1 sent, 0 not connected yet, -1
+// the connection failed or took only part of it.
+int32_t TcpSendWhenConnected(Socket socket, const void* data, uint32_t length);
+// Takes what has arrived: the bytes read (> 0), 0 when the peer closed the
+// connection, -1 when nothing waits yet, -2 on an error.
+int32_t TcpReceive(Socket socket, void* buffer, uint32_t room);
+void SocketClose(Socket socket);
+
 // ---- Windows and controls --------------------------------------------------
 
 // Window numbers of the program.

@@ -19,6 +19,8 @@ const char kIconBarName[] = "TrayIconBar";
 const char kConnectionsValueName[] = "Connections";
 std::string g_ConnectionsSetting;
 uint32_t g_ConnectionsSettingVersion = 0;
+const char kSnmpCommunityName[] = "SnmpCommunity";
+std::string g_SnmpCommunity = "public";
 
 namespace {
 
@@ -76,6 +78,16 @@ bool TakeAddedSetting(const AddedSetting& row, AppState& s, const char* text) {
         ++g_ConnectionsSettingVersion;
         return true;
     }
+    case AddedKind::Community: {
+        const size_t n = std::strlen(text);
+        for (const char* c = text; *c != '\0'; ++c)
+            if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7F)
+                return false;
+        if (n == 0 || n > 63)
+            return false;
+        g_SnmpCommunity = text;
+        return true;
+    }
     }
     return false;
 }
@@ -87,6 +99,8 @@ const char* AddedSettingText(const AddedSetting& row, const AppState& s, AddedTe
         return room->Text;
     case AddedKind::Connections:
         return g_ConnectionsSetting.c_str();
+    case AddedKind::Community:
+        return g_SnmpCommunity.c_str();
     default:
         std::strcpy(room->Text, FormatDecimal(FieldValue(row, s)).Text);
         return room->Text;
@@ -109,6 +123,8 @@ const AddedSetting kAddedSettings[kAddedSettingCount] = {
      offsetof(AppState, TrayIconBar), sizeof(AppState::TrayIconBar), 0, 1},
     {kConnectionsValueName, "Подключения", "", "модемные (PPP), как раньше", kWrittenByItsWindow,
      AddedKind::Connections, 0, 0, 0, 0},
+    {kSnmpCommunityName, "Сообщество SNMP", "public", "public", kWrittenByItsWindow | kNotInNotice,
+     AddedKind::Community, 0, 0, 0, 0},
 };
 
 namespace {
@@ -146,7 +162,7 @@ void BuildNotice() {
     const char* end = g_Notice.Text + sizeof g_Notice.Text - 1;
     uint32_t refused = 0;
     for (uint32_t i = 0; i < kAddedSettingCount; ++i) {
-        if (!g_Refused[i])
+        if (!g_Refused[i] || (kAddedSettings[i].Flags & kNotInNotice) != 0)
             continue;
         out = Append(out, end, refused++ == 0 ? "«" : "\n«");
         out = Append(out, end, kAddedSettings[i].Words);
@@ -224,4 +240,10 @@ bool SaveConnectionsSetting(const char* text) {
     ++g_ConnectionsSettingVersion;
     AcceptSetting(kConnectionsValueName);
     return FlagInit(kSettingsKeyPath) && FlagWrite(kConnectionsValueName, text);
+}
+
+bool SaveSnmpCommunity(const char* text) {
+    g_SnmpCommunity = text;
+    AcceptSetting(kSnmpCommunityName);
+    return FlagInit(kSettingsKeyPath) && FlagWrite(kSnmpCommunityName, text);
 }

@@ -24,6 +24,9 @@ enum AddedSettingFlag : uint8_t {
     kMadeAtStart = 1,           // a start that finds it missing writes its default
     kSavedBySettingsWindow = 2, // the settings window's Save sets it
     kWrittenByItsWindow = 4,    // a save never writes it; only its own window does
+    // Refused without a line in the start's balloon, which has no room for
+    // more: its own window shows the default in its place.
+    kNotInNotice = 8,
 };
 
 enum class AddedKind : uint8_t {
@@ -31,6 +34,7 @@ enum class AddedKind : uint8_t {
     Date,        // 0 (none) or a real day as YYYYMMDD, within the history's years
     FreeHours,   // "HH:MM-HH:MM", or empty for none
     Connections, // the chosen connections, store/connections_setting.h
+    Community,   // the SNMP community routers are asked with: 1 to 63 characters, none a control
 };
 
 struct AddedSetting {
@@ -44,7 +48,7 @@ struct AddedSetting {
     uint8_t Width;  // ... and its bytes, 1 (unsigned) or 4 (signed)
     int32_t Min, Max;
 };
-constexpr uint32_t kAddedSettingCount = 7;
+constexpr uint32_t kAddedSettingCount = 8;
 extern const AddedSetting kAddedSettings[kAddedSettingCount];
 
 // A stored text into the setting; false, leaving the setting as it was, for
@@ -74,6 +78,15 @@ extern uint32_t g_ConnectionsSettingVersion;
 // Takes the text as the value in use and writes it to the settings key;
 // true when it was written.
 bool SaveConnectionsSetting(const char* text);
+
+// The "SnmpCommunity" value: the community an SNMP router is asked with,
+// "public" when the key has none or holds one the program cannot use. Like
+// "Connections", only its window writes it; the program never shows it in a
+// balloon or writes it anywhere else.
+extern const char kSnmpCommunityName[];
+extern std::string g_SnmpCommunity;
+// Takes the text as the community in use and writes it; true when written.
+bool SaveSnmpCommunity(const char* text);
 
 // The store's steps for these values, inside CreateDefaults, LoadAppState
 // and SaveAppState, each after their FlagInit.

@@ -1,5 +1,7 @@
 #include "traffic/connection_choice.h"
 
+#include "traffic/router_poll.h"
+
 ConnectionKind ConnectionKindOf(uint32_t interfaceType) {
     switch (interfaceType) {
     case platform::kIfTypePpp:
@@ -11,6 +13,8 @@ ConnectionKind ConnectionKindOf(uint32_t interfaceType) {
         return ConnectionKind::Ethernet;
     case platform::kIfTypeWifi:
         return ConnectionKind::Wifi;
+    case kRouterRowType:
+        return ConnectionKind::Router;
     default:
         return ConnectionKind::Other;
     }
@@ -26,6 +30,8 @@ const char* ConnectionKindText(ConnectionKind kind) {
         return "Ethernet / USB-модем";
     case ConnectionKind::Wifi:
         return "Wi-Fi";
+    case ConnectionKind::Router:
+        return "роутер";
     default:
         return "другое";
     }

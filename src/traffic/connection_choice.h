@@ -8,7 +8,8 @@
 #include <cstdint>
 
 // What kind of connection a row is, in the words the user sees.
-enum class ConnectionKind : uint8_t { Ppp, Mobile, Ethernet, Wifi, Other };
+enum class ConnectionKind : uint8_t { Ppp, Mobile, Ethernet, Wifi, Router, Other };
 ConnectionKind ConnectionKindOf(uint32_t interfaceType);
-// "модем PPP", "мобильный интернет", "Ethernet / USB-модем", "Wi-Fi", "другое".
+// "модем PPP", "мобильный интернет", "Ethernet / USB-модем", "Wi-Fi", "роутер",
+// "другое".
 const char* ConnectionKindText(ConnectionKind kind);

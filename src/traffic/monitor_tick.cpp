@@ -9,6 +9,7 @@
 #include "traffic/interface_sampler.h"
 #include "traffic/limit.h"
 #include "traffic/popup_rules.h"
+#include "traffic/router_poll.h"
 #include "traffic/tray_icon.h"
 #include "ui/popup_fields.h"
 
@@ -136,6 +137,8 @@ void ConnectedTick(const FadeRequest& tickRequest) {
 }
 
 void DisconnectedTick(const FadeRequest& tickRequest) {
+    // Counting routers alone, none of which answers: the tooltip says so.
+    const bool routerSilent = OnlySilentRouters();
     MonitorState& m = g_Monitor;
     PopupOfflineRule(tickRequest);
     SetField(kFieldConnIn, kNoNetworkText);
@@ -154,7 +157,7 @@ void DisconnectedTick(const FadeRequest& tickRequest) {
 
     m.IconConnected = 0;
     ShowTrayLook(DecideTrayLook(g_AppState, false, platform::SmallIconSize()));
-    SetTrayTooltip(kTooltipOffline);
+    SetTrayTooltip(routerSilent ? kTooltipRouterSilent : kTooltipOffline);
 }
 
 } // namespace
@@ -187,6 +190,9 @@ void MonitorTick() {
     if (TakeSettingsNotice(&settings))
         ShowTrayBalloon(kTrayIconId, platform::kTrayHostWindow, settings.Title, settings.Text,
                         kHistoryBalloonTimeout, platform::kNiifWarning);
+    // Routers are asked on every tick, a skipped one too, so that an
+    // exchange never waits a tick for nothing.
+    PollRouters();
     if (m.TickArmed == 0) {
         m.TickArmed = 1;
         return;

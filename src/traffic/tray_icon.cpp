@@ -11,6 +11,7 @@
 using platform::TrayIconData;
 
 const char kTooltipOffline[] = "Нет связи с сетью";
+const char kTooltipRouterSilent[] = "Роутер не отвечает";
 
 namespace {
 

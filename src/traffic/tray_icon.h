@@ -106,3 +106,5 @@ void NoteTrayPointer();
 constexpr uint32_t kTooltipHoverMs = 10000;
 
 extern const char kTooltipOffline[];
+// The tooltip while the connection is a router that does not answer.
+extern const char kTooltipRouterSilent[];

@@ -65,11 +65,11 @@ w=${outer%x*} h=${outer#*x}
 x=$(((cx - w) / 2)) y=$(((cy - h) / 2))
 e2e_check_eq "StatisticsWindow place" "$x,$y,$((x + w)),$((y + h))" "$(e2e_field "$rec" rect)"
 
-# ConnectionsWindow: 580 x 308 client, centred.
+# ConnectionsWindow: 580 x 400 client, centred.
 rec=$(e2e_driver window "$E2E_CONNECTIONS_CLASS")
 check_window ConnectionsWindow "$rec" "Подключения" $((WS_CAPTION | WS_SYSMENU)) 0
-e2e_check_eq "ConnectionsWindow client size" 580x308 "$(e2e_field "$rec" clientsize)"
-outer=$(e2e_field "$(e2e_driver adjust 580 308 "$((WS_CAPTION | WS_SYSMENU))")" size)
+e2e_check_eq "ConnectionsWindow client size" 580x400 "$(e2e_field "$rec" clientsize)"
+outer=$(e2e_field "$(e2e_driver adjust 580 400 "$((WS_CAPTION | WS_SYSMENU))")" size)
 w=${outer%x*} h=${outer#*x}
 x=$(((cx - w) / 2)) y=$(((cy - h) / 2))
 e2e_check_eq "ConnectionsWindow place" "$x,$y,$((x + w)),$((y + h))" "$(e2e_field "$rec" rect)"

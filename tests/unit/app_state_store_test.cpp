@@ -535,6 +535,11 @@ TEST_F(StoreTest, AnAddedValueIsTakenWholeOrLeftAsItStandsAndSaidOnce) {
         {"Connections", platform::kRegDword, "\x01\0\0\0"s, nullptr},
         {"Connections", platform::kRegBinary, "eth1"s, nullptr},
         {"Connections", platform::kRegSz, overRoom, nullptr},
+        {"SnmpCommunity", platform::kRegSz, "s3cret community" + sz, "s3cret community"},
+        {"SnmpCommunity", platform::kRegSz, sz, nullptr},
+        {"SnmpCommunity", platform::kRegSz, "pub\tlic" + sz, nullptr},
+        {"SnmpCommunity", platform::kRegSz, string(64, 'c') + sz, nullptr},
+        {"SnmpCommunity", platform::kRegDword, "\x01\0\0\0"s, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(string(c.Name) + " = " + c.Data.substr(0, 40));
@@ -550,7 +555,7 @@ TEST_F(StoreTest, AnAddedValueIsTakenWholeOrLeftAsItStandsAndSaidOnce) {
         SettingsNotice notice{};
         const bool told = TakeSettingsNotice(&notice);
         EXPECT_EQ(SettingRefused(c.Name), c.Taken == nullptr);
-        EXPECT_EQ(told, c.Taken == nullptr);
+        EXPECT_EQ(told, c.Taken == nullptr && (row->Flags & kNotInNotice) == 0);
         EXPECT_FALSE(TakeSettingsNotice(&notice)) << "told once";
         EXPECT_EQ(Text(*row, s), c.Taken != nullptr ? string(c.Taken) : string(row->Default));
         if (told) {
@@ -571,7 +576,9 @@ TEST_F(StoreTest, AnAddedValueIsTakenWholeOrLeftAsItStandsAndSaidOnce) {
             EXPECT_EQ(Setting(c.Name), c.Taken);
 
         // Until the user saves a new value from a window.
-        if (ownWindow)
+        if (ownWindow && string(c.Name) == "SnmpCommunity")
+            SaveSnmpCommunity("eth2");
+        else if (ownWindow)
             SaveConnectionsSetting("eth2");
         else
             AcceptSetting(c.Name);
@@ -672,6 +679,8 @@ TEST_F(StoreTest, EveryRefusedValueIsToldInOneBalloonAtTheFirstTick) {
             texts.push_back(c.Data.Info);
     ASSERT_EQ(texts.size(), 1u);
     for (const AddedSetting& row : kAddedSettings) { // all of them within the balloon's room
+        if ((row.Flags & kNotInNotice) != 0)
+            continue;
         EXPECT_NE(texts[0].find(string("«") + row.Words + "»: " + row.Instead), string::npos)
             << texts[0];
     }

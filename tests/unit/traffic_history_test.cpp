@@ -17,6 +17,7 @@
 #include "store/free_hours.h"
 #include "traffic/limit.h"
 #include "traffic/operator_figure.h"
+#include "traffic/tray_icon.h"
 #include "store/app_state_store.h"
 #include "store/registry_store.h"
 #include "ui/popup_fields.h"
@@ -1078,6 +1079,30 @@ TEST_F(MachineTest, AKillAtAnyStepOfAnySaveThenAStartLeavesTotalsAndDaysAgreeing
             if (whole)
                 break;
         }
+    }
+}
+
+// A reset takes down the limit's balloon, which spoke of the totals it
+// cleared; one that another balloon followed is gone already, and the other
+// one stays. A new period's balloon takes its place itself.
+TEST_F(MachineTest, AResetTakesDownTheLimitsBalloon) {
+    for (const bool another : {false, true}) {
+        SCOPED_TRACE(another ? "another balloon after it" : "the limit's the last one");
+        SetUp();
+        g_AppState.LimitEnabled = 1;
+        g_AppState.LimitMB = 10;
+        g_AppState.LimitMessageCount = 0;
+        Count(12 * MB, 0);
+        Count(MB, 0); // the tick after the one that went over: the limit's balloon
+        ASSERT_FALSE(Balloons().empty());
+        if (another)
+            ShowTrayBalloon(kTrayIconId, platform::kTrayHostWindow, "Статистика не сохранена", "…",
+                            30000, platform::kNiifWarning);
+        fake::g.TrayCalls.clear();
+        ResetCountersByHand();
+        EXPECT_EQ(Balloons(), another ? std::vector<std::string>{}
+                                      : std::vector<std::string>{" / "}); // no text: taken down
+        EXPECT_EQ(S().TotalAll, 0);
     }
 }
 

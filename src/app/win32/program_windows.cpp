@@ -40,7 +40,7 @@ constexpr WindowSpec kWindows[] = {
     {platform::kStatisticsWindow, kStatisticsWindowClass, 680, 523,
      WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, "Статистика", Placement::Centred,
      StatisticsWindowProc},
-    {platform::kConnectionsWindow, kConnectionsWindowClass, 580, 308, WS_CAPTION | WS_SYSMENU,
+    {platform::kConnectionsWindow, kConnectionsWindowClass, 580, 400, WS_CAPTION | WS_SYSMENU,
      "Подключения", Placement::Centred, ConnectionsWindowProc},
 };
 
