@@ -38,6 +38,11 @@ void WidenToText(HWND parent, HWND control, DWORD style, const ScaledRect& r) {
         !SendMessageA(control, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)) ||
         !GetClientRect(parent, &client))
         return;
+    // The system draws the box at the screen's scale where it cannot draw
+    // it at the window's: the room of a box of the window's scale is kept.
+    const int32_t box = GetSystemMetrics(SM_CXMENUCHECK), dpi = win32::LayoutDpi();
+    if (dpi > win32::ScreenDpi())
+        ideal.cx += MulDiv(box, dpi, win32::ScreenDpi()) - box;
     const LONG width = ideal.cx < client.right - r.X ? ideal.cx : client.right - r.X;
     if (width > r.Width)
         SetWindowPos(control, nullptr, 0, 0, width, r.Height,
