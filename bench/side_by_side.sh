@@ -34,6 +34,14 @@
 #            second of each prefix, less idle, over BENCH_ROW_SECONDS
 #            (default 20) with both programs running, the ratio, pelmora's
 #            figure against its own at 2 rows, and its program alone;
+#   router   pelmora.exe alone, in its prefix: counting the PPP row with
+#            steady traffic, then counting a router (tests/e2e/traffic/
+#            router_bed.sh: snmpd, then miniupnpd, in a namespace of their
+#            own) with the same steady traffic on the router's WAN link, for
+#            `seconds` each: CPU of every process of the prefix less its
+#            idle, and the ratio router / row; then BENCH_ROUTER_MEMORY_S
+#            (default 600) more seconds counting the UPnP router, the
+#            program's resident memory (VmRSS) read every minute;
 #   history  bench/history_bench.exe in pelmora's prefix with 0 days, 10 and
 #            30 years of history: the time of a whole save (SaveCountsAndHistory)
 #            and of its history.csv alone, and the bytes the process wrote
@@ -51,12 +59,12 @@ history_exe=${HISTORY_BENCH:-$build/bench/history_bench.exe}
 rounds=${1:-3}
 seconds=${2:-60}
 cases=${*:3}
-cases=" ${cases:-side startup rows history} "
+cases=" ${cases:-side startup rows router history} "
 starts=${BENCH_STARTS:-7}
 row_seconds=${BENCH_ROW_SECONDS:-20}
 saves=${BENCH_SAVES:-31}
 settle=15
-export E2E_TIMEOUT=$(((rounds + 1) * (seconds + settle + 60) + 6 * (row_seconds + settle + 90) + 20 * starts + 600))
+export E2E_TIMEOUT=$(((rounds + 4) * (seconds + settle + 60) + 6 * (row_seconds + settle + 90) + 20 * starts + ${BENCH_ROUTER_MEMORY_S:-600} + 600))
 . "$repo/tests/e2e/traffic/traffic_lib.sh"
 tr_enter_namespace "$@"
 [ -f "$minimal_exe" ] || e2e_fatal "$minimal_exe is missing (cmake --build --preset win32)"
@@ -298,6 +306,73 @@ case $cases in *" rows "*)
     ;;
 esac
 
+case $cases in *" router "*)
+    . "$repo/tests/e2e/traffic/router_bed.sh"
+    trap 'rt_down; bench_cleanup; e2e_cleanup' EXIT
+    rt_up
+    rt_start snmp
+    rt_start upnp
+    memory_s=${BENCH_ROUTER_MEMORY_S:-600}
+    # wan_traffic_start: the steady traffic of tr_traffic_start, on wan0.
+    wan_traffic_start() {
+        rm -f "$E2E_WORK/wan.stop"
+        (
+            while [ ! -e "$E2E_WORK/wan.stop" ]; do
+                netbed_on wan0 netbed_in 20000 >/dev/null
+                netbed_on wan0 netbed_out 8000 >/dev/null
+                sleep 0.1
+            done
+        ) &
+        wan_pid=$!
+        E2E_PIDS+=("$wan_pid")
+    }
+    wan_traffic_stop() {
+        touch "$E2E_WORK/wan.stop"
+        wait "$wan_pid" 2>/dev/null
+    }
+    # pelmora's prefix, less its idle, in ms of CPU per second.
+    per_second() {
+        LC_ALL=C awk -v s="$seconds" '
+            FILENAME != ARGV[2] { if ($1 == "pelmora") idle += $3; next }
+            $1 == "pelmora" { all += $3 }
+            END { printf "%.1f\n", (all - idle) / s }' "$idle" "$1"
+    }
+    echo
+    echo "counting a router against counting a row (ms of CPU per second of pelmora's prefix, less idle):"
+    tr_start NETBED_TABLE2=1
+    tr_traffic_start
+    sleep "$settle"
+    count "$seconds" "$E2E_WORK/router.row" "$E2E_APP_PID"
+    tr_traffic_stop
+    tr_close
+    row=$(per_second "$E2E_WORK/router.row")
+    printf '  %-26s %8s\n' "the PPP row" "$row"
+    for item in "snmp://$RT_LAN/$(netbed_on wan0 netbed_ifindex)" "upnp://$RT_LAN"; do
+        e2e_store_settings "Connections=$item" "SnmpCommunity=$RT_COMMUNITY"
+        tr_start NETBED_TABLE2=1
+        wan_traffic_start
+        sleep "$settle"
+        count "$seconds" "$E2E_WORK/router.${item%%:*}" "$E2E_APP_PID"
+        r=$(per_second "$E2E_WORK/router.${item%%:*}")
+        printf '  %-26s %8s   ratio to the row %s\n' "${item%%:*} router" "$r" "$(ratio "$r" "$row")"
+        case $item in upnp*) ;; *)
+            wan_traffic_stop
+            tr_close
+            continue
+            ;;
+        esac
+        printf '  the UPnP router counted for %d s more, VmRSS of pelmora.exe (kB):' "$memory_s"
+        for ((t = 0; t <= memory_s; t += 60)); do
+            printf ' %s' "$(awk '$1 == "VmRSS:" { print $2 }' "/proc/$E2E_APP_PID/status")"
+            [ "$t" -lt "$memory_s" ] && sleep 60
+        done
+        echo
+        wan_traffic_stop
+        tr_close
+    done
+    ;;
+esac
+
 case $cases in *" history "*)
     [ -f "$history_exe" ] || e2e_fatal "$history_exe is missing (cmake --build --preset win32)"
     echo
@@ -325,5 +400,6 @@ echo
 echo "exe size: pelmora.exe $size_p bytes ($((size_p / 1024)) KB), tick_minimal.exe $size_m bytes"
 echo "goals: all processes (less idle) <= 0.3 at 2 rows; at 500 rows <= 10 ms/s and <= 3 x pelmora's" \
     "2-row figure; peak memory <= 1.0 (popup shown); start-up to the icon <= 1.1; a save at 30 years" \
-    "within 1.2 x one at 0 days in time and bytes; pelmora.exe <= 102400 bytes"
+    "within 1.2 x one at 0 days in time and bytes; a router <= 1.5 x a row, with no growth of" \
+    "memory over ten minutes; pelmora.exe <= 102400 bytes"
 e2e_done

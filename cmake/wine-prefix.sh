@@ -16,7 +16,9 @@ pelmora_start_xvfb() {
     dir=$(mktemp -d)
     fifo="$dir/displayfd"
     mkfifo "$fifo"
-    Xvfb -displayfd 9 -screen 0 "${PELMORA_SCREEN:-1024x768x24}" -nolisten tcp -noreset \
+    local screen=1024x768
+    [ -n "${PELMORA_LOGPIXELS:-}" ] && screen=$(pelmora_screen_for "$PELMORA_LOGPIXELS")
+    Xvfb -displayfd 9 -screen 0 "${PELMORA_SCREEN:-${screen}x24}" -nolisten tcp -noreset \
         9>"$fifo" >/dev/null 2>&1 &
     PELMORA_XVFB_PID=$!
     local num
@@ -95,12 +97,38 @@ pelmora_template_prefix() {
     printf '%s\n' "$tmpl"
 }
 
-# Makes a fresh prefix copied from the template; prints its path.
+# The screen's size for a scale: 1024 x 768 at 100%, as many more pixels at
+# another scale as a screen made for it has (2048 x 1536 at 200%).
+pelmora_screen_for() {
+    echo "$((1024 * $1 / 96))x$((768 * $1 / 96))"
+}
+
+# pelmora_set_logpixels PREFIX DPI: the screen's scale of a prefix whose
+# wineserver is not running, as Windows keeps it for the user
+# (HKCU\Control Panel\Desktop LogPixels: 96 is 100%, 120, 144, 192 are 125%,
+# 150%, 200%), and the Wine desktop as large as a screen of that scale.
+# Every process started in the prefix afterwards lays out at it.
+pelmora_set_logpixels() {
+    local reg="$1/user.reg" hex
+    hex=$(printf '%08x' "$2")
+    sed -i "s/^\"Default\"=\"[0-9]*x[0-9]*\"\$/\"Default\"=\"$(pelmora_screen_for "$2")\"/" "$reg"
+    awk -v value="\"LogPixels\"=dword:$hex" '
+        /^\[/ { if (inside && !done) { print value; done = 1 } inside = ($0 ~ /^\[Control Panel\\\\Desktop\]/) }
+        inside && /^"LogPixels"=/ { next }
+        inside && !done && /^$/ { print value; done = 1 }
+        { print }
+        END { if (!done) { if (!inside) print "[Control Panel\\\\Desktop]"; print value } }
+    ' "$reg" >"$reg.new" && mv "$reg.new" "$reg"
+}
+
+# Makes a fresh prefix copied from the template; prints its path. With
+# PELMORA_LOGPIXELS set, the prefix's screen is at that scale.
 pelmora_new_prefix() {
     local tmpl dir
     tmpl=$(pelmora_template_prefix) || return 1
     dir=$(mktemp -d "${TMPDIR:-/tmp}/pelmora-prefix.XXXXXX")
     cp -a "$tmpl/." "$dir/"
     rm -f "$dir/.ready"
+    [ -n "${PELMORA_LOGPIXELS:-}" ] && pelmora_set_logpixels "$dir" "$PELMORA_LOGPIXELS"
     printf '%s\n' "$dir"
 }

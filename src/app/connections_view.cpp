@@ -1,17 +1,25 @@
 #include "app/connections_view.h"
 
 #include "base/number_format.h"
+#include "history/statistics_text.h"
+#include "traffic/router_poll.h"
 
 #include <cstring>
 
 const char kPppRuleText[] = "Модемные подключения (PPP), как раньше";
 const char kMobileRuleText[] = "Мобильный интернет";
 const char kGoneText[] = "нет в системе";
+const char kTwiceText[] = "Отмечены и роутер, и подключение этого ПК: трафик ПК через роутер "
+                          "будет посчитан дважды. Оставьте отмеченным что-то одно.";
+const char kFoundText[] = "роутер UPnP, найден";
+const char kSilentText[] = "роутер не отвечает";
 
 namespace {
 
 void CopyName(char (&to)[platform::kInterfaceNameRoom], const char* from) {
-    const size_t length = strnlen(from, sizeof to - 1);
+    size_t length = 0;
+    while (length < sizeof to - 1 && from[length] != '\0')
+        ++length;
     std::memcpy(to, from, length);
     to[length] = '\0';
 }
@@ -27,18 +35,18 @@ ConnectionsViewLine RuleLine(ViewLineKind kind, const char* text, bool checked) 
 // The chosen name that calls this interface, by its name or its description.
 const char* ChosenNameOf(const ConnectionChoice& choice, const ConnectionLine& row) {
     for (uint32_t k = 0; k < choice.NameCount; ++k)
-        if (std::strcmp(choice.Names[k], row.Name) == 0)
+        if (IsChosenName(row.Name, choice.Names[k]))
             return choice.Names[k];
     for (uint32_t k = 0; k < choice.NameCount; ++k)
-        if (row.Description[0] != '\0' && std::strcmp(choice.Names[k], row.Description) == 0)
+        if (IsChosenName(row.Description, choice.Names[k]))
             return choice.Names[k];
     return nullptr;
 }
 
 bool NameShown(const ConnectionsViewLine* view, uint32_t n, const char* name) {
     for (uint32_t i = 0; i < n; ++i)
-        if ((view[i].Kind == ViewLineKind::Present || view[i].Kind == ViewLineKind::Gone) &&
-            (std::strcmp(view[i].Shown, name) == 0 || std::strcmp(view[i].Item, name) == 0))
+        if (view[i].Kind != ViewLineKind::PppRule && view[i].Kind != ViewLineKind::MobileRule &&
+            (IsChosenName(view[i].Shown, name) || IsChosenName(view[i].Item, name)))
             return true;
     return false;
 }
@@ -110,14 +118,58 @@ bool AnyChecked(const ConnectionsViewLine* view, uint32_t count) {
     return false;
 }
 
+namespace {
+
+bool IsRouterLine(const ConnectionsViewLine& line) {
+    RouterItem where{};
+    return ParseRouterItem(line.Item, &where);
+}
+
+} // namespace
+
+uint32_t AddRouterLines(ConnectionsViewLine* view, uint32_t n, uint32_t room,
+                        const uint32_t* addresses, uint32_t count, const char* item) {
+    for (uint32_t i = 0; i <= count && n < room; ++i) {
+        char upnp[32];
+        if (i < count)
+            UpnpItem(addresses[i], upnp);
+        const char* name = i < count ? upnp : item;
+        if (name == nullptr || NameShown(view, n, name))
+            continue;
+        ConnectionsViewLine& line = view[n++];
+        line = ConnectionsViewLine{};
+        line.Kind = i < count ? ViewLineKind::Found : ViewLineKind::Gone;
+        CopyName(line.Shown, name);
+        CopyName(line.Item, name);
+        line.Checked = i == count;
+    }
+    return n;
+}
+
+bool CountsTwice(const ConnectionsViewLine* view, uint32_t count) {
+    bool router = false;
+    bool own = false;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!view[i].Checked)
+            continue;
+        const bool isRouter = view[i].Kind != ViewLineKind::PppRule &&
+                              view[i].Kind != ViewLineKind::MobileRule && IsRouterLine(view[i]);
+        router = router || isRouter;
+        own = own || !isRouter;
+    }
+    return router && own;
+}
+
 ViewColumns ViewLineColumns(const ConnectionsViewLine& line) {
     ViewColumns c{};
+    if (line.Kind == ViewLineKind::Found)
+        std::strcpy(c.Kind, kFoundText);
     if (line.Kind == ViewLineKind::Gone)
-        std::strcpy(c.Kind, kGoneText);
+        std::strcpy(c.Kind, IsRouterLine(line) ? kSilentText : kGoneText);
     if (line.Kind != ViewLineKind::Present)
         return c;
     std::strncpy(c.Kind, ConnectionKindText(line.Connection), sizeof c.Kind - 1);
-    std::strcpy(c.In, FormatKB(line.In).Text);
-    std::strcpy(c.Out, FormatKB(line.Out).Text);
+    FormatAmountFigure(line.In, c.In);
+    FormatAmountFigure(line.Out, c.Out);
     return c;
 }

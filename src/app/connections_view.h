@@ -8,7 +8,8 @@
 
 #include <cstdint>
 
-enum class ViewLineKind : uint8_t { PppRule, MobileRule, Present, Gone };
+// Found: a router that answered a search and is not chosen.
+enum class ViewLineKind : uint8_t { PppRule, MobileRule, Present, Gone, Found };
 
 struct ConnectionsViewLine {
     ViewLineKind Kind;
@@ -23,7 +24,7 @@ struct ConnectionsViewLine {
 
 struct ViewColumns {
     char Kind[32];
-    char In[24]; // KB, empty where a line has no counters
+    char In[24]; // with its unit, empty where a line has no counters
     char Out[24];
 };
 
@@ -39,4 +40,13 @@ uint32_t BuildConnectionsView(const ConnectionChoice& choice, const ConnectionLi
 // The choice the checked lines make, in the order of the lines.
 void ChoiceOfView(const ConnectionsViewLine* view, uint32_t count, ConnectionChoice* choice);
 bool AnyChecked(const ConnectionsViewLine* view, uint32_t count);
+// A line for each router found at `addresses` that no line shows yet,
+// unchecked, and a checked one for `item` (a router the user adds): the new
+// number of lines.
+uint32_t AddRouterLines(ConnectionsViewLine* view, uint32_t n, uint32_t room,
+                        const uint32_t* addresses, uint32_t count, const char* item);
+// Whether a router and a connection of this PC's are both checked: then the
+// PC's traffic through the router is counted twice.
+bool CountsTwice(const ConnectionsViewLine* view, uint32_t count);
+extern const char kTwiceText[];
 ViewColumns ViewLineColumns(const ConnectionsViewLine& line);

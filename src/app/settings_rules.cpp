@@ -1,5 +1,6 @@
 #include "app/settings_rules.h"
 
+#include "store/added_settings.h"
 #include "traffic/limit.h"
 #include "ui/fade.h"
 
@@ -47,6 +48,8 @@ SettingsView ViewOfSettings(AppState& state) {
     std::strcpy(v.FreeTo, FormatClock(shown.To).Text);
     v.FreeFieldsEnabled = state.Free.On;
     v.PaceWarningChecked = state.PaceWarning == 1;
+    v.IconBarChecked = state.TrayIconBar == 1;
+    v.WarnShare = Spin(WarnShareOf(state.LimitWarnShare), kWarnShareMin, kWarnShareMax);
     return v;
 }
 
@@ -82,6 +85,15 @@ bool TakeSettings(const SettingsInput& input, AppState& state, FadeRequest& fade
     free.On = input.FreeHoursChecked;
     state.Free = free.On ? free : FreeHours{};
     state.PaceWarning = input.PaceWarningChecked ? 1 : 0;
+    state.TrayIconBar = input.IconBarChecked ? 1 : 0;
+    const uint8_t share = WarnShareOf(static_cast<uint8_t>(
+        input.WarnShare >= kWarnShareMin && input.WarnShare <= kWarnShareMax ? input.WarnShare
+                                                                             : 0));
+    // A warning given at another share is given again at the new one.
+    if (share != WarnShareOf(state.LimitWarnShare) && state.LimitMessageCount == 1)
+        state.LimitMessageCount = 0;
+    state.LimitWarnShare = share;
+    AcceptSettingsWindowSave(); // the window's values now stand, also over refused ones
     return limitChanged;
 }
 

@@ -15,6 +15,8 @@ constexpr int32_t kLimitMin = 10;
 constexpr int32_t kLimitMax = 1000000;
 constexpr int32_t kDelayMin = 0;
 constexpr int32_t kDelayMax = 90;
+constexpr int32_t kWarnShareMin = 1;
+constexpr int32_t kWarnShareMax = kMaxWarnShare;
 
 // A spin shows its number as text, which may lie outside the range, while its
 // position (its value) stays within it.
@@ -41,6 +43,8 @@ struct SettingsView {
     char FreeTo[6];
     bool FreeFieldsEnabled;
     bool PaceWarningChecked; // check box 27
+    bool IconBarChecked;     // check box 28
+    SpinView WarnShare;      // spin 30, % of the limit left
 };
 
 // What the controls show for `state`. A display mode the window cannot show
@@ -62,6 +66,8 @@ struct SettingsInput {
     const char* FreeFrom; // the fields' texts
     const char* FreeTo;
     bool PaceWarningChecked;
+    bool IconBarChecked;
+    int32_t WarnShare;
 };
 
 // Takes the controls into `state` and the opacity into the fade request. A

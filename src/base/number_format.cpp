@@ -49,9 +49,13 @@ NumberText FormatDecimal(int64_t value) {
     return t;
 }
 
-NumberText FormatMB(int64_t bytes) {
+int64_t FormatMBValue(int64_t bytes) {
     const int64_t quotient = bytes < 0 ? 0 : bytes / kBytesPerMB;
-    return FormatDecimal(quotient > kMaxShownMB ? kMaxShownMB : quotient);
+    return quotient > kMaxShownMB ? kMaxShownMB : quotient;
+}
+
+NumberText FormatMB(int64_t bytes) {
+    return FormatDecimal(FormatMBValue(bytes));
 }
 
 NumberText FormatKB(int64_t bytes) {
@@ -93,32 +97,92 @@ void JoinText(char* out, size_t size, const char* a, const char* b, const char* 
     std::strncat(out, c, size - 1 - std::strlen(out));
 }
 
-bool ParseMegabytes(const char* text, int64_t* bytes) {
+namespace {
+
+bool IsGap(char c) {
+    return c == ' ' || c == '\xA0'; // a space, a no-break space
+}
+
+} // namespace
+
+MegabytesRead ParseMegabytes(const char* text, int64_t* bytes) {
     const char* at = text;
-    while (*at == ' ')
+    while (IsGap(*at))
         ++at;
     int64_t whole = 0;
     int digits = 0;
-    for (; *at >= '0' && *at <= '9'; ++at, ++digits) {
-        if (whole > (INT64_MAX / kBytesPerMB - 10) / 10)
-            return false;
-        whole = whole * 10 + (*at - '0');
+    int group = 0; // digits since the last gap, -1 before the first gap
+    bool grouped = false;
+    for (;; ++at) {
+        if (*at >= '0' && *at <= '9') {
+            if (whole <= kMaxShownMB)
+                whole = whole * 10 + (*at - '0');
+            ++digits;
+            ++group;
+            continue;
+        }
+        // One gap between groups of three digits: "1 500", "12 345 678".
+        if (IsGap(*at) && group > 0 && (!grouped || group == 3) && at[1] >= '0' && at[1] <= '9') {
+            if (!grouped && group > 3)
+                return MegabytesRead::NotAFigure;
+            grouped = true;
+            group = 0;
+            continue;
+        }
+        break;
     }
+    if (grouped && group != 3)
+        return MegabytesRead::NotAFigure;
     // Up to six places of a fraction count; more add nothing a byte shows.
     int64_t fraction = 0, scale = 1;
+    bool anyFraction = false;
     if (*at == ',' || *at == '.') {
         ++at;
         for (; *at >= '0' && *at <= '9'; ++at, ++digits) {
+            anyFraction = anyFraction || *at != '0';
             if (scale < 1000000) {
                 fraction = fraction * 10 + (*at - '0');
                 scale *= 10;
             }
         }
     }
-    while (*at == ' ')
+    while (IsGap(*at))
         ++at;
     if (digits == 0 || *at != '\0')
-        return false;
+        return MegabytesRead::NotAFigure;
+    if (whole > kMaxShownMB || (whole == kMaxShownMB && anyFraction))
+        return MegabytesRead::TooLarge;
     *bytes = whole * kBytesPerMB + (fraction * kBytesPerMB + scale / 2) / scale;
-    return true;
+    return MegabytesRead::Figure;
+}
+
+namespace {
+
+// `value` / 1024 with one decimal after a comma, both truncated.
+char* PutTenths(char* out, uint32_t value) {
+    char* end = PutDecimal(out, false, value >> 10);
+    end[0] = ',';
+    end[1] = static_cast<char>('0' + (value & 1023) * 10 / 1024);
+    end[2] = '\0';
+    return end + 2;
+}
+
+} // namespace
+
+NumberText FormatAmount(int64_t bytes) {
+    const uint32_t mb = static_cast<uint32_t>(FormatMBValue(bytes));
+    NumberText t;
+    // A gigabyte is 1024 megabytes.
+    std::strcpy(mb < kAmountInGBFromMB ? PutDecimal(t.Text, false, mb) : PutTenths(t.Text, mb),
+                mb < kAmountInGBFromMB ? " Мб" : " Гб");
+    return t;
+}
+
+NumberText FormatKBPerSecond(int64_t delta) {
+    NumberText t;
+    if (delta >= 10 * 1024 || delta <= 0)
+        PutDecimal(t.Text, false, delta > 0 ? static_cast<uint64_t>(delta) >> 10 : 0);
+    else
+        PutTenths(t.Text, static_cast<uint32_t>(delta));
+    return t;
 }

@@ -15,11 +15,22 @@ NumberText FormatDecimal(int64_t value);
 // Whole megabytes of a byte count, truncated; more than a field shows is
 // shown as kMaxShownMB, less than nothing as 0.
 NumberText FormatMB(int64_t bytes);
+// The figure FormatMB writes.
+int64_t FormatMBValue(int64_t bytes);
 // Kilobytes of a counter, rounded to the nearest, halves to the even neighbour.
 NumberText FormatKB(int64_t bytes);
 // Speed in KB per second from a one-second delta: whole KB above 1024 bytes,
 // otherwise three decimals with a "." whatever the locale.
 NumberText FormatSpeed(int64_t delta);
+
+// A quantity the user reads with its unit: whole megabytes ("9999 Мб") below
+// 10,000 MB, from there gigabytes of 1024 MB with one decimal after a comma
+// ("50,0 Гб"), both truncated; never negative, and no more than kMaxShownMB.
+NumberText FormatAmount(int64_t bytes);
+// A one-second delta in KB per second without the unit: whole KB from 10 KB,
+// below with one decimal after a comma ("2,5"), truncated.
+NumberText FormatKBPerSecond(int64_t delta);
+constexpr int64_t kAmountInGBFromMB = 10000;
 
 constexpr int64_t kBytesPerMB = 1048576;
 // The largest figure of megabytes a field shows: what a signed 32-bit number holds.
@@ -31,10 +42,14 @@ template <size_t N> void JoinText(char (&out)[N], const char* a, const char* b, 
     JoinText(out, N, a, b, c);
 }
 
-// Megabytes as a user types them: digits, and a fraction after "," or "."
-// (spaces around allowed), into bytes rounded to the nearest; false for any
-// other text or a figure no total holds.
-bool ParseMegabytes(const char* text, int64_t* bytes);
+// Megabytes as a user types them, or copies them from an operator's page:
+// digits, in groups of three apart by a space or a no-break space if so
+// wished ("1 500"), and a fraction after "," or "." (spaces around allowed),
+// into bytes rounded to the nearest. Any other text is no figure; one above
+// kMaxShownMB (what the popup shows) is too large. `bytes` is set only for
+// a figure.
+enum class MegabytesRead { Figure, NotAFigure, TooLarge };
+MegabytesRead ParseMegabytes(const char* text, int64_t* bytes);
 
 // The hexadecimal digits, upper case, by value.
 extern const char kHexDigits[17];

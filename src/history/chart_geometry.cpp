@@ -2,6 +2,7 @@
 
 #include "base/number_format.h"
 #include "base/saturating.h"
+#include "history/statistics_text.h"
 
 namespace {
 
@@ -33,9 +34,16 @@ int64_t ChartScale(int64_t largest) {
     }
 }
 
+void ChartGridLabel(int64_t scale, int32_t line, char (&text)[24]) {
+    // In tenths of a megabyte the steps are whole: the scale is whole
+    // megabytes. A tenth is written where the step has one.
+    const int64_t step = scale / kBytesPerMB * 10 / kChartGridSteps;
+    FormatTenths(step * line, text, step % 10 != 0);
+}
+
 ChartGeometry LayOutChart(const DayHistory& history, int32_t periodStart, int32_t periodEnd,
                           int32_t lastShownDay, int64_t limitBytes, int32_t left, int32_t top,
-                          int32_t right, int32_t bottom) {
+                          int32_t right, int32_t bottom, const DayTraffic* reset) {
     ChartGeometry g{};
     g.Left = left;
     g.Top = top;
@@ -65,18 +73,26 @@ ChartGeometry LayOutChart(const DayHistory& history, int32_t periodStart, int32_
         correction[d] = t.Correction;
         g.HasFree = g.HasFree || free[d] > 0;
     }
+    // From a reset inside the period the line counts what the counters do.
+    const bool resetIn = reset != nullptr && reset->Day >= periodStart && reset->Day <= periodEnd;
+    const int32_t resetAt = resetIn ? reset->Day - periodStart : -1;
+    const int64_t resetBilled = resetIn ? reset->In + reset->Out + reset->Correction : 0;
     for (int32_t d = 0; d < g.DayCount; ++d) {
         const int64_t day = AddSaturated(in[d], out[d]);
         const int64_t bar = AddSaturated(day, free[d]);
         if (bar > largestDay)
             largestDay = bar;
         // What the operator bills: the free bytes out, the corrections in.
-        running[d] = AddSaturated(d > 0 ? running[d - 1] : 0, AddSaturated(day, correction[d]));
+        int64_t billed = d < resetAt ? 0 : AddSaturated(day, correction[d]);
+        if (d == resetAt)
+            billed -= resetBilled;
+        running[d] = AddSaturated(d > 0 ? running[d - 1] : 0, billed);
         if (running[d] < 0)
             running[d] = 0;
         if (periodStart + d <= lastShownDay)
             runningAtEnd = running[d];
     }
+    g.RunningTotal = runningAtEnd;
     g.DayScale = ChartScale(largestDay);
     g.HasLimit = limitBytes > 0;
     g.LimitBytes = limitBytes;

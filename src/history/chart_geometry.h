@@ -29,6 +29,7 @@ struct ChartGeometry {
     bool HasFree;       // a day of the period has bytes of the free hours
     int32_t PointCount; // the billed total at the end of each day to the last shown
     ChartPoint Points[kMaxChartDays + 1];
+    int64_t RunningTotal; // the billed total at the end of the last shown day
     bool HasLimit;
     int32_t LimitY;
     int64_t LimitBytes;
@@ -37,11 +38,20 @@ struct ChartGeometry {
 };
 
 // `lastShownDay` ends the line (today, for the current period); `limitBytes`
-// 0 means no limit line.
+// 0 means no limit line. A reset of the counters inside the period (`reset`:
+// its day and what that day counted before it; may be null) starts the
+// running total again from 0, as the counters do; the bars keep the days.
 ChartGeometry LayOutChart(const DayHistory& history, int32_t periodStart, int32_t periodEnd,
                           int32_t lastShownDay, int64_t limitBytes, int32_t left, int32_t top,
-                          int32_t right, int32_t bottom);
+                          int32_t right, int32_t bottom, const DayTraffic* reset = nullptr);
 
 // The scale for a largest value: 1, 2 or 5 times a power of ten megabytes,
 // at least 1 MB.
 int64_t ChartScale(int64_t largest);
+
+// The gridlines divide each scale into this many steps: a fifth of 1, 2 or
+// 5 times a power of ten is a round figure that its label shows exactly.
+constexpr int32_t kChartGridSteps = 5;
+// The value of gridline `line` (0 at the bottom) on a scale of `scale`
+// bytes, as the window's figures are written.
+void ChartGridLabel(int64_t scale, int32_t line, char (&text)[24]);

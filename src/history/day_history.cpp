@@ -25,6 +25,8 @@ bool Reserve(DayHistory& h, int32_t count) {
     return true;
 }
 
+} // namespace
+
 void MergeDay(DayTraffic& into, const DayTraffic& d) {
     into.In = AddSaturated(into.In, d.In);
     into.Out = AddSaturated(into.Out, d.Out);
@@ -32,6 +34,8 @@ void MergeDay(DayTraffic& into, const DayTraffic& d) {
     into.FreeOut = AddSaturated(into.FreeOut, d.FreeOut);
     into.Correction = AddSaturated(into.Correction, d.Correction);
 }
+
+namespace {
 
 int CompareDays(const void* a, const void* b) {
     const int32_t x = static_cast<const DayTraffic*>(a)->Day;
@@ -52,6 +56,13 @@ void MoveDayHistory(DayHistory& from, DayHistory& to) {
     ClearDayHistory(to);
     to = from;
     from = DayHistory{};
+}
+
+DayTraffic DayAfter(const DayTraffic& day, const DayTraffic& before) {
+    DayTraffic less{day.Day,        -before.In,      -before.Out,
+                    -before.FreeIn, -before.FreeOut, -before.Correction};
+    MergeDay(less, day);
+    return less;
 }
 
 namespace {
@@ -134,11 +145,19 @@ int32_t LowerBoundDay(const DayHistory& h, int32_t day) {
     return lo;
 }
 
-TrafficSum SumDays(const DayHistory& h, int32_t first, int32_t last) {
+TrafficSum SumSince(const DayHistory& h, int32_t first, int32_t last, const DayTraffic* reset) {
+    const bool from = reset != nullptr && reset->Day >= first && reset->Day <= last;
     DayTraffic sum{};
-    for (int32_t i = LowerBoundDay(h, first); i < h.Count && h.Days[i].Day <= last; ++i)
+    for (int32_t i = LowerBoundDay(h, from ? reset->Day : first);
+         i < h.Count && h.Days[i].Day <= last; ++i)
         MergeDay(sum, h.Days[i]);
+    if (from)
+        sum = DayAfter(sum, *reset);
     return TrafficSum{sum.In, sum.Out, sum.FreeIn, sum.FreeOut, sum.Correction};
+}
+
+TrafficSum SumDays(const DayHistory& h, int32_t first, int32_t last) {
+    return SumSince(h, first, last, nullptr);
 }
 
 int64_t BilledOf(const TrafficSum& sum) {

@@ -36,6 +36,12 @@ int32_t AddDayTraffic(DayHistory& history, int32_t day, int64_t in, int64_t out)
 // The same for every kind of bytes of `add` (its Day says which day).
 int32_t AddDayBytes(DayHistory& history, const DayTraffic& add);
 
+// Adds every kind of bytes of `add` to `into`, whose day stays.
+void MergeDay(DayTraffic& into, const DayTraffic& add);
+
+// What `day` counted besides `before`, which is a part of it.
+DayTraffic DayAfter(const DayTraffic& day, const DayTraffic& before);
+
 // Sets `day`'s entry to the given bytes (one is made in its place when
 // there is none). False when there was no room.
 bool PutDayTraffic(DayHistory& history, const DayTraffic& day);
@@ -58,5 +64,10 @@ struct TrafficSum {
 // In + Out + Correction: what the operator bills, never below 0.
 int64_t BilledOf(const TrafficSum& sum);
 TrafficSum SumDays(const DayHistory& history, int32_t first, int32_t last);
+// The same counted from a reset of the counters (`reset`: its day, and what
+// that day had counted before it) when it falls inside [first, last]: the
+// days before it and those bytes left out. `reset` may be null.
+TrafficSum SumSince(const DayHistory& history, int32_t first, int32_t last,
+                    const DayTraffic* reset);
 // The index of the first day at or after `day` (Count when none).
 int32_t LowerBoundDay(const DayHistory& history, int32_t day);

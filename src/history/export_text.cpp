@@ -7,8 +7,12 @@
 #include <cstring>
 
 size_t PutMBHundredths(int64_t bytes, char* out) {
+    size_t n = 0;
+    if (bytes < 0)
+        out[n++] = '-';
     // Unsigned from here: the divisions by a megabyte are shifts and masks.
-    const uint64_t counted = bytes < 0 ? 0 : static_cast<uint64_t>(bytes);
+    const uint64_t counted =
+        bytes < 0 ? 0 - static_cast<uint64_t>(bytes) : static_cast<uint64_t>(bytes);
     uint64_t whole = counted / kBytesPerMB;
     // What is left of a megabyte, times a hundred: 32 bits hold it.
     constexpr uint32_t kMB = static_cast<uint32_t>(kBytesPerMB);
@@ -19,23 +23,32 @@ size_t PutMBHundredths(int64_t bytes, char* out) {
         hundredths = 0;
     }
     const NumberText digits = FormatDecimal(static_cast<int64_t>(whole));
-    size_t n = std::strlen(digits.Text);
-    std::memcpy(out, digits.Text, n);
+    const size_t length = std::strlen(digits.Text);
+    std::memcpy(out + n, digits.Text, length);
+    n += length;
     out[n++] = ',';
     out[n++] = static_cast<char>('0' + hundredths / 10);
     out[n++] = static_cast<char>('0' + hundredths % 10);
     return n;
 }
 
-size_t FormatSpreadsheetLine(const DayTraffic& day, char* out) {
+size_t FormatSpreadsheetLine(const DayTraffic& day, char* out, SpreadsheetNote note) {
     std::memcpy(out, FormatDayDotted(day.Day).Text, 10);
     size_t n = 10;
+    const int64_t figures[] = {day.In,     day.Out,     AddSaturated(day.In, day.Out),
+                               day.FreeIn, day.FreeOut, day.Correction};
+    for (const int64_t figure : figures) {
+        out[n++] = ';';
+        n += PutMBHundredths(figure, out + n);
+    }
     out[n++] = ';';
-    n += PutMBHundredths(day.In, out + n);
-    out[n++] = ';';
-    n += PutMBHundredths(day.Out, out + n);
-    out[n++] = ';';
-    n += PutMBHundredths(BilledOf(TrafficSum{day.In, day.Out, 0, 0, day.Correction}), out + n);
+    if (note != SpreadsheetNote::None) {
+        const char* text =
+            note == SpreadsheetNote::BeforeReset ? "до сброса счётчиков" : "после сброса счётчиков";
+        const size_t length = std::strlen(text);
+        std::memcpy(out + n, text, length);
+        n += length;
+    }
     out[n++] = '\r';
     out[n++] = '\n';
     return n;

@@ -37,6 +37,7 @@ Forecast ForecastPeriod(int64_t used, int32_t firstDay, int32_t periodEnd, int32
     f.CountedDays = today - firstDay + 1;
     f.PerDay = f.Used / f.CountedDays;
     const int64_t limit = LimitBytesOf(limitEnabled, limitMB);
+    f.LimitMB = limit != 0 ? limitMB : 0;
     if (limit == 0) {
         f.Kind = ForecastKind::NoLimit;
         return f;
@@ -94,13 +95,6 @@ int64_t TodayAllowance(const Forecast& f) {
     if (f.Kind == ForecastKind::NoLimit)
         return -1;
     return f.DaysLeft > 0 ? f.Left / f.DaysLeft : 0;
-}
-
-void TodayAllowanceText(const Forecast& f, char (&text)[64]) {
-    text[0] = '\0';
-    const int64_t allowance = TodayAllowance(f);
-    if (allowance >= 0)
-        JoinText(text, "Сегодня можно ещё: ", FormatMB(allowance).Text, " Мб");
 }
 
 bool PaceOverLimit(const Forecast& f) {

@@ -23,7 +23,8 @@ struct Forecast {
     int32_t CountedDays; // days the average is taken over, today included
     int64_t PerDay;      // average bytes a day over the counted days
     ForecastKind Kind;
-    int32_t Day; // WithinPeriod: the day the limit runs out
+    int32_t Day;     // WithinPeriod: the day the limit runs out
+    int32_t LimitMB; // the limit, 0 for none
 };
 
 // The limit in bytes, 0 when there is none: `limitMB` counts only when
@@ -46,8 +47,6 @@ Forecast ForecastPeriod(int64_t used, int32_t firstDay, int32_t periodEnd, int32
 // over the days left, today included; 0 once it is used up, -1 without a
 // limit.
 int64_t TodayAllowance(const Forecast& forecast);
-// "Сегодня можно ещё: N Мб"; empty without a limit.
-void TodayAllowanceText(const Forecast& forecast, char (&text)[64]);
 
 // Whether the period's pace uses the limit up before the period ends (and
 // it is not used up yet).

@@ -37,7 +37,8 @@ LineWriter g_Writer;
 
 } // namespace
 
-bool ReadHistoryFile(const char* path, DayHistory& days, int32_t* skipped, DayHistory* added) {
+bool ReadHistoryFile(const char* path, DayHistory& days, int32_t* skipped, DayHistory* added,
+                     DayTraffic* splitBefore) {
     const platform::FileHandle file =
         platform::FileOpen(path, platform::kFileRead, platform::kShareRead | platform::kShareWrite,
                            platform::kOpenExisting);
@@ -69,6 +70,8 @@ bool ReadHistoryFile(const char* path, DayHistory& days, int32_t* skipped, DayHi
         MoveDayHistory(marked, *added);
     if (skipped != nullptr)
         *skipped = reader.Skipped;
+    if (splitBefore != nullptr)
+        *splitBefore = reader.SplitBefore;
     return true;
 }
 
@@ -114,7 +117,7 @@ HistoryWrite FinishFreshFile(const char* fresh, const char* path) {
 } // namespace
 
 HistoryWrite WriteHistoryFile(const char* path, const DayHistory& days, HistoryLayout layout,
-                              const DayHistory* added) {
+                              const DayHistory* added, const DayTraffic* splitBefore) {
     char fresh[kMaxPath];
     if (!StartFreshFile(path, fresh))
         return HistoryWrite::NotMade;
@@ -126,9 +129,19 @@ HistoryWrite WriteHistoryFile(const char* path, const DayHistory& days, HistoryL
     char line[(kMaxSpreadsheetLineLength > kMaxHistoryLineLength ? kMaxSpreadsheetLineLength
                                                                  : kMaxHistoryLineLength) +
               1];
-    for (int32_t i = 0; i < days.Count; ++i)
-        writer.Put(line, plain ? FormatHistoryLine(days.Days[i], line)
-                               : FormatSpreadsheetLine(days.Days[i], line));
+    const auto put = [&](const DayTraffic& day, SpreadsheetNote note) {
+        writer.Put(line,
+                   plain ? FormatHistoryLine(day, line) : FormatSpreadsheetLine(day, line, note));
+    };
+    for (int32_t i = 0; i < days.Count; ++i) {
+        const DayTraffic& day = days.Days[i];
+        if (splitBefore == nullptr || day.Day != splitBefore->Day) {
+            put(day, SpreadsheetNote::None);
+            continue;
+        }
+        put(*splitBefore, SpreadsheetNote::BeforeReset);
+        put(DayAfter(day, *splitBefore), SpreadsheetNote::AfterReset);
+    }
     line[0] = '+';
     for (int32_t i = 0; added != nullptr && i < added->Count; ++i)
         writer.Put(line, 1 + FormatHistoryLine(added->Days[i], line + 1));

@@ -8,8 +8,10 @@
 // False, with `days` untouched, when the file cannot be read; a damaged line
 // is skipped and the rest kept, and counted in `*skipped` when it is given.
 // With `added`, the lines marked "+" go there (replacing what it held).
+// With `splitBefore`, the newest day written on lines one right after the
+// other and what its lines before the last held (Day -1 for none).
 bool ReadHistoryFile(const char* path, DayHistory& days, int32_t* skipped = nullptr,
-                     DayHistory* added = nullptr);
+                     DayHistory* added = nullptr, DayTraffic* splitBefore = nullptr);
 
 enum class HistoryWrite {
     Written,
@@ -24,10 +26,12 @@ enum class HistoryLayout { Plain, Spreadsheet };
 // Writes the history beside `path` (its name with ".new" added), flushes it
 // to the disk and then puts it in the place of `path` in one step. When any
 // step fails `path` is as it was. The days of `added`, when given, follow
-// as lines marked "+".
+// as lines marked "+". With `splitBefore`, its day is written on two lines:
+// those bytes, then the rest of the day's.
 HistoryWrite WriteHistoryFile(const char* path, const DayHistory& days,
                               HistoryLayout layout = HistoryLayout::Plain,
-                              const DayHistory* added = nullptr);
+                              const DayHistory* added = nullptr,
+                              const DayTraffic* splitBefore = nullptr);
 
 // A short text (less than 16 KB) written at `path` the same way.
 bool WriteSmallFile(const char* path, const char* text);

@@ -210,6 +210,13 @@ void HistoryReader::TakeLine() {
         length -= blank + 1;
     }
     if (ParseHistoryLine(line, length, &day)) {
+        if (into == &Days) {
+            if (day.Day == Run.Day && day.Day >= SplitBefore.Day)
+                SplitBefore = Run;
+            if (day.Day != Run.Day)
+                Run = DayTraffic{day.Day, 0, 0};
+            MergeDay(Run, day);
+        }
         if (!AppendDay(*into, day))
             ++Skipped;
         else if (into->Count >= kMaxUnmergedDays)

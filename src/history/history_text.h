@@ -2,6 +2,9 @@
 // The history's text, as history.csv and an export hold it: the header line
 // "date,in_bytes,out_bytes", then one "YYYY-MM-DD,N,N" line per day, oldest
 // first, each line ending in CR LF, so that a spreadsheet opens it as it is.
+// The day the counters were last reset is written on two lines, one right
+// after the other: what was counted that day before the reset, then after
+// it; a reader that adds a day's lines up sees the day as it was.
 // A day with free-hours bytes or a correction has three fields more, the
 // bytes in and out of the free hours and the correction (signed), and the
 // header then names them too; the first three stay as they were.
@@ -31,6 +34,10 @@ struct HistoryReader {
     // Where lines of days marked "+" in front go (bytes to be added to that
     // day rather than the day's own); without it such a line is no day.
     DayHistory* Added = nullptr;
+    // A day written on lines one right after the other: the day of a reset
+    // of the counters, whose first lines hold what was counted before it.
+    // The newest such day and those bytes; Day -1 when there is none.
+    DayTraffic SplitBefore{-1, 0, 0};
 
     void Feed(const char* text, size_t length);
     // Takes the last line, which may lack its line end, and orders the days.
@@ -49,6 +56,7 @@ struct HistoryReader {
     bool Overlong = false;
     int32_t Lines = 0;
     bool AfterCr = false;
+    DayTraffic Run{-1, 0, 0}; // the last line's day, all its lines so far
 };
 
 // A byte count: one or more digits, no sign, no more than INT64_MAX.

@@ -24,6 +24,11 @@ bool LimitUsedUp(int64_t countedBytes, int32_t limitMB) {
     return countedBytes > 0 && countedBytes / kBytesPerMB > int64_t{limitMB};
 }
 
+bool LimitNearlyUsedUp(int64_t countedBytes, int32_t limitMB, uint8_t sharePercent) {
+    const int64_t step = int64_t{limitMB} * WarnShareOf(sharePercent) / 100;
+    return countedBytes > 0 && int64_t{limitMB} - step < countedBytes / kBytesPerMB;
+}
+
 int64_t LimitExcess(int64_t usedMB, int32_t limitMB) {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(usedMB - limitMB)));
 }

@@ -21,6 +21,12 @@ int64_t CountedTotal(const AppState& state);
 // over a limit of 450, 451 MB are). An empty count never is.
 bool LimitUsedUp(int64_t countedBytes, int32_t limitMB);
 
+// Whether less than `sharePercent` of a limit of `limitMB` is left: the
+// whole megabytes counted are above the limit less that share of it, taken
+// in whole megabytes (with 10 %, 405 MB of a limit of 450 are not yet, 406
+// are). An empty count never is.
+bool LimitNearlyUsedUp(int64_t countedBytes, int32_t limitMB, uint8_t sharePercent);
+
 // The excess as the popup and the tooltip write it: the 64-bit difference's
 // low 32 bits, read as a signed number.
 int64_t LimitExcess(int64_t usedMB, int32_t limitMB);

@@ -27,7 +27,7 @@ bool NewPeriodBegan(int32_t seenStart, int32_t today, uint8_t periodDay) {
 }
 
 int32_t ListPeriods(const DayHistory& history, int32_t today, uint8_t periodDay, PeriodSummary* out,
-                    int32_t capacity) {
+                    int32_t capacity, const DayTraffic* reset) {
     int32_t count = 0;
     int32_t newest = today;
     if (history.Count > 0 && history.Days[history.Count - 1].Day > newest)
@@ -40,14 +40,12 @@ int32_t ListPeriods(const DayHistory& history, int32_t today, uint8_t periodDay,
     int32_t i = history.Count - 1;
     while (count < capacity) {
         const int32_t end = NextPeriodStart(start, periodDay) - 1;
-        PeriodSummary p{start, end, 0, 0};
         for (; i >= 0 && history.Days[i].Day >= start; --i) {
-            const DayTraffic& d = history.Days[i];
-            p.In = AddSaturated(p.In, d.In);
-            p.Out = AddSaturated(p.Out, d.Out);
-            p.Free = AddSaturated(p.Free, AddSaturated(d.FreeIn, d.FreeOut));
-            p.Correction = AddSaturated(p.Correction, d.Correction);
         }
+        // A reset of the counters inside the period: it counts from there.
+        const TrafficSum t = SumSince(history, start, end, reset);
+        const PeriodSummary p{start,       end, t.In, t.Out, AddSaturated(t.FreeIn, t.FreeOut),
+                              t.Correction};
         out[count++] = p;
         todayListed = todayListed || start == todayStart;
         // Straight to the period of the next older day: months without

@@ -34,9 +34,11 @@ struct PeriodSummary {
 
 // The periods that hold days of the history, and the one of `today` even
 // without traffic, newest first. Returns how many were written (at most
-// `capacity`; the oldest are left off).
+// `capacity`; the oldest are left off). The period that holds `reset` (a
+// reset of the counters: its day and what that day counted before it; may
+// be null) counts from it, as the counters do.
 int32_t ListPeriods(const DayHistory& history, int32_t today, uint8_t periodDay, PeriodSummary* out,
-                    int32_t capacity);
+                    int32_t capacity, const DayTraffic* reset = nullptr);
 // Where in the list the period of `today` stands (the current one, whatever
 // days dated later the history holds); 0 when it is not listed.
 int32_t CurrentPeriodIndex(const PeriodSummary* periods, int32_t count, int32_t today);

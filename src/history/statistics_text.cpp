@@ -3,34 +3,65 @@
 #include "base/number_format.h"
 #include "base/saturating.h"
 #include "history/calendar.h"
+#include "history/limit_rule.h"
+#include "store/app_state.h"
 
 #include <cstring>
 
-void FormatMBTenths(int64_t bytes, char (&text)[24]) {
-    if (bytes < 0)
-        bytes = 0;
-    if (bytes / kBytesPerMB > kMaxShownMB) {
-        // More than the field shows: the largest figure it shows.
+int64_t FigureTenths(int64_t bytes) {
+    if (bytes <= 0)
+        return 0;
+    // Unsigned: the divisions by a megabyte are shifts.
+    const uint64_t b = static_cast<uint64_t>(bytes);
+    constexpr uint64_t kMB = kBytesPerMB;
+    return static_cast<int64_t>(b < 100 * kMB ? b * 10 / kMB : b / kMB * 10);
+}
+
+void FormatTenths(int64_t tenths, char (&text)[24], bool decimal) {
+    if (tenths < 0)
+        tenths = 0;
+    if (tenths / 10 > kMaxShownMB) {
         std::strcpy(text, FormatDecimal(kMaxShownMB).Text);
-        std::strcat(text, ",9");
         return;
     }
-    const NumberText whole = FormatDecimal(bytes / kBytesPerMB);
-    std::strcpy(text, whole.Text);
+    std::strcpy(text, FormatDecimal(tenths / 10).Text);
+    if (!decimal)
+        return;
     const size_t n = std::strlen(text);
     text[n] = ',';
-    text[n + 1] = static_cast<char>('0' + (bytes % kBytesPerMB) * 10 / kBytesPerMB);
+    text[n + 1] = static_cast<char>('0' + tenths % 10);
     text[n + 2] = '\0';
 }
 
 void FormatMBFigure(int64_t bytes, char (&text)[24]) {
-    if (bytes < 100 * kBytesPerMB)
-        FormatMBTenths(bytes, text);
-    else
-        std::strcpy(text, FormatMB(bytes).Text);
+    const int64_t tenths = FigureTenths(bytes);
+    FormatTenths(tenths, text, tenths < 1000);
 }
 
-PeriodColumns PeriodLineColumns(const PeriodSummary& p, int32_t resetDay) {
+namespace {
+// No more than the largest figure a field shows, before it changes unit.
+int64_t Shown(int64_t tenths) {
+    return tenths / 10 > kMaxShownMB ? kMaxShownMB * 10 + 9 : tenths;
+}
+} // namespace
+
+void FormatFigureWithUnit(int64_t tenths, bool decimal, char (&text)[24]) {
+    if (tenths >= kAmountInGBFromMB * 10) {
+        // Tenths of a gigabyte of 1024 MB, truncated.
+        FormatTenths(Shown(tenths) / 1024, text, true);
+        std::strcat(text, " Гб");
+        return;
+    }
+    FormatTenths(tenths, text, decimal);
+    std::strcat(text, " Мб");
+}
+
+void FormatAmountFigure(int64_t bytes, char (&text)[24]) {
+    const int64_t tenths = FigureTenths(bytes);
+    FormatFigureWithUnit(tenths, tenths < 1000, text);
+}
+
+PeriodColumns PeriodLineColumns(const PeriodSummary& p, int32_t resetDay, uint8_t kind) {
     PeriodColumns c{};
     if (resetDay >= p.Start && resetDay <= p.End) {
         char dayMonth[12];
@@ -39,9 +70,13 @@ PeriodColumns PeriodLineColumns(const PeriodSummary& p, int32_t resetDay) {
         JoinText(c.Note, "сброс ", dayMonth, "");
     }
     std::strcpy(c.Start, FormatDayDotted(p.Start).Text);
-    std::strcpy(c.In, FormatMB(p.In).Text);
-    std::strcpy(c.Out, FormatMB(p.Out).Text);
-    std::strcpy(c.Total, FormatMB(BilledOf(TrafficSum{p.In, p.Out, 0, 0, p.Correction})).Text);
+    // The correction belongs to the direction the limit counts, as in the
+    // totals, and always to the total of both.
+    const int64_t in = kind == kLimitTrafficIn ? AddSaturated(p.In, p.Correction) : p.In;
+    const int64_t out = kind == kLimitTrafficOut ? AddSaturated(p.Out, p.Correction) : p.Out;
+    FormatAmountFigure(in, c.In);
+    FormatAmountFigure(out, c.Out);
+    FormatAmountFigure(BilledOf(TrafficSum{p.In, p.Out, 0, 0, p.Correction}), c.Total);
     if (p.Correction != 0) {
         char figure[24];
         FormatMBFigure(p.Correction >= 0           ? p.Correction
@@ -56,33 +91,81 @@ PeriodColumns PeriodLineColumns(const PeriodSummary& p, int32_t resetDay) {
     return c;
 }
 
+namespace {
+
+// The summary speaks one unit, so that its figures add up: gigabytes once
+// the limit or what is used reaches 10,000 MB.
+bool SummaryInGB(const Forecast& f) {
+    constexpr int64_t kFrom = kAmountInGBFromMB * 10;
+    return (f.Kind != ForecastKind::NoLimit && int64_t{f.LimitMB} * 10 >= kFrom) ||
+           FigureTenths(f.Used) >= kFrom;
+}
+
+// Tenths of a megabyte in the summary's unit: tenths of a gigabyte of
+// 1024 MB, truncated, or themselves.
+int64_t InUnit(int64_t tenths, bool gb) {
+    return gb ? Shown(tenths) / 1024 : tenths;
+}
+
+void PutFigure(int64_t tenths, bool decimal, bool gb, char (&text)[24]) {
+    FormatTenths(tenths, text, gb || decimal);
+    std::strcat(text, gb ? " Гб" : " Мб");
+}
+
+} // namespace
+
+int64_t ShownLeftTenths(const Forecast& f) {
+    const bool gb = SummaryInGB(f);
+    return InUnit(int64_t{f.LimitMB} * 10, gb) - InUnit(FigureTenths(f.Used), gb);
+}
+
+void TodayAllowanceText(const Forecast& f, char (&text)[64]) {
+    text[0] = '\0';
+    if (f.Kind == ForecastKind::NoLimit)
+        return;
+    // In the step the used figure is shown in, so it adds up with it;
+    // something left is never none for today.
+    const bool gb = SummaryInGB(f);
+    const int64_t step = gb || FigureTenths(f.Used) < 1000 ? 1 : 10;
+    const int64_t left = ShownLeftTenths(f);
+    int64_t today = left > 0 ? left / (f.DaysLeft * step) * step : 0;
+    if (left > 0 && today == 0)
+        today = step;
+    char figure[24];
+    PutFigure(today, step == 1, gb, figure);
+    JoinText(text, "Сегодня можно ещё: ", figure, "");
+}
+
 void FreeTrafficText(int64_t bytes, char (&text)[64]) {
     text[0] = '\0';
     if (bytes <= 0)
         return;
     char figure[24];
-    FormatMBFigure(bytes, figure);
-    JoinText(text, "Бесплатно за период: ", figure, " Мб");
+    FormatAmountFigure(bytes, figure);
+    JoinText(text, "Бесплатно за период: ", figure, "");
 }
 
 SummaryText ForecastSummary(const Forecast& f) {
     SummaryText t{};
-    JoinText(t.Used, "Использовано: ", FormatMB(f.Used).Text, " Мб");
     char figure[24];
+    const bool gb = SummaryInGB(f);
+    const bool decimal = FigureTenths(f.Used) < 1000;
+    PutFigure(InUnit(FigureTenths(f.Used), gb), decimal, gb, figure);
+    JoinText(t.Used, "Использовано: ", figure, "");
     if (f.Kind == ForecastKind::NoLimit) {
         JoinText(t.Left, "Осталось: ", "—", "");
-    } else if (f.Kind == ForecastKind::Exhausted) {
-        JoinText(t.Left, "Сверх лимита: ",
-                 FormatDecimal(f.OverMB < kMaxShownMB ? f.OverMB : kMaxShownMB).Text, " Мб");
     } else {
-        FormatMBFigure(f.Left, figure);
-        JoinText(t.Left, "Осталось: ", figure, " Мб");
+        // What is left is the limit less the used figure as shown, so the
+        // two lines add up to the limit.
+        const int64_t left = ShownLeftTenths(f);
+        PutFigure(left < 0 ? -left : left, decimal, gb, figure);
+        JoinText(t.Left, left < 0 ? "Сверх лимита: " : "Осталось: ", figure, "");
     }
     JoinText(t.DaysLeft, "Дней до конца периода: ", FormatDecimal(f.DaysLeft).Text, "");
     char counted[40];
     JoinText(counted, "В среднем за день (", FormatDecimal(f.CountedDays).Text, " дн.): ");
-    FormatMBTenths(f.PerDay, figure);
-    JoinText(t.PerDay, counted, figure, " Мб");
+    FormatAmountFigure(f.PerDay, figure);
+    JoinText(t.PerDay, counted, figure, "");
     ForecastText(f, t.Forecast);
     return t;
 }

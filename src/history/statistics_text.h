@@ -16,8 +16,9 @@ struct PeriodColumns {
     // "попр. ±N" (MB) when the operator's figure corrected it.
     char Note[48];
 };
-// `resetDay` is the day of the last reset by hand, -1 for none.
-PeriodColumns PeriodLineColumns(const PeriodSummary& period, int32_t resetDay);
+// `resetDay` is the day of the last reset by hand, -1 for none; `kind` the
+// LimitTrafficValue whose column takes the period's correction too.
+PeriodColumns PeriodLineColumns(const PeriodSummary& period, int32_t resetDay, uint8_t kind = 0);
 
 struct SummaryText {
     char Used[64];
@@ -28,10 +29,28 @@ struct SummaryText {
 };
 SummaryText ForecastSummary(const Forecast& forecast);
 
-// Megabytes with one decimal after a comma ("12,3"), truncated.
-void FormatMBTenths(int64_t bytes, char (&text)[24]);
-// A figure of the summary: with one decimal below 100 MB, whole above.
+// The one rule every figure of the window is shown by: megabytes truncated
+// to a tenth below 100 Мб ("12,3"), to a whole one from there ("123"); more
+// than a field shows as the largest it shows. FigureTenths gives the figure
+// as shown, in tenths; FormatTenths writes such a figure, with its tenth
+// or whole, as the figure it goes with is written.
 void FormatMBFigure(int64_t bytes, char (&text)[24]);
+// The same figure with its unit: " Мб", or from 10,000 MB on, tenths of a
+// gigabyte of 1024 MB with " Гб". `tenths` are tenths of a megabyte.
+void FormatFigureWithUnit(int64_t tenths, bool decimal, char (&text)[24]);
+void FormatAmountFigure(int64_t bytes, char (&text)[24]);
+int64_t FigureTenths(int64_t bytes);
+void FormatTenths(int64_t tenths, char (&text)[24], bool decimal);
+
+// The limit less the used figure as shown, in tenths (below 0 over the
+// limit): "Осталось" and "Сверх лимита" add up with "Использовано". The
+// summary's figures are tenths of a gigabyte of 1024 MB once the limit or
+// what is used reaches 10,000 MB, else of a megabyte.
+int64_t ShownLeftTenths(const Forecast& forecast);
+// "Сегодня можно ещё: N Мб": what is left spread over the days left, today
+// included, by the same rule, and never none while something is left;
+// empty without a limit.
+void TodayAllowanceText(const Forecast& forecast, char (&text)[64]);
 
 // "Бесплатно за период: N Мб", the free hours' bytes of the current
 // period; empty when there are none.

@@ -18,8 +18,9 @@ DayHistory g_History;
 namespace {
 
 char g_HistoryPath[300];
-int32_t g_TickDay = -1;   // the local date of the running tick
-int32_t g_SeenStart = -1; // the first day of the period the totals belong to
+int32_t g_TickDay = -1;       // the local date of the running tick
+int32_t g_SeenStart = -1;     // the first day of the period the totals belong to
+bool g_SeenStartKept = false; // ... as period.txt kept it
 // history.csv was read, or there was none: a save may replace it. A file
 // that could not be read (held by another program) is read again, and the
 // days counted meanwhile added to it, before it is replaced.
@@ -51,6 +52,17 @@ struct PeriodUndo {
 };
 PeriodUndo g_Undo{};
 
+// Where in its day the counters were last reset by hand: the day and what
+// it had counted before the reset (all 0 when not known). history.csv
+// keeps it as that day's two lines; it counts while ResetDate names its day.
+DayTraffic g_ResetBefore{};
+
+// A reset place read from a file: the newest one known stands.
+void TakeResetPlace(const DayTraffic& split) {
+    if (split.Day > g_ResetBefore.Day)
+        g_ResetBefore = split;
+}
+
 // period.txt beside history.csv: the first day of the totals' period, and
 // the last new period while it may be taken back, in one line:
 // "YYYY-MM-DD" or "YYYY-MM-DD,start,previous start,all,in,out,warning state".
@@ -78,6 +90,7 @@ bool ReadDayText(const char* text, size_t length, int32_t* day) {
 void ReadPeriodState() {
     g_Undo = PeriodUndo{};
     g_SeenStart = -1;
+    g_SeenStartKept = false;
     g_PeriodText[0] = '\0';
     BesidePath path;
     const bool pathOk = BesideHistory(kPeriodFileName, path);
@@ -117,6 +130,7 @@ void ReadPeriodState() {
         g_SeenStart = -1;
         return;
     }
+    g_SeenStartKept = true;
     if (fields != 7 || at != nullptr)
         return;
     PeriodUndo u{};
@@ -259,7 +273,9 @@ void TakeHistoryFile() {
         return;
     DayHistory stored;
     int32_t skipped = 0;
-    if (ReadHistoryFile(g_HistoryPath, stored, &skipped)) {
+    DayTraffic split{};
+    if (ReadHistoryFile(g_HistoryPath, stored, &skipped, nullptr, &split)) {
+        TakeResetPlace(split);
         for (int32_t i = 0; i < g_Journal.Count; ++i)
             PutDayTraffic(stored, g_Journal.Days[i]);
         for (int32_t i = 0; i < g_Added.Count; ++i)
@@ -281,8 +297,10 @@ void TakeHistoryFile() {
 void TakeJournal() {
     BesidePath path;
     DayHistory days, added;
-    if (!BesideHistory(kJournalName, path) || !ReadHistoryFile(path, days, nullptr, &added))
+    DayTraffic split{};
+    if (!BesideHistory(kJournalName, path) || !ReadHistoryFile(path, days, nullptr, &added, &split))
         return;
+    TakeResetPlace(split);
     g_JournalThere = true;
     g_JournalAdds = added.Count > 0;
     for (int32_t i = 0; i < days.Count; ++i) {
@@ -344,7 +362,8 @@ bool WriteJournal() {
         g_JournalThere = g_JournalAdds = g_JournalDue = false;
         return true;
     }
-    if (WriteHistoryFile(path, g_Journal, HistoryLayout::Plain, &g_Added) != HistoryWrite::Written)
+    if (WriteHistoryFile(path, g_Journal, HistoryLayout::Plain, &g_Added, ResetPlace()) !=
+        HistoryWrite::Written)
         return false;
     g_JournalThere = true;
     g_JournalAdds = g_Added.Count > 0;
@@ -378,8 +397,10 @@ void WriteWholeHistory() {
             g_KeepCopy = false;
         const bool journalAsItWillBe =
             !g_JournalThere || !(g_JournalDue || g_JournalAdds) || WriteJournal();
-        result = !g_KeepCopy && journalAsItWillBe ? WriteHistoryFile(g_HistoryPath, g_History)
-                                                  : HistoryWrite::NotMade;
+        result = !g_KeepCopy && journalAsItWillBe
+                     ? WriteHistoryFile(g_HistoryPath, g_History, HistoryLayout::Plain, nullptr,
+                                        ResetPlace())
+                     : HistoryWrite::NotMade;
     }
     if (result == HistoryWrite::Written) {
         ClearDayHistory(g_Journal);
@@ -402,7 +423,85 @@ void WriteHistory(HistoryFold fold) {
         WriteJournal();
 }
 
+// The newest day with traffic from `from` to today, where bytes counted on
+// no known day go; today when there is none.
+int32_t MendDay(int32_t from) {
+    const int32_t upToToday = LowerBoundDay(g_History, g_TickDay + 1) - 1;
+    return upToToday >= 0 && g_History.Days[upToToday].Day >= from ? g_History.Days[upToToday].Day
+                                                                   : g_TickDay;
+}
+
+int64_t Above(int64_t a, int64_t b) {
+    return a > b ? a - b : 0; // both at least 0
+}
+
+bool RaiseTo(int64_t& total, int64_t counted) {
+    const bool lower = total < counted;
+    if (lower)
+        total = counted;
+    return lower;
+}
+
+// What the days since the totals began (the period's start, or the reset in
+// it) count for each total: a correction in the direction the limit counts
+// and in the total of both.
+void CountedSince(int64_t* in, int64_t* out, int64_t* all) {
+    const uint8_t kind = g_AppState.LimitTrafficType;
+    const TrafficSum e = SumSince(g_History, g_SeenStart, INT32_MAX, ResetPlace());
+    *in = AddSaturated(e.In, kind == kLimitTrafficIn ? e.Correction : 0);
+    *out = AddSaturated(e.Out, kind == kLimitTrafficOut ? e.Correction : 0);
+    *all = BilledOf(e);
+}
+
+bool HistoryComplete() {
+    return g_HistoryPath[0] != '\0' && g_FileRead && g_Added.Count == 0 && g_SeenStart >= 0;
+}
+
+// The totals and the history's days since the totals began agree to the
+// byte: a start after a save cut short, or after an older program's, finds
+// one ahead of the other, and the one behind is brought up to it, so nothing
+// counted is lost. With periods off the totals may hold bytes from before
+// any day kept: only the totals are brought up. Nothing happens while
+// history.csv could not be read.
+void MendTotals() {
+    AppState& s = g_AppState;
+    const bool periods = EffectivePeriodDay(s.PeriodDay) != 0;
+    if (!HistoryComplete() || (!periods && !g_SeenStartKept))
+        return;
+    // A reset in the period whose day has traffic but no place kept (an
+    // older program's): what the totals count from is not known.
+    const int32_t resetDay = DayOfYmd(s.ResetDate);
+    if (resetDay >= g_SeenStart && ResetPlace() == nullptr && FindDay(g_History, resetDay))
+        return;
+    int64_t in, out, all;
+    CountedSince(&in, &out, &all);
+    DayTraffic add{MendDay(g_SeenStart), 0, 0};
+    if (periods) {
+        // Bytes the totals hold and the days lack go to the newest day; a
+        // surplus of the total of both alone is a correction.
+        add.In = Above(s.TotalIn, in);
+        add.Out = Above(s.TotalOut, out);
+        all = AddSaturated(all, add.In + add.Out);
+        if (s.LimitTrafficType != kLimitTrafficIn && s.LimitTrafficType != kLimitTrafficOut)
+            add.Correction = Above(s.TotalAll, all);
+        all += add.Correction;
+    }
+    const bool added = add.In != 0 || add.Out != 0 || add.Correction != 0;
+    if (added) {
+        AddDayBytes(g_History, add);
+        JournalDay(add.Day);
+    }
+    const bool raised =
+        RaiseTo(s.TotalIn, in) | RaiseTo(s.TotalOut, out) | RaiseTo(s.TotalAll, all);
+    if (added || raised)
+        SaveCountsAndHistory();
+}
+
 } // namespace
+
+const DayTraffic* ResetPlace() {
+    return g_ResetBefore.Day == DayOfYmd(g_AppState.ResetDate) ? &g_ResetBefore : nullptr;
+}
 
 const char* HistoryFilePath() {
     return g_HistoryPath;
@@ -414,6 +513,7 @@ PeriodChange LoadTrafficHistory() {
     ClearDayHistory(g_History);
     ClearDayHistory(g_Journal);
     ClearDayHistory(g_Added);
+    g_ResetBefore = DayTraffic{};
     g_FileRead = false;
     g_KeepCopy = false;
     g_JournalThere = g_JournalAdds = g_JournalDue = false;
@@ -438,6 +538,7 @@ PeriodChange LoadTrafficHistory() {
             counted && upToToday >= 0 ? g_History.Days[upToToday].Day : g_TickDay;
         g_SeenStart = PeriodStartOf(newest, s.PeriodDay);
     }
+    MendTotals();
     return FollowClock(g_TickDay);
 }
 
@@ -446,12 +547,15 @@ void SaveTrafficHistory(HistoryFold fold) {
     SavePeriodState();
 }
 
-// The history last: the three copies of the totals are written one right
-// after the other, so that a save cut short leaves as few of them behind as
-// it can.
+// The days first, then the three copies of the totals one right after the
+// other, then the period they belong to. A save cut short leaves the days
+// ahead of the totals, or the totals of a new period with the period
+// before it on record: either way the start brings the totals up to the
+// days (MendTotals), and a new period begins again, with its undo.
 void SaveCountsAndHistory(HistoryFold fold) {
+    WriteHistory(fold);
     SaveAppState(g_AppState);
-    SaveTrafficHistory(fold);
+    SavePeriodState();
 }
 
 PeriodChange BeginHistoryTick() {
@@ -515,14 +619,22 @@ void ForgetNewPeriod() {
     g_Undo = PeriodUndo{};
 }
 
-void ChangePeriodDay(uint8_t periodDay) {
+bool ChangePeriodDay(uint8_t periodDay) {
     const uint8_t day = EffectivePeriodDay(periodDay);
-    if (day == g_AppState.PeriodDay)
-        return;
-    g_AppState.PeriodDay = day;
-    g_SeenStart = PeriodStartOf(HistoryToday(), day);
+    AppState& s = g_AppState;
+    if (day == s.PeriodDay)
+        return false;
+    s.PeriodDay = day;
+    AcceptSetting(kPeriodDayName);
+    // Turned off, the totals go on from where they began.
+    if (day != 0 || g_SeenStart < 0)
+        g_SeenStart = PeriodStartOf(HistoryToday(), day);
     g_Undo = PeriodUndo{};
+    const bool recount = day != 0 && HistoryComplete();
+    if (recount)
+        CountedSince(&s.TotalIn, &s.TotalOut, &s.TotalAll);
     SaveCountsAndHistory();
+    return recount;
 }
 
 bool TakeHistoryNotice(HistoryNotice* notice) {
@@ -536,5 +648,11 @@ bool TakeHistoryNotice(HistoryNotice* notice) {
 }
 
 void NoteCountersReset() {
-    g_AppState.ResetDate = YmdOfDay(HistoryToday());
+    const int32_t today = HistoryToday();
+    g_AppState.ResetDate = YmdOfDay(today);
+    AcceptSetting(kResetDateName);
+    const DayTraffic* line = FindDay(g_History, today);
+    g_ResetBefore = line != nullptr ? *line : DayTraffic{today, 0, 0};
+    if (line != nullptr && (g_FileRead || FindDay(g_Journal, today) != nullptr))
+        JournalDay(today); // its two lines, with the next save
 }

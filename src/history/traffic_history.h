@@ -80,13 +80,20 @@ int32_t HistoryToday();
 void ForgetNewPeriod();
 
 // The counters were reset by hand (the settings window's reset): today is
-// kept as the reset's date, saved with the settings.
+// kept as the reset's date, saved with the settings, and what today had
+// counted until now as the reset's place in its day, saved with the days.
 void NoteCountersReset();
+// The last reset by hand and what its day had counted before it, while
+// ResetDate names that day; null otherwise. The current period's figures
+// count from it.
+const DayTraffic* ResetPlace();
 
 // A new start day from the statistics window (0 off, 1..31): kept in
-// AppState and saved. The current period goes on under the new day: no
-// reset now, the next one at the new day's next boundary.
-void ChangePeriodDay(uint8_t periodDay);
+// AppState and saved. No reset now, the next one at the new day's next
+// boundary; the totals become what the days of the period under the new day
+// count (from a reset in it), when history.csv could be read. Turned off,
+// the totals go on as they are. True when the totals were counted again.
+bool ChangePeriodDay(uint8_t periodDay);
 
 // A word for the user from the history (a file it could not read or
 // write), waiting for the tray to show it in a balloon.

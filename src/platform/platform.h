@@ -76,6 +76,33 @@ bool CountInterfaces(uint32_t* count);
 // Milliseconds since the system started (GetTickCount), wrapping at 2^32.
 uint32_t MillisecondsNow();
 
+// ---- Sockets, for asking a router on the local network ---------------------
+
+// An open socket; kNoSocket when there is none. Every socket is non-blocking:
+// no call here ever waits for the network. Addresses are IPv4 in host order
+// (192.168.1.1 is 0xC0A80101).
+using Socket = intptr_t;
+constexpr Socket kNoSocket = -1;
+
+// A UDP socket bound to a port the system chooses, able to send to a
+// multicast group; kNoSocket when none can be made.
+Socket UdpOpen();
+// Sends one datagram; true when the system took it.
+bool UdpSend(Socket socket, uint32_t address, uint16_t port, const void* data, uint32_t length);
+// Takes one waiting datagram: its length (cut to `room`) with its sender, or
+// -1 when none waits.
+int32_t UdpReceive(Socket socket, void* buffer, uint32_t room, uint32_t* fromAddress,
+                   uint16_t* fromPort);
+// Begins a TCP connection; kNoSocket when it cannot even begin.
+Socket TcpConnect(uint32_t address, uint16_t port);
+// Sends `data` once the connection is made: 1 sent, 0 not connected yet, -1
+// the connection failed or took only part of it.
+int32_t TcpSendWhenConnected(Socket socket, const void* data, uint32_t length);
+// Takes what has arrived: the bytes read (> 0), 0 when the peer closed the
+// connection, -1 when nothing waits yet, -2 on an error.
+int32_t TcpReceive(Socket socket, void* buffer, uint32_t room);
+void SocketClose(Socket socket);
+
 // ---- Windows and controls --------------------------------------------------
 
 // Window numbers of the program.
@@ -94,6 +121,7 @@ constexpr int32_t kImageExit = 8;         // red cross
 constexpr int32_t kImageSave = 9;         // floppy disk
 constexpr int32_t kImageAbout = 10;       // speech bubble with a question mark
 constexpr int32_t kImageConnections = 11; // signal bars
+constexpr int32_t kImageTray = 12;        // the tray icon as drawn at run time
 
 // Sets the text of control `control` of window `window`. Does nothing when
 // there is no such control.
@@ -202,6 +230,21 @@ bool ShellNotifyIcon(uint32_t message, const TrayIconData& data);
 constexpr uint32_t kTrayCallbackMessage = 0x0400 + 100; // WM_USER + 100
 // The number of the program's one tray icon at the tray host window.
 constexpr uint32_t kTrayIconId = 1;
+
+// GetSystemMetrics(SM_CXSMICON): the size of the tray's icons, in pixels.
+int32_t SmallIconSize();
+
+// A bar along the right edge of the tray icon, from its top down to Length
+// pixels, the lowest Filled of them in Color, the rest a dark track.
+struct TrayBar {
+    int32_t Length; // 0: no bar
+    int32_t Filled;
+    uint32_t Color; // a Win32 colour value
+};
+// Makes image kImageTray, in place of the one before: image `base` drawn for
+// `size` pixels, with the bar over it. False, leaving the one before, when
+// it cannot be made.
+bool DrawTrayImage(int32_t base, int32_t size, const TrayBar& bar);
 
 struct OsVersion {
     uint32_t PlatformId;

@@ -42,7 +42,17 @@ struct AppState {
     int32_t ResetDate;         // YYYYMMDD of the last reset of the counters by hand, 0 = none
     FreeHours Free;            // the tariff's free hours, "FreeHours"
     uint8_t PaceWarning;       // 1: a balloon when the pace would use the limit up early
+    uint8_t LimitWarnShare;    // % of the limit left when it is nearly used up, 1..50
+    uint8_t TrayIconBar;       // 1: the tray icon shows the share of the limit used
 };
+
+// The warning share a stored value stands for: 1 to 50 %, anything else the
+// default tenth.
+constexpr uint8_t kDefaultWarnShare = 10;
+constexpr uint8_t kMaxWarnShare = 50;
+constexpr uint8_t WarnShareOf(uint8_t share) {
+    return share >= 1 && share <= kMaxWarnShare ? share : kDefaultWarnShare;
+}
 
 // A request to fade a window in or out; the fade thread works on a copy.
 struct FadeRequest {

@@ -9,9 +9,6 @@
 
 const char kDataFile1[] = "Dravenko_1.kdl";
 const char kDataFile2[] = "Dravenko_2.kdl";
-const char kConnectionsValueName[] = "Connections";
-std::string g_ConnectionsSetting;
-uint32_t g_ConnectionsSettingVersion = 0;
 
 namespace {
 
@@ -32,11 +29,6 @@ template <uint8_t AppState::*Field> int64_t GetByte(const AppState& s) {
 }
 template <uint8_t AppState::*Field> void SetByte(AppState& s, int64_t v) {
     s.*Field = static_cast<uint8_t>(v);
-}
-// The whole stored number, never its low byte: a day of the month or 0 (off);
-// any other number is off, and the next save writes it back as 0.
-void SetPeriodDay(AppState& s, int64_t v) {
-    s.PeriodDay = v >= 0 && v <= 31 ? static_cast<uint8_t>(v) : 0;
 }
 int64_t GetPopupHidden(const AppState&) {
     return g_PopupHidden;
@@ -68,30 +60,9 @@ const StoredValue kStoredValues[kStoredValueCount] = {
     {"VspTime2", "2", false, GetByte<&AppState::HideDelay>, SetByte<&AppState::HideDelay>},
     {"LimitCountMessage", "0", false, GetInt32<&AppState::LimitMessageCount>,
      SetInt32<&AppState::LimitMessageCount>},
-    {"PeriodDay", "0", false, GetByte<&AppState::PeriodDay>, SetPeriodDay},
-    {"ResetDate", "0", false, GetInt32<&AppState::ResetDate>, SetInt32<&AppState::ResetDate>},
 };
 
 namespace {
-
-// Settings a store of an earlier version does not have: not made at start-up,
-// read when they are there, written once they are there or differ from off.
-constexpr char kFreeHoursName[] = "FreeHours";
-constexpr char kPaceWarningName[] = "PaceWarning";
-
-void LoadLaterSettings(AppState& state) {
-    state.Free =
-        FlagExists(kFreeHoursName) ? ParseFreeHours(FlagRead(kFreeHoursName).c_str()) : FreeHours{};
-    state.PaceWarning =
-        FlagExists(kPaceWarningName) && ParseNumber(FlagRead(kPaceWarningName)) == 1 ? 1 : 0;
-}
-
-void SaveLaterSettings(const AppState& state) {
-    if (state.Free.On || FlagExists(kFreeHoursName))
-        FlagWrite(kFreeHoursName, FormatFreeHours(state.Free).Text);
-    if (state.PaceWarning != 0 || FlagExists(kPaceWarningName))
-        FlagWrite(kPaceWarningName, state.PaceWarning != 0 ? "1" : "0");
-}
 
 // The totals' keys in the data files: all, in, out, as the first three
 // registry values, spelled as the data files of earlier versions have them.
@@ -211,6 +182,7 @@ void CreateDefaults() {
         if (v.IsTotal)
             g_TotalValueMade[i] = true;
     }
+    MakeAddedSettings();
 }
 
 void LoadAppState(AppState& state) {
@@ -224,28 +196,24 @@ void LoadAppState(AppState& state) {
     FlagInit(kSettingsKeyPath);
     for (int i = 0; i < kStoredValueCount; ++i) {
         const StoredValue& v = kStoredValues[i];
-        if (!FlagExists(v.Name))
-            continue; // a missing value leaves its field as it was
-        const int64_t number = ParseNumber(FlagRead(v.Name));
+        const RegValueFound found = FlagQuery(v.Name);
+        if (found.What == RegValueFound::Missing ||
+            (found.What == RegValueFound::TooLong && v.IsTotal))
+            continue; // a missing value leaves its field as it was; a total not read has no say
+        // A value too long to read is taken as its default, as a missing one
+        // would be once made again.
+        const int64_t number = ParseNumber(
+            found.What == RegValueFound::Read ? RegFoundText(found) : std::string(v.Default));
         if (v.IsTotal) {
             if (!g_TotalValueMade[i])
                 registry.Values[i] = number;
         } else
             v.Set(state, number);
     }
-    LoadLaterSettings(state);
+    LoadAddedSettings(state);
     for (int i = 0; i < 3; ++i)
         kStoredValues[i].Set(state,
                              VoteTotal(files[0].Values[i], files[1].Values[i], registry.Values[i]));
-    g_ConnectionsSetting =
-        FlagExists(kConnectionsValueName) ? FlagRead(kConnectionsValueName) : std::string();
-    ++g_ConnectionsSettingVersion;
-}
-
-bool SaveConnectionsSetting(const char* text) {
-    g_ConnectionsSetting = text;
-    ++g_ConnectionsSettingVersion;
-    return FlagInit(kSettingsKeyPath) && FlagWrite(kConnectionsValueName, text);
 }
 
 void SaveAppState(const AppState& state) {
@@ -260,6 +228,6 @@ void SaveAppState(const AppState& state) {
                 continue; // made again, with its default, at the next start
             FlagWrite(v.Name, FormatNumber(v.Get(state)).c_str());
         }
-        SaveLaterSettings(state);
+        SaveAddedSettings(state);
     }
 }

@@ -3,6 +3,7 @@
 // registry, decided by a vote at load; the settings and g_PopupHidden in the
 // registry only.
 
+#include "store/added_settings.h"
 #include "store/app_state.h"
 
 #include <cstdint>
@@ -25,24 +26,14 @@ void LoadAppState(AppState& state);
 // history is not among them; SaveCountsAndHistory saves both.
 void SaveAppState(const AppState& state);
 
-// The "Connections" value of the settings key: which interfaces are counted
-// (the traffic side reads it). LoadAppState takes it as stored, empty when
-// the key has none; no first run makes it and no save writes it back, so a
-// store without it stays without it. The version moves with every change.
-extern const char kConnectionsValueName[];
-extern std::string g_ConnectionsSetting;
-extern uint32_t g_ConnectionsSettingVersion;
-// Takes the text as the value in use and writes it to the settings key;
-// true when it was written.
-bool SaveConnectionsSetting(const char* text);
-
 // The data files' names in g_TempDirPath.
 extern const char kDataFile1[];
 extern const char kDataFile2[];
 
-// One registry value: its name, the text a first run writes, and the field
-// it keeps. Get gives the field's value; Set stores a number read back, of
-// which a field keeps the low 8 or 32 bits it has room for.
+// One of the first fourteen registry values: its name, the text a first run
+// writes, and the field it keeps (the values added since are in
+// store/added_settings.h). Get gives the field's value; Set stores a number
+// read back, of which a field keeps the low 8 or 32 bits it has room for.
 struct StoredValue {
     const char* Name;
     const char* Default;
@@ -50,7 +41,7 @@ struct StoredValue {
     int64_t (*Get)(const AppState&);
     void (*Set)(AppState&, int64_t);
 };
-constexpr int kStoredValueCount = 16;
+constexpr int kStoredValueCount = 14;
 extern const StoredValue kStoredValues[kStoredValueCount];
 
 // The copies of a total that were read, decided into one; a copy that could

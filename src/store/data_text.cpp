@@ -83,6 +83,31 @@ int64_t ParseNumber(const char* text, size_t length) {
     return static_cast<int64_t>(value);
 }
 
+bool ParseWholeNumber(const char* text, int32_t* value) {
+    size_t i = 0;
+    while (IsBlank(static_cast<uint8_t>(text[i])))
+        ++i;
+    const bool negative = text[i] == '-';
+    if (text[i] == '-' || text[i] == '+')
+        ++i;
+    const size_t first = i;
+    uint32_t v = 0;
+    for (; text[i] >= '0' && text[i] <= '9'; ++i) {
+        // Past the range, not wrapped: "99999999999999999999" is no number.
+        const uint32_t digit = static_cast<uint32_t>(text[i] - '0');
+        if (v > (static_cast<uint32_t>(INT32_MAX) - digit) / 10)
+            return false;
+        v = v * 10 + digit;
+    }
+    const size_t last = i;
+    while (IsBlank(static_cast<uint8_t>(text[i])))
+        ++i;
+    if (last == first || text[i] != '\0')
+        return false;
+    *value = negative ? -static_cast<int32_t>(v) : static_cast<int32_t>(v);
+    return true;
+}
+
 std::string FormatNumber(int64_t value) {
     return FormatDecimal(value).Text;
 }

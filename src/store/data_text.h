@@ -15,6 +15,11 @@ inline int64_t ParseNumber(const std::string& text) {
     return ParseNumber(text.data(), text.size());
 }
 
+// The whole text as one decimal number: blanks and tabs around it, one
+// optional sign, digits and nothing else. False for any other text and for a
+// number beyond what a signed 32-bit number holds.
+bool ParseWholeNumber(const char* text, int32_t* value);
+
 // A signed decimal without leading zeros or a plus sign.
 std::string FormatNumber(int64_t value);
 

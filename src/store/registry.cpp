@@ -71,45 +71,40 @@ bool RegValueExists(const char* keyPath, const char* valueName, const char* mach
     PathKey key(keyPath, machine, RegistryOpenKey);
     if (key.Key == 0)
         return false;
-    uint8_t data[kRegValueRoom];
     uint32_t type = 0;
+    uint32_t size = 0;
+    return RegistryQueryValue(key.Key, valueName, &type, nullptr, &size) == 0;
+}
+
+RegValueFound RegValueQuery(const char* keyPath, const char* valueName, const char* machine) {
+    RegValueFound found{RegValueFound::Missing, 0, std::string()};
+    PathKey key(keyPath, machine, RegistryOpenKey);
+    if (key.Key == 0)
+        return found;
+    // Room for twice the bytes read: a text is measured in UTF-16 on its way
+    // through the registry, up to twice the bytes it has in the code page,
+    // and what was read decides.
+    uint8_t data[2 * kRegValueRoom];
     uint32_t size = sizeof data;
-    return RegistryQueryValue(key.Key, valueName, &type, data, &size) == 0;
+    const uint32_t rc = RegistryQueryValue(key.Key, valueName, &found.Type, data, &size);
+    if (rc == kErrorMoreData || (rc == 0 && size > kRegValueRoom))
+        found.What = RegValueFound::TooLong;
+    else if (rc == 0) {
+        found.What = RegValueFound::Read;
+        found.Data.assign(reinterpret_cast<const char*>(data), size);
+    }
+    return found;
+}
+
+std::string RegFoundText(const RegValueFound& found) {
+    if (found.What != RegValueFound::Read)
+        return std::string();
+    return RegDataToText(found.Type, reinterpret_cast<const uint8_t*>(found.Data.data()),
+                         found.Data.size());
 }
 
 std::string RegValueRead(const char* keyPath, const char* valueName, const char* machine) {
-    PathKey key(keyPath, machine, RegistryOpenKey);
-    if (key.Key == 0)
-        return std::string();
-    std::string text;
-    uint8_t data[kRegBinaryRoom];
-    uint32_t type = 0;
-    uint32_t size = kRegValueRoom;
-    // The first query learns the type, the second reads the data as that type.
-    if (RegistryQueryValue(key.Key, valueName, &type, data, &size) == 0) {
-        switch (type) {
-        case kRegSz:
-        case kRegExpandSz:
-            size = kRegValueRoom;
-            break;
-        case kRegDword:
-            size = 4;
-            break;
-        case kRegBinary:
-            size = kRegBinaryRoom;
-            break;
-        default:
-            size = 0;
-            break;
-        }
-        uint32_t again = type;
-        if (size != 0 && RegistryQueryValue(key.Key, valueName, &again, data, &size) == 0 &&
-            again == type)
-            text = RegDataToText(type, data, size);
-        else if (type == kRegDword)
-            text = "0";
-    }
-    return text;
+    return RegFoundText(RegValueQuery(keyPath, valueName, machine));
 }
 
 bool RegValueWrite(const char* keyPath, const char* valueName, const char* data, uint32_t type,

@@ -8,17 +8,29 @@
 
 #include <string>
 
-// Room the existence test and the first read query give a value: data of
-// more bytes (its NUL included) counts as missing.
-constexpr uint32_t kRegValueRoom = 255;
-// Room of the read of REG_BINARY data.
-constexpr uint32_t kRegBinaryRoom = 1024;
+// The most bytes a value is read with, a text's NUL included. It holds
+// every text the program writes, the longest being the chosen connections
+// (16 names of up to 259 characters and their separators), four times over.
+// A longer value is not read at all, never cut.
+constexpr uint32_t kRegValueRoom = 16384;
+
+// A value as it was found: its type and its bytes as stored.
+struct RegValueFound {
+    enum State : uint8_t { Missing, Read, TooLong };
+    State What;
+    uint32_t Type;
+    std::string Data; // Read only
+};
 
 // True when the key exists or was created.
 bool RegKeyCreate(const char* keyPath, const char* machine);
-// True when the value can be queried into kRegValueRoom bytes.
+// True when the value is there, whatever its type and length.
 bool RegValueExists(const char* keyPath, const char* valueName, const char* machine);
-// The value as text; empty when it is missing.
+// The value's type and bytes, read whole when it has kRegValueRoom bytes at most.
+RegValueFound RegValueQuery(const char* keyPath, const char* valueName, const char* machine);
+// A value found, as text by its type (RegDataToText); empty unless it was read.
+std::string RegFoundText(const RegValueFound& found);
+// The value as text; empty when it is missing or too long to be read.
 std::string RegValueRead(const char* keyPath, const char* valueName, const char* machine);
 // Writes `data` as a value of `type` (REG_SZ, REG_EXPAND_SZ, REG_DWORD or
 // REG_BINARY); true when the value was written.

@@ -65,6 +65,10 @@ std::string FlagRead(const char* name) {
     return RegValueRead(KeyPath(), name, kLocalMachine);
 }
 
+RegValueFound FlagQuery(const char* name) {
+    return RegValueQuery(KeyPath(), name, kLocalMachine);
+}
+
 bool FlagDelete(const char* name) {
     return RegValueDelete(KeyPath(), name, kLocalMachine);
 }

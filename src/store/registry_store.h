@@ -2,6 +2,8 @@
 // A small store of text values ("flags") under one registry key chosen by
 // FlagInit, on the local machine.
 
+#include "store/registry.h"
+
 #include <string>
 
 // Chooses the key, creating it when missing, and tests that a value can be
@@ -14,6 +16,8 @@ bool FlagSet(const char* name);
 // Writes the text as REG_SZ; true when it was written.
 bool FlagWrite(const char* name, const char* text);
 std::string FlagRead(const char* name);
+// The value's type and bytes as they are, read whole or found too long.
+RegValueFound FlagQuery(const char* name);
 bool FlagDelete(const char* name);
 
 struct FlagValueName {

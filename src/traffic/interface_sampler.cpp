@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "store/app_state_store.h"
 #include "traffic/monitor_tick.h"
+#include "traffic/router_poll.h"
 
 #include <climits>
 #include <cstdint>
@@ -39,22 +40,25 @@ bool g_NoTable2 = false;
 bool g_Table2Failed = false;
 uint32_t g_Table2FailedMs = 0;
 
+// The system's rows; room for a row of each chosen router is always kept
+// after them.
 uint32_t ReadInto(bool newer, uint32_t* n) {
-    return newer ? platform::ReadInterfaceTable2(g_Rows, g_RowRoom, n)
-                 : platform::ReadInterfaceTable(g_Rows, g_RowRoom, n);
+    return newer ? platform::ReadInterfaceTable2(g_Rows, g_RowRoom - kMaxRouters, n)
+                 : platform::ReadInterfaceTable(g_Rows, g_RowRoom - kMaxRouters, n);
 }
 
-// The whole table into g_Rows; `now` is the tick's time.
+// The whole table into g_Rows, then the row of every chosen router that
+// answered; `now` is the tick's time.
 bool ReadTable(uint32_t* count, uint32_t now) {
-    if (!MakeRoom(kInitialRows))
+    if (!MakeRoom(kInitialRows + kMaxRouters))
         return false;
     bool newer = !g_NoTable2 && (!g_Table2Failed || now - g_Table2FailedMs >= kWholeTableMs);
     uint32_t n = 0;
     uint32_t rc = platform::kNoError;
     for (;;) {
         rc = ReadInto(newer, &n);
-        if (rc == platform::kErrorInsufficientBuffer && n > g_RowRoom) {
-            if (!MakeRoom(n))
+        if (rc == platform::kErrorInsufficientBuffer && n > g_RowRoom - kMaxRouters) {
+            if (!MakeRoom(n + kMaxRouters))
                 return false;
             rc = ReadInto(newer, &n);
         }
@@ -72,7 +76,9 @@ bool ReadTable(uint32_t* count, uint32_t now) {
         return false;
     if (newer)
         g_Table2Failed = false;
-    *count = n < g_RowRoom ? n : g_RowRoom;
+    if (n > g_RowRoom - kMaxRouters)
+        n = g_RowRoom - kMaxRouters;
+    *count = n + AppendRouterRows(g_Rows + n, kMaxRouters);
     return true;
 }
 
@@ -115,7 +121,7 @@ bool MobileNameSeen(uint32_t i) {
 }
 
 bool HasName(const platform::InterfaceRow& row, const char* name) {
-    return std::strcmp(row.Name, name) == 0 || std::strcmp(row.Description, name) == 0;
+    return IsChosenName(row.Name, name) || IsChosenName(row.Description, name);
 }
 
 void AddPick(Pick* picks, uint32_t* n, uint32_t row, int32_t name) {
@@ -156,7 +162,9 @@ uint32_t ChooseRows(const ConnectionChoice& choice, uint32_t count, Pick* picks,
                               // removed interface of the same name never counts as well
             }
         }
-        *nameMissing = *nameMissing || !found;
+        // A router's row comes with its first answer: see ReadCountedRows.
+        RouterItem router{};
+        *nameMissing = *nameMissing || (!found && !ParseRouterItem(choice.Names[k], &router));
     }
     return n;
 }
@@ -336,7 +344,10 @@ bool ReadPickedRows() {
     for (uint32_t i = 0; i < g_PickCount; ++i) {
         platform::InterfaceRow& kept = g_Rows[g_Picks[i].Row];
         platform::InterfaceRow row = kept;
-        if (platform::ReadInterfaceRow(&row) != platform::kNoError ||
+        // A router's row is the router's last answer, not the system's.
+        if ((kept.Type == kRouterRowType
+                 ? !ReadRouterRow(&row)
+                 : platform::ReadInterfaceRow(&row) != platform::kNoError) ||
             row.OperStatus != kept.OperStatus || row.Type != kept.Type ||
             std::strcmp(row.Name, kept.Name) != 0)
             return false;
@@ -357,8 +368,11 @@ bool ReadCountedRows() {
     // or a swap keeps the number, and the read every kWholeTableMs sees it.
     uint32_t interfaces = 0;
     const bool counted = platform::CountInterfaces(&interfaces);
+    // A router that answered for the first time, or as another device, is a
+    // row to be chosen, as a new link is.
     bool whole = !counted || !g_InterfacesKnown || interfaces != g_Interfaces || !g_TableOk ||
-                 g_WholeWanted || g_ListShown || g_NameMissing || now - g_WholeMs >= kWholeTableMs;
+                 g_WholeWanted || g_ListShown || g_NameMissing || TakeRouterRowsChanged() ||
+                 now - g_WholeMs >= kWholeTableMs;
     g_InterfacesKnown = counted;
     g_Interfaces = interfaces;
     if (!whole && !ReadPickedRows())
@@ -428,7 +442,9 @@ TickSample InterfaceSampler() {
             sample.Found = true;
         }
         Tracked* t = FindTracked(picks[i], row);
-        const bool known = t != nullptr && !g_Forget;
+        // A router's counters are the router's own: this PC's sleep or a
+        // new connection of its own says nothing about them.
+        const bool known = t != nullptr && (!g_Forget || row.Type == kRouterRowType);
         if (t == nullptr) {
             t = NewTracked();
             t->Named = picks[i].Name >= 0;

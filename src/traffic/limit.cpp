@@ -9,7 +9,6 @@
 #include "ui/popup_fields.h"
 
 const char kBalloonNearTitle[] = "Лимит трафика заканчивается!";
-const char kBalloonNearText[] = "Осталось менее 10% до окончания лимита";
 const char kBalloonUsedTitle[] = "Лимит трафика закончился!";
 const char kBalloonExceededTitle[] = "Лимит закончился, теперь вы платите за трафик!";
 const char kBalloonPaceTitle[] = "Вы расходуете трафик быстрее, чем позволяет лимит";
@@ -17,10 +16,12 @@ const char kBalloonPaceTitle[] = "Вы расходуете трафик быс�
 namespace {
 
 int32_t g_PaceWarnedDay = -1; // the day the pace warning was last given
+uint32_t g_LimitBalloon = 0;  // the number of the last balloon of the limit's
 
 void Balloon(const char* title, const char* text) {
-    ShowTrayBalloon(kTrayIconId, platform::kTrayHostWindow, title, text, kLimitBalloonTimeout,
-                    platform::kNiifWarning);
+    if (ShowTrayBalloon(kTrayIconId, platform::kTrayHostWindow, title, text, kLimitBalloonTimeout,
+                        platform::kNiifWarning))
+        g_LimitBalloon = g_TrayBalloons;
 }
 
 // The warning marks live in a 32-bit value; a stored limit near its top
@@ -61,8 +62,11 @@ void EvaluateLimit(int64_t countedTotal) {
     const int64_t limitMB = s.LimitMB;
     const int64_t step = s.LimitMB / 10;
 
-    if (limitMB - step < usedMB && s.LimitMessageCount < 1) {
-        Balloon(kBalloonNearTitle, kBalloonNearText);
+    if (LimitNearlyUsedUp(countedTotal, s.LimitMB, s.LimitWarnShare) && s.LimitMessageCount < 1) {
+        char near[64];
+        JoinText(near, "Осталось менее ", FormatDecimal(WarnShareOf(s.LimitWarnShare)).Text,
+                 "% до окончания лимита");
+        Balloon(kBalloonNearTitle, near);
         s.LimitMessageCount = 1;
     }
     if (LimitUsedUp(countedTotal, s.LimitMB)) {
@@ -112,6 +116,25 @@ bool LimitTooltipLine(int64_t countedTotal, char (&line)[48]) {
     return true;
 }
 
+bool LimitStandingLine(const AppState& state, char (&line)[48]) {
+    line[0] = '\0';
+    const int64_t limit = LimitBytesOf(state.LimitEnabled, state.LimitMB);
+    if (limit == 0 || state.LimitTrafficType > kLimitTrafficOut)
+        return false; // a traffic type outside the three counts nothing
+    const int64_t used = CountedTotal(state);
+    if (LimitUsedUp(used, state.LimitMB)) {
+        const int64_t overMB = used / kBytesPerMB - state.LimitMB;
+        JoinText(line, "Сверх лимита: ", FormatAmount(overMB * kBytesPerMB).Text, "");
+        return true;
+    }
+    // Up to a whole megabyte over the limit's bytes is not used up yet: 0 left.
+    const int64_t left = used < limit ? limit - (used > 0 ? used : 0) : 0;
+    char share[12];
+    JoinText(share, " (", FormatDecimal(left * 100 / limit).Text, "%)");
+    JoinText(line, "Осталось: ", FormatAmount(left).Text, share);
+    return true;
+}
+
 StartupLimitMark DecideStartupLimitMark(const AppState& state) {
     StartupLimitMark mark{};
     if (state.LimitEnabled != 1)
@@ -129,6 +152,12 @@ void MarkLimit(const AppState& state) {
     const StartupLimitMark mark = DecideStartupLimitMark(state);
     if (mark.Exceeded)
         ShowExcess(mark.TotalField, mark.Excess.Text);
+}
+
+void TakeDownLimitBalloon() {
+    if (g_LimitBalloon != 0 && g_LimitBalloon == g_TrayBalloons)
+        ShowTrayBalloon(kTrayIconId, platform::kTrayHostWindow, "", "", 0, 0);
+    g_LimitBalloon = 0;
 }
 
 void UnmarkLimit() {

@@ -29,6 +29,10 @@ void ForgetPaceWarning();
 // The tooltip's limit line, "Пр. лимита N", while the limit is exceeded;
 // false (and an empty line) otherwise.
 bool LimitTooltipLine(int64_t countedTotal, char (&line)[48]);
+// While the limit is on, what is left of it, "Осталось: N Мб (P%)", or once
+// it is used up, "Сверх лимита: N Мб", the statistics window's figures;
+// false (and an empty line) without a limit.
+bool LimitStandingLine(const AppState& state, char (&line)[48]);
 
 // Whether the counted total is over the limit at start-up, which field shows
 // that total (0 for none) and the excess as field 48 shows it.
@@ -42,12 +46,14 @@ StartupLimitMark DecideStartupLimitMark(const AppState& state);
 // Start-up, once the popup's fields have their colours: marks the limit as
 // DecideStartupLimitMark says.
 void MarkLimit(const AppState& state);
+// Takes down the limit's balloon while it is the last one shown: the totals
+// it spoke of are gone (a reset, a new period).
+void TakeDownLimitBalloon();
 // Takes the marks away: the total fields and field 48 back to black, as a
 // new limit and a reset of the totals want.
 void UnmarkLimit();
 
 extern const char kBalloonNearTitle[];
-extern const char kBalloonNearText[];
 extern const char kBalloonUsedTitle[];
 extern const char kBalloonExceededTitle[];
 extern const char kBalloonPaceTitle[];

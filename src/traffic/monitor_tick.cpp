@@ -9,6 +9,7 @@
 #include "traffic/interface_sampler.h"
 #include "traffic/limit.h"
 #include "traffic/popup_rules.h"
+#include "traffic/router_poll.h"
 #include "traffic/tray_icon.h"
 #include "ui/popup_fields.h"
 
@@ -63,7 +64,6 @@ void ConnectedTick(const FadeRequest& tickRequest) {
     if (m.IconConnected != 1) {
         m.IconConnected = 1;
         firstConnectedTick = true;
-        SetTrayImage(platform::kImageConnected);
         SetField(kFieldConnIn, "0");
         SetField(kFieldConnOut, "0");
         SetField(kFieldSpeedIn, "0");
@@ -121,9 +121,14 @@ void ConnectedTick(const FadeRequest& tickRequest) {
 
     char limitLine[48];
     LimitTooltipLine(counted, limitLine);
-    char tip[kTooltipCapacity];
-    BuildTooltip(tip, s.TotalIn, s.TotalOut, s.TotalAll, limitLine);
-    SetTrayTooltip(tip);
+    char standingLine[48];
+    LimitStandingLine(s, standingLine);
+    Tooltip tip;
+    StartTooltip(tip, TooltipRoom(CurrentWindowsClass()));
+    BuildTooltip(tip, TooltipFigures{s.TotalIn, s.TotalOut, s.TotalAll, limitLine, standingLine,
+                                     movedIn != 0 || movedOut != 0, movedIn, movedOut});
+    OfferTrayTooltip(tip);
+    ShowTrayLook(DecideTrayLook(s, true, platform::SmallIconSize()));
 
     if (++m.TicksSinceSave >= 60) {
         m.TicksSinceSave = 0;
@@ -132,6 +137,8 @@ void ConnectedTick(const FadeRequest& tickRequest) {
 }
 
 void DisconnectedTick(const FadeRequest& tickRequest) {
+    // Counting routers alone, none of which answers: the tooltip says so.
+    const bool routerSilent = OnlySilentRouters();
     MonitorState& m = g_Monitor;
     PopupOfflineRule(tickRequest);
     SetField(kFieldConnIn, kNoNetworkText);
@@ -148,11 +155,9 @@ void DisconnectedTick(const FadeRequest& tickRequest) {
         SaveCountsAndHistory(); // once, when a connection ends
     }
 
-    if (m.IconConnected == 1) {
-        m.IconConnected = 0;
-        SetTrayImage(platform::kImageDisconnected);
-    }
-    SetTrayTooltip(kTooltipOffline);
+    m.IconConnected = 0;
+    ShowTrayLook(DecideTrayLook(g_AppState, false, platform::SmallIconSize()));
+    SetTrayTooltip(routerSilent ? kTooltipRouterSilent : kTooltipOffline);
 }
 
 } // namespace
@@ -180,6 +185,14 @@ void MonitorTick() {
     while (TakeHistoryNotice(&notice))
         ShowTrayBalloon(kTrayIconId, platform::kTrayHostWindow, notice.Title, notice.Text,
                         kHistoryBalloonTimeout, platform::kNiifWarning);
+    // What the start found in the settings key that it could not use, once.
+    SettingsNotice settings;
+    if (TakeSettingsNotice(&settings))
+        ShowTrayBalloon(kTrayIconId, platform::kTrayHostWindow, settings.Title, settings.Text,
+                        kHistoryBalloonTimeout, platform::kNiifWarning);
+    // Routers are asked on every tick, a skipped one too, so that an
+    // exchange never waits a tick for nothing.
+    PollRouters();
     if (m.TickArmed == 0) {
         m.TickArmed = 1;
         return;
@@ -200,6 +213,13 @@ void ClearTrafficHistory(AppState& state) {
     for (int32_t field : kTotalFields)
         SetPopupFieldText(field, "0");
     UnmarkLimit();
+}
+
+void ResetCountersByHand() {
+    ClearTrafficHistory(g_AppState);
+    TakeDownLimitBalloon(); // it spoke of the totals just reset
+    ForgetNewPeriod();
+    NoteCountersReset();
 }
 
 // The clock was ahead when the last period began: the totals and the
@@ -231,7 +251,7 @@ void StartNewPeriod() {
     ClearTrafficHistory(g_AppState);
     SaveCountsAndHistory();
     char text[96];
-    JoinText(text, "Трафик за прошедший период: ", FormatMB(finished).Text, " Мб");
+    JoinText(text, "Трафик за прошедший период: ", FormatAmount(finished).Text, "");
     ShowTrayBalloon(kTrayIconId, platform::kTrayHostWindow, kNewPeriodTitle, text,
                     kNewPeriodBalloonTimeout, platform::kNiifInfo);
 }

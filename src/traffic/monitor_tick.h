@@ -31,6 +31,10 @@ void MonitorTick();
 // The history reset: the totals and the limit warnings back to 0, and the
 // popup's total fields showing "0" in black.
 void ClearTrafficHistory(AppState& state);
+// The settings window's reset, answered Yes: the totals cleared, the limit's
+// balloon taken down, and the reset's day and place in it kept for the
+// history; saved with the settings.
+void ResetCountersByHand();
 // A new billing period: the totals cleared as the history reset clears them,
 // saved at once, and a balloon that tells the finished period's total.
 void StartNewPeriod();

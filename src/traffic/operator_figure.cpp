@@ -40,15 +40,20 @@ void TakeOperatorFigure(int64_t bytes) {
     const int64_t change = NotBelowZero(bytes) - counted;
     if (change == 0)
         return;
-    if (direction != nullptr) {
+    if (direction != nullptr)
         *direction = NotBelowZero(AddSaturated(*direction, change));
-        SetPopupFieldText(direction == &s.TotalIn ? kFieldTotalIn : kFieldTotalOut,
-                          FormatMB(*direction).Text);
-    }
     s.TotalAll = NotBelowZero(AddSaturated(s.TotalAll, change));
-    SetPopupFieldText(kFieldTotalAll, FormatMB(s.TotalAll).Text);
     RecordCorrection(change);
-    if (change < 0) {
+    ShowChangedTotals(counted);
+    SaveCountsAndHistory();
+}
+
+void ShowChangedTotals(int64_t countedBefore) {
+    AppState& s = g_AppState;
+    SetPopupFieldText(kFieldTotalIn, FormatMB(s.TotalIn).Text);
+    SetPopupFieldText(kFieldTotalOut, FormatMB(s.TotalOut).Text);
+    SetPopupFieldText(kFieldTotalAll, FormatMB(s.TotalAll).Text);
+    if (CountedTotal(s) < countedBefore) {
         // Less than was counted: the warnings and marks start again from the
         // new total, as they do for a new limit.
         s.LimitMessageCount = 0;
@@ -56,5 +61,4 @@ void TakeOperatorFigure(int64_t bytes) {
         SetPopupFieldText(kFieldOverLimit, "0");
     }
     EvaluateLimit(CountedTotal(s));
-    SaveCountsAndHistory();
 }

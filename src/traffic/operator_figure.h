@@ -13,6 +13,11 @@
 // figure without the period's corrections takes them back.
 void TakeOperatorFigure(int64_t bytes);
 
+// The totals were changed by hand from `countedBefore` (the counted total
+// before): the popup shows them, and the limit is looked at as after a
+// tick, its warnings afresh when the counted total fell.
+void ShowChangedTotals(int64_t countedBefore);
+
 // The counted total without the current period's corrections: the figure
 // that takes them back.
 int64_t CountedWithoutCorrection();

@@ -1,13 +1,17 @@
 #include "traffic/tray_icon.h"
 
 #include "base/number_format.h"
+#include "history/forecast.h"
+#include "history/limit_rule.h"
 #include "platform/platform.h"
+#include "store/app_state.h"
 
 #include <cstring>
 
 using platform::TrayIconData;
 
 const char kTooltipOffline[] = "Нет связи с сетью";
+const char kTooltipRouterSilent[] = "Роутер не отвечает";
 
 namespace {
 
@@ -40,17 +44,48 @@ template <size_t N> void CopyCut(char (&to)[N], const char* from, size_t maxChar
 // added icon has no tooltip). Image 0 and an empty tooltip stand for none.
 struct ShownIcon {
     int32_t Image;
+    TrayLook Look; // what image kImageTray showed when it was given
     bool HasTip;
-    char Tip[kTipMaxChars + 1];
+    char Tip[kTooltipCapacity];
+    uint32_t QuietLength; // of Tip: its text before a speed line
 };
 
 ShownIcon g_Shown{};
+TrayLook g_Drawn{}; // what image kImageTray shows now
 
-char* Append(char* out, const char* end, const char* text) {
-    while (*text != '\0' && out < end)
-        *out++ = *text++;
-    *out = '\0';
-    return out;
+bool SameLook(const TrayLook& a, const TrayLook& b) {
+    static_assert(sizeof(TrayLook) == 5 * 4, "a look has no padding to compare");
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The last tooltip a tick offered, and when the pointer last moved over
+// the icon.
+Tooltip g_Offered{};
+bool g_Hovered = false;
+uint32_t g_HoveredMs = 0;
+
+bool SetTip(const char* text);
+
+bool SendTooltip(const char* text, uint32_t quietLength) {
+    const bool set = SetTip(text);
+    if (set)
+        g_Shown.QuietLength = quietLength;
+    return set;
+}
+
+// Whether the shell can be asked about the icon and takes the larger
+// structure: Windows 2000 and later.
+bool ShellKnowsState(WindowsClass windows) {
+    switch (windows) {
+    case WindowsClass::Windows95:
+    case WindowsClass::Windows98:
+    case WindowsClass::WindowsMe:
+    case WindowsClass::Nt3:
+    case WindowsClass::Nt4:
+        return false;
+    default:
+        return true;
+    }
 }
 
 } // namespace
@@ -113,8 +148,10 @@ bool AddTrayIcon(int32_t image) {
     // and tooltip again.
     ForgetShownTrayIcon();
     const bool added = platform::ShellNotifyIcon(platform::kNimAdd, d);
-    if (added)
+    if (added) {
         g_Shown.Image = image;
+        g_Shown.Look = TrayLook{image, 16, {}};
+    }
     return added;
 }
 
@@ -129,17 +166,86 @@ bool SetTrayImage(int32_t image) {
     return set;
 }
 
+TrayLook DecideTrayLook(const AppState& s, bool connected, int32_t size) {
+    TrayLook look{connected ? platform::kImageConnected : platform::kImageDisconnected,
+                  size >= 16 && size <= 64 ? size : 16,
+                  {}};
+    const int64_t limit = LimitBytesOf(s.LimitEnabled, s.LimitMB);
+    if (s.TrayIconBar != 1 || limit == 0 || s.LimitTrafficType > kLimitTrafficOut)
+        return look;
+    platform::TrayBar& bar = look.Bar;
+    bar.Length = BarLength(look.Size);
+    const int64_t used = CountedTotal(s);
+    // Full from the limit's bytes on; used up only a whole megabyte past them.
+    bar.Filled = used <= 0       ? 0
+                 : used >= limit ? bar.Length
+                                 : static_cast<int32_t>(used * bar.Length / limit);
+    bar.Color = LimitUsedUp(used, s.LimitMB)                           ? kBarOverColor
+                : LimitNearlyUsedUp(used, s.LimitMB, s.LimitWarnShare) ? kBarWarningColor
+                                                                       : kBarNormalColor;
+    return look;
+}
+
+bool ShowTrayLook(const TrayLook& look) {
+    int32_t image = look.Base;
+    if ((look.Size != 16 || look.Bar.Length != 0) &&
+        (SameLook(g_Drawn, look) || platform::DrawTrayImage(look.Base, look.Size, look.Bar))) {
+        g_Drawn = look;
+        image = platform::kImageTray;
+    }
+    // The shell holds its own copy of what it was given: a new look goes
+    // out even under the same image number.
+    if (!SameLook(g_Shown.Look, look))
+        g_Shown.Image = 0;
+    const bool set = SetTrayImage(image);
+    if (set)
+        g_Shown.Look = look;
+    return set;
+}
+
+uint32_t TooltipRoom(WindowsClass windows) {
+    return ShellKnowsState(windows) ? kTooltipCapacity - 1 : 63;
+}
+
+// A tooltip set from outside a tick's offer (no connection) ends the offer.
 bool SetTrayTooltip(const char* text) {
-    TrayIconData d =
-        BaseData(kSizeOldest, kTrayIconId, platform::kTrayHostWindow, platform::kNifTip);
-    CopyCut(d.Tip, text, kTipMaxChars);
+    g_Offered.Length = 0;
+    return SetTip(text);
+}
+
+namespace {
+bool SetTip(const char* text) {
+    const WindowsClass windows = CurrentWindowsClass();
+    TrayIconData d = BaseData(ShellKnowsState(windows) ? kSizeWindows2000 : kSizeOldest,
+                              kTrayIconId, platform::kTrayHostWindow, platform::kNifTip);
+    CopyCut(d.Tip, text, TooltipRoom(windows));
     if (g_Shown.HasTip && std::strcmp(g_Shown.Tip, d.Tip) == 0)
         return true;
     const bool set = platform::ShellNotifyIcon(platform::kNimModify, d);
     g_Shown.HasTip = set;
-    if (set)
-        CopyCut(g_Shown.Tip, d.Tip, kTipMaxChars);
+    if (set) {
+        CopyCut(g_Shown.Tip, d.Tip, kTooltipCapacity - 1);
+        g_Shown.QuietLength = static_cast<uint32_t>(std::strlen(g_Shown.Tip));
+    }
     return set;
+}
+} // namespace
+
+void OfferTrayTooltip(const Tooltip& tip) {
+    g_Offered = tip;
+    if (g_Hovered && platform::MillisecondsNow() - g_HoveredMs >= kTooltipHoverMs)
+        g_Hovered = false;
+    const bool quietSame = g_Shown.HasTip && g_Shown.QuietLength == tip.QuietLength &&
+                           std::memcmp(g_Shown.Tip, tip.Text, tip.QuietLength) == 0;
+    if (!quietSame || g_Hovered)
+        SendTooltip(tip.Text, tip.QuietLength);
+}
+
+void NoteTrayPointer() {
+    g_Hovered = true;
+    g_HoveredMs = platform::MillisecondsNow();
+    if (g_Offered.Length != 0)
+        SendTooltip(g_Offered.Text, g_Offered.QuietLength);
 }
 
 void ForgetShownTrayIcon() {
@@ -147,27 +253,22 @@ void ForgetShownTrayIcon() {
 }
 
 bool EnsureTrayIconShown(uint32_t id, int32_t window) {
-    switch (CurrentWindowsClass()) {
-    case WindowsClass::Windows95:
-    case WindowsClass::Windows98:
-    case WindowsClass::WindowsMe:
-    case WindowsClass::Nt3:
-    case WindowsClass::Nt4:
+    if (!ShellKnowsState(CurrentWindowsClass()))
         return true; // these shells cannot be asked
-    default:
-        break;
-    }
     TrayIconData d = BaseData(kSizeWindows2000, id, window, platform::kNifState);
     d.StateMask = platform::kNisHidden;
     d.State = 0;
     return platform::ShellNotifyIcon(platform::kNimModify, d);
 }
 
+uint32_t g_TrayBalloons = 0;
+
 bool ShowTrayBalloon(uint32_t id, int32_t window, const char* title, const char* text,
                      uint32_t timeout, uint32_t infoFlags) {
     const uint32_t size = BalloonStructSize(CurrentWindowsClass());
     if (size == 0)
         return false;
+    ++g_TrayBalloons;
     TrayIconData d = BaseData(size, id, window, platform::kNifInfo);
     d.Timeout = timeout;
     d.InfoFlags = infoFlags;
@@ -176,19 +277,49 @@ bool ShowTrayBalloon(uint32_t id, int32_t window, const char* title, const char*
     return platform::ShellNotifyIcon(platform::kNimModify, d);
 }
 
-void BuildTooltip(char (&text)[kTooltipCapacity], int64_t totalIn, int64_t totalOut,
-                  int64_t totalAll, const char* limitLine) {
-    const char* end = text + kTooltipCapacity - 1;
-    char* out = text;
-    *out = '\0';
-    out = Append(out, end, "Вх.  ");
-    out = Append(out, end, FormatMB(totalIn).Text);
-    out = Append(out, end, "\nИсх. ");
-    out = Append(out, end, FormatMB(totalOut).Text);
-    out = Append(out, end, "\nИтого ");
-    out = Append(out, end, FormatMB(totalAll).Text);
-    if (limitLine != nullptr && limitLine[0] != '\0') {
-        out = Append(out, end, "\n----\n");
-        Append(out, end, limitLine);
+void StartTooltip(Tooltip& tip, uint32_t room) {
+    tip.Text[0] = '\0';
+    tip.Length = 0;
+    tip.QuietLength = 0;
+    tip.Room = room < kTooltipCapacity - 1 ? room : kTooltipCapacity - 1;
+}
+
+bool AddTooltipLine(Tooltip& tip, const char* line) {
+    const uint32_t feed = tip.Length != 0 ? 1 : 0;
+    const uint32_t length = static_cast<uint32_t>(std::strlen(line));
+    if (tip.Length + feed + length > tip.Room)
+        return false;
+    if (feed != 0)
+        tip.Text[tip.Length++] = '\n';
+    std::memcpy(tip.Text + tip.Length, line, length + 1);
+    tip.Length += length;
+    return true;
+}
+
+void BuildTooltip(Tooltip& tip, const TooltipFigures& f) {
+    static const char* const kHeads[3] = {"Вх.  ", "Исх. ", "Итого "};
+    const int64_t totals[3] = {f.TotalIn, f.TotalOut, f.TotalAll};
+    char line[64];
+    for (int i = 0; i < 3; ++i) {
+        JoinText(line, kHeads[i], FormatMB(totals[i]).Text, "");
+        AddTooltipLine(tip, line);
+    }
+    // The separator goes with the first line under it, so it never stands
+    // alone at the end.
+    const char* below[2] = {f.LimitLine, f.StandingLine};
+    const char* separator = "----\n";
+    for (const char* text : below) {
+        if (text == nullptr || text[0] == '\0')
+            continue;
+        JoinText(line, separator, text, "");
+        if (AddTooltipLine(tip, line))
+            separator = "";
+    }
+    tip.QuietLength = tip.Length;
+    if (f.Moving) {
+        char in[48];
+        JoinText(in, "Скорость: вх. ", FormatKBPerSecond(f.SpeedIn).Text, ", исх. ");
+        JoinText(line, in, FormatKBPerSecond(f.SpeedOut).Text, " Кб/с");
+        AddTooltipLine(tip, line);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Reading the one image of an icon file (the ICO format) embedded in the
-// program: where its image data lies and the size its bitmap header gives.
+// program: where its image data lies and the size its bitmap header gives;
+// and the same image at another size, for a screen scale above 100%.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,3 +17,19 @@ struct IconImage {
 // The first entry of an icon file. False, leaving *image untouched, when the
 // file is not an icon file or its entry does not lie inside it.
 bool FindIconImage(const uint8_t* file, size_t length, IconImage* image);
+
+// Room for an image ScaleIconImage makes of at most kMaxScaledIconSide pixels
+// a side: bitmap header, 32-bit pixels and mask.
+constexpr int32_t kMaxScaledIconSide = 64;
+constexpr uint32_t kScaledIconRoom =
+    40 + kMaxScaledIconSide * kMaxScaledIconSide * 4 + kMaxScaledIconSide * 8;
+
+// Writes `image` resampled to `side` x `side` into `out` as an icon image of
+// 32 bits a pixel: each pixel mixed from the four source pixels around its
+// centre, by their distance and opacity (a bilinear filter), its opacity in
+// the pixel and an all-clear mask. Reads 4 and 8 bits with a full palette
+// and the mask, 24 bits with the mask, and 32 bits with an opacity
+// of their own. Returns the image's length, or 0 (writing nothing) when the
+// image is of another format, lies not inside its Length, or `side` is not
+// within 1 to kMaxScaledIconSide.
+uint32_t ScaleIconImage(const IconImage& image, int32_t side, uint8_t* out);

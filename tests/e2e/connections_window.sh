@@ -95,9 +95,11 @@ e2e_check_eq "Esc: the value unchanged" "*ppp|Old modem" "$(connections)"
 open_window "again"
 e2e_check_eq "opened again: lo unchecked" 0 "$(e2e_field "$(line lo)" checked)"
 
-# Tab goes from the list to OK; lo checked and Enter: the value holds it.
+# Tab goes from the list to the next control, the SNMP router's field; lo
+# checked and Enter: the value holds it.
 key $VK_TAB
-e2e_check_eq "Tab: the focus on OK" 403 "$(e2e_field "$(e2e_driver focus "$win")" id)"
+e2e_check_eq "Tab: the focus on the SNMP router's field" 407 \
+    "$(e2e_field "$(e2e_driver focus "$win")" id)"
 e2e_driver post "$win" WM_CLOSE >/dev/null
 e2e_check "the close box hides it" e2e_driver wait-hidden "$win" 5000
 open_window "a third time"

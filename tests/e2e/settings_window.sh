@@ -96,7 +96,7 @@ e2e_check_eq "limit controls and delay spins enabled" "1 1 1 1 1" \
 # ---- Tab walks the controls with WS_TABSTOP in the table's order -------------
 # Of the option buttons only the selected one (3) is a tab stop; the free
 # hours' times (24, 26) are greyed while their box (23) is clear.
-cycle=(3 6 8 9 10 11 12 17 18 20 23 27 21 22)
+cycle=(3 6 8 9 10 11 12 17 18 20 23 27 30 28 21 22)
 seen=()
 for ((i = 0; i <= ${#cycle[@]}; i++)); do
     target=$(e2e_field "$(e2e_driver focus "$E2E_SETTINGS")" hwnd)

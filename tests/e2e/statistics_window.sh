@@ -47,16 +47,18 @@ rec=$(e2e_driver wait-visible "$E2E_STATISTICS_CLASS" 5000 && e2e_driver window 
     e2e_fatal "no statistics window: $rec"
 win=$(e2e_field "$rec" hwnd)
 e2e_check_eq "title" "Статистика" "$(e2e_field "$rec" title)"
-e2e_check_eq "used" "Использовано: $used Мб" "$(e2e_driver text "$win" 204)"
-# What is left, with a tenth below 100 MB; past the limit, by how much.
-left=$((1000 - used))
-if [ $used -gt 1000 ]; then left_text="Сверх лимита: $((used - 1000)) Мб"
-elif [ $left -lt 100 ]; then left_text="Осталось: $left,0 Мб"
-else left_text="Осталось: $left Мб"; fi
+# Every figure by one rule: a tenth below 100 MB, whole above, truncated;
+# what is left (or over) is the limit less the used figure as shown.
+tenth() { if [ "$1" -lt 1000 ]; then echo "$(($1 / 10)),$(($1 % 10))"; else echo $(($1 / 10)); fi; }
+e2e_check_eq "used" "Использовано: $(tenth $((used * 10))) Мб" "$(e2e_driver text "$win" 204)"
+if [ $used -lt 100 ]; then comma=",0"; else comma=""; fi
+if [ $used -gt 1000 ]; then left_text="Сверх лимита: $((used - 1000))$comma Мб"
+else left_text="Осталось: $((1000 - used))$comma Мб"; fi
 e2e_check_eq "left" "$left_text" "$(e2e_driver text "$win" 205)"
 # The history holds days before the period: the average counts from its first.
 tenths=$((used * 10 / day_of_month))
-e2e_check_eq "per day" "В среднем за день ($day_of_month дн.): $((tenths / 10)),$((tenths % 10)) Мб" \
+[ $tenths -ge 1000 ] && tenths=$((tenths - tenths % 10))
+e2e_check_eq "per day" "В среднем за день ($day_of_month дн.): $(tenth $tenths) Мб" \
     "$(e2e_driver text "$win" 207)"
 e2e_check_eq "period start day" 1 "$(e2e_driver text "$win" 210)"
 
@@ -119,11 +121,12 @@ for ((k = 0; k < 10; k++)); do
 done
 e2e_check_eq "PeriodDay 31 saved" 31 "$(period_day)"
 
-# "Экспорт…": the save dialog offers "pelmora-YYYY-MM.csv" of the period
-# shown, in the user's documents; OK saves it there in a Russian
-# spreadsheet's layout, and a message names the file.
-period_title=$(e2e_driver text "$win" 213)
-month=$(sed -E 's/^Период [0-9]{2}\.([0-9]{2})\.([0-9]{4}).*/\2-\1/' <<<"$period_title")
+# "Экспорт…": the save dialog offers "pelmora-FIRST-LAST.csv", the first
+# and last days it holds (every day of the history), in the user's
+# documents; OK saves it there in a Russian spreadsheet's layout, and a
+# message names the file.
+days=$(tail -n +2 "$history" | tr -d '\r' | cut -d, -f1)
+month="$(head -n 1 <<<"$days")-$(tail -n 1 <<<"$days")"
 e2e_driver post "$(e2e_field "$(e2e_driver control "$win" 212)" hwnd)" BM_CLICK >/dev/null
 dialog=$(e2e_driver wait-visible "#32770@$E2E_APP_WINPID" 5000 && e2e_driver window "#32770@$E2E_APP_WINPID") ||
     e2e_fatal "no save dialog: $dialog"
@@ -150,9 +153,10 @@ exported=$documents/pelmora-$month.csv
 for ((k = 0; k < 20; k++)); do [ -f "$exported" ] && break; sleep 0.2; done
 e2e_check "saved in the user's documents: $exported" test -f "$exported"
 expected=$(
-    printf 'Дата;Входящий, Мб;Исходящий, Мб;Всего, Мб\r\n'
+    printf 'Дата;Входящий, Мб;Исходящий, Мб;Всего, Мб;Бесплатно входящий, Мб;'
+    printf 'Бесплатно исходящий, Мб;Поправка, Мб;Примечание\r\n'
     tail -n +2 "$history" | tr -d '\r' | while IFS=, read -r d i o; do
-        printf '%s.%s.%s;%d,00;%d,00;%d,00\r\n' "${d:8:2}" "${d:5:2}" "${d:0:4}" \
+        printf '%s.%s.%s;%d,00;%d,00;%d,00;0,00;0,00;0,00;\r\n' "${d:8:2}" "${d:5:2}" "${d:0:4}" \
             $((i / MB)) $((o / MB)) $(((i + o) / MB))
     done
 )

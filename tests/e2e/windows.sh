@@ -44,32 +44,32 @@ check_window() {
     e2e_check_eq "$what visible" 0 "$(e2e_field "$rec" visible)"
 }
 
-# SettingsWindow: 358 x 352 client, centred from its outer size.
+# SettingsWindow: 358 x 402 client, centred from its outer size.
 rec=$(e2e_driver window "$E2E_SETTINGS")
 check_window SettingsWindow "$rec" "Настройки" $((WS_CAPTION | WS_SYSMENU)) 0
-e2e_check_eq "SettingsWindow client size" 358x352 "$(e2e_field "$rec" clientsize)"
-outer=$(e2e_field "$(e2e_driver adjust 358 352 "$((WS_CAPTION | WS_SYSMENU))")" size)
+e2e_check_eq "SettingsWindow client size" 358x402 "$(e2e_field "$rec" clientsize)"
+outer=$(e2e_field "$(e2e_driver adjust 358 402 "$((WS_CAPTION | WS_SYSMENU))")" size)
 e2e_check_eq "SettingsWindow outer size" "$outer" "$(e2e_field "$rec" size)"
 w=${outer%x*} h=${outer#*x}
 x=$(((cx - w) / 2)) y=$(((cy - h) / 2))
 e2e_check_eq "SettingsWindow place" "$x,$y,$((x + w)),$((y + h))" "$(e2e_field "$rec" rect)"
 
-# StatisticsWindow: 680 x 505 client, centred, with a minimize box.
+# StatisticsWindow: 680 x 523 client, centred, with a minimize box.
 WS_MINIMIZEBOX=0x00020000 WS_CLIPCHILDREN=0x02000000
 rec=$(e2e_driver window "$E2E_STATISTICS_CLASS")
 style=$((WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN))
 check_window StatisticsWindow "$rec" "Статистика" $style 0
-e2e_check_eq "StatisticsWindow client size" 680x505 "$(e2e_field "$rec" clientsize)"
-outer=$(e2e_field "$(e2e_driver adjust 680 505 "$style")" size)
+e2e_check_eq "StatisticsWindow client size" 680x523 "$(e2e_field "$rec" clientsize)"
+outer=$(e2e_field "$(e2e_driver adjust 680 523 "$style")" size)
 w=${outer%x*} h=${outer#*x}
 x=$(((cx - w) / 2)) y=$(((cy - h) / 2))
 e2e_check_eq "StatisticsWindow place" "$x,$y,$((x + w)),$((y + h))" "$(e2e_field "$rec" rect)"
 
-# ConnectionsWindow: 580 x 308 client, centred.
+# ConnectionsWindow: 580 x 400 client, centred.
 rec=$(e2e_driver window "$E2E_CONNECTIONS_CLASS")
 check_window ConnectionsWindow "$rec" "Подключения" $((WS_CAPTION | WS_SYSMENU)) 0
-e2e_check_eq "ConnectionsWindow client size" 580x308 "$(e2e_field "$rec" clientsize)"
-outer=$(e2e_field "$(e2e_driver adjust 580 308 "$((WS_CAPTION | WS_SYSMENU))")" size)
+e2e_check_eq "ConnectionsWindow client size" 580x400 "$(e2e_field "$rec" clientsize)"
+outer=$(e2e_field "$(e2e_driver adjust 580 400 "$((WS_CAPTION | WS_SYSMENU))")" size)
 w=${outer%x*} h=${outer#*x}
 x=$(((cx - w) / 2)) y=$(((cy - h) / 2))
 e2e_check_eq "ConnectionsWindow place" "$x,$y,$((x + w)),$((y + h))" "$(e2e_field "$rec" rect)"

@@ -43,6 +43,17 @@ OpenFile* FindOpen(platform::FileHandle file) {
 }
 } // namespace
 
+bool TakeStep() {
+    if (fs.StepsLeft < 0)
+        return true;
+    if (fs.StepsLeft == 0) {
+        fs.Died = true;
+        return false;
+    }
+    --fs.StepsLeft;
+    return true;
+}
+
 void ResetFiles() {
     fs = Files{};
 }
@@ -96,6 +107,8 @@ FileHandle FileOpen(const char* path, uint32_t access, uint32_t share, uint32_t 
         if (!fake::ShareAllows(key, access, share))
             return kNoFile;
     }
+    if (((access & kFileWrite) || disposition == kCreateAlways) && !fake::TakeStep())
+        return kNoFile;
     fake::File& f = fake::fs.Items[key];
     if (disposition == kCreateAlways)
         f.Bytes.clear();
@@ -124,6 +137,12 @@ bool FileWrite(FileHandle file, const void* data, uint32_t length) {
     fake::OpenFile* open = fake::FindOpen(file);
     if (open == nullptr || !(open->Access & kFileWrite) || fake::fs.DiskFull)
         return false;
+    // The write the process dies in: half of it reaches the file.
+    const bool dying = fake::fs.StepsLeft == 0 && !fake::fs.Died;
+    if (!fake::TakeStep() && !dying)
+        return false;
+    if (dying)
+        length /= 2;
     fake::File& f = fake::fs.Items[open->Key];
     ++f.WriteCalls;
     fake::fs.BytesWritten += length;
@@ -131,7 +150,7 @@ bool FileWrite(FileHandle file, const void* data, uint32_t length) {
         f.Bytes.resize(open->Position + length);
     f.Bytes.replace(open->Position, length, static_cast<const char*>(data), length);
     open->Position += length;
-    return true;
+    return !dying;
 }
 
 bool FileRewind(FileHandle file) {
@@ -144,7 +163,7 @@ bool FileRewind(FileHandle file) {
 
 bool FileTruncate(FileHandle file) {
     fake::OpenFile* open = fake::FindOpen(file);
-    if (open == nullptr || !(open->Access & kFileWrite))
+    if (open == nullptr || !(open->Access & kFileWrite) || !fake::TakeStep())
         return false;
     fake::fs.Items[open->Key].Bytes.resize(open->Position);
     return true;
@@ -166,7 +185,7 @@ PathKind QueryPath(const char* path, uint64_t* size) {
 }
 
 bool FileFlush(FileHandle file) {
-    return fake::FindOpen(file) != nullptr;
+    return fake::FindOpen(file) != nullptr && fake::TakeStep();
 }
 
 // Like MoveFileExA, which refuses a file someone holds open.
@@ -174,7 +193,8 @@ bool ReplaceFileWith(const char* from, const char* to) {
     const std::string source = fake::KeyOf(from);
     const std::string target = fake::KeyOf(to);
     auto it = fake::fs.Items.find(source);
-    if (fake::fs.RefuseReplace || it == fake::fs.Items.end() || it->second.Directory)
+    if (fake::fs.RefuseReplace || it == fake::fs.Items.end() || it->second.Directory ||
+        !fake::TakeStep())
         return false;
     for (const auto& [handle, open] : fake::fs.Open)
         if (open.Key == source || open.Key == target)
@@ -191,7 +211,7 @@ bool ReplaceFileWith(const char* from, const char* to) {
 
 bool DeleteFileAt(const char* path) {
     const fake::File* f = fake::FindFile(path);
-    if (f == nullptr || f->Directory || fake::fs.RefuseDelete)
+    if (f == nullptr || f->Directory || fake::fs.RefuseDelete || !fake::TakeStep())
         return false;
     // The program opens no file for deletion by others.
     for (const auto& [handle, open] : fake::fs.Open)

@@ -37,10 +37,19 @@ struct Files {
     bool RefuseDelete = false;  // DeleteFileA fails
     uint32_t Replaces = 0;      // replaces done
     uint64_t BytesWritten = 0;  // by every WriteFile call, to any file
+    // What a process killed at a chosen moment leaves: the steps that change
+    // a store (a file made, written, flushed, replaced or deleted, a
+    // registry value set) still to be taken; the one that finds none left
+    // does not happen (a write, half of it), nor does anything after it.
+    // -1: no end.
+    int64_t StepsLeft = -1;
+    bool Died = false; // the step that found none left was taken
 };
 
 extern Files fs;
 void ResetFiles();
+// One step that changes a store taken; false when the process is gone.
+bool TakeStep();
 
 // Names as Windows compares them: ASCII letters in small case.
 std::string LowerAscii(const std::string& name);

@@ -1,10 +1,13 @@
 #include "fakes/fake_platform.h"
 
 #include "fakes/fake_files.h"
+#include "fakes/fake_network.h"
 #include "fakes/fake_program.h"
 #include "fakes/fake_registry.h"
+#include "store/added_settings.h"
 #include "store/app_state_store.h"
 #include "traffic/interface_sampler.h"
+#include "traffic/router_poll.h"
 #include "traffic/tray_icon.h"
 #include "ui/popup_fields.h"
 
@@ -24,6 +27,8 @@ void Reset() {
     ResetFiles();
     ResetRegistry();
     ResetProgram();
+    ForgetRouters();
+    ResetNetwork();
     g.Rows.clear();
     g.Rows.shrink_to_fit();
     g.TableResult = platform::kNoError;
@@ -42,6 +47,8 @@ void Reset() {
     g.RecordTrayCalls = true;
     g.TrayCalls.clear();
     g.IconImage = 0;
+    g.SmallIconSize = 16;
+    g.Drawings.clear();
     g.IconTip.clear();
     g.IconTip.reserve(128); // a tooltip never outgrows it, so ticks measure no allocation of ours
     g.VersionOk = true;
@@ -56,6 +63,7 @@ void Reset() {
     // No "Connections" value: the PPP rule.
     g_ConnectionsSetting.clear();
     ++g_ConnectionsSettingVersion;
+    g_SnmpCommunity = "public";
 }
 
 const char* ControlText(int32_t window, int32_t control) {
@@ -232,6 +240,15 @@ uint32_t CurrentProcessId() {
 LocalTime GetLocalDateTime() {
     ++fake::g.ClockReads;
     return fake::g.Now;
+}
+
+int32_t SmallIconSize() {
+    return fake::g.SmallIconSize;
+}
+
+bool DrawTrayImage(int32_t base, int32_t size, const TrayBar& bar) {
+    fake::g.Drawings.push_back({base, size, bar});
+    return true;
 }
 
 bool GetOsVersion(OsVersion* version) {

@@ -56,6 +56,14 @@ struct State {
     std::vector<TrayCall> TrayCalls;
     int32_t IconImage = 0;
     std::string IconTip;
+    // The tray icon drawn at run time: the size the system gives, and each
+    // drawing asked for.
+    int32_t SmallIconSize = 16;
+    struct Drawing {
+        int32_t Base, Size;
+        platform::TrayBar Bar;
+    };
+    std::vector<Drawing> Drawings;
 
     uint32_t ProcessId = 4242;
 

@@ -231,6 +231,8 @@ uint32_t RegistrySetValue(RegKey key, const char* name, uint32_t type, const uin
         return 6;
     if (!h->Writable || h->Node->RefuseSet)
         return kErrorAccessDenied;
+    if (!fake::TakeStep())
+        return kErrorAccessDenied; // the process is gone
     h->Node->Values[fake::Lower(name != nullptr ? name : "")] =
         fake::RegValue{type, std::string(reinterpret_cast<const char*>(data), size)};
     return 0;
@@ -240,7 +242,7 @@ uint32_t RegistryDeleteValue(RegKey key, const char* name) {
     fake::RegHandle* h = fake::FindHandle(key);
     if (h == nullptr)
         return 6;
-    if (!h->Writable)
+    if (!h->Writable || !fake::TakeStep())
         return kErrorAccessDenied;
     return h->Node->Values.erase(fake::Lower(name != nullptr ? name : "")) != 0
                ? 0

@@ -1,6 +1,11 @@
 #include "store/app_state_store.h"
 
+#include "app/settings_rules.h"
+#include "history/traffic_history.h"
+#include "store/connections_setting.h"
 #include "store/registry_store.h"
+#include "traffic/interface_sampler.h"
+#include "traffic/monitor_tick.h"
 
 #include "fakes/fake_files.h"
 #include "fakes/fake_platform.h"
@@ -11,11 +16,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
 using platform::RegRoot;
 using std::string;
+using namespace std::string_literals;
 
 constexpr char kSettingsSub[] = "SOFTWARE\\Dravenko_tz";
 const string kNewFile = "AllTrafic = 0\r\nAll_InTrafic = 0\r\nAll_OutTrafic = 0\r\n";
@@ -34,6 +41,10 @@ string TotalsFile(int64_t all, int64_t in, int64_t out) {
 
 string Setting(const char* name) {
     return fake::ValueText(RegRoot::LocalMachine, kSettingsSub, name);
+}
+string Text(const AddedSetting& row, const AppState& s) {
+    AddedText room;
+    return AddedSettingText(row, s, &room);
 }
 void PutSetting(const char* name, const string& text) {
     fake::PutText(RegRoot::LocalMachine, kSettingsSub, name, text);
@@ -78,7 +89,7 @@ TEST_F(StoreTest, AFirstStartOnACleanMachineMakesEveryStoreWithItsDefaults) {
 
     const fake::RegNode* key = fake::FindKey(RegRoot::LocalMachine, kSettingsSub);
     ASSERT_NE(key, nullptr);
-    EXPECT_EQ(key->Values.size(), 16u); // and no test value left behind
+    EXPECT_EQ(key->Values.size(), 16u); // the fourteen, the start day and the reset's date
     for (const StoredValue& v : kStoredValues) {
         EXPECT_EQ(Setting(v.Name), v.Default) << v.Name;
         EXPECT_EQ(fake::FindValue(RegRoot::LocalMachine, kSettingsSub, v.Name)->Type,
@@ -128,7 +139,7 @@ TEST_F(StoreTest, RegistryTextLoadsAsTheLowBitsOfItsNumber) {
     CreateDefaults();
     struct Case {
         const char* Name;
-        const char* Text;
+        string Text;
         int64_t (*Field)(const AppState&);
         int64_t Expected;
     };
@@ -142,9 +153,11 @@ TEST_F(StoreTest, RegistryTextLoadsAsTheLowBitsOfItsNumber) {
         {"LimitCountMessage", "2147483648",
          [](const AppState& s) -> int64_t { return s.LimitMessageCount; }, INT32_MIN},
         {"VspOknoCheck", "257", [](const AppState&) -> int64_t { return g_PopupHidden; }, 1},
+        {"PrOkno", string(kRegValueRoom, '7'), // too long to read: the default
+         [](const AppState& s) -> int64_t { return s.Opacity; }, 230},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(string(c.Name) + " = " + c.Text);
+        SCOPED_TRACE(string(c.Name) + " = " + c.Text.substr(0, 20));
         PutSetting(c.Name, c.Text);
         AppState s{};
         LoadAppState(s);
@@ -301,7 +314,7 @@ TEST_F(StoreTest, AMissingValueIsMadeWithItsDefaultInOneWrite) {
     // One write each, besides FlagInit's test: no "OK" step that an end of
     // the process could leave behind.
     CreateDefaults();
-    EXPECT_EQ(fake::reg.SetCalls, 1u + kStoredValueCount);
+    EXPECT_EQ(fake::reg.SetCalls, 1u + 16u); // the test value, then each of the sixteen
     ASSERT_TRUE(FlagInit(kSettingsKeyPath));
     ASSERT_TRUE(FlagDelete("Limit"));
     const uint32_t before = fake::reg.SetCalls;
@@ -350,6 +363,8 @@ TEST_F(StoreTest, SaveWritesEveryStoreThatIsThereAndMakesNone) {
     s.PopupMode = 3;
     s.LimitMB = -1;
     s.LimitMessageCount = 77;
+    s.TrayIconBar = 1; // the new values as loaded without values of their own
+    s.LimitWarnShare = 10;
     g_PopupHidden = 1;
     SaveAppState(s);
 
@@ -366,8 +381,7 @@ TEST_F(StoreTest, SaveWritesEveryStoreThatIsThereAndMakesNone) {
     EXPECT_EQ(Setting("VspOknoCheck"), "1");
     EXPECT_EQ(Setting("Limit"), "-1");
     EXPECT_EQ(Setting("LimitCountMessage"), "<missing>");
-    EXPECT_EQ(fake::FindKey(RegRoot::LocalMachine, kSettingsSub)->Values.size(),
-              kStoredValueCount - 1u);
+    EXPECT_EQ(fake::FindKey(RegRoot::LocalMachine, kSettingsSub)->Values.size(), 16u - 1u);
 
     // The totals survive in the two copies left.
     const AppState loaded = Start();
@@ -448,71 +462,228 @@ TEST_F(SaveRhythm, AConnectionThatEndsRightAfterASaveIsNotSavedAgain) {
 
 namespace {
 
-TEST_F(StoreTest, PeriodDayIsADayOfTheMonthOrOffNeverItsLowByte) {
+// The values added since the first fourteen, each in every form a user or
+// another program may leave: the ones the program can use are taken, every
+// other one is left as it stands, its default used and said once.
+TEST_F(StoreTest, AnAddedValueIsTakenWholeOrLeftAsItStandsAndSaidOnce) {
+    const string sz = "\0"s; // the NUL a text value is stored with
+    const string overRoom = string(kRegValueRoom, '1') + sz;
+    string sixteen = "*ppp";
+    for (uint32_t i = 0; i < kMaxChosenNames; ++i)
+        sixteen += "|" + std::to_string(10 + i) + string(platform::kInterfaceNameRoom - 3, 'n');
     struct Case {
-        const char* Stored;
-        uint8_t Loaded;
-        const char* WrittenBack;
-    } cases[] = {
-        {"0", 0, "0"},          {"1", 1, "1"},   {"26", 26, "26"}, {"31", 31, "31"},
-        {"32", 0, "0"},         {"257", 0, "0"}, {"281", 0, "0"},  {"-1", 0, "0"},
-        {"4294967322", 0, "0"}, {"abc", 0, "0"}, {" 7", 7, "7"},
+        const char* Name;
+        uint32_t Type;
+        string Data;       // as stored
+        const char* Taken; // the setting's text then, as a save writes it; nullptr: refused
+    };
+    const Case cases[] = {
+        {"PeriodDay", platform::kRegSz, "0" + sz, "0"},
+        {"PeriodDay", platform::kRegSz, "31" + sz, "31"},
+        {"PeriodDay", platform::kRegSz, " 07 " + sz, "7"},
+        {"PeriodDay", platform::kRegSz, "32" + sz, nullptr},
+        {"PeriodDay", platform::kRegSz, "257" + sz, nullptr},
+        {"PeriodDay", platform::kRegSz, "-1" + sz, nullptr},
+        {"PeriodDay", platform::kRegSz, "4294967322" + sz, nullptr},
+        {"PeriodDay", platform::kRegSz, "abc" + sz, nullptr},
+        {"PeriodDay", platform::kRegSz, "7 days" + sz, nullptr},
+        {"PeriodDay", platform::kRegSz, sz, nullptr},
+        {"PeriodDay", platform::kRegDword, "\x07\0\0\0"s, nullptr},
+        {"PeriodDay", platform::kRegSz, overRoom, nullptr},
+        {"ResetDate", platform::kRegSz, "0" + sz, "0"},
+        {"ResetDate", platform::kRegSz, "20270103" + sz, "20270103"},
+        {"ResetDate", platform::kRegSz, "20240229" + sz, "20240229"},
+        {"ResetDate", platform::kRegSz, "99999999999999999999" + sz, nullptr},
+        {"ResetDate", platform::kRegSz, "2147483648" + sz, nullptr},
+        {"ResetDate", platform::kRegSz, "4294967296" + sz, nullptr},
+        {"ResetDate", platform::kRegSz, "4315237399" + sz, nullptr}, // 2^32 + 20270103
+        {"ResetDate", platform::kRegSz, "20230229" + sz, nullptr},
+        {"ResetDate", platform::kRegSz, "20271301" + sz, nullptr},
+        {"ResetDate", platform::kRegSz, "19691231" + sz, nullptr},
+        {"ResetDate", platform::kRegSz, "-20270103" + sz, nullptr},
+        {"ResetDate", platform::kRegBinary, "\x01\x02"s, nullptr},
+        {"FreeHours", platform::kRegSz, sz, ""},
+        {"FreeHours", platform::kRegSz, "01:00-07:00" + sz, "01:00-07:00"},
+        {"FreeHours", platform::kRegSz, " 23:30 - 06:00 " + sz, "23:30-06:00"},
+        {"FreeHours", platform::kRegSz, "05:00-05:00" + sz, "05:00-05:00"},
+        {"FreeHours", platform::kRegSz, "25:00-07:00" + sz, nullptr},
+        {"FreeHours", platform::kRegSz, "abc" + sz, nullptr},
+        {"FreeHours", platform::kRegSz, "1:00-7:00" + sz, nullptr},
+        {"FreeHours", platform::kRegSz, "01:00-07:00x" + sz, nullptr},
+        {"FreeHours", platform::kRegExpandSz, "01:00-07:00" + sz, nullptr},
+        {"PaceWarning", platform::kRegSz, "1" + sz, "1"},
+        {"PaceWarning", platform::kRegSz, "0" + sz, "0"},
+        {"PaceWarning", platform::kRegSz, "2" + sz, nullptr},
+        {"PaceWarning", platform::kRegSz, "x" + sz, nullptr},
+        {"PaceWarning", platform::kRegDword, "\x01\0\0\0"s, nullptr},
+        {"LimitWarnShare", platform::kRegSz, "1" + sz, "1"},
+        {"LimitWarnShare", platform::kRegSz, "50" + sz, "50"},
+        {"LimitWarnShare", platform::kRegSz, "0" + sz, nullptr},
+        {"LimitWarnShare", platform::kRegSz, "51" + sz, nullptr},
+        {"LimitWarnShare", platform::kRegSz, "266" + sz, nullptr}, // not its low byte, 10
+        {"LimitWarnShare", platform::kRegSz, "10 %" + sz, nullptr},
+        {"LimitWarnShare", platform::kRegDword, "\x0A\0\0\0"s, nullptr},
+        {"TrayIconBar", platform::kRegSz, "0" + sz, "0"},
+        {"TrayIconBar", platform::kRegSz, "1" + sz, "1"},
+        {"TrayIconBar", platform::kRegSz, "2" + sz, nullptr},
+        {"TrayIconBar", platform::kRegSz, "on" + sz, nullptr},
+        {"Connections", platform::kRegSz, "eth1|*mobile" + sz, "eth1|*mobile"},
+        {"Connections", platform::kRegSz, sixteen + sz, sixteen.c_str()},
+        {"Connections", platform::kRegSz, "eth1\r\neth2" + sz, nullptr},
+        {"Connections", platform::kRegSz, "*wifi" + sz, nullptr},
+        {"Connections", platform::kRegSz, sixteen + "|one more" + sz, nullptr},
+        {"Connections", platform::kRegDword, "\x01\0\0\0"s, nullptr},
+        {"Connections", platform::kRegBinary, "eth1"s, nullptr},
+        {"Connections", platform::kRegSz, overRoom, nullptr},
+        {"SnmpCommunity", platform::kRegSz, "s3cret community" + sz, "s3cret community"},
+        {"SnmpCommunity", platform::kRegSz, sz, nullptr},
+        {"SnmpCommunity", platform::kRegSz, "pub\tlic" + sz, nullptr},
+        {"SnmpCommunity", platform::kRegSz, string(64, 'c') + sz, nullptr},
+        {"SnmpCommunity", platform::kRegDword, "\x01\0\0\0"s, nullptr},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(string(c.Name) + " = " + c.Data.substr(0, 40));
         fake::Reset();
         TakeTempDirPath();
-        PutSetting("PeriodDay", c.Stored);
+        fake::PutValue(RegRoot::LocalMachine, kSettingsSub, c.Name, c.Type, c.Data);
+        const AddedSetting* row = nullptr;
+        for (const AddedSetting& r : kAddedSettings)
+            if (string(r.Name) == c.Name)
+                row = &r;
+        ASSERT_NE(row, nullptr);
         AppState s = Start();
-        EXPECT_EQ(s.PeriodDay, c.Loaded) << c.Stored;
+        SettingsNotice notice{};
+        const bool told = TakeSettingsNotice(&notice);
+        EXPECT_EQ(SettingRefused(c.Name), c.Taken == nullptr);
+        EXPECT_EQ(told, c.Taken == nullptr && (row->Flags & kNotInNotice) == 0);
+        EXPECT_FALSE(TakeSettingsNotice(&notice)) << "told once";
+        EXPECT_EQ(Text(*row, s), c.Taken != nullptr ? string(c.Taken) : string(row->Default));
+        if (told) {
+            EXPECT_NE(string(notice.Text).find(row->Words), string::npos) << notice.Text;
+            EXPECT_NE(string(notice.Text).find(row->Instead), string::npos) << notice.Text;
+        }
+
+        // A save leaves a refused value as it stands; one that was taken is
+        // written as the program writes it.
         SaveAppState(s);
-        EXPECT_EQ(Setting("PeriodDay"), c.WrittenBack) << c.Stored;
+        const fake::RegValue* stored = fake::FindValue(RegRoot::LocalMachine, kSettingsSub, c.Name);
+        ASSERT_NE(stored, nullptr);
+        const bool ownWindow = (row->Flags & kWrittenByItsWindow) != 0;
+        if (c.Taken == nullptr || ownWindow) {
+            EXPECT_EQ(stored->Type, c.Type);
+            EXPECT_EQ(stored->Data, c.Data);
+        } else
+            EXPECT_EQ(Setting(c.Name), c.Taken);
+
+        // Until the user saves a new value from a window.
+        if (ownWindow && string(c.Name) == "SnmpCommunity")
+            SaveSnmpCommunity("eth2");
+        else if (ownWindow)
+            SaveConnectionsSetting("eth2");
+        else
+            AcceptSetting(c.Name);
+        SaveAppState(s);
+        EXPECT_FALSE(SettingRefused(c.Name));
+        EXPECT_EQ(Setting(c.Name), ownWindow ? string("eth2") : Text(*row, s));
     }
 }
 
-TEST_F(StoreTest, FreeHoursAndThePaceWarningAreReadWhenThereAndOffWhenNot) {
+// The settings window's Save, free hours 02:00 to 06:00 ticked or not.
+void SaveTheSettingsWindow(bool freeHours) {
+    SettingsInput in{};
+    in.OptionChecked[kPopupWhileTraffic] = true;
+    in.FreeFrom = "02:00";
+    in.FreeTo = "06:00";
+    in.FreeHoursChecked = freeHours;
+    FadeRequest fade{};
+    TakeSettings(in, g_AppState, fade);
+}
+
+TEST_F(StoreTest, TheWindowThatSetsAValueReplacesARefusedOne) {
     struct Case {
-        const char* FreeHours; // nullptr: no value, as in an older store
-        const char* PaceWarning;
-        bool On;
-        int16_t From, To;
-        uint8_t Pace;
-    } cases[] = {
-        {nullptr, nullptr, false, 0, 0, 0},           {"01:00-07:00", "1", true, 60, 420, 1},
-        {" 23:30 - 06:00 ", "0", true, 1410, 360, 0}, {"", "2", false, 0, 0, 0},
-        {"24:00-07:00", "x", false, 0, 0, 0},         {"01:00-07:60", nullptr, false, 0, 0, 0},
-        {"1:00-7:00", nullptr, false, 0, 0, 0},       {"01:00-07:00x", nullptr, false, 0, 0, 0},
-        {"05:00-05:00", nullptr, true, 300, 300, 0}, // kept; it frees no minute
+        const char* Name;
+        const char* Stored;
+        void (*Command)();
+    };
+    const Case cases[] = {
+        {"PeriodDay", "32", [] { ChangePeriodDay(12); }},
+        {"ResetDate", "20231301", [] { NoteCountersReset(); }},
+        {"FreeHours", "25:00-07:00", [] { SaveTheSettingsWindow(true); }},
+        {"PaceWarning", "yes", [] { SaveTheSettingsWindow(false); }},
+        {"LimitWarnShare", "60", [] { SaveTheSettingsWindow(false); }},
+        {"TrayIconBar", "-1", [] { SaveTheSettingsWindow(false); }},
+        {"Connections", "*wifi",
+         [] {
+             ConnectionChoice choice{};
+             choice.Mobile = true;
+             SaveConnectionChoice(choice);
+         }},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.FreeHours != nullptr ? c.FreeHours : "(none)");
+        SCOPED_TRACE(c.Name);
         fake::Reset();
         TakeTempDirPath();
-        if (c.FreeHours != nullptr)
-            PutSetting("FreeHours", c.FreeHours);
-        if (c.PaceWarning != nullptr)
-            PutSetting("PaceWarning", c.PaceWarning);
-        AppState s = Start();
-        EXPECT_EQ(s.Free.On, c.On);
-        if (c.On) {
-            EXPECT_EQ(s.Free.From, c.From);
-            EXPECT_EQ(s.Free.To, c.To);
-        }
-        EXPECT_EQ(s.PaceWarning, c.Pace);
-        SaveAppState(s);
-        // An older store stays without them; one that has them holds them
-        // as the program writes them.
-        EXPECT_EQ(fake::FindValue(RegRoot::LocalMachine, kSettingsSub, "FreeHours") != nullptr,
-                  c.FreeHours != nullptr);
-        if (c.FreeHours != nullptr) {
-            EXPECT_EQ(Setting("FreeHours"), FormatFreeHours(s.Free).Text);
-        }
+        PutSetting(c.Name, c.Stored);
+        g_AppState = Start();
+        SaveAppState(g_AppState);
+        EXPECT_EQ(Setting(c.Name), c.Stored);
+        c.Command();
+        SaveAppState(g_AppState);
+        EXPECT_FALSE(SettingRefused(c.Name));
+        EXPECT_NE(Setting(c.Name), c.Stored);
+        // What was written is what the next start takes.
+        const string written = Setting(c.Name);
+        g_AppState = Start();
+        EXPECT_FALSE(SettingRefused(c.Name));
+        EXPECT_EQ(Setting(c.Name), written);
+    }
+}
+
+TEST_F(StoreTest, EveryAddedValueHasAUsableDefaultAndAnOlderStoreStaysWithoutTheNewOnes) {
+    for (const AddedSetting& row : kAddedSettings) {
+        if (row.Kind == AddedKind::Number || row.Kind == AddedKind::Date)
+            EXPECT_TRUE(row.Width == 1 || row.Width == 4)
+                << row.Name << ": a field of a width read";
+        AppState s{};
+        EXPECT_TRUE(TakeAddedSetting(row, s, row.Default)) << row.Name;
+        EXPECT_EQ(Text(row, s), row.Default) << row.Name;
     }
     AppState s = Start();
+    SettingsNotice notice{};
+    EXPECT_FALSE(TakeSettingsNotice(&notice));
+    SaveAppState(s);
+    for (const AddedSetting& row : kAddedSettings)
+        EXPECT_EQ(fake::FindValue(RegRoot::LocalMachine, kSettingsSub, row.Name) != nullptr,
+                  (row.Flags & kMadeAtStart) != 0)
+            << row.Name;
+    // Set from a window, they are written from then on.
     s.Free = ParseFreeHours("22:00-02:30");
     s.PaceWarning = 1;
     SaveAppState(s);
     EXPECT_EQ(Setting("FreeHours"), "22:00-02:30");
     EXPECT_EQ(Setting("PaceWarning"), "1");
+}
+
+TEST_F(StoreTest, EveryRefusedValueIsToldInOneBalloonAtTheFirstTick) {
+    for (const AddedSetting& row : kAddedSettings)
+        fake::PutValue(RegRoot::LocalMachine, kSettingsSub, row.Name, platform::kRegDword,
+                       "\x01\0\0\0"s);
+    g_AppState = Start();
+    fake::g.IconPresent = true;
+    fake::g.TrayCalls.clear();
+    for (int tick = 0; tick < 3; ++tick)
+        MonitorTick();
+    std::vector<string> texts;
+    for (const fake::TrayCall& c : fake::g.TrayCalls)
+        if (c.Data.Flags & platform::kNifInfo)
+            texts.push_back(c.Data.Info);
+    ASSERT_EQ(texts.size(), 1u);
+    for (const AddedSetting& row : kAddedSettings) { // all of them within the balloon's room
+        if ((row.Flags & kNotInNotice) != 0)
+            continue;
+        EXPECT_NE(texts[0].find(string("«") + row.Words + "»: " + row.Instead), string::npos)
+            << texts[0];
+    }
 }
 
 } // namespace

@@ -24,18 +24,37 @@ using platform::RegRoot;
 
 constexpr char kSettingsSub[] = "SOFTWARE\\Dravenko_tz";
 
-std::string Reformatted(const char* text) {
+// The choice a text reads into, formatted again; "<refused>" for a text the
+// program cannot follow.
+std::string Reformatted(const std::string& text) {
     ConnectionChoice choice;
-    ParseConnections(text, &choice);
-    char out[600];
+    const bool usable = ParseConnections(text.c_str(), &choice);
+    char out[kMaxChosenNames * platform::kInterfaceNameRoom + 32];
     FormatConnections(choice, out, sizeof out);
+    if (!usable) {
+        EXPECT_STREQ(out, "*ppp") << "a refused text leaves the PPP rule";
+        return "<refused>";
+    }
     return out;
 }
 
+// Names of the adapters of one ordinary machine, as the system gives them.
+std::string NineAdapters() {
+    return "*ppp|Подключение по локальной сети 2|Беспроводная сеть|Мобильная широкополосная "
+           "связь|Подключение по локальной сети* 10|Беспроводное сетевое соединение 2|"
+           "Сетевое подключение Bluetooth|VirtualBox Host-Only Network #2|"
+           "Подключение по локальной сети 3|Ethernet 3";
+}
+
 TEST(Connections, TheSettingReadsIntoItemsAndBack) {
+    const std::string longest(platform::kInterfaceNameRoom - 1, 'x');
+    std::string sixteen, seventeen;
+    for (uint32_t i = 0; i < kMaxChosenNames; ++i)
+        sixteen += (i != 0 ? "|" : "") + std::string(longest).replace(0, 2, std::to_string(10 + i));
+    seventeen = sixteen + "|n16";
     struct Case {
-        const char* Text;
-        const char* Written; // the choice formatted again
+        std::string Text;
+        std::string Written; // the choice formatted again
     };
     const Case cases[] = {
         {"", "*ppp"}, // missing or empty: the PPP rule
@@ -44,23 +63,26 @@ TEST(Connections, TheSettingReadsIntoItemsAndBack) {
         {"*mobile", "*mobile"},
         {"USB modem", "USB modem"},
         {" USB modem |*ppp| Wi-Fi ", "*ppp|USB modem|Wi-Fi"},
+        {"\t\"Ethernet 3\"  |\" *mobile \"", "*mobile|Ethernet 3"}, // as a .reg file quotes
         {"*mobile|*ppp|*mobile", "*ppp|*mobile"},
-        {"*wifi", ""}, // no such word: nothing counted, and no PPP rule either
         {"Подключение по локальной сети 2", "Подключение по локальной сети 2"},
+        {NineAdapters(), NineAdapters()},
+        {"*ppp|*mobile|" + sixteen, "*ppp|*mobile|" + sixteen}, // all the window can save
+        {"a|" + longest + "x|b", "<refused>"},                  // longer than any system name
+        {seventeen, "<refused>"},
+        {"*wifi", "<refused>"}, // no such word
+        {"*PPP", "<refused>"},
+        {"eth1\r\neth2", "<refused>"},
+        {"eth1\n", "<refused>"},
+        {"eth\x01", "<refused>"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Reformatted(c.Text), c.Written) << c.Text;
+    EXPECT_GT(NineAdapters().size(), 255u); // in the code page, as the registry holds it
 
-    // A name longer than the system allows is no row's: dropped. Beyond 16
-    // names the rest are dropped too; the text written is cut at its room.
-    const std::string tooLong(300, 'x');
-    EXPECT_EQ(Reformatted(("a|" + tooLong + "|b").c_str()), "a|b");
-    std::string many;
-    for (int i = 0; i < 20; ++i)
-        many += "n" + std::to_string(i) + "|";
+    // The text written is cut at its room.
     ConnectionChoice choice;
-    ParseConnections(many.c_str(), &choice);
-    EXPECT_EQ(choice.NameCount, kMaxChosenNames);
+    ASSERT_TRUE(ParseConnections("n0|n1|n2", &choice));
     char small[8];
     FormatConnections(choice, small, sizeof small);
     EXPECT_STREQ(small, "n0|n1|n");
@@ -162,6 +184,10 @@ TEST_F(ChosenRows, TheTickCountsTheRowsTheSettingChooses) {
         {"the description names a row too",
          "Adapter",
          {{{Ppp(0), Usb(100)}, 0}, {{Ppp(9000), Usb(1100)}, 1000}}},
+        {"a system name with blanks at its ends is the trimmed name",
+         " \"Wi-Fi 2\" ",
+         {{{Ppp(0), Row(12, platform::kIfTypeWifi, " Wi-Fi 2  ", 100)}, 0},
+          {{Ppp(9000), Row(12, platform::kIfTypeWifi, " Wi-Fi 2  ", 1100)}, 1000}}},
         {"several items: the traffic added",
          "*ppp|USB modem",
          {{{Ppp(1000), Usb(100)}, 0}, {{Ppp(1500), Usb(1100)}, 1500}}},
@@ -384,9 +410,10 @@ TEST(ConnectionsView, TheRulesTheInterfacesOnceByNameAndTheChosenNamesThatAreGon
     ParseConnections("USB modem|*mobile|Realtek PCIe GbE|Old modem", &choice);
     const ConnectionLine listed[] = {
         Listed("lo", "Loopback", ConnectionKind::Other, 0),
-        Listed("USB modem", "RNDIS", ConnectionKind::Ethernet, 2048),
+        Listed("USB modem", "RNDIS", ConnectionKind::Ethernet, 5 * 1048576 + 524288),
         Listed("USB modem", "RNDIS", ConnectionKind::Ethernet, 99), // a removed one's row
-        Listed("Ethernet", "Realtek PCIe GbE", ConnectionKind::Ethernet, 1024), // by description
+        Listed("Ethernet", "Realtek PCIe GbE", ConnectionKind::Ethernet,
+               int64_t{20000} * 1048576), // by description
     };
     ConnectionsViewLine view[kMaxViewLines];
     const uint32_t n = BuildConnectionsView(choice, listed, 4, view, kMaxViewLines);
@@ -401,9 +428,10 @@ TEST(ConnectionsView, TheRulesTheInterfacesOnceByNameAndTheChosenNamesThatAreGon
     const Want want[] = {
         {ViewLineKind::PppRule, kPppRuleText, "", false, "", ""},
         {ViewLineKind::MobileRule, kMobileRuleText, "", true, "", ""},
-        {ViewLineKind::Present, "lo", "lo", false, "другое", "0"},
-        {ViewLineKind::Present, "USB modem", "USB modem", true, "Ethernet / USB-модем", "2"},
-        {ViewLineKind::Present, "Ethernet", "Realtek PCIe GbE", true, "Ethernet / USB-модем", "1"},
+        {ViewLineKind::Present, "lo", "lo", false, "другое", "0,0 Мб"},
+        {ViewLineKind::Present, "USB modem", "USB modem", true, "Ethernet / USB-модем", "5,5 Мб"},
+        {ViewLineKind::Present, "Ethernet", "Realtek PCIe GbE", true, "Ethernet / USB-модем",
+         "19,5 Гб"},
         {ViewLineKind::Gone, "Old modem", "Old modem", true, "нет в системе", ""},
     };
     ASSERT_EQ(n, 6u);

@@ -427,26 +427,57 @@ TEST(Forecast, TheDayTheLimitRunsOutAtThePeriodsOwnPace) {
 }
 
 // A day's line as a Russian spreadsheet reads it: ";" apart, megabytes to
-// hundredths with a decimal comma, the total rounded once.
+// hundredths with a decimal comma, "Всего" the day's in and out rounded
+// once, the free hours' bytes and the correction (signed) apart, and the
+// part of a reset's day it holds.
 TEST(Export, ADaysLineInARussianSpreadsheetsLayout) {
     constexpr int64_t MB = 1048576;
     const struct {
-        int64_t In, Out;
+        DayTraffic Day;
+        SpreadsheetNote Note;
         std::string Line;
     } cases[] = {
-        {0, 0, "25.12.2026;0,00;0,00;0,00\r\n"},
-        {12 * MB + MB / 4, MB / 100, "25.12.2026;12,25;0,01;12,26\r\n"},
-        {MB * 5 / 1000, MB * 5 / 1000, "25.12.2026;0,00;0,00;0,01\r\n"}, // each under a half
-        {MB - 1, 1, "25.12.2026;1,00;0,00;1,00\r\n"},                    // rounds up to whole
-        {MB * 1234 + MB * 995 / 1000 + 1, 0, "25.12.2026;1235,00;0,00;1235,00\r\n"},
-        {INT64_MAX, INT64_MAX, "25.12.2026;8796093022208,00;8796093022208,00;8796093022208,00\r\n"},
+        {{0, 0, 0}, SpreadsheetNote::None, "0,00;0,00;0,00;0,00;0,00;0,00;"},
+        {{0, 12 * MB + MB / 4, MB / 100},
+         SpreadsheetNote::None,
+         "12,25;0,01;12,26;0,00;0,00;0,00;"},
+        // each under a half, the total over it
+        {{0, MB * 5 / 1000, MB * 5 / 1000},
+         SpreadsheetNote::None,
+         "0,00;0,00;0,01;0,00;0,00;0,00;"},
+        {{0, MB - 1, 1}, SpreadsheetNote::None, "1,00;0,00;1,00;0,00;0,00;0,00;"},
+        {{0, MB * 1234 + MB * 995 / 1000 + 1, 0},
+         SpreadsheetNote::None,
+         "1235,00;0,00;1235,00;0,00;0,00;0,00;"},
+        {{0, INT64_MAX, INT64_MAX},
+         SpreadsheetNote::None,
+         "8796093022208,00;8796093022208,00;8796093022208,00;0,00;0,00;0,00;"},
+        // a night of free traffic alone, which "Всего" does not count
+        {{0, 0, 0, 200 * MB, 10 * MB}, SpreadsheetNote::None, "0,00;0,00;0,00;200,00;10,00;0,00;"},
+        // a correction larger than the day's traffic, below zero
+        {{0, MB, MB, 0, 0, -5 * MB - MB / 2},
+         SpreadsheetNote::None,
+         "1,00;1,00;2,00;0,00;0,00;-5,50;"},
+        {{0, 0, 0, 0, 0, 3 * MB},
+         SpreadsheetNote::BeforeReset,
+         "0,00;0,00;0,00;0,00;0,00;3,00;до сброса счётчиков"},
+        {{0, MB / 2, 0},
+         SpreadsheetNote::AfterReset,
+         "0,50;0,00;0,50;0,00;0,00;0,00;после сброса счётчиков"},
     };
     for (const auto& c : cases) {
         char line[kMaxSpreadsheetLineLength];
-        const size_t n = FormatSpreadsheetLine(DayTraffic{D(2026, 12, 25), c.In, c.Out}, line);
+        DayTraffic day = c.Day;
+        day.Day = D(2026, 12, 25);
+        const size_t n = FormatSpreadsheetLine(day, line, c.Note);
         EXPECT_LE(n, sizeof line);
-        EXPECT_EQ(std::string(line, n), c.Line) << c.In << " " << c.Out;
+        EXPECT_EQ(std::string(line, n), "25.12.2026;" + c.Line + "\r\n");
     }
+    // The longest line there is fits.
+    char line[kMaxSpreadsheetLineLength];
+    const DayTraffic top{D(2026, 12, 25), INT64_MAX, INT64_MAX,
+                         INT64_MAX,       INT64_MAX, INT64_MIN + 1};
+    EXPECT_LE(FormatSpreadsheetLine(top, line, SpreadsheetNote::AfterReset), sizeof line);
 }
 
 // A period's line says when the counters were reset by hand within it.
@@ -464,7 +495,7 @@ TEST(Periods, APeriodsLineNamesTheResetWithinIt) {
     for (const auto& c : cases) {
         const PeriodColumns columns = PeriodLineColumns(p, c.ResetDay);
         EXPECT_EQ(std::string(columns.Note), c.Note) << c.ResetDay;
-        EXPECT_EQ(std::string(columns.Total), "4");
+        EXPECT_EQ(std::string(columns.Total), "4,0 Мб");
     }
     EXPECT_EQ(DayOfYmd(YmdOfDay(D(2026, 12, 24))), D(2026, 12, 24));
     for (int32_t bad : {0, -5, 20261232, 20260230, 99999999})
@@ -517,60 +548,66 @@ TEST(Forecast, TheAverageCountsFromTheFirstDayCounted) {
     }
 }
 
-// What is left, with one decimal below 100 MB, and past the used-up limit
-// the excess as the popup counts it.
-TEST(Forecast, WhatIsLeftAndWhatIsOverTheLimit) {
+// The summary's figures by one rule (a tenth below 100 Мб, whole above,
+// truncated): what is left is the limit less the used figure as shown, so
+// the two lines add up to the limit on the screen, over it too, and today's
+// share of it never reads 0 while something is left.
+TEST(Forecast, TheSummarysFiguresAddUpToTheLimitAsShown) {
     constexpr int64_t MB = 1048576;
-    const int32_t start = D(2026, 12, 1), end = D(2026, 12, 31);
+    const int32_t start = D(2026, 12, 1), end = D(2026, 12, 31); // today start + 3: 28 days left
     struct Case {
         int64_t Used;
-        uint8_t Enabled;
-        int32_t LimitMB;
-        std::string Left;
+        int32_t LimitMB; // 0: no limit
+        const char *UsedText, *Left, *Today;
+        const char* Unit = " Мб"; // the summary's, by the limit or what is used
     };
     const Case cases[] = {
-        {MB * 94 / 10, 1, 10, "Осталось: 0,6 Мб"},
-        {10 * MB, 1, 10, "Осталось: 0,0 Мб"},     // at the limit, not yet over it
-        {11 * MB - 1, 1, 10, "Осталось: 0,0 Мб"}, // the popup shows no excess yet
-        {11 * MB, 1, 10, "Сверх лимита: 1 Мб"},   // the popup's excess is 1
-        {18 * MB + MB / 2, 1, 10, "Сверх лимита: 8 Мб"},
-        {350 * MB, 1, 450, "Осталось: 100 Мб"},
-        {350 * MB + MB / 2, 1, 450, "Осталось: 99,5 Мб"},
-        {0, 1, 450, "Осталось: 450 Мб"},
-        {5 * MB, 0, 450, "Осталось: —"},
+        {4 * MB + MB * 26 / 100, 10, "4,2", "Осталось: 5,8", "0,2"},
+        {MB * 996 / 100, 10, "9,9", "Осталось: 0,1", "0,1"}, // a tenth over 28 days: not 0
+        {10 * MB, 10, "10,0", "Осталось: 0,0", "0,0"},
+        {11 * MB - 1, 10, "10,9", "Сверх лимита: 0,9", "0,0"},
+        {18 * MB + MB / 2, 10, "18,5", "Сверх лимита: 8,5", "0,0"},
+        {50 * MB + MB / 2, 100, "50,5", "Осталось: 49,5", "1,7"}, // the operator's "50,5"
+        {95 * MB + MB * 3 / 10 + 1, 1000, "95,3", "Осталось: 904,7", "32,3"},
+        {350 * MB + MB / 2, 450, "350", "Осталось: 100", "3"},
+        {0, 450, "0,0", "Осталось: 450,0", "16,0"},
+        {1500 * MB, 1000000, "1,4", "Осталось: 975,1", "34,8", " Гб"},
+        {5000000 * MB, 1000000, "4882,8", "Сверх лимита: 3906,3", "0,0", " Гб"},
+        {9999 * MB, 9999, "9999", "Осталось: 0", "0"},
+        {12000 * MB, 9999, "11,7", "Сверх лимита: 2,0", "0,0", " Гб"},
+        {5000 * MB, 102400, "4,8", "Осталось: 95,2", "3,4", " Гб"},
+        {5 * MB, 0, "5,0", "Осталось: —", nullptr},
+    };
+    const auto tenths = [](const std::string& figure) {
+        const size_t comma = figure.find(',');
+        return comma == std::string::npos
+                   ? std::stoll(figure) * 10
+                   : std::stoll(figure.substr(0, comma)) * 10 + (figure[comma + 1] - '0');
     };
     for (const Case& c : cases) {
-        const SummaryText t =
-            ForecastSummary(ForecastPeriod(c.Used, start, end, start + 3, c.Enabled, c.LimitMB));
-        EXPECT_EQ(std::string(t.Left), c.Left) << c.Used;
+        SCOPED_TRACE(c.Used);
+        const Forecast f =
+            ForecastPeriod(c.Used, start, end, start + 3, c.LimitMB > 0 ? 1 : 0, c.LimitMB);
+        const SummaryText t = ForecastSummary(f);
+        EXPECT_EQ(std::string(t.Used), std::string("Использовано: ") + c.UsedText + c.Unit);
+        const std::string left = std::string(t.Left);
+        EXPECT_EQ(left, std::string(c.Left) + (c.LimitMB > 0 ? c.Unit : ""));
+        char today[64];
+        TodayAllowanceText(f, today);
+        EXPECT_EQ(std::string(today),
+                  c.Today != nullptr ? std::string("Сегодня можно ещё: ") + c.Today + c.Unit : "");
+        if (c.LimitMB == 0)
+            continue;
+        const size_t colon = left.find(": ");
+        const int64_t shown = tenths(left.substr(colon + 2, left.size() - colon - 2 - 3));
+        const bool over = left.rfind("Сверх", 0) == 0;
+        const bool gb = std::string(c.Unit) == " Гб";
+        EXPECT_EQ(tenths(c.UsedText) + (over ? -shown : shown),
+                  int64_t{c.LimitMB} * 10 / (gb ? 1024 : 1));
     }
-}
-
-TEST(Forecast, TodaysAllowanceSpreadsWhatIsLeftOverTheDaysLeftTodayIncluded) {
-    constexpr int64_t MB = 1048576;
-    const int32_t start = D(2027, 1, 10), end = D(2027, 2, 9); // 31 days
-    struct Case {
-        const char* Name;
-        int32_t Today;
-        int64_t UsedMB; // the counted total by today
-        uint8_t Enabled;
-        const char* Text;
-    };
-    const Case cases[] = {
-        {"the first day, nothing used", start, 0, 1, "Сегодня можно ещё: 100 Мб"},
-        {"the first day, some used", start, 31, 1, "Сегодня можно ещё: 99 Мб"},
-        {"the last day: all that is left", end, 3000, 1, "Сегодня можно ещё: 100 Мб"},
-        {"the last day, less left", end, 3050, 1, "Сегодня можно ещё: 50 Мб"},
-        {"used up", D(2027, 1, 20), 3100, 1, "Сегодня можно ещё: 0 Мб"},
-        {"over the limit", D(2027, 1, 20), 5000, 1, "Сегодня можно ещё: 0 Мб"},
-        {"no limit", D(2027, 1, 20), 10, 0, ""},
-    };
-    for (const Case& c : cases) {
-        const Forecast f = ForecastPeriod(c.UsedMB * MB, start, end, c.Today, c.Enabled, 3100);
-        char text[64];
-        TodayAllowanceText(f, text);
-        EXPECT_EQ(std::string(text), c.Text) << c.Name;
-    }
+    // The average by the same rule.
+    const Forecast f = ForecastPeriod(400 * MB, start, end, start + 3, 1, 1000);
+    EXPECT_STREQ(ForecastSummary(f).PerDay, "В среднем за день (4 дн.): 100 Мб");
 }
 
 } // namespace
@@ -593,6 +630,34 @@ TEST(Chart, ScalesAreOneTwoOrFiveTimesAPowerOfTenMegabytes) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(ChartScale(c.Largest), c.Scale) << c.Largest;
+}
+
+// Every gridline stands at a round value that its label shows exactly, on
+// every scale there is: a 1 MB axis reads 0,0 0,2 0,4 0,6 0,8 1,0.
+TEST(Chart, GridlinesStandAtValuesTheirLabelsShowExactly) {
+    constexpr int64_t MB = 1048576;
+    char text[24];
+    std::string labels;
+    for (int32_t line = 0; line <= kChartGridSteps; ++line) {
+        ChartGridLabel(ChartScale(MB), line, text);
+        labels += std::string(text) + " ";
+    }
+    EXPECT_EQ(labels, "0,0 0,2 0,4 0,6 0,8 1,0 ");
+    for (int64_t largest = MB; largest <= 50000 * MB; largest = largest * 3 / 2) {
+        const int64_t scale = ChartScale(largest);
+        for (int32_t line = 0; line <= kChartGridSteps; ++line) {
+            ChartGridLabel(scale, line, text);
+            std::string label = text;
+            const size_t comma = label.find(',');
+            if (comma != std::string::npos)
+                label.erase(comma, 1);
+            else
+                label += "0";
+            // The label in tenths of a megabyte is the gridline's value.
+            EXPECT_EQ(std::stoll(label) * MB, scale * line * 10 / kChartGridSteps)
+                << scale / MB << " MB, line " << line << ": " << text;
+        }
+    }
 }
 
 TEST(Chart, BarsFillTheirDaysSlotsAndTheLineEndsWithTheLastShownDay) {
@@ -647,10 +712,11 @@ TEST(StatisticsText, APeriodsLineTellsItsCorrectionAndTheSummaryItsFreeBytes) {
         const char* Total;
         const char* Note;
     } cases[] = {
-        {0, -1, "30", ""},
-        {5 * MB + MB / 2, -1, "35", "попр. +5,5"},
-        {-120 * MB, -1, "0", "попр. -120"}, // never below 0
-        {-10 * MB, 3, "20", "сброс 04.01, попр. -10,0"},
+        {0, -1, "30,0 Мб", ""},
+        {5 * MB + MB / 2, -1, "35,5 Мб", "попр. +5,5"},
+        {-120 * MB, -1, "0,0 Мб", "попр. -120"}, // never below 0
+        {-10 * MB, 3, "20,0 Мб", "сброс 04.01, попр. -10,0"},
+        {10000 * MB, -1, "9,7 Гб", "попр. +10000"}, // 10,000 MB and more in GB of 1024 MB
     };
     for (const auto& c : cases) {
         PeriodSummary p{D(2027, 1, 1), D(2027, 1, 31), 20 * MB, 10 * MB};
@@ -672,17 +738,18 @@ namespace {
 
 TEST(StatisticsText, FiguresAboveWhatAFieldShowsAreTheLargestItShows) {
     const int64_t top = INT64_MAX;
-    Forecast f{top, top, 0, 5, 25, top / 25, ForecastKind::NotInPeriod, 0};
+    Forecast f{top, top, 0, 5, 25, top / 25, ForecastKind::Exhausted, 0, 1000};
     const SummaryText t = ForecastSummary(f);
-    EXPECT_STREQ(t.Used, "Использовано: 2147483647 Мб");
-    EXPECT_STREQ(t.Left, "Осталось: 2147483647 Мб");
-    EXPECT_STREQ(t.PerDay, "В среднем за день (25 дн.): 2147483647,9 Мб");
-    f.Kind = ForecastKind::Exhausted;
-    f.OverMB = top / 1048576;
-    EXPECT_STREQ(ForecastSummary(f).Left, "Сверх лимита: 2147483647 Мб");
+    EXPECT_STREQ(t.Used, "Использовано: 2097151,9 Гб");
+    EXPECT_STREQ(t.Left, "Сверх лимита: 2097151,0 Гб"); // less the limit's 0,9 Гб
+    EXPECT_STREQ(t.PerDay, "В среднем за день (25 дн.): 2097151,9 Гб");
+    f.Used = 0;
+    f.LimitMB = INT32_MAX;
+    f.Kind = ForecastKind::NotInPeriod;
+    EXPECT_STREQ(ForecastSummary(f).Left, "Осталось: 2097151,9 Гб");
     const PeriodColumns c = PeriodLineColumns(PeriodSummary{0, 30, top, top}, -1);
-    EXPECT_STREQ(c.In, "2147483647");
-    EXPECT_STREQ(c.Total, "2147483647");
+    EXPECT_STREQ(c.In, "2097151,9 Гб");
+    EXPECT_STREQ(c.Total, "2097151,9 Гб");
     Forecast small{5 * 1048576 + 524288,  0, 0, 1, 1, 5 * 1048576 + 524288,
                    ForecastKind::NoLimit, 0};
     EXPECT_STREQ(ForecastSummary(small).PerDay, "В среднем за день (1 дн.): 5,5 Мб");

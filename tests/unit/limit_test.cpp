@@ -52,6 +52,7 @@ TEST_F(Limit, WarningStateTransitions) {
         int64_t UsedMB;
         std::vector<std::string> Balloons;
         int32_t StateAfter;
+        uint8_t Share = 10; // the share of the limit left that warns
     };
     const Case cases[] = {
         {450, 0, 405, {}, 0},
@@ -69,12 +70,22 @@ TEST_F(Limit, WarningStateTransitions) {
         {1, 1, 2, {B}, 1},
         {0, 0, 1, {A, B}, 0}, // the state falls back to 0: A and B every tick
         {2147483647, 2147483647, 2147483647, {}, 2147483647}, // the mark saturates, no wrap
+        {450, 0, 315, {}, 0, 30},
+        {450, 0, 316, {A}, 1, 30},
+        {450, 0, 446, {}, 0, 1},
+        {450, 0, 447, {A}, 1, 1},
+        {450, 0, 406, {A}, 1, 0}, // a share no window gives is the tenth
     };
     for (const Case& c : cases) {
         g_AppState.LimitMB = c.LimitMB;
         g_AppState.LimitMessageCount = c.StateBefore;
+        g_AppState.LimitWarnShare = c.Share;
         fake::g.TrayCalls.clear();
         EvaluateLimit(c.UsedMB * MB + 5);
+        if (c.Balloons == std::vector<std::string>{A})
+            EXPECT_EQ(LastBalloonText(), "Осталось менее " +
+                                             std::to_string(c.Share != 0 ? c.Share : 10) +
+                                             "% до окончания лимита");
         EXPECT_EQ(Balloons(), c.Balloons) << c.LimitMB << " " << c.StateBefore << " " << c.UsedMB;
         EXPECT_EQ(g_AppState.LimitMessageCount, c.StateAfter) << c.LimitMB << " " << c.UsedMB;
     }
@@ -173,15 +184,52 @@ TEST_F(Limit, EveryPlaceCallsTheLimitUsedUpAtTheSameByte) {
     }
 }
 
+TEST_F(Limit, TheStandingLineSaysWhatIsLeftOrBeyondTheLimit) {
+    struct Case {
+        uint8_t Enabled;
+        int32_t LimitMB;
+        uint8_t Type;
+        int64_t All, In;
+        const char* Line; // nullptr: no line
+    };
+    const Case cases[] = {
+        {0, 450, 0, 500 * MB, 0, nullptr},
+        {1, 0, 0, 500 * MB, 0, nullptr},
+        {1, 450, 0, 0, 0, "Осталось: 450 Мб (100%)"},
+        {1, 450, 0, 14 * MB, 0, "Осталось: 436 Мб (96%)"},
+        {1, 450, 0, 405 * MB, 0, "Осталось: 45 Мб (10%)"},
+        {1, 450, 0, 406 * MB, 0, "Осталось: 44 Мб (9%)"},
+        {1, 450, 0, 450 * MB + 7, 0, "Осталось: 0 Мб (0%)"}, // not used up yet
+        {1, 450, 0, 451 * MB, 0, "Сверх лимита: 1 Мб"},
+        {1, 450, 1, 500 * MB, 14 * MB, "Осталось: 436 Мб (96%)"}, // the incoming total counts
+        {1, 102400, 0, 51200 * MB, 0, "Осталось: 50,0 Гб (50%)"},
+        {1, 102400, 0, 92400 * MB + 1, 0, "Осталось: 9999 Мб (9%)"},
+        {1, 10000, 0, 30000 * MB, 0, "Сверх лимита: 19,5 Гб"},
+        {1, 1, 0, INT64_MAX, 0, "Сверх лимита: 2097151,9 Гб"},
+    };
+    for (const Case& c : cases) {
+        g_AppState.LimitEnabled = c.Enabled;
+        g_AppState.LimitMB = c.LimitMB;
+        g_AppState.LimitTrafficType = c.Type;
+        g_AppState.TotalAll = c.All;
+        g_AppState.TotalIn = c.In;
+        char line[48];
+        EXPECT_EQ(LimitStandingLine(g_AppState, line), c.Line != nullptr) << c.All;
+        EXPECT_STREQ(line, c.Line != nullptr ? c.Line : "") << c.All;
+    }
+}
+
 TEST_F(Limit, TheTooltipCarriesTheExcessOnEveryConnectedTick) {
     g_AppState.TotalAll = 496 * MB;
     g_AppState.TotalIn = 300 * MB;
     g_AppState.TotalOut = 196 * MB;
     g_AppState.LimitMessageCount = 540; // no balloon due
     StartConnected(1000, 1000);         // the first tick of a connection counts nothing
-    EXPECT_EQ(fake::g.IconTip, "Вх.  300\nИсх. 196\nИтого 496\n----\nПр. лимита 46");
+    const std::string tip =
+        "Вх.  300\nИсх. 196\nИтого 496\n----\nПр. лимита 46\nСверх лимита: 46 Мб";
+    EXPECT_EQ(fake::g.IconTip, tip);
     Tick(1050, 1050); // nothing counted: still there
-    EXPECT_EQ(fake::g.IconTip, "Вх.  300\nИсх. 196\nИтого 496\n----\nПр. лимита 46");
+    EXPECT_EQ(fake::g.IconTip, tip);
     EXPECT_EQ(std::string(Control(kFieldOverLimit).Text), ""); // written only on counting ticks
 
     char line[48];

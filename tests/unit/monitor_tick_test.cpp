@@ -316,6 +316,34 @@ TEST_F(TickTest, ALostTrayIconComesBackWithTheImageOfTheConnectionAsItIs) {
     }
 }
 
+// A month's limit used up by steady traffic: the icon is drawn again only
+// when its bar steps on or changes colour, never on the other ticks.
+TEST_F(TickTest, TheIconIsDrawnOnlyWhenItsBarChanges) {
+    g_AppState.LimitEnabled = 1;
+    g_AppState.LimitMB = 100;
+    g_AppState.TrayIconBar = 1;
+    g_AppState.LimitWarnShare = 10;
+    fake::g.SmallIconSize = 24;
+    StartConnected(1000, 1000);
+    uint32_t in = 1000;
+    std::vector<TrayLook> looks;
+    for (int t = 0; t < 1200; ++t) {
+        in += 100 * 1024; // 100 KB a second
+        Tick(in, 1000 + t * 200);
+        const TrayLook look = DecideTrayLook(S(), true, 24);
+        if (looks.empty() || std::memcmp(&looks.back(), &look, sizeof look) != 0)
+            looks.push_back(look);
+        ASSERT_EQ(fake::g.IconImage, platform::kImageTray) << t;
+    }
+    ASSERT_GT(S().TotalAll, 110 * kBytesPerMB);       // past the limit on the way
+    EXPECT_EQ(looks.back().Bar.Color, kBarOverColor); // red at last
+    EXPECT_EQ(fake::g.Drawings.size(), looks.size());
+    EXPECT_LE(fake::g.Drawings.size(), size_t{BarLength(24)} + 3);
+    TickOffline(); // the connection's image with the same bar
+    EXPECT_EQ(fake::g.Drawings.back().Base, platform::kImageDisconnected);
+    EXPECT_EQ(fake::g.Drawings.back().Bar.Filled, BarLength(24));
+}
+
 TEST_F(TickTest, MegabyteFiguresChangeAtExactlyOneMegabyte) {
     StartConnected(0, 0);
     Tick(1048575, 1);
@@ -426,7 +454,9 @@ Shown WhatIsShown() {
         s.Colors[id - kFirstPopupField] = c.HasTextColor ? c.TextColor : kDefaultTextColor;
     }
     s.Image = fake::g.IconImage;
-    s.Tip = fake::g.IconTip;
+    // The speed line alone goes out only while the pointer is over the icon:
+    // what the tooltip says beside it is what is compared.
+    s.Tip = fake::g.IconTip.substr(0, fake::g.IconTip.find("\nСкорость"));
     return s;
 }
 

@@ -50,6 +50,31 @@ TEST(NumberFormat, SpeedHasThreeDecimalsUpTo1024AndWholeKBAbove) {
         EXPECT_STREQ(FormatSpeed(c.Value).Text, c.Expected) << c.Value;
 }
 
+TEST(NumberFormat, AmountsTurnToGigabytesAt10000MB) {
+    const Case cases[] = {
+        {-5, "0 Мб"},
+        {1048575, "0 Мб"},
+        {9999 * kBytesPerMB + 1048575, "9999 Мб"},
+        {10000 * kBytesPerMB, "9,7 Гб"},
+        {51200 * kBytesPerMB, "50,0 Гб"},
+        {51200 * kBytesPerMB - 1, "49,9 Гб"}, // truncated
+        {int64_t{1024} * 1024 * kBytesPerMB, "1024,0 Гб"},
+        {INT64_MAX, "2097151,9 Гб"}, // no more than a field shows
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(FormatAmount(c.Value).Text, c.Expected) << c.Value;
+}
+
+TEST(NumberFormat, SpeedPerSecondHasOneDecimalBelow10KB) {
+    const Case cases[] = {
+        {0, "0"},      {-7, "0"},       {101, "0,0"},
+        {512, "0,5"},  {3584, "3,5"},   {10239, "9,9"},
+        {10240, "10"}, {128000, "125"}, {INT64_MAX, "9007199254740991"},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(FormatKBPerSecond(c.Value).Text, c.Expected) << c.Value;
+}
+
 TEST(NumberFormat, DecimalCoversTheWholeRange) {
     EXPECT_STREQ(FormatDecimal(INT64_MIN).Text, "-9223372036854775808");
     EXPECT_STREQ(FormatDecimal(INT64_MAX).Text, "9223372036854775807");
@@ -58,33 +83,48 @@ TEST(NumberFormat, DecimalCoversTheWholeRange) {
 
 TEST(NumberFormat, TypedMegabytesTakeADecimalCommaOrPoint) {
     constexpr int64_t MB = 1048576;
+    constexpr MegabytesRead kFigure = MegabytesRead::Figure, kNone = MegabytesRead::NotAFigure,
+                            kLarge = MegabytesRead::TooLarge;
     const struct {
         const char* Text;
-        bool Read;
+        MegabytesRead Read;
         int64_t Bytes;
     } cases[] = {
-        {"1500", true, 1500 * MB},
-        {"1500,5", true, 1500 * MB + MB / 2},
-        {" 12.25 ", true, 12 * MB + MB / 4},
-        {"0,1", true, 104858}, // to the nearest byte
-        {",5", true, MB / 2},
-        {"7,", true, 7 * MB},
-        {"0,0000001", true, 0},
-        {"8796093022198", true, 8796093022198 * MB},
-        {"8796093022208", false, 0}, // no total holds it
-        {"", false, 0},
-        {",", false, 0},
-        {"-5", false, 0},
-        {"1 500", false, 0},
-        {"12,5,1", false, 0},
-        {"12 Мб", false, 0},
+        {"1500", kFigure, 1500 * MB},
+        {"1500,5", kFigure, 1500 * MB + MB / 2},
+        {" 12.25 ", kFigure, 12 * MB + MB / 4},
+        {"0,1", kFigure, 104858}, // to the nearest byte
+        {",5", kFigure, MB / 2},
+        {"7,", kFigure, 7 * MB},
+        {"0,0000001", kFigure, 0},
+        // digit groups apart, as operators' pages print them
+        {"1 500,5", kFigure, 1500 * MB + MB / 2},
+        {"1\xA0"
+         "500.5",
+         kFigure, 1500 * MB + MB / 2},
+        {"12 345 678", kFigure, 12345678 * MB},
+        {"2 147 483 647", kFigure, 2147483647 * MB},
+        {"2147483647,0", kFigure, 2147483647 * MB},
+        {"2147483647,01", kLarge, 0}, // more than the popup shows
+        {"2147483648", kLarge, 0},
+        {"999999999999", kLarge, 0},
+        {"", kNone, 0},
+        {" ", kNone, 0},
+        {",", kNone, 0},
+        {"-5", kNone, 0},
+        {"1 50", kNone, 0},
+        {"1500 5", kNone, 0},
+        {"1  500", kNone, 0},
+        {"1 500 ,5", kNone, 0},
+        {"1 5000", kNone, 0},
+        {"12,5,1", kNone, 0},
+        {"12 Мб", kNone, 0},
+        {"1?500", kNone, 0}, // what an unknown character is read as
     };
     for (const auto& c : cases) {
         int64_t bytes = -1;
         EXPECT_EQ(ParseMegabytes(c.Text, &bytes), c.Read) << '"' << c.Text << '"';
-        if (c.Read) {
-            EXPECT_EQ(bytes, c.Bytes) << '"' << c.Text << '"';
-        }
+        EXPECT_EQ(bytes, c.Read == kFigure ? c.Bytes : -1) << '"' << c.Text << '"';
     }
 }
 

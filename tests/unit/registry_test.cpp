@@ -153,19 +153,43 @@ TEST_F(RegistryTest, ValuesOfEveryTypeReadBackAsText) {
     EXPECT_EQ(RegValueRead("HKCU\\Software\\Test", "Sz", kLocal), "");
 }
 
-TEST_F(RegistryTest, DataOfMoreThan255BytesCountsAsMissing) {
-    const string text254(254, 'a');
-    fake::PutText(RegRoot::CurrentUser, kSub, "Fits", text254);       // 255 with its NUL
-    fake::PutText(RegRoot::CurrentUser, kSub, "Long", text254 + "b"); // 256
-    fake::PutValue(RegRoot::CurrentUser, kSub, "LongBin", platform::kRegBinary, string(300, '\1'));
-    fake::PutValue(RegRoot::CurrentUser, kSub, "Bin255", platform::kRegBinary, string(255, '\1'));
-    EXPECT_TRUE(RegValueExists(kKey, "Fits", kLocal));
-    EXPECT_EQ(RegValueRead(kKey, "Fits", kLocal), text254);
-    EXPECT_FALSE(RegValueExists(kKey, "Long", kLocal));
-    EXPECT_EQ(RegValueRead(kKey, "Long", kLocal), "");
-    EXPECT_FALSE(RegValueExists(kKey, "LongBin", kLocal));
-    EXPECT_EQ(RegValueRead(kKey, "LongBin", kLocal), "");
-    EXPECT_EQ(RegValueRead(kKey, "Bin255", kLocal).size(), 510u);
+TEST_F(RegistryTest, AValueIsReadWholeUpToTheRoomAndNotAtAllBeyondIt) {
+    // kRegValueRoom bytes hold a text of one character less and its NUL.
+    const string fits(kRegValueRoom - 1, 'a');
+    struct Case {
+        const char* Name;
+        uint32_t Type;
+        string Data;
+        RegValueFound::State What;
+        size_t TextLength; // of RegValueRead
+    };
+    const Case cases[] = {
+        {"Short", platform::kRegSz, "450\0"s, RegValueFound::Read, 3},
+        {"OldRoom", platform::kRegSz, string(255, 'b') + '\0', RegValueFound::Read, 255},
+        {"Fits", platform::kRegSz, fits + '\0', RegValueFound::Read, fits.size()},
+        {"FitsNoNul", platform::kRegSz, fits + 'a', RegValueFound::Read, fits.size() + 1},
+        {"OneOver", platform::kRegSz, fits + "a\0"s, RegValueFound::TooLong, 0},
+        {"Bin", platform::kRegBinary, string(kRegValueRoom, '\1'), RegValueFound::Read,
+         2 * kRegValueRoom},
+        {"BinOver", platform::kRegBinary, string(kRegValueRoom + 1, '\1'), RegValueFound::TooLong,
+         0},
+        {"Huge", platform::kRegSz, string(3 * kRegValueRoom, 'c') + '\0', RegValueFound::TooLong,
+         0},
+    };
+    for (const Case& c : cases)
+        fake::PutValue(RegRoot::CurrentUser, kSub, c.Name, c.Type, c.Data);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const RegValueFound found = RegValueQuery(kKey, c.Name, kLocal);
+        EXPECT_EQ(found.What, c.What);
+        EXPECT_EQ(found.Type, c.Type);
+        EXPECT_EQ(found.Data, c.What == RegValueFound::Read ? c.Data : string());
+        EXPECT_TRUE(RegValueExists(kKey, c.Name, kLocal)); // there, whatever its length
+        EXPECT_EQ(RegValueRead(kKey, c.Name, kLocal).size(), c.TextLength);
+    }
+    EXPECT_EQ(RegValueQuery(kKey, "None", kLocal).What, RegValueFound::Missing);
+    EXPECT_EQ(RegValueQuery("HKEY_CURRENT_USER\\Nowhere", "Short", kLocal).What,
+              RegValueFound::Missing);
 }
 
 TEST_F(RegistryTest, WriteCreateAndDelete) {

@@ -38,6 +38,8 @@ SettingsInput Untouched(const SettingsView& v) {
     in.ShowDelay = v.ShowDelay.Position;
     in.HideDelay = v.HideDelay.Position;
     in.TrafficTypeIndex = v.TrafficTypeIndex;
+    in.IconBarChecked = v.IconBarChecked;
+    in.WarnShare = v.WarnShare.Position;
     return in;
 }
 
@@ -181,6 +183,41 @@ TEST(SettingsSave, OnlyAChangedLimitResetsTheWarningsAndTheFieldColours) {
             EXPECT_EQ(PopupField(f).TextColor,
                       expectChanged ? platform::Rgb(0, 0, 0) : platform::Rgb(227, 6, 1))
                 << "field " << f << ", limit " << newLimit;
+    }
+}
+
+TEST(SettingsSave, TheWarningShareAndTheIconsBarAreShownAndTaken) {
+    struct Case {
+        uint8_t Stored; // LimitWarnShare as loaded
+        int32_t Shown;
+        int32_t Typed; // the spin's value when saved
+        uint8_t Taken;
+        int32_t CountBefore, CountAfter; // LimitMessageCount
+    };
+    const Case cases[] = {
+        {10, 10, 10, 10, 1, 1},     // unchanged: the warning given stands
+        {10, 10, 30, 30, 1, 0},     // another share: its warning comes anew
+        {30, 30, 10, 10, 495, 495}, // used up: the later warnings go on
+        {0, 10, 50, 50, 0, 0},      // a share out of range shows the tenth
+        {200, 10, 60, 10, 1, 1},    // a value no spin holds is the tenth
+    };
+    for (const Case& c : cases) {
+        fake::Reset();
+        AppState a = Defaults();
+        a.LimitWarnShare = c.Stored;
+        a.LimitMessageCount = c.CountBefore;
+        a.TrayIconBar = c.Stored == 30 ? 0 : 1;
+        const SettingsView v = ViewOfSettings(a);
+        EXPECT_EQ(v.WarnShare.Position, c.Shown) << int(c.Stored);
+        EXPECT_EQ(v.IconBarChecked, a.TrayIconBar == 1);
+        SettingsInput in = Untouched(v);
+        in.WarnShare = c.Typed;
+        in.IconBarChecked = !v.IconBarChecked;
+        FadeRequest fade{};
+        TakeSettings(in, a, fade);
+        EXPECT_EQ(a.LimitWarnShare, c.Taken) << int(c.Stored);
+        EXPECT_EQ(a.LimitMessageCount, c.CountAfter) << int(c.Stored);
+        EXPECT_EQ(a.TrayIconBar, v.IconBarChecked ? 0 : 1);
     }
 }
 

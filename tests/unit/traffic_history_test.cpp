@@ -6,12 +6,18 @@
 
 #include "fakes/fake_files.h"
 #include "history/calendar.h"
+#include "history/export_text.h"
 #include "history/history_file.h"
 #include "history/history_text.h"
+#include "history/limit_rule.h"
+#include "history/chart_geometry.h"
+#include "history/statistics_text.h"
+#include "history/periods.h"
 #include "history/traffic_history.h"
 #include "store/free_hours.h"
 #include "traffic/limit.h"
 #include "traffic/operator_figure.h"
+#include "traffic/tray_icon.h"
 #include "store/app_state_store.h"
 #include "store/registry_store.h"
 #include "ui/popup_fields.h"
@@ -43,6 +49,17 @@ std::vector<std::string> Days() {
         days.push_back(Iso(d.Day) + " " + std::to_string(d.In) + " " + std::to_string(d.Out));
     }
     return days;
+}
+
+// The lines of a text, without their CR LF.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find("\r\n", at);
+        lines.push_back(text.substr(at, end - at));
+        at = end == std::string::npos ? text.size() : end + 2;
+    }
+    return lines;
 }
 
 class HistoryTest : public TickTest {
@@ -176,7 +193,8 @@ TEST_F(HistoryTest, ASaveAtThirtyYearsWritesAsManyBytesAsOneWithNoHistory) {
     // The bytes a day's later save writes, with `years` of days in history.csv.
     auto savedBytes = [&](int years) {
         std::string text = "date,in_bytes,out_bytes\r\n";
-        for (int32_t d = DayNumber({2027, 1, 4}) - years * 365; d < DayNumber({2027, 1, 4}); ++d)
+        // Days of months before the totals' own, which count for no total.
+        for (int32_t d = DayNumber({2027, 1, 1}) - years * 365; d < DayNumber({2027, 1, 1}); ++d)
             text += Iso(d) + ",123456789,23456789\r\n";
         fake::PutFile(kPath, text);
         FollowPeriod(LoadTrafficHistory());
@@ -347,7 +365,9 @@ TEST_F(HistoryTest, AtStartUpAPeriodThatBeganWhileTheProgramWasOffResetsOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         fake::g.TrayCalls.clear();
-        fake::PutFile(kPath, "date,in_bytes,out_bytes\r\n2026-11-20,5,6\r\n");
+        ForgetStoredPeriod();
+        fake::RemoveFile(kFolder + "\\history.unsaved.csv");
+        fake::PutFile(kPath, "date,in_bytes,out_bytes\r\n2026-11-20,5,0\r\n");
         g_AppState.PeriodDay = c.StartDay;
         g_AppState.TotalAll = c.TotalAll;
         g_AppState.TotalIn = c.TotalAll;
@@ -355,7 +375,12 @@ TEST_F(HistoryTest, AtStartUpAPeriodThatBeganWhileTheProgramWasOffResetsOnce) {
         FollowPeriod(LoadTrafficHistory());
         EXPECT_EQ(S().TotalAll, c.Reset ? 0 : c.TotalAll);
         EXPECT_EQ(Balloons().size(), c.Reset ? 1u : 0u);
-        EXPECT_EQ(Days(), (std::vector<std::string>{"2026-11-20 5 6"}));
+        // The totals' period gets the bytes its days lacked, and the period
+        // ended keeps them; with periods off the totals' first day is not
+        // known, and the days stay.
+        const bool mended = c.TotalAll != 0 && c.StartDay != 0;
+        EXPECT_EQ(Days(), (std::vector<std::string>{
+                              "2026-11-20 " + std::to_string(mended ? c.TotalAll : 5) + " 0"}));
         // The next ticks of the same day start nothing more.
         TickOffline();
         TickOffline();
@@ -393,6 +418,9 @@ TEST_F(HistoryTest, AStartDayChangedMidPeriodResetsAtItsOwnNextBoundary) {
         SCOPED_TRACE(c.Name);
         fake::g.TrayCalls.clear();
         ForgetStoredPeriod(); // each case a machine of its own, not a clock set back
+        fake::RemoveFile(kPath);
+        fake::RemoveFile(kFolder + "\\history.unsaved.csv");
+        g_AppState.TotalAll = g_AppState.TotalIn = g_AppState.TotalOut = 0;
         g_AppState.PeriodDay = c.From;
         fake::g.Now = c.Change;
         FollowPeriod(LoadTrafficHistory());
@@ -891,7 +919,7 @@ TEST_F(HistoryTest, ThePaceWarningComesOnceADayWhileThePaceUsesTheLimitUpEarly) 
 // day of a 31-day period; an empty history gives the header alone; the
 // program's own history.csv stays in its layout.
 TEST_F(HistoryTest, TheSpreadsheetExportHoldsEveryDayUnderItsHeader) {
-    const std::string header = "Дата;Входящий, Мб;Исходящий, Мб;Всего, Мб\r\n";
+    const std::string header = std::string(kSpreadsheetHeader) + "\r\n";
     const std::string path = "C:\\Users\\User\\Documents\\pelmora-2027-01.csv";
     ASSERT_EQ(WriteHistoryFile(path.c_str(), g_History, HistoryLayout::Spreadsheet),
               HistoryWrite::Written);
@@ -908,13 +936,293 @@ TEST_F(HistoryTest, TheSpreadsheetExportHoldsEveryDayUnderItsHeader) {
             const std::string h = std::to_string(hundredths % 100);
             return std::to_string(hundredths / 100) + "," + (h.size() < 2 ? "0" : "") + h;
         };
-        expected += day + ".01.2027;" + mb(in) + ";0,10;" + mb(all) + "\r\n";
+        expected += day + ".01.2027;" + mb(in) + ";0,10;" + mb(all) + ";0,00;0,00;0,00;\r\n";
     }
     ASSERT_EQ(WriteHistoryFile(path.c_str(), g_History, HistoryLayout::Spreadsheet),
               HistoryWrite::Written);
     EXPECT_EQ(fake::FileBytes(path), expected);
     SaveTrafficHistory(HistoryFold::Now); // as the export does
     EXPECT_EQ(fake::FileBytes(kPath).substr(0, 36), "date,in_bytes,out_bytes\r\n2027-01-01,");
+}
+
+} // namespace
+
+namespace {
+
+// A machine whose stores agree, started again: the period of the 1st, four
+// days counted, and a fresh run on its fifth.
+class MachineTest : public HistoryTest {
+  public:
+    using HistoryTest::At;
+    using HistoryTest::Count;
+    using HistoryTest::Start;
+    using TickTest::TickOffline;
+
+  protected:
+    void SetUp() override {
+        HistoryTest::SetUp();
+        g_AppState.PeriodDay = 1;
+        At(2027, 1, 2, 12, 0, 0);
+        Start();
+        for (uint16_t d = 2; d <= 4; ++d) {
+            At(2027, 1, d, 12, 0, 0);
+            Count(2 * MB + d, MB + d);
+            SaveCountsAndHistory();
+        }
+        SaveCountsAndHistory(HistoryFold::Now);
+        At(2027, 1, 5, 12, 0, 0);
+        Restart();
+        Stored = S();
+        Start();
+    }
+
+  public:
+    AppState Stored{}; // the totals as the last whole save left them
+    void Save() {
+        SaveCountsAndHistory();
+        Stored = S();
+    }
+    // What a start does with the stores as they are.
+    void Restart() {
+        g_Monitor = MonitorState{};
+        g_AppState = AppState{};
+        CreateDefaults();
+        LoadAppState(g_AppState);
+        FollowPeriod(LoadTrafficHistory());
+    }
+    // The current period's row of the statistics and the totals: one figure.
+    static void ExpectTheStoresAgree() {
+        PeriodSummary list[4];
+        const int32_t n =
+            ListPeriods(g_History, HistoryToday(), S().PeriodDay, list, 4, ResetPlace());
+        const PeriodSummary& p = list[CurrentPeriodIndex(list, n, HistoryToday())];
+        EXPECT_EQ(p.In, S().TotalIn);
+        EXPECT_EQ(p.Out, S().TotalOut);
+        EXPECT_EQ(BilledOf(TrafficSum{p.In, p.Out, 0, 0, p.Correction}), S().TotalAll);
+    }
+};
+
+// Every step of every save stopped, the write it stops in half made, then a
+// start: the totals and the days agree to the byte; what was saved before
+// is in both; what the save was saving is in both or in neither; a new
+// period's undo is kept.
+TEST_F(MachineTest, AKillAtAnyStepOfAnySaveThenAStartLeavesTotalsAndDaysAgreeing) {
+    struct Event {
+        const char* Name;
+        std::function<void(MachineTest&)> Before; // not stopped
+        std::function<void(MachineTest&)> Saving; // stopped at each of its steps
+    };
+    const Event events[] = {
+        {"the first save of a run (history.csv written whole)", [](MachineTest&) {},
+         [](MachineTest&) { SaveCountsAndHistory(); }},
+        {"a regular save (the days beside)",
+         [](MachineTest& t) {
+             t.Save();
+             t.Count(3 * MB, 5);
+         },
+         [](MachineTest&) { SaveCountsAndHistory(); }},
+        {"the exit's",
+         [](MachineTest& t) {
+             t.Save();
+             t.Count(3 * MB, 5);
+         },
+         [](MachineTest&) { SaveCountsAndHistory(HistoryFold::Now); }},
+        {"a start that takes in the days beside",
+         [](MachineTest& t) {
+             t.Save();
+             t.Count(3 * MB, 5);
+             t.Save();
+         },
+         [](MachineTest& t) { t.Restart(); }},
+        {"\"Уточнить\" above the counted figure", [](MachineTest&) {},
+         [](MachineTest&) { TakeOperatorFigure(S().TotalAll + 7 * MB); }},
+        {"\"Уточнить\" below it", [](MachineTest&) {},
+         [](MachineTest&) { TakeOperatorFigure(S().TotalAll - 4 * MB - 3); }},
+        {"a reset by hand", [](MachineTest&) { ResetCountersByHand(); },
+         [](MachineTest&) { SaveCountsAndHistory(); }},
+        {"a new period", [](MachineTest& t) { t.At(2027, 2, 1, 0, 0, 1); },
+         [](MachineTest& t) { t.TickOffline(); }},
+    };
+    for (const Event& e : events) {
+        for (int64_t steps = 0;; ++steps) {
+            SCOPED_TRACE(std::string(e.Name) + ", stopped after step " + std::to_string(steps));
+            SetUp();
+            Count(5 * MB + 1, 2 * MB + 3); // counted since the last save
+            const AppState counted = S();
+            e.Before(*this);
+            const AppState saved = S(); // as the save that is stopped starts
+            fake::fs.StepsLeft = steps;
+            e.Saving(*this);
+            const AppState saving = S();
+            const bool whole = !fake::fs.Died;
+            fake::fs.StepsLeft = -1;
+            fake::fs.Died = false;
+            Restart();
+            ExpectTheStoresAgree();
+            // Nothing saved before is lost, and what the save was saving is
+            // there whole or not at all: the totals are ones the program
+            // had, those last saved, those it was saving, or (a reset or an
+            // operator's figure lost) those it counted before.
+            EXPECT_TRUE(S().TotalAll == Stored.TotalAll || S().TotalAll == saving.TotalAll ||
+                        S().TotalAll == counted.TotalAll)
+                << S().TotalAll << ": stored " << Stored.TotalAll << ", saving " << saving.TotalAll;
+            if (std::string(e.Name) == "a new period") {
+                // The clock was ahead: set right, the period is taken back
+                // with what it ended.
+                At(2027, 1, 31, 23, 0, 0);
+                TickOffline();
+                EXPECT_TRUE(S().TotalAll == Stored.TotalAll || S().TotalAll == saved.TotalAll)
+                    << S().TotalAll;
+                ExpectTheStoresAgree();
+            }
+            TearDown();
+            if (whole)
+                break;
+        }
+    }
+}
+
+// A reset takes down the limit's balloon, which spoke of the totals it
+// cleared; one that another balloon followed is gone already, and the other
+// one stays. A new period's balloon takes its place itself.
+TEST_F(MachineTest, AResetTakesDownTheLimitsBalloon) {
+    for (const bool another : {false, true}) {
+        SCOPED_TRACE(another ? "another balloon after it" : "the limit's the last one");
+        SetUp();
+        g_AppState.LimitEnabled = 1;
+        g_AppState.LimitMB = 10;
+        g_AppState.LimitMessageCount = 0;
+        Count(12 * MB, 0);
+        Count(MB, 0); // the tick after the one that went over: the limit's balloon
+        ASSERT_FALSE(Balloons().empty());
+        if (another)
+            ShowTrayBalloon(kTrayIconId, platform::kTrayHostWindow, "Статистика не сохранена", "…",
+                            30000, platform::kNiifWarning);
+        fake::g.TrayCalls.clear();
+        ResetCountersByHand();
+        EXPECT_EQ(Balloons(), another ? std::vector<std::string>{}
+                                      : std::vector<std::string>{" / "}); // no text: taken down
+        EXPECT_EQ(S().TotalAll, 0);
+    }
+}
+
+// Each event that changes the counted total, one after the other: the
+// popup's total, "Использовано", the period's row, the chart's running
+// total at today and the export's lines of the period are one figure, for
+// each kind of traffic the limit can count, and again after a start.
+TEST_F(MachineTest, EveryFigureOfUsedTrafficIsOneNumberAfterEachEvent) {
+    struct Event {
+        const char* Name;
+        std::function<void(MachineTest&)> Do;
+    };
+    const Event events[] = {
+        {"traffic", [](MachineTest& t) { t.Count(3 * MB, MB + 7); }},
+        {"the operator's figure", [](MachineTest&) { TakeOperatorFigure(25 * MB + MB / 2); }},
+        {"more traffic", [](MachineTest& t) { t.Count(MB / 3, 11); }},
+        {"the counted figure again",
+         [](MachineTest&) { TakeOperatorFigure(CountedWithoutCorrection()); }},
+        {"a reset in the middle of the day",
+         [](MachineTest& t) {
+             ResetCountersByHand();
+             t.Count(2 * MB + 5, 3);
+         }},
+        {"an operator's figure below the counted one",
+         [](MachineTest&) { TakeOperatorFigure(MB); }},
+        {"free hours",
+         [](MachineTest& t) {
+             g_AppState.Free = ParseFreeHours("11:00-13:00");
+             t.Count(7 * MB, 7 * MB);
+             g_AppState.Free = FreeHours{};
+             t.Count(MB, 0);
+         }},
+        {"a start",
+         [](MachineTest& t) {
+             SaveCountsAndHistory(HistoryFold::Now);
+             t.Restart();
+             t.Start();
+         }},
+        {"a second reset the same day",
+         [](MachineTest& t) {
+             t.Count(MB, MB);
+             ResetCountersByHand();
+             t.Count(MB / 2, 0);
+             SaveCountsAndHistory();
+             t.Restart();
+             t.Start();
+         }},
+        {"a new period",
+         [](MachineTest& t) {
+             t.At(2027, 2, 1, 0, 0, 1);
+             t.Count(4 * MB, MB);
+         }},
+    };
+    const std::string exported = kFolder + "\\export.csv";
+    for (const uint8_t kind : {kLimitTrafficAll, kLimitTrafficIn, kLimitTrafficOut}) {
+        SetUp();
+        g_AppState.LimitTrafficType = kind;
+        for (const Event& e : events) {
+            SCOPED_TRACE(std::string(e.Name) + ", the limit counting " +
+                         (kind == kLimitTrafficAll  ? "all"
+                          : kind == kLimitTrafficIn ? "in"
+                                                    : "out"));
+            e.Do(*this);
+            g_AppState.LimitTrafficType = kind;
+            const int64_t used = CountedTotal(S());
+            // The popup and the summary.
+            const int32_t totalField = kind == kLimitTrafficIn    ? kFieldTotalIn
+                                       : kind == kLimitTrafficOut ? kFieldTotalOut
+                                                                  : kFieldTotalAll;
+            EXPECT_EQ(Field(totalField), FormatMB(used).Text);
+            const std::string usedText = ForecastSummary(CurrentForecast()).Used;
+            char figure[24];
+            FormatMBFigure(used, figure);
+            EXPECT_EQ(usedText, std::string("Использовано: ") + figure + " Мб");
+            // The period's row, in bytes and as written.
+            PeriodSummary list[4];
+            const int32_t today = HistoryToday();
+            const int32_t n = ListPeriods(g_History, today, S().PeriodDay, list, 4, ResetPlace());
+            const PeriodSummary& p = list[CurrentPeriodIndex(list, n, today)];
+            const int64_t row = kind == kLimitTrafficIn ? p.In + p.Correction
+                                : kind == kLimitTrafficOut
+                                    ? p.Out + p.Correction
+                                    : BilledOf(TrafficSum{p.In, p.Out, 0, 0, p.Correction});
+            EXPECT_EQ(row, used);
+            const PeriodColumns columns =
+                PeriodLineColumns(p, DayOfYmd(S().ResetDate), S().LimitTrafficType);
+            char amount[24]; // the row's figure with its unit
+            FormatAmountFigure(used, amount);
+            EXPECT_STREQ(kind == kLimitTrafficIn    ? columns.In
+                         : kind == kLimitTrafficOut ? columns.Out
+                                                    : columns.Total,
+                         amount);
+            // The chart's running total at today, and the export's lines of
+            // the period from the reset's on.
+            const ChartGeometry g =
+                LayOutChart(g_History, p.Start, p.End, today, 0, 0, 0, 310, 100, ResetPlace());
+            EXPECT_EQ(g.RunningTotal, BilledOf(TrafficSum{p.In, p.Out, 0, 0, p.Correction}));
+            ASSERT_EQ(WriteHistoryFile(exported.c_str(), g_History, HistoryLayout::Plain, nullptr,
+                                       ResetPlace()),
+                      HistoryWrite::Written);
+            int64_t in = 0, out = 0, correction = 0;
+            std::string last;
+            for (const std::string& line : Lines(fake::FileBytes(exported))) {
+                DayTraffic d{};
+                if (!ParseHistoryLine(line.data(), line.size(), &d) || d.Day < p.Start)
+                    continue;
+                if (Iso(d.Day) == last) // the day of the reset: what came after it
+                    in = out = correction = 0;
+                last = Iso(d.Day);
+                in += d.In;
+                out += d.Out;
+                correction += d.Correction;
+            }
+            EXPECT_EQ(kind == kLimitTrafficIn    ? in + correction
+                      : kind == kLimitTrafficOut ? out + correction
+                                                 : in + out + correction,
+                      used);
+        }
+        TearDown();
+    }
 }
 
 } // namespace

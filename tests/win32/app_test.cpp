@@ -15,6 +15,7 @@
 #include "platform/win32/handles.h"
 #include "store/app_state.h"
 #include "traffic/limit.h"
+#include "traffic/tray_icon.h"
 #include "ui/popup_fields.h"
 #include "ui/win32/loop_events.h"
 #include "ui/win32/popup_window.h"
@@ -28,6 +29,7 @@
 #include "child_test.h"
 #include "window_text.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -98,7 +100,7 @@ TEST_F(Program, ThreeWindowsWithTheirClassesSizesStylesAndTitles) {
     };
     const Case cases[] = {
         {kSettingsWindow, kSettingsWindowClass, WS_CAPTION | WS_SYSMENU,
-         "\xCD\xE0\xF1\xF2\xF0\xEE\xE9\xEA\xE8", 358, 352}, // "Настройки"
+         "\xCD\xE0\xF1\xF2\xF0\xEE\xE9\xEA\xE8", 358, 402}, // "Настройки"
         {kPopupWindow, kPopupWindowClass, WS_POPUP, "", 280, 100},
         {kTrayHostWindow, kTrayHostWindowClass, WS_CAPTION, "", 0, 0},
     };
@@ -595,6 +597,108 @@ TEST_F(Program, TheEightImagesComeFromTheEmbeddedIconFiles) {
     }
     for (int32_t unused : {4, 5, 6})
         EXPECT_EQ(win32::ImageHandle(unused), nullptr);
+}
+
+// An icon's colours with their alpha, 0xAARRGGBB, row by row from the top.
+std::vector<uint32_t> IconPixels(HICON icon, int32_t* size) {
+    std::vector<uint32_t> pixels;
+    ICONINFO info{};
+    if (icon == nullptr || !GetIconInfo(icon, &info))
+        return pixels;
+    BITMAP bm{};
+    GetObjectA(info.hbmColor, sizeof bm, &bm);
+    *size = bm.bmWidth;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = bm.bmWidth;
+    bi.bmiHeader.biHeight = -bm.bmHeight;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    pixels.resize(static_cast<size_t>(bm.bmWidth) * bm.bmHeight);
+    HDC dc = GetDC(nullptr);
+    GetDIBits(dc, info.hbmColor, 0, bm.bmHeight, pixels.data(), &bi, DIB_RGB_COLORS);
+    // An icon without alpha: its mask says which pixels are its own.
+    bool alpha = false;
+    for (uint32_t p : pixels)
+        alpha = alpha || p >> 24 != 0;
+    std::vector<uint32_t> mask(pixels.size());
+    GetDIBits(dc, info.hbmMask, 0, bm.bmHeight, mask.data(), &bi, DIB_RGB_COLORS);
+    for (size_t i = 0; !alpha && i < pixels.size(); ++i)
+        pixels[i] |= (mask[i] & 0xFFFFFF) == 0 ? 0xFF000000 : 0;
+    ReleaseDC(nullptr, dc);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return pixels;
+}
+
+uint32_t Argb(uint32_t colorref) {
+    return 0xFF000000 | (colorref & 0xFF) << 16 | (colorref & 0xFF00) | (colorref >> 16 & 0xFF);
+}
+
+// The tray icon as drawn for each size the tray's icons take: the
+// connection's image at that size, sharp, and over it the bar down the right
+// edge, filled from the bottom in its colour; nothing else changed.
+TEST_F(Program, TheTrayIconIsDrawnAtEachSizeWithTheLimitsBar) {
+    LoadImages();
+    const int32_t on = platform::kImageConnected, off = platform::kImageDisconnected;
+    int32_t got = 0;
+    const std::vector<uint32_t> embedded = IconPixels(win32::ImageHandle(on), &got);
+    for (int32_t size : {16, 20, 24, 32}) {
+        SCOPED_TRACE(size);
+        std::vector<uint32_t> plain[2];
+        for (int32_t base : {on, off}) {
+            ASSERT_TRUE(platform::DrawTrayImage(base, size, platform::TrayBar{}));
+            plain[base == off] = IconPixels(win32::ImageHandle(platform::kImageTray), &got);
+            ASSERT_EQ(got, size);
+        }
+        // Sharp: each pixel is wholly the image's or wholly clear, in one
+        // of the embedded image's colours, clear over as much of it; and
+        // the two images are told apart.
+        size_t differ = 0, clear = 0;
+        for (size_t i = 0; i < plain[0].size(); ++i) {
+            const uint32_t p = plain[0][i];
+            differ += p != plain[1][i];
+            clear += p >> 24 == 0;
+            EXPECT_TRUE(p >> 24 == 0 || p >> 24 == 0xFF) << i;
+            EXPECT_TRUE(p >> 24 == 0 || std::count(embedded.begin(), embedded.end(), p) > 0) << i;
+        }
+        const size_t clearEmbedded = static_cast<size_t>(std::count_if(
+            embedded.begin(), embedded.end(), [](uint32_t p) { return p >> 24 == 0; }));
+        EXPECT_NEAR(clear * 256.0 / (size * size), static_cast<double>(clearEmbedded), 16.0);
+        EXPECT_GT(differ, static_cast<size_t>(size * size / 16));
+        const int32_t length = BarLength(size), width = size / 8;
+        for (int32_t filled : {0, length / 2, length}) {
+            const uint32_t color = filled == length ? kBarOverColor : kBarNormalColor;
+            ASSERT_TRUE(
+                platform::DrawTrayImage(off, size, platform::TrayBar{length, filled, color}));
+            const std::vector<uint32_t> marked =
+                IconPixels(win32::ImageHandle(platform::kImageTray), &got);
+            ASSERT_EQ(marked.size(), plain[1].size());
+            size_t fill = 0, track = 0, changed = 0;
+            for (int32_t y = 0; y < size; ++y)
+                for (int32_t x = 0; x < size; ++x) {
+                    const uint32_t p = marked[y * size + x];
+                    if (x < size - width || y >= length) {
+                        changed += p != plain[1][y * size + x];
+                        continue;
+                    }
+                    if (y >= length - filled) {
+                        fill += p == Argb(color);
+                    } else {
+                        // The empty track: dark, seen through a little.
+                        track += (p >> 24) > 0x80 && (p >> 24) < 0xFF && (p >> 16 & 0xFF) < 0x60;
+                    }
+                }
+            EXPECT_EQ(changed, 0u) << filled;
+            EXPECT_EQ(fill, static_cast<size_t>(filled * width)) << filled;
+            EXPECT_EQ(track, static_cast<size_t>((length - filled) * width)) << filled;
+        }
+    }
+    // A size no tray has, or an image that is not there, draws nothing.
+    EXPECT_FALSE(platform::DrawTrayImage(on, 8, platform::TrayBar{}));
+    EXPECT_FALSE(platform::DrawTrayImage(5, 16, platform::TrayBar{}));
+    const int32_t system = platform::SmallIconSize();
+    EXPECT_TRUE(system == 16 || system == 20 || system == 24 || system == 32) << system;
 }
 
 // This test program carries the program's manifest: a button made inside a

@@ -246,7 +246,8 @@ TEST_F(SettingsWindow, EveryControlOfTheTableInTableOrder) {
                          reinterpret_cast<LPARAM>(&high));
             EXPECT_EQ(low, c.Low) << c.Id;
             EXPECT_EQ(high, c.High) << c.Id;
-            EXPECT_EQ((GetWindowLongA(edit, GWL_STYLE) & ES_READONLY) != 0, c.Id != kCtlLimit);
+            EXPECT_EQ((GetWindowLongA(edit, GWL_STYLE) & ES_READONLY) != 0,
+                      c.Id == kCtlShowDelay || c.Id == kCtlHideDelay);
             break;
         }
         case ControlKind::Separator:

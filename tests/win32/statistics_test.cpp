@@ -8,6 +8,7 @@
 #include "app/win32/statistics_window.h"
 #include "history/calendar.h"
 #include "history/chart_geometry.h"
+#include "history/export_text.h"
 #include "history/history_file.h"
 #include "history/history_text.h"
 #include "history/statistics_text.h"
@@ -191,7 +192,9 @@ TEST_F(Chart, EachDayIsAStackedBarOfItsOwnBytes) {
     EXPECT_EQ(At(c, third.Left - 1, g.Bottom - 2), kChartBack);
     EXPECT_EQ(At(c, (g.Bars[4].Left + g.Bars[4].Right) / 2, g.Bottom - 2), kChartBack);
     EXPECT_EQ(At(c, third.Left, g.Bottom - 1), kChartIncoming);
-    EXPECT_EQ(At(c, third.Left, third.InTop - 1), kChartBack);
+    // Above the bar: the background, or the gridline of 40 MB that runs there.
+    const COLORREF above = At(c, third.Left, third.InTop - 1);
+    EXPECT_TRUE(above == kChartBack || above == kChartGrid) << above;
     EXPECT_EQ(At(c, tenth.Right - 1, tenth.OutTop), kChartOutgoing);
     EXPECT_EQ(At(c, tenth.Right - 1, tenth.InTop), kChartIncoming);
 }
@@ -270,14 +273,23 @@ TEST_F(Statistics, TheExportHoldsTheSameBytesAsTheProgramsOwnFile) {
     EXPECT_EQ(ReadAll(exported), own);
     // The spreadsheet's layout, which the dialog offers first.
     ASSERT_TRUE(ExportHistoryTo(exported.c_str(), HistoryLayout::Spreadsheet));
-    EXPECT_EQ(ReadAll(exported), "Дата;Входящий, Мб;Исходящий, Мб;Всего, Мб\r\n"
-                                 "30.12.2026;117,74;0,00;117,74\r\n31.12.2026;0,00;0,00;0,00\r\n");
+    EXPECT_EQ(ReadAll(exported), std::string(kSpreadsheetHeader) +
+                                     "\r\n30.12.2026;117,74;0,00;117,74;0,00;0,00;0,00;\r\n"
+                                     "31.12.2026;0,00;0,00;0,00;0,00;0,00;0,00;\r\n");
     EXPECT_EQ(ReadAll(HistoryFilePath()), own);
     // history.csv lives in the application data folder, in "Pelmora".
     char appData[MAX_PATH];
     GetEnvironmentVariableA("APPDATA", appData, MAX_PATH);
     EXPECT_EQ(std::string(HistoryFilePath()), std::string(appData) + "\\Pelmora\\history.csv");
     DeleteFileA(exported.c_str());
+}
+
+// A figure as the window writes it.
+// A figure with its unit, as the list and the summary write it.
+std::string Figure(int64_t bytes) {
+    char text[24];
+    FormatAmountFigure(bytes, text);
+    return text;
 }
 
 TEST_F(Statistics, ThePeriodsNewestFirstAndTheCurrentPeriodsForecast) {
@@ -298,11 +310,13 @@ TEST_F(Statistics, ThePeriodsNewestFirstAndTheCurrentPeriodsForecast) {
     OpenStatistics();
     const std::vector<std::string> rows = Rows();
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0], std::string(FormatDayDotted(first).Text) + " " + std::to_string(30 * days) +
-                           " " + std::to_string(10 * days) + " " + std::to_string(40 * days));
+    EXPECT_EQ(rows[0], std::string(FormatDayDotted(first).Text) + " " + Figure(30 * days * MB) +
+                           " " + Figure(10 * days * MB) + " " + Figure(40 * days * MB));
     const CivilDate o = DateOfDay(older);
-    EXPECT_EQ(rows[1], std::string(FormatDayDotted(D(o.Year, o.Month, 1)).Text) + " 5 0 5");
-    EXPECT_EQ(Text(kCtlStatUsed), "Использовано: " + std::to_string(40 * days) + " Мб");
+    EXPECT_EQ(rows[1],
+              std::string(FormatDayDotted(D(o.Year, o.Month, 1)).Text) + " 5,0 Мб 0,0 Мб 5,0 Мб");
+    // The period's total and the one used are one figure.
+    EXPECT_EQ(Text(kCtlStatUsed), "Использовано: " + Figure(40 * days * MB));
     EXPECT_EQ(Text(kCtlStatPerDay),
               "В среднем за день (" + std::to_string(days) + " дн.): 40,0 Мб");
     // 1000 MB at 40 a day: the 25th day, if the month has it; used up once
@@ -351,9 +365,10 @@ TEST_F(Statistics, ThirtyYearsListTheirPeriodsARefreshRepaintsOnlyWhatChangedAnd
     std::vector<std::string> rows = Rows();
     ASSERT_EQ(rows.size(), 240u); // twenty years of months: as many as the list keeps
     const int32_t first = D(now.wYear, now.wMonth, 1);
-    const std::string days = std::to_string(today - first + 1);
-    EXPECT_EQ(rows[0], std::string(FormatDayDotted(first).Text) + " " + days + " " + days + " " +
-                           std::to_string(2 * (today - first + 1)));
+    EXPECT_EQ(rows[0], std::string(FormatDayDotted(first).Text) + " " +
+                           Figure((today - first + 1) * MB) + " " +
+                           Figure((today - first + 1) * MB) + " " +
+                           Figure(2 * (today - first + 1) * MB));
 
     HWND list = GetDlgItem(Window(), kCtlStatPeriods);
     UpdateWindow(Window());
@@ -385,20 +400,49 @@ TEST_F(Statistics, ThirtyYearsListTheirPeriodsARefreshRepaintsOnlyWhatChangedAnd
 // control's own font (the stock GUI font, whichever face Wine gives it): the
 // largest figures, every forecast, every period's title, the start day's
 // label in its two lines.
+// "Уточнить" with the figure as an operator's page prints it: digit groups
+// apart by a space of any kind, typed or pasted in UTF-16; a figure refused
+// says why under the field and changes nothing.
+TEST_F(Statistics, TheOperatorsFigureTakesDigitGroupsAndSaysWhyItRefusesOne) {
+    OpenStatistics();
+    const struct {
+        const wchar_t* Typed;
+        int64_t Total; // -1: refused, the total as it was
+        const char* Note;
+    } cases[] = {
+        {L"1\u2009500,5", 1500 * MB + MB / 2, ""}, // a thin space
+        {L"2\u00A0000.25", 2000 * MB + MB / 4, ""},
+        {L"999999999999", -1, kOperatorFigureTooLarge},
+        {L"1500\u041C", -1, kOperatorFigureNoFigure}, // a letter after the digits
+        {L"1\u2009500", 1500 * MB, ""},
+    };
+    for (const auto& c : cases) {
+        const int64_t before = g_AppState.TotalAll;
+        SetWindowTextW(GetDlgItem(Window(), kCtlStatOperatorFigure), c.Typed);
+        HandleStatisticsNotification(kCtlStatRefine, BN_CLICKED);
+        EXPECT_EQ(g_AppState.TotalAll, c.Total < 0 ? before : c.Total) << c.Note;
+        EXPECT_EQ(Text(kCtlStatOperatorNote), c.Note);
+    }
+    EXPECT_TRUE(KillTimer(Window(), 1));
+    ShowWindow(Window(), SW_HIDE);
+}
+
 TEST_F(Statistics, EveryTextFitsItsControlAtItsLongest) {
     struct Longest {
         int32_t Id;
         std::vector<std::string> Texts;
     };
-    std::vector<Longest> lines = {{kCtlStatUsed, {}},
-                                  {kCtlStatLeft, {}},
-                                  {kCtlStatDaysLeft, {}},
-                                  {kCtlStatPerDay, {}},
-                                  {kCtlStatForecast, {}},
-                                  {kCtlStatPeriodTitle, {}},
-                                  {kCtlStatToday, {}},
-                                  {kCtlStatFree, {}},
-                                  {kCtlStatOperatorLabel, {"По данным оператора, Мб:"}}};
+    std::vector<Longest> lines = {
+        {kCtlStatUsed, {}},
+        {kCtlStatLeft, {}},
+        {kCtlStatDaysLeft, {}},
+        {kCtlStatPerDay, {}},
+        {kCtlStatForecast, {}},
+        {kCtlStatPeriodTitle, {}},
+        {kCtlStatToday, {}},
+        {kCtlStatFree, {}},
+        {kCtlStatOperatorLabel, {"По данным оператора, Мб:"}},
+        {kCtlStatOperatorNote, {kOperatorFigureTooLarge, kOperatorFigureNoFigure}}};
     const int32_t first = D(2026, 1, 1);
     const int64_t used[] = {0, 99 * MB + MB - 1, 2147483647LL * MB, INT64_MAX};
     const int32_t limits[] = {1, 2147483647};

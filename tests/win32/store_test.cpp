@@ -118,19 +118,34 @@ TEST(Win32Registry, ValuesOfEveryTypeAndSize) {
     SetRaw(HKEY_CURRENT_USER, kTestSub, "Fits", REG_SZ, string(254, 'a') + '\0');
     SetRaw(HKEY_CURRENT_USER, kTestSub, "Long", REG_SZ, string(255, 'a') + '\0');
     SetRaw(HKEY_CURRENT_USER, kTestSub, "LongBin", REG_BINARY, string(300, '\x10'));
+    // At the room and one byte over it, in the code page's own letters,
+    // which the registry keeps in twice as many bytes.
+    const string roomText(kRegValueRoom - 1, '\xC6');
+    SetRaw(HKEY_CURRENT_USER, kTestSub, "Room", REG_SZ, roomText + '\0');
+    SetRaw(HKEY_CURRENT_USER, kTestSub, "OverRoom", REG_SZ, roomText + "\xC6\0"s);
     SetRaw(HKEY_CURRENT_USER, kTestSub, "OddBin", REG_BINARY, "\x01\x02\xFF");
     SetRaw(HKEY_CURRENT_USER, kTestSub, "Neg", REG_DWORD, "\xFF\xFF\xFF\xFF");
     SetRaw(HKEY_CURRENT_USER, kTestSub, "Short", REG_DWORD, "\x07\x00");
     SetRaw(HKEY_CURRENT_USER, kTestSub, "Qword", REG_QWORD, "\x01\0\0\0\0\0\0\0"s);
     const std::pair<const char*, const char*> reads[] = {
-        {"Empty0", ""}, {"NoNul", "abc"}, {"Long", ""},  {"LongBin", ""}, {"OddBin", "0102FF"},
-        {"Neg", "-1"},  {"Short", "7"},   {"Qword", ""}, {"Missing", ""},
+        {"Empty0", ""}, {"NoNul", "abc"}, {"OddBin", "0102FF"}, {"Neg", "-1"},
+        {"Short", "7"}, {"Qword", ""},    {"Missing", ""},      {"OverRoom", ""},
     };
     for (const auto& [name, text] : reads)
         EXPECT_EQ(RegValueRead(kTestKey, name, kLocal), text) << name;
     EXPECT_EQ(RegValueRead(kTestKey, "Fits", kLocal), string(254, 'a'));
+    EXPECT_EQ(RegValueRead(kTestKey, "Long", kLocal), string(255, 'a'));
+    string longBinText;
+    for (int i = 0; i < 300; ++i)
+        longBinText += "10";
+    EXPECT_EQ(RegValueRead(kTestKey, "LongBin", kLocal), longBinText);
+    EXPECT_EQ(RegValueRead(kTestKey, "Room", kLocal), roomText);
+    EXPECT_EQ(RegValueQuery(kTestKey, "Room", kLocal).What, RegValueFound::Read);
+    EXPECT_EQ(RegValueQuery(kTestKey, "OverRoom", kLocal).What, RegValueFound::TooLong);
+    EXPECT_EQ(RegValueQuery(kTestKey, "OverRoom", kLocal).Type, static_cast<uint32_t>(REG_SZ));
     EXPECT_TRUE(RegValueExists(kTestKey, "Fits", kLocal));
-    EXPECT_FALSE(RegValueExists(kTestKey, "Long", kLocal));
+    EXPECT_TRUE(RegValueExists(kTestKey, "Long", kLocal));
+    EXPECT_TRUE(RegValueExists(kTestKey, "OverRoom", kLocal));
     EXPECT_FALSE(RegValueExists(kTestKey, "Missing", kLocal));
     EXPECT_TRUE(RegValueExists(kTestKey, "Empty0", kLocal));
 

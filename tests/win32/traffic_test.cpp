@@ -85,10 +85,12 @@ TEST(Win32Traffic, FiguresAreTheSameBytesAsOnTheHost) {
     EXPECT_STREQ(FormatSpeed(320).Text, "0.313");
     EXPECT_STREQ(FormatKB(2560).Text, "2");
     EXPECT_STREQ(FormatMB(INT64_MAX).Text, "2147483647");
-    char tip[kTooltipCapacity];
-    BuildTooltip(tip, 12 * 1048576, 3 * 1048576, 14 * 1048576, nullptr);
+    Tooltip tip;
+    StartTooltip(tip, TooltipRoom(CurrentWindowsClass()));
+    BuildTooltip(tip, TooltipFigures{12 * 1048576, 3 * 1048576, 14 * 1048576, "", "", false, 0, 0});
     // Windows-1251 bytes of the tooltip's Russian words.
-    EXPECT_STREQ(tip, "\xC2\xF5.  12\n\xC8\xF1\xF5. 3\n\xC8\xF2\xEE\xE3\xEE 14");
+    EXPECT_STREQ(tip.Text, "\xC2\xF5.  12\n\xC8\xF1\xF5. 3\n\xC8\xF2\xEE\xE3\xEE 14");
+    EXPECT_STREQ(FormatAmount(51200 * kBytesPerMB).Text, "50,0 \xC3\xE1");
 }
 
 TEST(Win32Traffic, WineReportsAVersionNewerThanWindows2000) {

@@ -4,7 +4,10 @@
 #include "platform/platform.h"
 #include "platform/win32/common_controls.h"
 #include "platform/win32/handles.h"
+#include "store/added_settings.h"
+#include "store/app_state_store.h"
 #include "traffic/interface_sampler.h"
+#include "traffic/router_poll.h"
 #include "ui/win32/control_table.h"
 #include "ui/win32/window_messages.h"
 
@@ -24,6 +27,8 @@ struct ConnectionsState {
     ConnectionLine Listed[kMaxListed]; // the table as last read
     // The window changes its own list: no notification acts.
     bool Filling;
+    uint32_t Found; // routers found by the search that the lines show
+    uint32_t Addresses[8];
 };
 
 ConnectionsState g_Conn;
@@ -36,12 +41,21 @@ const ControlSpec kConnControls[] = {
     Plain(kCtlConnList, WC_LISTVIEWA,
           LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_TABSTOP | WS_GROUP,
           WS_EX_CLIENTEDGE, 10, 30, 560, 230, ""),
-    Plain(kCtlConnOk, "Button", kButton, 0, 390, 272, 85, 26, "OK"),
-    Plain(kCtlConnCancel, "Button", kButton, 0, 485, 272, 85, 26, "Отмена"),
+    Plain(kCtlConnNote, "Static", SS_LEFT | SS_NOPREFIX, 0, 10, 266, 560, 30, ""),
+    Plain(kCtlConnSnmpLabel, "Static", SS_LEFT | SS_NOPREFIX, 0, 10, 307, 250, 16,
+          "Роутер SNMP (адрес/номер интерфейса):"),
+    Plain(kCtlConnSnmp, "Edit", ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE, 265, 304,
+          190, 22, ""),
+    Plain(kCtlConnAdd, "Button", kButton, 0, 465, 303, 105, 24, "Добавить"),
+    Plain(kCtlConnCommunityLabel, "Static", SS_LEFT | SS_NOPREFIX, 0, 10, 337, 250, 16,
+          "Сообщество SNMP:"),
+    Plain(kCtlConnCommunity, "Edit", ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE, 265,
+          334, 190, 22, ""),
+    Plain(kCtlConnOk, "Button", kButton, 0, 390, 366, 85, 26, "OK"),
+    Plain(kCtlConnCancel, "Button", kButton, 0, 485, 366, 85, 26, "Отмена"),
 };
 
-const ListColumn kConnColumns[] = {
-    {"Подключение", 262}, {"Тип", 130}, {"Вх., Кб", 70}, {"Исх., Кб", 70}};
+const ListColumn kConnColumns[] = {{"Подключение", 262}, {"Тип", 130}, {"Вх.", 70}, {"Исх.", 70}};
 
 HWND ConnHwnd() {
     return win32::WindowHandle(platform::kConnectionsWindow);
@@ -85,13 +99,11 @@ void SetLineChecked(HWND list, uint32_t row, bool checked) {
     SendMessageA(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
 }
 
-void FillList() {
+// The lines as g_Conn holds them, into the list.
+void ShowLines() {
     HWND list = ConnItem(kCtlConnList);
     if (list == nullptr)
         return;
-    const uint32_t listed = ListConnections(g_Conn.Listed, kMaxListed);
-    g_Conn.Count = BuildConnectionsView(CurrentConnectionChoice(), g_Conn.Listed, listed,
-                                        g_Conn.Lines, kMaxViewLines);
     g_Conn.Filling = true;
     SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
     for (uint32_t i = 0; i < g_Conn.Count; ++i) {
@@ -110,12 +122,23 @@ void FillList() {
     g_Conn.Filling = false;
 }
 
+void FillList() {
+    const uint32_t listed = ListConnections(g_Conn.Listed, kMaxListed);
+    g_Conn.Count = BuildConnectionsView(CurrentConnectionChoice(), g_Conn.Listed, listed,
+                                        g_Conn.Lines, kMaxViewLines);
+    g_Conn.Found = 0;
+    ShowLines();
+}
+
+void AddRouters(const char* item);
+
 // The figures of the listed interfaces, as their counters stand now; the
 // lines and their checks stay as they are.
 void RefreshFigures() {
     HWND list = ConnItem(kCtlConnList);
     if (list == nullptr)
         return;
+    AddRouters(nullptr);
     const uint32_t listed = ListConnections(g_Conn.Listed, kMaxListed);
     g_Conn.Filling = true;
     for (uint32_t i = 0; i < g_Conn.Count; ++i) {
@@ -134,6 +157,21 @@ void RefreshFigures() {
     g_Conn.Filling = false;
 }
 
+void TakeChecks();
+
+// Routers that answered the search since the window opened, or the one the
+// user adds (item), become lines; the checks made so far stay.
+void AddRouters(const char* item) {
+    const uint32_t found = FoundRouters(g_Conn.Addresses, 8);
+    if (found == g_Conn.Found && item == nullptr)
+        return;
+    TakeChecks();
+    g_Conn.Found = found;
+    g_Conn.Count =
+        AddRouterLines(g_Conn.Lines, g_Conn.Count, kMaxViewLines, g_Conn.Addresses, found, item);
+    ShowLines();
+}
+
 void TakeChecks() {
     HWND list = ConnItem(kCtlConnList);
     if (list == nullptr)
@@ -148,6 +186,9 @@ void EnableOk() {
     TakeChecks();
     if (HWND ok = ConnItem(kCtlConnOk))
         EnableWindow(ok, AnyChecked(g_Conn.Lines, g_Conn.Count));
+    // A router and a connection of this PC's: the user is asked to keep one.
+    SetWindowTextA(ConnItem(kCtlConnNote),
+                   CountsTwice(g_Conn.Lines, g_Conn.Count) ? kTwiceText : "");
 }
 
 // The lines of interfaces that are gone are drawn greyed.
@@ -214,6 +255,8 @@ void OpenConnections() {
     BuildConnectionsWindow(); // when first opened
     FillList();
     EnableOk();
+    SearchRouters();
+    SetWindowTextA(ConnItem(kCtlConnCommunity), g_SnmpCommunity.c_str());
     ShowWindow(window, SW_SHOWNORMAL);
     SetForegroundWindow(window);
     if (HWND list = ConnItem(kCtlConnList))
@@ -228,7 +271,25 @@ void SaveConnections() {
         ShowWindow(w, SW_HIDE);
     ConnectionChoice choice;
     ChoiceOfView(g_Conn.Lines, g_Conn.Count, &choice);
+    char community[64];
+    GetWindowTextA(ConnItem(kCtlConnCommunity), community, sizeof community);
+    if (community[0] != '\0' && g_SnmpCommunity != community)
+        SaveSnmpCommunity(community);
     SaveConnectionChoice(choice);
+}
+
+// The SNMP router typed in the edit becomes a checked line.
+void AddTypedRouter() {
+    char typed[64];
+    char item[64];
+    GetWindowTextA(ConnItem(kCtlConnSnmp), typed, sizeof typed);
+    if (!SnmpItemOf(typed, item)) {
+        MessageBeep(MB_ICONWARNING);
+        return;
+    }
+    AddRouters(item);
+    SetWindowTextA(ConnItem(kCtlConnSnmp), "");
+    EnableOk();
 }
 
 void CancelConnections() {
@@ -249,6 +310,10 @@ void HandleConnectionsNotification(int control, int code) {
     case kCtlConnCancel:
         if (notification == BN_CLICKED)
             CancelConnections();
+        break;
+    case kCtlConnAdd:
+        if (notification == BN_CLICKED)
+            AddTypedRouter();
         break;
     default:
         break;
@@ -271,10 +336,14 @@ LRESULT CALLBACK ConnectionsWindowProc(HWND window, UINT message, WPARAM wParam,
         }
         if (HIWORD(wParam) == 1 &&
             (LOWORD(wParam) == kCtlConnOk || LOWORD(wParam) == kCtlConnCancel)) {
-            // Enter and Esc: as a click on the button, when it takes clicks.
-            HWND button = ConnItem(LOWORD(wParam));
+            // Enter and Esc: as a click on the button, when it takes clicks;
+            // Enter in the SNMP router's field adds the router.
+            int32_t id = LOWORD(wParam);
+            if (id == kCtlConnOk && GetFocus() == ConnItem(kCtlConnSnmp))
+                id = kCtlConnAdd;
+            HWND button = ConnItem(id);
             if (button != nullptr && IsWindowEnabled(button))
-                PostControlNotification(window, LOWORD(wParam), BN_CLICKED, 0);
+                PostControlNotification(window, id, BN_CLICKED, 0);
             return 0;
         }
         break;

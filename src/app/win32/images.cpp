@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/screen_scale.h"
 #include "resource_ids.h"
 #include "ui/icon_file.h"
 
@@ -27,6 +28,17 @@ HICON LoadImageNumber(HINSTANCE instance, int32_t number) {
     IconImage image{};
     if (!FindIconImage(file, SizeofResource(instance, found), &image))
         return nullptr;
+    // Above 100% the images are used at the small icons' size of the scale:
+    // resampled smoothly once here, not stretched at every drawing. The tray
+    // icon's two are drawn at the tray's size by the tray icon itself.
+    static uint8_t scaled[kScaledIconRoom];
+    const int32_t side = win32::Scaled(image.Width);
+    if (side != image.Width && number != platform::kImageConnected &&
+        number != platform::kImageDisconnected) {
+        const uint32_t length = ScaleIconImage(image, side, scaled);
+        if (length != 0)
+            image = IconImage{scaled, length, side, side, 32};
+    }
     auto* bits = const_cast<PBYTE>(image.Data);
     HICON icon = CreateIconFromResourceEx(bits, image.Length, TRUE, kIconFormatVersion, image.Width,
                                           image.Height, LR_DEFAULTCOLOR);

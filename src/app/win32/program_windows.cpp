@@ -6,6 +6,7 @@
 #include "app/win32/tray_host.h"
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/screen_scale.h"
 #include "ui/win32/popup_window.h"
 
 const char kSettingsWindowClass[] = "PelmoraSettingsWindow";
@@ -30,16 +31,16 @@ struct WindowSpec {
 };
 
 constexpr WindowSpec kWindows[] = {
-    {platform::kSettingsWindow, kSettingsWindowClass, 358, 352, WS_CAPTION | WS_SYSMENU,
+    {platform::kSettingsWindow, kSettingsWindowClass, 358, 402, WS_CAPTION | WS_SYSMENU,
      "Настройки", Placement::Centred, SettingsWindowProc},
     {platform::kPopupWindow, kPopupWindowClass, 280, 100, WS_POPUP, "", Placement::At10x10,
      PopupWindowProc},
     {platform::kTrayHostWindow, kTrayHostWindowClass, 0, 0, WS_CAPTION, "", Placement::AtOrigin,
      TrayHostWindowProc},
-    {platform::kStatisticsWindow, kStatisticsWindowClass, 680, 505,
+    {platform::kStatisticsWindow, kStatisticsWindowClass, 680, 523,
      WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, "Статистика", Placement::Centred,
      StatisticsWindowProc},
-    {platform::kConnectionsWindow, kConnectionsWindowClass, 580, 308, WS_CAPTION | WS_SYSMENU,
+    {platform::kConnectionsWindow, kConnectionsWindowClass, 580, 400, WS_CAPTION | WS_SYSMENU,
      "Подключения", Placement::Centred, ConnectionsWindowProc},
 };
 
@@ -73,7 +74,9 @@ HWND CreateProgramWindow(int32_t number) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     if (!RegisterWindowClass(*spec, instance))
         return nullptr;
-    RECT outer{0, 0, spec->ClientWidth, spec->ClientHeight};
+    // The client area is the design's at the screen's scale; the frame is
+    // the system's own, already drawn for it.
+    RECT outer{0, 0, win32::Scaled(spec->ClientWidth), win32::Scaled(spec->ClientHeight)};
     AdjustWindowRect(&outer, spec->Style, FALSE);
     const int width = outer.right - outer.left;
     const int height = outer.bottom - outer.top;

@@ -35,6 +35,10 @@ constexpr int32_t kCtlFreeFrom = 24;
 constexpr int32_t kCtlFreeToLabel = 25;
 constexpr int32_t kCtlFreeTo = 26;
 constexpr int32_t kCtlPaceWarning = 27;
+constexpr int32_t kCtlIconBar = 28;
+constexpr int32_t kCtlWarnShareLabel = 29; // "Предупреждать, когда осталось" N "% лимита"
+constexpr int32_t kCtlWarnShare = 30;
+constexpr int32_t kCtlWarnShareUnit = 31;
 constexpr int32_t kCtlNoNumber = -1; // the separator picture
 
 constexpr int32_t kSeparatorWidth = 358;
@@ -140,9 +144,13 @@ inline constexpr ControlSpec kSettingsControls[] = {
     Label(kCtlFreeToLabel, 164, 262, 20, 15, "до"),
     Plain(kCtlFreeTo, "Edit", kClockEdit, WS_EX_CLIENTEDGE, 186, 259, 45, 20, "07:00"),
     Button(kCtlPaceWarning, kCheck, 20, 287, 250, 15, "Предупреждать о перерасходе"),
-    Separator(0, 308, kSeparatorWidth, kSeparatorHeight),
-    ImageButton(kCtlSave, 50, 318, 90, 28, "Сохранить ", platform::kImageSave),
-    ImageButton(kCtlCancel, 220, 318, 80, 28, "Отмена  ", platform::kImageExit),
+    Label(kCtlWarnShareLabel, 20, 312, 180, 15, "Предупреждать, когда осталось"),
+    SpinField(kCtlWarnShare, kSpinEdit | ES_NUMBER, 202, 308, 40, 20, 1, 50, nullptr),
+    Label(kCtlWarnShareUnit, 248, 312, 60, 15, "% лимита"),
+    Button(kCtlIconBar, kCheck, 20, 337, 320, 15, "Показывать расход лимита на значке в трее"),
+    Separator(0, 358, kSeparatorWidth, kSeparatorHeight),
+    ImageButton(kCtlSave, 50, 368, 90, 28, "Сохранить ", platform::kImageSave),
+    ImageButton(kCtlCancel, 220, 368, 80, 28, "Отмена  ", platform::kImageExit),
 };
 
 // Items of combo box 20; the index is LimitTrafficType.

@@ -30,7 +30,7 @@ struct Spin {
 };
 
 struct SettingsControls {
-    Spin Limit, ShowDelay, HideDelay;
+    Spin Limit, ShowDelay, HideDelay, WarnShare;
     HWND Tooltip;
     HBITMAP Separator; // kept for the whole run: the picture shows it
     bool Built;        // made when the window is first opened, then kept
@@ -56,6 +56,8 @@ Spin* SpinOf(int32_t id) {
         return &g_Controls.ShowDelay;
     case kCtlHideDelay:
         return &g_Controls.HideDelay;
+    case kCtlWarnShare:
+        return &g_Controls.WarnShare;
     default:
         return nullptr;
     }
@@ -96,7 +98,8 @@ void BuildSpin(HWND parent, const ControlSpec& c) {
                      static_cast<LPARAM>(c.High));
         // A vertical up-down control takes a default width of its own when
         // created; the spin's rectangle gives it half the height.
-        SetWindowPos(spin->UpDown, nullptr, c.X + c.Width - upDownWidth, c.Y, upDownWidth, c.Height,
+        const ScaledRect r = ScaledBounds(c.X + c.Width - upDownWidth, c.Y, upDownWidth, c.Height);
+        SetWindowPos(spin->UpDown, nullptr, r.X, r.Y, r.Width, r.Height,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (c.Tooltip != nullptr && spin->Edit != nullptr)
@@ -106,7 +109,8 @@ void BuildSpin(HWND parent, const ControlSpec& c) {
 // Two one-pixel lines, dark over light, across the whole width.
 void BuildSeparator(HWND parent, const ControlSpec& c) {
     const COLORREF lines[] = {kSeparatorShadow, kSeparatorLight};
-    HBITMAP bitmap = MakeBandBitmap(c.Width, c.Height, lines, 2);
+    const ScaledRect r = ScaledBounds(c.X, c.Y, c.Width, c.Height);
+    HBITMAP bitmap = MakeBandBitmap(r.Width, r.Height, lines, 2);
     if (bitmap == nullptr)
         return; // the window does without the line
     if (GiveStaticBitmap(CreatePlainControl(parent, c), bitmap))
@@ -178,8 +182,11 @@ void EnableItem(int32_t id, bool enabled) {
 
 void EnableLimitControls(bool enabled) {
     EnableSpin(g_Controls.Limit, enabled);
-    EnableItem(kCtlTrafficTypeLabel, enabled);
-    EnableItem(kCtlTrafficType, enabled);
+    EnableSpin(g_Controls.WarnShare, enabled);
+    const int32_t items[] = {kCtlTrafficTypeLabel, kCtlTrafficType, kCtlWarnShareLabel,
+                             kCtlWarnShareUnit};
+    for (int32_t id : items)
+        EnableItem(id, enabled);
 }
 
 void EnableFreeFields(bool enabled) {
@@ -223,6 +230,8 @@ SettingsInput ReadControls(const ClockField& from, const ClockField& to) {
     in.FreeFrom = from.Text;
     in.FreeTo = to.Text;
     in.PaceWarningChecked = IsChecked(kCtlPaceWarning);
+    in.IconBarChecked = IsChecked(kCtlIconBar);
+    in.WarnShare = SpinValue(g_Controls.WarnShare);
     return in;
 }
 
@@ -291,6 +300,8 @@ void RefreshSettingsControls() {
     SetWindowTextA(Item(kCtlFreeTo), v.FreeTo);
     EnableFreeFields(v.FreeFieldsEnabled);
     SetChecked(kCtlPaceWarning, v.PaceWarningChecked);
+    SetChecked(kCtlIconBar, v.IconBarChecked);
+    SetSpin(g_Controls.WarnShare, v.WarnShare.Position, v.WarnShare.Number);
 }
 
 void OpenSettings() {
@@ -314,9 +325,7 @@ void ResetHistory() {
     // is zeroed with the rest.
     if (platform::ShowMessage("", kResetQuestion, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) ==
         IDYES) {
-        ClearTrafficHistory(g_AppState);
-        ForgetNewPeriod();
-        NoteCountersReset();
+        ResetCountersByHand();
         // The statistics window's figures are the counters': they follow at once.
         if (IsWindowVisible(win32::WindowHandle(platform::kStatisticsWindow)))
             RefreshStatistics();

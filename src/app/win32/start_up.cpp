@@ -15,6 +15,7 @@
 #include "traffic/interface_sampler.h"
 #include "traffic/limit.h"
 #include "traffic/monitor_tick.h"
+#include "traffic/operator_figure.h"
 #include "traffic/tray_icon.h"
 #include "ui/fade.h"
 #include "ui/menuskin/win32/menu_skin.h"
@@ -91,8 +92,13 @@ void StartUp() {
     RouteMessagesThroughMenuSkin();
     SkinTrayMenu(g_TrayMenu);
     NoteConnectionOrigins(); // the list's figures run from here
-    // A period that began while the program was off says so in a balloon.
+    // A period that began while the program was off says so in a balloon;
+    // totals that the days were found ahead of (a save cut short) show as
+    // they now are.
+    const int64_t counted = CountedTotal(g_AppState), all = g_AppState.TotalAll;
     FollowPeriod(LoadTrafficHistory());
+    if (CountedTotal(g_AppState) > counted || g_AppState.TotalAll > all)
+        ShowChangedTotals(counted);
     if (SetTimer(win32::WindowHandle(platform::kTrayHostWindow), kTickTimer, kTickPeriodMs,
                  TickTimerProc) == 0)
         EndForWantOf(kNoTimerText);

@@ -5,6 +5,7 @@
 #include "history/chart_geometry.h"
 #include "history/periods.h"
 #include "history/statistics_text.h"
+#include "platform/win32/screen_scale.h"
 
 #include <cstring>
 
@@ -12,6 +13,11 @@ const char kChartDayScaleCaption[] = "Мб в день";
 const char kChartPeriodScaleCaption[] = "Мб с начала периода";
 
 namespace {
+
+// The chart's margins, marks and gaps are the design's at the screen's scale.
+int32_t S(int32_t length) {
+    return win32::Scaled(length);
+}
 
 HFONT ChartFont() {
     return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
@@ -28,11 +34,6 @@ void FillBox(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom, C
 void TextAt(HDC dc, int32_t x, int32_t y, const char* text, UINT align) {
     SetTextAlign(dc, align);
     TextOutA(dc, x, y, text, static_cast<int>(std::strlen(text)));
-}
-
-// A gridline's value: a tenth below 100 MB, as the summary's figures.
-void ScaleText(int64_t bytes, char (&text)[24]) {
-    FormatMBFigure(bytes, text);
 }
 
 int32_t TextWidth(HDC dc, const char* text) {
@@ -54,24 +55,25 @@ void PaintLegend(HDC dc, int32_t right, int32_t y, bool withFree) {
                              {kChartLimit, "Лимит"},
                              {kChartFree, "Бесплатно"}};
     const int32_t count = withFree ? 5 : 4;
-    int32_t x = right + 10;
+    const int32_t box = S(10), gap = S(14);
+    int32_t x = right + box;
     for (int32_t i = 0; i < count; ++i)
-        x -= 14 + TextWidth(dc, entries[i].Text) + 10;
+        x -= gap + TextWidth(dc, entries[i].Text) + box;
     SetTextColor(dc, RGB(0, 0, 0));
     for (int32_t i = 0; i < count; ++i) {
         const Entry& e = entries[i];
-        FillBox(dc, x, y + 3, x + 10, y + 13, e.Colour);
+        FillBox(dc, x, y + S(3), x + box, y + S(3) + box, e.Colour);
         SetBkMode(dc, TRANSPARENT);
-        TextAt(dc, x + 14, y, e.Text, TA_LEFT | TA_TOP);
-        x += 14 + TextWidth(dc, e.Text) + 10;
+        TextAt(dc, x + gap, y, e.Text, TA_LEFT | TA_TOP);
+        x += gap + TextWidth(dc, e.Text) + box;
     }
 }
 
 void PaintPlot(HDC dc, const ChartGeometry& g, int32_t periodStart) {
     const int32_t height = g.Bottom - g.Top;
-    for (int32_t i = 1; i < 4; ++i)
-        FillBox(dc, g.Left, g.Top + height * i / 4, g.Right, g.Top + height * i / 4 + 1,
-                kChartGrid);
+    for (int32_t i = 1; i < kChartGridSteps; ++i)
+        FillBox(dc, g.Left, g.Top + height * i / kChartGridSteps, g.Right,
+                g.Top + height * i / kChartGridSteps + 1, kChartGrid);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(90, 90, 90));
     for (int32_t d = 0; d < g.DayCount; ++d) {
@@ -82,7 +84,7 @@ void PaintPlot(HDC dc, const ChartGeometry& g, int32_t periodStart) {
         // Every other day's number under its bar, and the first.
         if (d % 2 == 0) {
             const CivilDate date = DateOfDay(periodStart + d);
-            TextAt(dc, (b.Left + b.Right) / 2, g.Bottom + 2, FormatDecimal(date.Day).Text,
+            TextAt(dc, (b.Left + b.Right) / 2, g.Bottom + S(2), FormatDecimal(date.Day).Text,
                    TA_CENTER | TA_TOP);
         }
     }
@@ -90,7 +92,7 @@ void PaintPlot(HDC dc, const ChartGeometry& g, int32_t periodStart) {
     if (g.HasLimit)
         FillBox(dc, g.Left, g.LimitY, g.Right, g.LimitY + 1, kChartLimit);
     if (g.PointCount > 1) {
-        HPEN pen = CreatePen(PS_SOLID, 2, kChartRunning);
+        HPEN pen = CreatePen(PS_SOLID, S(2), kChartRunning);
         HGDIOBJ old = SelectObject(dc, pen);
         POINT points[kMaxChartDays + 1];
         for (int32_t i = 0; i < g.PointCount; ++i)
@@ -102,14 +104,14 @@ void PaintPlot(HDC dc, const ChartGeometry& g, int32_t periodStart) {
     // Each gridline's value on both scales: the days' on the left, the
     // running total's on the right, each in its series' colour.
     char text[24];
-    for (int32_t i = 0; i <= 4; ++i) {
-        const int32_t y = g.Bottom - height * i / 4 - 6;
+    for (int32_t i = 0; i <= kChartGridSteps; ++i) {
+        const int32_t y = g.Bottom - height * i / kChartGridSteps - S(6);
         SetTextColor(dc, kChartIncoming);
-        ScaleText(g.DayScale * i / 4, text);
-        TextAt(dc, g.Left - 4, y, text, TA_RIGHT | TA_TOP);
+        ChartGridLabel(g.DayScale, i, text);
+        TextAt(dc, g.Left - S(4), y, text, TA_RIGHT | TA_TOP);
         SetTextColor(dc, kChartRunning);
-        ScaleText(g.PeriodScale * i / 4, text);
-        TextAt(dc, g.Right + 4, y, text, TA_LEFT | TA_TOP);
+        ChartGridLabel(g.PeriodScale, i, text);
+        TextAt(dc, g.Right + S(4), y, text, TA_LEFT | TA_TOP);
     }
     // The limit's value at its line's right end, above it where there is
     // room, else below.
@@ -117,8 +119,9 @@ void PaintPlot(HDC dc, const ChartGeometry& g, int32_t periodStart) {
         char limit[48];
         JoinText(limit, "Лимит ", FormatMB(g.LimitBytes).Text, " Мб");
         SetTextColor(dc, kChartLimit);
-        const int32_t y = g.LimitY - 14 >= g.Top ? g.LimitY - 14 : g.LimitY + 2;
-        TextAt(dc, g.Right - 4, y, limit, TA_RIGHT | TA_TOP);
+        const int32_t above = g.LimitY - S(14);
+        const int32_t y = above >= g.Top ? above : g.LimitY + S(2);
+        TextAt(dc, g.Right - S(4), y, limit, TA_RIGHT | TA_TOP);
     }
 }
 
@@ -126,26 +129,27 @@ void PaintPlot(HDC dc, const ChartGeometry& g, int32_t periodStart) {
 void PaintScaleCaptions(HDC dc, const RECT& area, const ChartGeometry& g) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, kChartIncoming);
-    TextAt(dc, area.left + 8, g.Top - 20, kChartDayScaleCaption, TA_LEFT | TA_TOP);
+    TextAt(dc, area.left + S(8), g.Top - S(20), kChartDayScaleCaption, TA_LEFT | TA_TOP);
     SetTextColor(dc, kChartRunning);
-    TextAt(dc, area.right - 8, g.Top - 20, kChartPeriodScaleCaption, TA_RIGHT | TA_TOP);
+    TextAt(dc, area.right - S(8), g.Top - S(20), kChartPeriodScaleCaption, TA_RIGHT | TA_TOP);
 }
 
 } // namespace
 
 void PaintHistoryChart(HDC dc, const RECT& area, const DayHistory& history, int32_t periodStart,
-                       int32_t periodEnd, int32_t lastShownDay, int64_t limitBytes) {
+                       int32_t periodEnd, int32_t lastShownDay, int64_t limitBytes,
+                       const DayTraffic* reset) {
     HGDIOBJ oldFont = SelectObject(dc, ChartFont());
     FillBox(dc, area.left, area.top, area.right, area.bottom, kChartBack);
     const RECT plot = ChartPlotRect(area);
     const ChartGeometry g = LayOutChart(history, periodStart, periodEnd, lastShownDay, limitBytes,
-                                        plot.left, plot.top, plot.right, plot.bottom);
-    PaintLegend(dc, area.right - 8, area.top + 4, g.HasFree);
+                                        plot.left, plot.top, plot.right, plot.bottom, reset);
+    PaintLegend(dc, area.right - S(8), area.top + S(4), g.HasFree);
     PaintScaleCaptions(dc, area, g);
     PaintPlot(dc, g, periodStart);
     SelectObject(dc, oldFont);
 }
 
 RECT ChartPlotRect(const RECT& area) {
-    return RECT{area.left + 60, area.top + 42, area.right - 60, area.bottom - 20};
+    return RECT{area.left + S(60), area.top + S(42), area.right - S(60), area.bottom - S(20)};
 }

@@ -13,7 +13,8 @@
 // running total's line ends with `lastShownDay`; no limit line when
 // `limitBytes` is 0.
 void PaintHistoryChart(HDC dc, const RECT& area, const DayHistory& history, int32_t periodStart,
-                       int32_t periodEnd, int32_t lastShownDay, int64_t limitBytes);
+                       int32_t periodEnd, int32_t lastShownDay, int64_t limitBytes,
+                       const DayTraffic* reset = nullptr);
 
 // Where the plot lies in the chart's `area`: the scales' values beside it,
 // the legend and the scales' captions above it, the days' numbers below.

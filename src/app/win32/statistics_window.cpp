@@ -4,12 +4,14 @@
 #include "history/calendar.h"
 #include "history/forecast.h"
 #include "history/history_file.h"
+#include "history/limit_rule.h"
 #include "history/periods.h"
 #include "history/statistics_text.h"
 #include "history/traffic_history.h"
 #include "platform/platform.h"
 #include "platform/win32/common_controls.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/screen_scale.h"
 #include "platform/win32/system_library.h"
 #include "store/app_state.h"
 #include "traffic/operator_figure.h"
@@ -24,6 +26,8 @@
 #include <cstring>
 
 const char kStatisticsWindowClass[] = "PelmoraStatisticsWindow";
+const char kOperatorFigureTooLarge[] = "Не больше 2 147 483 647 Мб: столько покажет окно.";
+const char kOperatorFigureNoFigure[] = "Нужно число Мб, например 1 500,5";
 
 namespace {
 
@@ -95,10 +99,19 @@ const ControlSpec kControls[] = {
     Plain(kCtlStatRefine, "Button", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, 258, 471, 80, 24,
           "Уточнить"),
     Plain(kCtlStatFree, "Static", kTextLine, 0, 345, 476, 325, 16, ""),
+    // Why a figure typed above was not taken.
+    Plain(kCtlStatOperatorNote, "Static", kTextLine, 0, 10, 498, 328, 16, ""),
 };
 
-const ListColumn kColumns[] = {
-    {"Начало", 70}, {"Вх., Мб", 56}, {"Исх., Мб", 58}, {"Всего, Мб", 68}, {"", 62}};
+const ListColumn kColumns[] = {{"Начало", 70}, {"Вх.", 56}, {"Исх.", 58}, {"Всего", 68}, {"", 62}};
+
+} // namespace
+
+RECT StatisticsChartRect() {
+    return RECT{win32::Scaled(10), win32::Scaled(10), win32::Scaled(670), win32::Scaled(250)};
+}
+
+namespace {
 
 HWND StatsHwnd() {
     return win32::WindowHandle(platform::kStatisticsWindow);
@@ -119,14 +132,15 @@ void SetText(int32_t id, const char* text) {
 } // namespace
 
 bool ExportHistoryTo(const char* path, HistoryLayout layout) {
-    return WriteHistoryFile(path, g_History, layout) == HistoryWrite::Written;
+    return WriteHistoryFile(path, g_History, layout, nullptr, ResetPlace()) ==
+           HistoryWrite::Written;
 }
 
 namespace {
 
 // Painted into a bitmap first and copied whole: the chart never flickers.
 void PaintChartArea(HDC dc) {
-    const RECT& r = kStatisticsChartRect;
+    const RECT r = StatisticsChartRect();
     const int32_t width = r.right - r.left, height = r.bottom - r.top;
     HDC memory = CreateCompatibleDC(dc);
     HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
@@ -143,7 +157,7 @@ void PaintChartArea(HDC dc) {
         const PeriodSummary& p = g_Stats.Periods[g_Stats.Shown];
         const int32_t today = HistoryToday();
         PaintHistoryChart(memory, inside, g_History, p.Start, p.End, today < p.End ? today : p.End,
-                          LimitBytesOf(g_AppState.LimitEnabled, g_AppState.LimitMB));
+                          LimitBytesOf(g_AppState.LimitEnabled, g_AppState.LimitMB), ResetPlace());
     }
     BitBlt(dc, r.left, r.top, width, height, memory, 0, 0, SRCCOPY);
     SelectObject(memory, old);
@@ -156,7 +170,8 @@ void OnPaint(HWND window) {
     HDC dc = BeginPaint(window, &ps);
     if (dc != nullptr) {
         RECT overlap;
-        if (IntersectRect(&overlap, &ps.rcPaint, &kStatisticsChartRect))
+        const RECT chart = StatisticsChartRect();
+        if (IntersectRect(&overlap, &ps.rcPaint, &chart))
             PaintChartArea(dc);
     }
     EndPaint(window, &ps);
@@ -167,15 +182,16 @@ void OnEraseBackground(HWND window, HDC dc) {
     RECT client;
     GetClientRect(window, &client);
     const int saved = SaveDC(dc);
-    ExcludeClipRect(dc, kStatisticsChartRect.left, kStatisticsChartRect.top,
-                    kStatisticsChartRect.right, kStatisticsChartRect.bottom);
+    const RECT chart = StatisticsChartRect();
+    ExcludeClipRect(dc, chart.left, chart.top, chart.right, chart.bottom);
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
     RestoreDC(dc, saved);
 }
 
 void InvalidateChart() {
+    const RECT chart = StatisticsChartRect();
     if (HWND w = StatsHwnd())
-        InvalidateRect(w, &kStatisticsChartRect, FALSE);
+        InvalidateRect(w, &chart, FALSE);
 }
 
 // ---- The list and the summary ------------------------------------------------
@@ -223,7 +239,8 @@ void GivePeriodCell(NMLVDISPINFOA* info) {
     if (!(item.mask & LVIF_TEXT) || item.iItem < 0 || item.iItem >= g_Stats.PeriodCount ||
         item.pszText == nullptr || item.cchTextMax <= 0)
         return;
-    g_Stats.Cell = PeriodLineColumns(g_Stats.Periods[item.iItem], g_Stats.ListedReset);
+    g_Stats.Cell = PeriodLineColumns(g_Stats.Periods[item.iItem], g_Stats.ListedReset,
+                                     g_AppState.LimitTrafficType);
     const PeriodColumns& c = g_Stats.Cell;
     const char* const cells[] = {c.Start, c.In, c.Out, c.Total, c.Note};
     const char* text = item.iSubItem >= 0 && item.iSubItem < 5 ? cells[item.iSubItem] : "";
@@ -250,12 +267,26 @@ void FillSummary() {
 }
 
 // "Уточнить": the typed figure becomes the period's counted total; a text
-// that is no figure of megabytes changes nothing.
+// that is no figure of megabytes changes nothing, and the line under the
+// field says why. Read in UTF-16, so that a thin space from an operator's
+// page is seen as one.
 void TakeOperatorField() {
-    char text[32] = {};
-    GetWindowTextA(Item(kCtlStatOperatorFigure), text, sizeof text);
+    wchar_t wide[32] = {};
+    GetWindowTextW(Item(kCtlStatOperatorFigure), wide, 32);
+    char text[32];
+    for (int i = 0; i < 32; ++i) {
+        const wchar_t c = wide[i];
+        const bool kept = (c >= L'0' && c <= L'9') || c == L',' || c == L'.' || c == L'\0';
+        const bool gap = c == 0x20 || c == 0xA0 || c == 0x2007 || c == 0x2009 || c == 0x202F;
+        text[i] = kept ? static_cast<char>(c) : gap ? ' ' : '?';
+    }
+    text[31] = '\0';
     int64_t bytes = 0;
-    if (!ParseMegabytes(text, &bytes)) {
+    const MegabytesRead read = ParseMegabytes(text, &bytes);
+    SetText(kCtlStatOperatorNote, read == MegabytesRead::Figure     ? ""
+                                  : read == MegabytesRead::TooLarge ? kOperatorFigureTooLarge
+                                                                    : kOperatorFigureNoFigure);
+    if (read != MegabytesRead::Figure) {
         MessageBeep(MB_ICONWARNING);
         return;
     }
@@ -289,7 +320,9 @@ void TakePeriodDay() {
         ShowPeriodDay(); // no such day: the one in use comes back
         return;
     }
-    ChangePeriodDay(static_cast<uint8_t>(day));
+    const int64_t counted = CountedTotal(g_AppState);
+    if (ChangePeriodDay(static_cast<uint8_t>(day)))
+        ShowChangedTotals(counted);
     RefreshStatistics();
 }
 
@@ -314,15 +347,16 @@ void ChooseShownPeriod() {
     InvalidateChart();
 }
 
-// The save dialog's first choice of name: "pelmora-YYYY-MM.csv" of the
-// period shown.
+// The save dialog's first choice of name: "pelmora-FIRST-LAST.csv", the
+// first and the last day the export holds (every day of the history).
 void SuggestedExportName(char (&path)[MAX_PATH]) {
-    const int32_t start =
-        g_Stats.PeriodCount > 0 ? g_Stats.Periods[g_Stats.Shown].Start : HistoryToday();
-    char month[12];
-    std::strcpy(month, FormatDayIso(start).Text);
-    month[7] = '\0'; // YYYY-MM
-    JoinText(path, "pelmora-", month, ".csv");
+    const int32_t today = HistoryToday();
+    const int32_t count = g_History.Count;
+    const int32_t first = count > 0 ? g_History.Days[0].Day : today;
+    const int32_t last = count > 0 ? g_History.Days[count - 1].Day : today;
+    char name[40];
+    JoinText(name, "pelmora-", FormatDayIso(first).Text, "-");
+    JoinText(path, name, FormatDayIso(last).Text, ".csv");
 }
 
 void ExportHistory() {
@@ -390,8 +424,8 @@ void BuildStatisticsWindow() {
 
 void RefreshStatistics() {
     const int32_t today = HistoryToday();
-    g_Stats.PeriodCount =
-        ListPeriods(g_History, today, g_AppState.PeriodDay, g_Stats.Periods, kMaxListedPeriods);
+    g_Stats.PeriodCount = ListPeriods(g_History, today, g_AppState.PeriodDay, g_Stats.Periods,
+                                      kMaxListedPeriods, ResetPlace());
     // The chosen period by its first day; the current one when it is gone.
     g_Stats.Shown = CurrentPeriodIndex(g_Stats.Periods, g_Stats.PeriodCount, today);
     for (int32_t i = 0; i < g_Stats.PeriodCount; ++i)

@@ -12,6 +12,9 @@
 #include <cstdint>
 
 extern const char kStatisticsWindowClass[];
+// Why the operator's figure typed was not taken, under its field.
+extern const char kOperatorFigureTooLarge[];
+extern const char kOperatorFigureNoFigure[];
 
 LRESULT CALLBACK StatisticsWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -57,6 +60,8 @@ constexpr int32_t kCtlStatOperatorFigure = 221;
 constexpr int32_t kCtlStatRefine = 222;
 constexpr int32_t kCtlStatToday = 223;
 constexpr int32_t kCtlStatFree = 224;
+constexpr int32_t kCtlStatOperatorNote = 225; // why a typed figure was not taken
 
-// Where the chart is painted, in the window's client area.
-constexpr RECT kStatisticsChartRect{10, 10, 670, 250};
+// Where the chart is painted, in the window's client area, at the screen's
+// scale.
+RECT StatisticsChartRect();

@@ -4,6 +4,7 @@
 #include "history/traffic_history.h"
 #include "platform/platform.h"
 #include "traffic/monitor_tick.h"
+#include "traffic/tray_icon.h"
 #include "ui/win32/loop_events.h"
 #include "ui/win32/window_messages.h"
 
@@ -21,6 +22,10 @@ LRESULT CALLBACK TrayHostWindowProc(HWND window, UINT message, WPARAM wParam, LP
     }
     switch (message) {
     case platform::kTrayCallbackMessage:
+        if (lParam == WM_MOUSEMOVE) {
+            NoteTrayPointer(); // the tooltip shows the speed of this second
+            return 0;
+        }
         // Only what the loop acts on: a mouse moving over the icon sends a
         // notification on every move and would only crowd the queue.
         if (lParam == NIN_BALLOONUSERCLICK || lParam == WM_RBUTTONUP || lParam == WM_LBUTTONDBLCLK)

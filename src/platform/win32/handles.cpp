@@ -5,7 +5,7 @@ namespace win32 {
 namespace {
 
 constexpr int kMaxWindows = 5;
-constexpr int kMaxImages = 12;
+constexpr int kMaxImages = 13;
 constexpr int kMaxControls = 64;
 
 HWND g_Windows[kMaxWindows];

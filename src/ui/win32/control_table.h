@@ -38,14 +38,23 @@ constexpr ControlSpec Plain(int16_t id, const char* className, DWORD style, DWOR
         nullptr};
 }
 
+// A rectangle of the design (96 dots per inch) at the screen's scale, by its
+// edges.
+struct ScaledRect {
+    int32_t X, Y, Width, Height;
+};
+ScaledRect ScaledBounds(int32_t x, int32_t y, int32_t width, int32_t height);
+
 // Makes window `className` for row `c` at `x`, `width` wide, with the row's
-// id, top and height, in the stock GUI font; nullptr when it cannot be made.
+// id, top and height, all at the screen's scale, in the stock GUI font;
+// nullptr when it cannot be made. The rows hold the design's positions and
+// sizes: a row is laid out at every scale as it is.
 HWND CreateControlWindow(HWND parent, const ControlSpec& c, const char* className, DWORD style,
                          DWORD exStyle, int32_t x, int32_t width);
 // A Plain row's control, as its row gives it.
 HWND CreatePlainControl(HWND parent, const ControlSpec& c);
 
-// One column of a report list view.
+// One column of a report list view; its width is the design's, scaled.
 struct ListColumn {
     const char* Title;
     int32_t Width;

@@ -1,10 +1,16 @@
 #include "ui/win32/image_button.h"
 
+#include "platform/win32/screen_scale.h"
+#include "ui/win32/control_table.h"
+
 #include <new>
 
 namespace {
 
-constexpr int kIconSize = 16;
+// The icon's side: 16 at 100%, the small icons' size at the screen's scale.
+int IconSize() {
+    return win32::Scaled(16);
+}
 
 ImageButtonData* DataOf(HWND window) {
     return reinterpret_cast<ImageButtonData*>(GetWindowLongPtrA(window, GWLP_USERDATA));
@@ -19,7 +25,8 @@ bool IsPressedState(LRESULT state) {
 HWND CreateImageButton(HWND parent, int32_t id, int32_t x, int32_t y, int32_t width, int32_t height,
                        const char* text, HICON icon, uint32_t flags) {
     const DWORD style = flags | WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON;
-    HWND button = CreateWindowExA(0, "Button", text, style, x, y, width, height, parent,
+    const ScaledRect r = ScaledBounds(x, y, width, height);
+    HWND button = CreateWindowExA(0, "Button", text, style, r.X, r.Y, r.Width, r.Height, parent,
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                   GetModuleHandleA(nullptr), nullptr);
     if (button == nullptr)
@@ -75,15 +82,17 @@ LRESULT CALLBACK ImageButtonProc(HWND window, UINT message, WPARAM wParam, LPARA
 }
 
 POINT ButtonIconOrigin(LONG style, int width, int height, bool pressed) {
+    // The margins are the design's at the screen's scale.
+    const int half = IconSize() / 2;
     POINT p{0, 0};
     if (style & BS_LEFT) { // also BS_CENTER: text on the left, icon at the right edge
-        p = POINT{width - 26, height / 2 - 8};
+        p = POINT{width - win32::Scaled(26), height / 2 - half};
     } else if (style & BS_RIGHT) { // text on the right, icon at the left edge
-        p = POINT{10, height / 2 - 8};
+        p = POINT{win32::Scaled(10), height / 2 - half};
     } else if (style & BS_TOP) { // also BS_VCENTER: icon centred at the bottom
-        p = POINT{width / 2 - 8, height - 21};
+        p = POINT{width / 2 - half, height - win32::Scaled(21)};
     } else if (style & BS_BOTTOM) { // icon centred at the top
-        p = POINT{width / 2 - 8, 5};
+        p = POINT{width / 2 - half, win32::Scaled(5)};
     }
     if (pressed) {
         p.x += 1;
@@ -93,15 +102,16 @@ POINT ButtonIconOrigin(LONG style, int width, int height, bool pressed) {
 }
 
 void PaintButtonIcon(HDC dc, HICON icon, POINT origin, bool disabled) {
+    const int size = IconSize();
     if (disabled) {
         const auto image = reinterpret_cast<LPARAM>(icon);
         const UINT flags = DST_ICON | DSS_MONO;
         DrawStateA(dc, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)), nullptr, image, 0,
-                   origin.x + 1, origin.y + 1, kIconSize, kIconSize, flags);
+                   origin.x + 1, origin.y + 1, size, size, flags);
         DrawStateA(dc, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)), nullptr, image, 0, origin.x,
-                   origin.y, kIconSize, kIconSize, flags);
+                   origin.y, size, size, flags);
     } else {
-        DrawIconEx(dc, origin.x, origin.y, icon, kIconSize, kIconSize, 0, nullptr, DI_NORMAL);
+        DrawIconEx(dc, origin.x, origin.y, icon, size, size, 0, nullptr, DI_NORMAL);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// A push button that shows a 16 x 16 icon beside its text. The button paints
+// A push button that shows a small icon beside its text (16 x 16 at 100%,
+// scaled with the screen like the button itself). The button paints
 // itself as usual; its subclass procedure then draws the icon on top, one
 // pixel down and right while the button is held, embossed grey when disabled.
 
@@ -12,7 +13,8 @@ struct ImageButtonData {
     HICON Icon;       // nullptr: nothing is drawn
 };
 
-// Creates the button as a child of `parent` with the control number `id`.
+// Creates the button as a child of `parent` with the control number `id`, at
+// the design's position and size (96 dots per inch) scaled to the screen.
 // Returns the button, or nullptr when it could not be made.
 HWND CreateImageButton(HWND parent, int32_t id, int32_t x, int32_t y, int32_t width, int32_t height,
                        const char* text, HICON icon, uint32_t flags);

@@ -5,6 +5,7 @@
 #include "store/app_state.h"
 #include "ui/popup_fields.h"
 #include "ui/popup_placement.h"
+#include "ui/win32/control_table.h"
 #include "ui/win32/static_bitmap.h"
 #include "ui/win32/window_messages.h"
 
@@ -16,21 +17,22 @@ HBRUSH g_BackBrush = nullptr;
 // A bar whose bitmap cannot be made is left out.
 void MakeBar(HWND window, HINSTANCE instance, const PopupBar& bar) {
     const COLORREF color = bar.Color;
-    HBITMAP bitmap = MakeBandBitmap(bar.Width, bar.Height, &color, 1);
+    const ScaledRect r = ScaledBounds(bar.X, bar.Y, bar.Width, bar.Height);
+    HBITMAP bitmap = MakeBandBitmap(r.Width, r.Height, &color, 1);
     if (bitmap == nullptr)
         return;
-    GiveStaticBitmap(CreateWindowExA(0, "Static", nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP, bar.X,
-                                     bar.Y, bar.Width, bar.Height, window, nullptr, instance,
-                                     nullptr),
+    GiveStaticBitmap(CreateWindowExA(0, "Static", nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP, r.X,
+                                     r.Y, r.Width, r.Height, window, nullptr, instance, nullptr),
                      bitmap);
 }
 
 void MakeField(HWND window, HINSTANCE instance, const PopupField& field, HFONT font) {
     NumberText scratch{};
-    HWND control = CreateWindowExA(0, "Static", PopupFieldText(field, g_AppState, &scratch),
-                                   WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, field.X, field.Y,
-                                   field.Width, kPopupFieldHeight, window,
-                                   win32::ControlIdAsMenu(field.Id), instance, nullptr);
+    const ScaledRect r = ScaledBounds(field.X, field.Y, field.Width, kPopupFieldHeight);
+    HWND control =
+        CreateWindowExA(0, "Static", PopupFieldText(field, g_AppState, &scratch),
+                        WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, r.X, r.Y, r.Width, r.Height,
+                        window, win32::ControlIdAsMenu(field.Id), instance, nullptr);
     if (control != nullptr)
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }

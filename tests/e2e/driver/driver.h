@@ -125,6 +125,7 @@ bool CmdScreen(const Args& args);
 bool CmdMetrics(const Args& args);
 bool CmdAdjust(const Args& args);
 bool CmdPixel(const Args& args);
+bool CmdCursor(const Args& args);
 
 // ---- code pages, the temporary folder, the registry (system.cpp) ----------
 

@@ -47,7 +47,7 @@ constexpr Command kCommands[] = {
     {"temp-path", CmdTempPath, "GetTempPathA, its long form and the Unix path"},
     {"reg-read-only", CmdRegReadOnly, "HKLM|HKCU SUBKEY: only KEY_READ, for everyone"},
     {"screen", CmdScreen, "screen size and work area"},
-    {"metrics", CmdMetrics, "a few system metrics"},
+    {"metrics", CmdMetrics, "a few system metrics and the screen's dots per inch"},
     {"adjust", CmdAdjust, "WIDTH HEIGHT STYLE [EXSTYLE]: AdjustWindowRectEx"},
     {"sleep", CmdSleep, "MS"},
     {"processes", CmdProcesses, "every process: pid, parent, exe"},
@@ -88,6 +88,7 @@ constexpr Command kCommands[] = {
      "WIN TRAYWIN [ID]: at WIN's WM_DESTROY, note whether the shell holds that tray icon"},
     {"probe-result", CmdProbeResult, "[TIMEOUT_MS]: what probe-destroy noted"},
     {"pixel", CmdPixel, "X Y: a screen pixel"},
+    {"cursor", CmdCursor, "X Y: moves the mouse pointer there"},
     {"help", CmdHelp, "this list"},
 };
 

@@ -5,7 +5,10 @@
 # "Connections" values, one run each: none (the PPP row alone), eth1 (the
 # older table, found by its description), "*ppp|eth1" (the newer table, the
 # sum; eth1 made again; a sleep with both moving meanwhile) and "*mobile"
-# (eth1 made a mobile broadband row by the test-only iphlpapi.dll). Every run
+# (eth1 made a mobile broadband row by the test-only iphlpapi.dll), then one
+# of another registry type (refused: the PPP rule, one balloon, the value
+# kept), then a value of 16 long names written by the connections window and read back by
+# the next start. Every run
 # ends with WM_ENDSESSION, and the three stores then hold exactly the bytes
 # the counted interfaces carried. Each count waits for the speed its bytes
 # show, so the sizes in a row give different speed figures.
@@ -16,6 +19,7 @@ set -u
 . "$(dirname "$0")/traffic_lib.sh"
 tr_enter_namespace "$@"
 E2E_TIMEOUT=${E2E_TIMEOUT:-220}
+export WINEDEBUG=$TR_TRACE_DEBUG # the balloons, as the shell shows them
 tr_init
 
 netbed_device_add eth1 ether 198.51.100.1 198.51.100.2 9001 ||
@@ -120,5 +124,73 @@ tr_in 8000
 quiet_ticks
 eth_count_out 3900
 run_end "*mobile"
+
+# A value of another type than the text the program writes: the PPP rule
+# counts, one balloon says so, and the value stays as it is.
+REFUSED_TITLE="Настройка в реестре не подходит"
+printf 'REGEDIT4\r\n\r\n[%s]\r\n"Connections"=dword:00000001\r\n' "$E2E_SETTINGS_KEY" \
+    >"$E2E_WORK/connections-dword.reg"
+e2e_reg_import "$E2E_WORK/connections-dword.reg"
+run_start "Connections as a REG_DWORD: refused, the PPP rule" NETBED_TABLE2=1
+tr_count_in 2100
+eth_in 3000
+quiet_ticks
+tr_count_out 1200
+for ((k = 0; k < 40; k++)); do
+    [ "$(tr_balloon_count "$REFUSED_TITLE")" -ge 1 ] && break
+    sleep 0.2
+done
+e2e_check_eq "one balloon says the value cannot be used" 1 "$(tr_balloon_count "$REFUSED_TITLE")"
+names_connections() {
+    local words
+    words=$(tr_dbgstr "«Подключения»")
+    words=${words#L\"}
+    tr_balloons | grep -F -q "${words%\"}"
+}
+e2e_check "... and names the setting" names_connections
+run_end "REG_DWORD"
+e2e_check_eq "the REG_DWORD value left as it was" "REG_DWORD 0x1" \
+    "$(e2e_reg_values | awk -F'\t' '$1 == "Connections" { print $2, $3 }')"
+
+# The longest value the connections window writes: 15 chosen names of 250
+# characters that no interface carries (modems unplugged for the day), and
+# eth1 checked in the window, 16 names in all. The next start reads it whole
+# and counts eth1.
+gone=""
+for ((i = 10; i < 25; i++)); do
+    gone+="|Old modem $i $(printf 'x%.0s' {1..237})"
+done
+e2e_store_settings "Connections=*ppp$gone"
+run_start "a long Connections value, eth1 checked in the window" NETBED_TABLE2=1
+e2e_driver command "$E2E_TRAYHOST" 6 >/dev/null # the connections command
+e2e_driver wait-visible "$E2E_CONNECTIONS_CLASS" 5000 >/dev/null || e2e_fatal "the window did not open"
+win=$(e2e_field "$(e2e_driver window "$E2E_CONNECTIONS_CLASS")" hwnd)
+list=$(e2e_field "$(e2e_driver control "$win" 402)" hwnd)
+lines=$(e2e_driver list-items "$win" 402)
+e2e_check_eq "every gone name listed, checked" 15 \
+    "$(printf '%s\n' "$lines" | grep -P '\tc0=Old modem ' | grep -c -P '\tchecked=1(\t|$)')"
+line=$(e2e_field "$(e2e_record_with "$lines" c0 eth1)" item)
+e2e_check "eth1 listed" test -n "$line"
+for ((k = 0; k < line; k++)); do e2e_driver post "$list" WM_KEYDOWN 0x28 0 >/dev/null; done
+e2e_driver post "$list" WM_KEYDOWN 0x20 0 >/dev/null # Space checks it
+e2e_driver post "$list" WM_KEYDOWN 0x0D 0 >/dev/null # Enter: OK
+e2e_check "Enter hides the window" e2e_driver wait-hidden "$win" 5000
+want="*ppp|eth1$gone"
+for ((k = 0; k < 10; k++)); do
+    [ "$(e2e_reg_values | sed -n 's/^Connections\tREG_SZ\t//p')" = "$want" ] && break
+    sleep 0.3
+done
+e2e_check_eq "the window wrote all 16 names (${#want} bytes)" "$want" \
+    "$(e2e_reg_values | sed -n 's/^Connections\tREG_SZ\t//p')"
+run_end "the long value written"
+
+run_start "the long value read back at the next start" NETBED_TABLE2=1
+eth_count_in 5200
+tr_count_out 2700
+eth_count_out 1300
+run_end "the long value read back"
+e2e_check_eq "the value as the window wrote it" "$want" \
+    "$(e2e_reg_values | sed -n 's/^Connections\tREG_SZ\t//p')"
+e2e_check_eq "no balloon but the REG_DWORD run's" 1 "$(tr_balloon_count "$REFUSED_TITLE")"
 
 e2e_done

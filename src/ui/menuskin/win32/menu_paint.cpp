@@ -4,6 +4,7 @@
 
 #include "ui/menuskin/win32/menu_skin.h"
 
+#include "platform/win32/screen_scale.h"
 #include "ui/menuskin/menu_geometry.h"
 #include "ui/menuskin/win32/menu_skin_internal.h"
 
@@ -160,22 +161,23 @@ void PaintText(HDC dc, const char* text, int length, RECT rect, UINT flags, int3
 
 // A label and, after a tab, a right-aligned shortcut; greyed text gets a white
 // copy one pixel down and right first.
-void DrawItemText(HDC dc, const char* text, const RECT& item, int32_t column, bool greyed,
+// `indent` is where the text starts from the item's left.
+void DrawItemText(HDC dc, const char* text, const RECT& item, int32_t indent, bool greyed,
                   int32_t textColor, int32_t accelColor) {
     const int32_t l = item.left, t = item.top, r = item.right, b = item.bottom;
     const char* tab = std::strchr(text, '\t');
     const int labelLength = static_cast<int>(tab != nullptr ? tab - text : std::strlen(text));
     const int32_t white = MenuRgb(255, 255, 255);
     if (greyed)
-        PaintText(dc, text, labelLength, {l + column + 5, t + 1, r - 3, b + 1}, 0, white);
-    PaintText(dc, text, labelLength, {l + column + 4, t, r, b}, 0, textColor);
+        PaintText(dc, text, labelLength, {l + indent + 1, t + 1, r - 3, b + 1}, 0, white);
+    PaintText(dc, text, labelLength, {l + indent, t, r, b}, 0, textColor);
     if (tab == nullptr)
         return;
     const char* accel = tab + 1;
     const int accelLength = static_cast<int>(std::strlen(accel));
     if (greyed)
-        PaintText(dc, accel, accelLength, {l + column + 5, t + 1, r - 9, b + 1}, DT_RIGHT, white);
-    PaintText(dc, accel, accelLength, {l + column + 4, t, r - 10, b}, DT_RIGHT, accelColor);
+        PaintText(dc, accel, accelLength, {l + indent + 1, t + 1, r - 9, b + 1}, DT_RIGHT, white);
+    PaintText(dc, accel, accelLength, {l + indent, t, r - 10, b}, DT_RIGHT, accelColor);
 }
 
 // ---- Menu-bar items ---------------------------------------------------------
@@ -274,7 +276,10 @@ void DrawPopupItem(HWND owner, const DRAWITEMSTRUCT* item, bool selected) {
     const int32_t l = item->rcItem.left, t = item->rcItem.top;
     const int32_t r = item->rcItem.right, b = item->rcItem.bottom;
     const int32_t h = b - t;
-    const int32_t column = g_MenuSkin.ColumnWidth;
+    // The style's widths and margins are the design's, drawn at the screen's
+    // scale; one-pixel lines stay one pixel.
+    const int32_t column = win32::Scaled(g_MenuSkin.ColumnWidth);
+    const int32_t indent = column + win32::Scaled(4); // where the text starts
     const bool greyed = (item->itemState & ODS_GRAYED) != 0;
 
     int32_t backTop = s.ItemBack, backBottom = s.ItemBack, frame = s.ItemBack;
@@ -316,14 +321,15 @@ void DrawPopupItem(HWND owner, const DRAWITEMSTRUCT* item, bool selected) {
         if (g_MenuSkin.ItemFont != nullptr)
             SelectObject(dc, AsFont(g_MenuSkin.ItemFont));
         SetBkMode(dc, TRANSPARENT);
-        DrawItemText(dc, text, item->rcItem, column, greyed, textColor, accelColor);
+        DrawItemText(dc, text, item->rcItem, indent, greyed, textColor, accelColor);
     } else {
         if (!selected)
             FillSolid(dc, item->rcItem, s.ItemBack);
         if (s.SeparatorColor >= 0) {
-            FillSolid(dc, {l + column + 4, t + 2, r, t + 3}, s.SeparatorColor);
+            const int32_t line = t + win32::Scaled(2);
+            FillSolid(dc, {l + indent, line, r, line + 1}, s.SeparatorColor);
         } else {
-            RECT edge = {l + column + 4, t + 2, r, t + 4};
+            RECT edge = {l + indent, t + 2, r, t + 4};
             DrawEdge(dc, &edge, BDR_SUNKENOUTER, BF_RECT);
         }
     }
@@ -338,13 +344,17 @@ void DrawPopupItem(HWND owner, const DRAWITEMSTRUCT* item, bool selected) {
     if (selected && isText)
         FrameSolid(dc, {l, t, r, b}, frame);
 
-    const int32_t iconX = isText ? l + column + 4 : l;
+    const int32_t iconX = isText ? l + indent : l;
     if (item->itemState & ODS_CHECKED)
         DrawCheckMark(dc, item->rcItem, iconX, selected, greyed);
     if (item->itemData != 0) {
-        const IconPlace p = MenuIconPlace(s.IconColumnWidth, h, s.ScaleIcons == 1, iconX, t);
-        DrawIconEx(dc, p.Left, p.Top, reinterpret_cast<HICON>(item->itemData), p.Size, p.Size, 0,
-                   nullptr, DI_NORMAL);
+        // Placed by the design's column, then at the screen's scale: the same
+        // share of the column from the left, on the same middle row.
+        const int32_t designX = isText ? l + g_MenuSkin.ColumnWidth + 4 : l;
+        const IconPlace p = MenuIconPlace(s.IconColumnWidth, h, s.ScaleIcons == 1, designX, t);
+        const int32_t size = win32::Scaled(p.Size);
+        DrawIconEx(dc, l + win32::Scaled(p.Left - l), p.Top + p.Size / 2 - size / 2,
+                   reinterpret_cast<HICON>(item->itemData), size, size, 0, nullptr, DI_NORMAL);
     }
 }
 

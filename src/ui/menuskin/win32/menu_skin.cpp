@@ -3,6 +3,7 @@
 
 #include "ui/menuskin/win32/menu_skin.h"
 
+#include "platform/win32/screen_scale.h"
 #include "ui/menuskin/win32/menu_skin_internal.h"
 
 #include <cstring>
@@ -125,9 +126,12 @@ void MeasureMenuItem(HWND owner, MEASUREITEMSTRUCT* item) {
     HDC dc = GetDC(owner);
     char text[kTextCapacity];
     ReadItemText(item->itemID, text);
+    // The style's widths and margins are the design's (96 dots per inch),
+    // measured at the screen's scale; the font is the system's for it.
+    const int32_t column = win32::Scaled(g_MenuSkin.ColumnWidth);
     if (text[0] == '\0') {
-        item->itemWidth = static_cast<UINT>(g_MenuSkin.ColumnWidth + 4);
-        item->itemHeight = 5;
+        item->itemWidth = static_cast<UINT>(column + win32::Scaled(4));
+        item->itemHeight = static_cast<UINT>(win32::Scaled(5));
     } else {
         const bool bar = IsBarItemToMeasure(owner, item->itemID);
         if (bar)
@@ -136,8 +140,8 @@ void MeasureMenuItem(HWND owner, MEASUREITEMSTRUCT* item) {
         const HGDIOBJ previous = font != nullptr ? SelectObject(dc, font) : nullptr;
         SIZE size = {0, 0};
         GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
-        item->itemWidth = static_cast<UINT>(bar ? size.cx : size.cx + g_MenuSkin.ColumnWidth + 10);
-        item->itemHeight = static_cast<UINT>(size.cy + g_MenuSkin.Style.ItemPadding);
+        item->itemWidth = static_cast<UINT>(bar ? size.cx : size.cx + column + win32::Scaled(10));
+        item->itemHeight = static_cast<UINT>(size.cy + win32::Scaled(g_MenuSkin.Style.ItemPadding));
         if (previous != nullptr)
             SelectObject(dc, previous);
     }

@@ -1,0 +1,622 @@
+#include "traffic/router_poll.h"
+
+#include "store/added_settings.h"
+#include "traffic/interface_sampler.h"
+#include "traffic/router_protocol.h"
+
+#include <cstring>
+
+const char kUpnpScheme[] = "upnp://";
+const char kSnmpScheme[] = "snmp://";
+
+namespace {
+
+// One TCP exchange: the request is sent from the buffer once the connection
+// is made, and the answer read into the same buffer.
+enum : uint8_t { kIdle, kConnecting, kReceiving, kDone, kFailed };
+struct Exchange {
+    platform::Socket Socket;
+    uint8_t State;
+    bool TooLarge;
+    uint32_t Length; // the request's, then the answer's so far
+    char* Buffer;
+    uint32_t Room;
+};
+
+void Stop(Exchange& x, uint8_t state) {
+    if (x.Socket != platform::kNoSocket)
+        platform::SocketClose(x.Socket);
+    x.Socket = platform::kNoSocket;
+    x.State = state;
+}
+
+void Begin(Exchange& x, uint32_t address, uint16_t port) {
+    x.TooLarge = false;
+    x.Socket = platform::TcpConnect(address, port);
+    x.State = x.Socket == platform::kNoSocket ? kFailed : kConnecting;
+}
+
+void Advance(Exchange& x) {
+    if (x.State == kConnecting) {
+        const int32_t sent = platform::TcpSendWhenConnected(x.Socket, x.Buffer, x.Length);
+        if (sent == 0)
+            return;
+        if (sent < 0)
+            return Stop(x, kFailed);
+        x.State = kReceiving;
+        x.Length = 0;
+    }
+    while (x.State == kReceiving) {
+        if (x.Length == x.Room) {
+            x.TooLarge = true; // more than any answer the program reads
+            return Stop(x, kFailed);
+        }
+        const int32_t n = platform::TcpReceive(x.Socket, x.Buffer + x.Length, x.Room - x.Length);
+        if (n == 0)
+            return Stop(x, kDone);
+        if (n < -1)
+            return Stop(x, kFailed);
+        if (n == -1) {
+            const int32_t whole = HttpAnswerComplete(x.Buffer, x.Length);
+            if (whole != 0)
+                Stop(x, whole > 0 ? kDone : kFailed);
+            return;
+        }
+        x.Length += static_cast<uint32_t>(n);
+    }
+}
+
+constexpr uint32_t kDescriptionRoom = 32768;
+constexpr uint32_t kAnswerRoom = 4096;
+char g_Descriptions[kMaxRouters][kDescriptionRoom];
+char g_Answers[kMaxRouters][kAnswerRoom];
+
+enum : uint8_t { kRest, kSearch, kDescribe, kQuery };
+
+struct Router {
+    bool Used;
+    char Item[64];
+    RouterItem Where;
+    RouterReport Report;
+    bool HasReading;
+    uint64_t In, Out;
+    uint16_t Generation; // moves when another device answers at the address
+    bool DeviceKnown;
+    uint32_t DeviceId;
+    uint8_t Step;
+    uint32_t PollMs; // when this poll began
+    uint32_t StepMs; // when its step began
+    uint32_t NextMs;
+    bool Due; // asked on the next tick, whatever NextMs says
+    platform::Socket Udp;
+    bool BadAnswer; // an answer came that could not be read
+    // UPnP
+    bool Located; // where its description is
+    uint16_t LocationPort;
+    char LocationPath[192];
+    IgdDescription Igd;
+    Exchange Http[2];
+    // SNMP
+    int32_t RequestId;
+    uint8_t Version;
+    bool Wide;     // asks for the 64-bit counters
+    bool EverWide; // the agent answered version 2c once
+};
+
+Router g_Routers[kMaxRouters];
+bool g_RowsChanged = false; // a router's row came, or is another now
+uint32_t g_Now = 0;         // the time of this poll
+uint32_t g_SettingVersion = UINT32_MAX;
+int32_t g_NextRequest = 0;
+
+void CloseAll(Router& r) {
+    Stop(r.Http[0], kIdle);
+    Stop(r.Http[1], kIdle);
+    if (r.Udp != platform::kNoSocket)
+        platform::SocketClose(r.Udp);
+    r.Udp = platform::kNoSocket;
+}
+
+void Rest(Router& r, RouterState state) {
+    CloseAll(r);
+    r.Report.State = state;
+    r.Step = kRest;
+    r.NextMs = r.PollMs + kRouterPollMs;
+    if (state != RouterState::Answering)
+        r.Located = false; // searched for again: it may have moved
+}
+
+void Fail(Router& r) {
+    Rest(r, r.BadAnswer ? RouterState::Malformed : RouterState::Silent);
+}
+
+// A reading: another device at the address is a new baseline.
+void Take(Router& r, uint64_t in, uint64_t out, uint8_t bits, bool hasDevice, uint32_t device) {
+    if ((hasDevice && r.DeviceKnown && device != r.DeviceId) ||
+        (r.HasReading && bits != r.Report.CounterBits)) {
+        ++r.Generation;
+        g_RowsChanged = true;
+    }
+    if (hasDevice) {
+        r.DeviceKnown = true;
+        r.DeviceId = device;
+    }
+    r.In = in;
+    r.Out = out;
+    r.Report.CounterBits = bits;
+    g_RowsChanged = g_RowsChanged || !r.HasReading;
+    r.HasReading = true;
+    Rest(r, RouterState::Answering);
+}
+
+// ---- UPnP ------------------------------------------------------------------------
+
+void Ask(Router& r, Exchange& x, const char* action) {
+    x.Length = BuildHttpRequest(x.Buffer, x.Room, r.Where.Address, r.Igd.ControlPort,
+                                r.Igd.ControlPath, r.Igd.ServiceType, action);
+    Begin(x, r.Where.Address, r.Igd.ControlPort);
+}
+
+void StartQuery(Router& r) {
+    r.Step = kQuery;
+    r.StepMs = g_Now;
+    Ask(r, r.Http[0], kGetBytesReceived);
+    Ask(r, r.Http[1], kGetBytesSent);
+}
+
+void Bad(Router& r) {
+    r.BadAnswer = true;
+    Fail(r);
+}
+
+// Moves the first `count` exchanges on: true when all of them are done. One
+// that failed ends the poll.
+bool Done(Router& r, int count) {
+    bool done = true;
+    for (int i = 0; i < count; ++i) {
+        Exchange& x = r.Http[i];
+        Advance(x);
+        if (x.State == kFailed) {
+            r.BadAnswer = x.TooLarge;
+            Fail(r);
+            return false;
+        }
+        done = done && x.State == kDone;
+    }
+    return done;
+}
+
+// The body of exchange i's answer, with its length; null for an answer that
+// is no success.
+const char* Body(Router& r, int i, uint32_t* length) {
+    const char* body = nullptr;
+    uint32_t n = 0;
+    if (!HttpBody(r.Http[i].Buffer, r.Http[i].Length, &body, &n))
+        return nullptr;
+    if (length != nullptr)
+        *length = n;
+    else
+        r.Http[i].Length = n;
+    return body;
+}
+
+void Describe(Router& r) {
+    Exchange& x = r.Http[0];
+    x.Buffer = g_Descriptions[&r - g_Routers];
+    x.Room = kDescriptionRoom;
+    x.Length = BuildHttpRequest(x.Buffer, x.Room, r.Where.Address, r.LocationPort, r.LocationPath,
+                                nullptr, nullptr);
+    Begin(x, r.Where.Address, r.LocationPort);
+    r.Step = kDescribe;
+    r.StepMs = g_Now; // each step has the whole time-out
+}
+
+void PollUpnp(Router& r, uint32_t now) {
+    if (r.Step == kRest) {
+        r.StepMs = r.PollMs = now;
+        r.BadAnswer = false;
+        // The description is read on every poll, so that another device at
+        // the address is known before its counters are; the search is made
+        // again only when the last poll failed.
+        if (r.Located)
+            return Describe(r);
+        r.Udp = platform::UdpOpen();
+        r.Step = kSearch;
+    }
+    if (r.Step == kSearch) {
+        // Asked again on every tick of the search: a datagram may be lost.
+        if (r.Udp != platform::kNoSocket)
+            platform::UdpSend(r.Udp, kSsdpGroup, kSsdpPort, kSsdpSearch, kSsdpSearchLength);
+        char datagram[1024];
+        uint32_t from = 0;
+        uint16_t fromPort = 0;
+        int32_t n = 0;
+        while (r.Udp != platform::kNoSocket &&
+               (n = platform::UdpReceive(r.Udp, datagram, sizeof datagram, &from, &fromPort)) >=
+                   0) {
+            uint32_t address = 0;
+            // Only the device the item names, and only its own description:
+            // an answer that points elsewhere is nobody's to follow.
+            if (from != r.Where.Address ||
+                !ReadSsdpAnswer(datagram, static_cast<uint32_t>(n), &address, &r.LocationPort,
+                                r.LocationPath, sizeof r.LocationPath) ||
+                address != r.Where.Address)
+                continue;
+            r.Located = true;
+            platform::SocketClose(r.Udp);
+            r.Udp = platform::kNoSocket;
+            Describe(r);
+            break;
+        }
+    }
+    if (r.Step == kDescribe) {
+        if (!Done(r, 1))
+            return;
+        const char* body = Body(r, 0, nullptr);
+        if (body == nullptr ||
+            !ReadIgdDescription(body, r.Http[0].Length, r.Where.Address, r.LocationPort, &r.Igd))
+            return Bad(r);
+        r.Http[0].Buffer = g_Answers[&r - g_Routers];
+        r.Http[1].Buffer = r.Http[0].Buffer + kAnswerRoom / 2;
+        r.Http[0].Room = r.Http[1].Room = kAnswerRoom / 2;
+        StartQuery(r);
+    }
+    if (r.Step == kQuery && Done(r, 2)) {
+        uint64_t figures[2];
+        for (int i = 0; i < 2; ++i) {
+            uint32_t length = 0;
+            const char* body = Body(r, i, &length);
+            if (body == nullptr ||
+                !ReadSoapFigure(body, length, i == 0 ? kGetBytesReceived : kGetBytesSent,
+                                &figures[i]))
+                return Bad(r);
+        }
+        // The service's counters are 32 bits wide and wrap; a device that
+        // gives more is read as they are, modulo 2^32.
+        Take(r, figures[0] & 0xFFFFFFFFu, figures[1] & 0xFFFFFFFFu, 32, r.Igd.DeviceId != 0,
+             r.Igd.DeviceId);
+    }
+}
+
+// ---- SNMP ------------------------------------------------------------------------
+
+// ifPhysAddress (who the device is), then the interface's two counters:
+// ifInOctets and ifOutOctets (1.3.6.1.2.1.2.2.1.N, as ifPhysAddress), or
+// ifHCInOctets and ifHCOutOctets (1.3.6.1.2.1.31.1.1.1.N); each of the
+// interface r.Where.IfIndex.
+void Objects(const Router& r, SnmpOid* oids) {
+    static const uint8_t kIfTable[] = {1, 3, 6, 1, 2, 1, 2, 2, 1};
+    static const uint8_t kIfXTable[] = {1, 3, 6, 1, 2, 1, 31, 1, 1, 1};
+    static const uint8_t kColumns[2][3] = {{6, 10, 16}, {6, 6, 10}};
+    for (int i = 0; i < 3; ++i) {
+        const bool wide = r.Wide && i != 0;
+        SnmpOid& oid = oids[i];
+        oid.Length = wide ? sizeof kIfXTable : sizeof kIfTable;
+        for (uint32_t k = 0; k < oid.Length; ++k)
+            oid.Arcs[k] = (wide ? kIfXTable : kIfTable)[k];
+        oid.Arcs[oid.Length++] = kColumns[r.Wide][i];
+        oid.Arcs[oid.Length++] = r.Where.IfIndex;
+    }
+}
+
+void SendSnmp(Router& r) {
+    SnmpOid oids[3];
+    Objects(r, oids);
+    uint8_t packet[512];
+    if (g_NextRequest <= 0)
+        g_NextRequest = static_cast<int32_t>(platform::MillisecondsNow() & 0x3FFFFFFF) | 1;
+    r.RequestId = g_NextRequest++;
+    const uint32_t n = BuildSnmpGet(packet, sizeof packet, r.Version, g_SnmpCommunity.c_str(),
+                                    r.RequestId, oids, 3);
+    if (n != 0 && r.Udp != platform::kNoSocket)
+        platform::UdpSend(r.Udp, r.Where.Address, r.Where.Port, packet, n);
+}
+
+void PollSnmp(Router& r, uint32_t now) {
+    if (r.Step == kRest) {
+        r.StepMs = r.PollMs = now;
+        r.BadAnswer = false;
+        r.Udp = platform::UdpOpen();
+        r.Step = kQuery;
+        SendSnmp(r);
+        return;
+    }
+    uint8_t datagram[1500];
+    uint32_t from = 0;
+    uint16_t fromPort = 0;
+    int32_t n = 0;
+    while (r.Udp != platform::kNoSocket &&
+           (n = platform::UdpReceive(r.Udp, datagram, sizeof datagram, &from, &fromPort)) >= 0) {
+        if (from != r.Where.Address || fromPort != r.Where.Port)
+            continue; // not the agent asked
+        SnmpOid oids[3];
+        Objects(r, oids);
+        SnmpValue values[3];
+        const SnmpAnswer answer =
+            ReadSnmpResponse(datagram, static_cast<uint32_t>(n), r.RequestId, oids, 3, values);
+        if (answer == SnmpAnswer::OtherRequest)
+            continue; // a late answer to an earlier request
+        if (answer == SnmpAnswer::Malformed) {
+            r.BadAnswer = true;
+            continue;
+        }
+        const bool missing = answer == SnmpAnswer::NoSuchName ||
+                             values[1].Kind == SnmpKind::Missing ||
+                             values[2].Kind == SnmpKind::Missing;
+        if (answer == SnmpAnswer::Error || (missing && !r.Wide))
+            return Rest(r, RouterState::NoCounters);
+        if (r.Version == kSnmpVersion2c)
+            r.EverWide = true;
+        if (missing) {
+            r.Wide = false; // an agent without the 64-bit counters: its 32-bit ones
+            return SendSnmp(r);
+        }
+        const bool counters =
+            (values[1].Kind == SnmpKind::Counter32 || values[1].Kind == SnmpKind::Counter64) &&
+            (values[2].Kind == SnmpKind::Counter32 || values[2].Kind == SnmpKind::Counter64);
+        if (!counters) {
+            r.BadAnswer = true;
+            continue;
+        }
+        const uint8_t bits =
+            values[1].Kind == SnmpKind::Counter64 && values[2].Kind == SnmpKind::Counter64 ? 64
+                                                                                           : 32;
+        const uint64_t mask = bits == 64 ? ~uint64_t{0} : 0xFFFFFFFFu;
+        return Take(r, values[1].Number & mask, values[2].Number & mask, bits,
+                    values[0].Kind == SnmpKind::Other, static_cast<uint32_t>(values[0].Number));
+    }
+    if (now - r.StepMs >= kRouterTimeoutMs && !r.EverWide) {
+        // No answer to version 2c: perhaps an agent that speaks only
+        // version 1, which has only the 32-bit counters; and the other way.
+        r.Version = r.Version == kSnmpVersion2c ? kSnmpVersion1 : kSnmpVersion2c;
+        r.Wide = r.Version == kSnmpVersion2c;
+    }
+}
+
+constexpr uint32_t kMaxFound = 8;
+platform::Socket g_Search = platform::kNoSocket;
+uint32_t g_SearchMs = 0;
+uint32_t g_Found[kMaxFound];
+uint32_t g_FoundCount = 0;
+
+// Takes the answers to the search, until its time is up.
+void FollowSearch(uint32_t now) {
+    if (g_Search == platform::kNoSocket)
+        return;
+    char datagram[1024];
+    uint32_t from = 0;
+    uint16_t fromPort = 0;
+    int32_t n = 0;
+    while ((n = platform::UdpReceive(g_Search, datagram, sizeof datagram, &from, &fromPort)) >= 0) {
+        uint32_t address = 0;
+        uint16_t port = 0;
+        char path[192];
+        bool known = false;
+        for (uint32_t i = 0; i < g_FoundCount; ++i)
+            known = known || g_Found[i] == from;
+        if (!known && g_FoundCount < kMaxFound &&
+            ReadSsdpAnswer(datagram, static_cast<uint32_t>(n), &address, &port, path,
+                           sizeof path) &&
+            address == from)
+            g_Found[g_FoundCount++] = from;
+    }
+    if (now - g_SearchMs >= kRouterTimeoutMs) {
+        platform::SocketClose(g_Search);
+        g_Search = platform::kNoSocket;
+    }
+}
+
+// The chosen routers, made again whenever the setting changed: the counted
+// rows all take a new baseline then anyway.
+void Follow() {
+    if (g_SettingVersion == g_ConnectionsSettingVersion)
+        return;
+    g_SettingVersion = g_ConnectionsSettingVersion;
+    const ConnectionChoice& choice = CurrentConnectionChoice();
+    uint32_t n = 0;
+    for (Router& r : g_Routers) {
+        if (r.Used)
+            CloseAll(r);
+        r.Used = false;
+    }
+    for (uint32_t k = 0; k < choice.NameCount && n < kMaxRouters; ++k) {
+        Router& r = g_Routers[n];
+        std::memset(&r, 0, sizeof r);
+        if (std::strlen(choice.Names[k]) >= sizeof r.Item ||
+            !ParseRouterItem(choice.Names[k], &r.Where))
+            continue;
+        ++n;
+        r.Used = true;
+        std::strcpy(r.Item, choice.Names[k]);
+        r.Udp = platform::kNoSocket;
+        r.Http[0].Socket = r.Http[1].Socket = platform::kNoSocket;
+        r.Version = kSnmpVersion2c;
+        r.Wide = true;
+        r.Due = true; // asked at once
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A number of digits alone from `p` on, 1 to `max`; moves p past it.
+bool Number(const char** p, uint64_t max, uint64_t* value) {
+    const char* b = *p;
+    *p += std::strspn(b, "0123456789");
+    return DecimalDigits(b, *p, value) && *value != 0 && *value <= max;
+}
+
+} // namespace
+
+bool ParseRouterItem(const char* item, RouterItem* router) {
+    const bool snmp = std::strncmp(item, kSnmpScheme, 7) == 0;
+    if (!snmp && std::strncmp(item, kUpnpScheme, 7) != 0)
+        return false;
+    const char* p = item + 7;
+    const char* host = p;
+    p += std::strcspn(p, ":/");
+    router->Snmp = snmp;
+    router->Port = 161;
+    router->IfIndex = 0;
+    if (!ParseIpv4(host, p, &router->Address))
+        return false;
+    if (!snmp)
+        return *p == '\0';
+    uint64_t v = 0;
+    if (*p == ':') {
+        ++p;
+        if (!Number(&p, 65535, &v))
+            return false;
+        router->Port = static_cast<uint16_t>(v);
+    }
+    if (*p++ != '/' || !Number(&p, 0x7FFFFFFF, &v) || *p != '\0')
+        return false;
+    router->IfIndex = static_cast<uint32_t>(v);
+    return true;
+}
+
+void PollRouters() {
+    Follow();
+    bool any = false;
+    for (const Router& r : g_Routers)
+        any = any || r.Used;
+    if (!any && g_Search == platform::kNoSocket)
+        return; // no router chosen: the tick costs what it cost before
+    const uint32_t now = platform::MillisecondsNow();
+    g_Now = now;
+    FollowSearch(now);
+    for (Router& r : g_Routers) {
+        if (!r.Used)
+            continue;
+        if (r.Step == kRest && !r.Due && static_cast<int32_t>(now - r.NextMs) < 0)
+            continue;
+        r.Due = false;
+        if (r.Where.Snmp)
+            PollSnmp(r, now);
+        else
+            PollUpnp(r, now);
+        if (r.Step != kRest && now - r.StepMs >= kRouterTimeoutMs)
+            Fail(r);
+    }
+}
+
+namespace {
+
+void FillRow(uint32_t slot, platform::InterfaceRow* row) {
+    const Router& r = g_Routers[slot];
+    std::memset(row, 0, sizeof *row);
+    // The generation is part of the index: another device at the address
+    // is another row, and its first reading the new baseline.
+    row->Index = 0x7F000000u | (slot << 16) | r.Generation;
+    row->Type = kRouterRowType;
+    row->InOctets = r.In;
+    row->OutOctets = r.Out;
+    row->CounterBits = r.Report.CounterBits;
+    row->OperStatus = r.Report.State != RouterState::Answering ? 2 // down; disconnected
+                      : row->CounterBits == 64                 ? platform::kOperStatusUp
+                                                               : platform::kOperStatusOperational;
+    std::strcpy(row->Name, r.Item);
+    std::strcpy(row->Description, r.Item);
+}
+
+} // namespace
+
+uint32_t AppendRouterRows(platform::InterfaceRow* rows, uint32_t room) {
+    uint32_t n = 0;
+    for (uint32_t slot = 0; slot < kMaxRouters && n < room; ++slot)
+        if (g_Routers[slot].Used && g_Routers[slot].HasReading)
+            FillRow(slot, &rows[n++]);
+    return n;
+}
+
+bool ReadRouterRow(platform::InterfaceRow* row) {
+    const uint32_t slot = (row->Index >> 16) & 0xFF;
+    if (slot >= kMaxRouters || !g_Routers[slot].Used || !g_Routers[slot].HasReading)
+        return false;
+    const uint32_t index = row->Index;
+    FillRow(slot, row);
+    return row->Index == index;
+}
+
+bool TakeRouterRowsChanged() {
+    const bool changed = g_RowsChanged;
+    g_RowsChanged = false;
+    return changed;
+}
+
+uint32_t ReportRouters(RouterReport* reports, uint32_t room) {
+    Follow();
+    uint32_t n = 0;
+    for (const Router& r : g_Routers)
+        if (r.Used && n < room)
+            reports[n++] = r.Report;
+    return n;
+}
+
+bool OnlySilentRouters() {
+    Follow();
+    const ConnectionChoice& choice = CurrentConnectionChoice();
+    bool routers = false;
+    for (const Router& r : g_Routers) {
+        if (r.Used && r.Report.State == RouterState::Answering)
+            return false;
+        routers = routers || r.Used;
+    }
+    // Any other item counts a row of this PC's, which may be up.
+    uint32_t items = 0;
+    for (uint32_t k = 0; k < choice.NameCount; ++k) {
+        RouterItem where{};
+        items += ParseRouterItem(choice.Names[k], &where) ? 0 : 1;
+    }
+    return routers && items == 0 && !choice.Ppp && !choice.Mobile;
+}
+
+void SearchRouters() {
+    if (g_Search == platform::kNoSocket)
+        g_Search = platform::UdpOpen();
+    g_FoundCount = 0;
+    g_SearchMs = platform::MillisecondsNow();
+    if (g_Search != platform::kNoSocket)
+        platform::UdpSend(g_Search, kSsdpGroup, kSsdpPort, kSsdpSearch, kSsdpSearchLength);
+}
+
+uint32_t FoundRouters(uint32_t* addresses, uint32_t room) {
+    uint32_t n = 0;
+    for (; n < g_FoundCount && n < room; ++n)
+        addresses[n] = g_Found[n];
+    return n;
+}
+
+void UpnpItem(uint32_t address, char (&item)[32]) {
+    char text[16];
+    FormatIpv4(address, text);
+    std::strcpy(item, kUpnpScheme);
+    std::strcat(item, text);
+}
+
+bool SnmpItemOf(const char* typed, char (&item)[64]) {
+    while (*typed == ' ')
+        ++typed;
+    const size_t n = std::strlen(typed);
+    if (n + 8 > sizeof item)
+        return false;
+    std::strcpy(item, kSnmpScheme);
+    std::strcpy(item + 7, std::strncmp(typed, kSnmpScheme, 7) == 0 ? typed + 7 : typed);
+    RouterItem where{};
+    return ParseRouterItem(item, &where) && where.Snmp;
+}
+
+void ForgetRouters() {
+    if (g_Search != platform::kNoSocket)
+        platform::SocketClose(g_Search);
+    g_Search = platform::kNoSocket;
+    g_FoundCount = 0;
+    g_RowsChanged = false;
+    for (Router& r : g_Routers) {
+        if (r.Used)
+            CloseAll(r);
+        r.Used = false;
+    }
+    g_SettingVersion = UINT32_MAX;
+}
