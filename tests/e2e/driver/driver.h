@@ -116,6 +116,7 @@ bool CmdWaitExit(const Args& args);
 bool CmdTrayIcon(const Args& args);
 bool CmdWaitIcon(const Args& args);
 bool CmdTray(const Args& args);
+bool CmdTrayTips(const Args& args);
 bool CmdProbeDestroy(const Args& args);
 bool CmdProbeResult(const Args& args);
 

@@ -84,6 +84,7 @@ constexpr Command kCommands[] = {
     {"wait-icon", CmdWaitIcon,
      "CLASS [TIMEOUT_MS]: when (ms since 1970) a window of CLASS first holds tray icon 1"},
     {"tray", CmdTray, "rectangles of the taskbar and its notification area"},
+    {"tray-tips", CmdTrayTips, "the texts of the shell's tray tooltips, line feeds as \\n"},
     {"probe-destroy", CmdProbeDestroy,
      "WIN TRAYWIN [ID]: at WIN's WM_DESTROY, note whether the shell holds that tray icon"},
     {"probe-result", CmdProbeResult, "[TIMEOUT_MS]: what probe-destroy noted"},

@@ -28,6 +28,7 @@ bool CmdMetrics(const Args&) {
         .Add("cxfixedframe", static_cast<long>(GetSystemMetrics(SM_CXFIXEDFRAME)))
         .Add("cyfixedframe", static_cast<long>(GetSystemMetrics(SM_CYFIXEDFRAME)))
         .Add("logpixels", logPixels)
+        .Add("cxsmicon", static_cast<long>(GetSystemMetrics(SM_CXSMICON)))
         .Print();
     return true;
 }
