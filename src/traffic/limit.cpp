@@ -16,8 +16,8 @@ const char kBalloonPaceTitle[] = "Вы расходуете трафик быс�
 
 namespace {
 
-int32_t g_PaceWarnedDay = -1; // the day the pace warning was last given
-uint32_t g_LimitBalloon = 0;  // the number of the last balloon of the limit's
+int32_t g_PaceWarnedAfter = 0; // the day the pace warning was last given, plus 1; 0 for none
+uint32_t g_LimitBalloon = 0;   // the number of the last balloon of the limit's
 
 void Balloon(const char* title, const char* text) {
     if (ShowTrayBalloon(kTrayIconId, platform::kTrayHostWindow, title, text, kLimitBalloonTimeout,
@@ -91,19 +91,19 @@ void WarnOfPace() {
     if (s.PaceWarning != 1 || LimitBytesOf(s.LimitEnabled, s.LimitMB) == 0)
         return;
     const int32_t today = HistoryToday();
-    if (today == g_PaceWarnedDay)
+    if (today + 1 == g_PaceWarnedAfter)
         return;
     const Forecast f = CurrentForecast();
     if (!PaceOverLimit(f))
         return;
-    g_PaceWarnedDay = today;
+    g_PaceWarnedAfter = today + 1;
     char text[96];
     ForecastText(f, text);
     Balloon(kBalloonPaceTitle, text);
 }
 
 void ForgetPaceWarning() {
-    g_PaceWarnedDay = -1;
+    g_PaceWarnedAfter = 0;
 }
 
 bool LimitTooltipLine(int64_t countedTotal, char (&line)[48]) {
