@@ -554,6 +554,27 @@ uint32_t ReportRouters(RouterReport* reports, uint32_t room) {
     return n;
 }
 
+RouterReport ReportRouter(const char* item) {
+    Follow();
+    for (const Router& r : g_Routers)
+        if (r.Used && std::strcmp(r.Item, item) == 0)
+            return r.Report;
+    return RouterReport{};
+}
+
+const char* RouterStateText(const RouterReport& report, bool snmp) {
+    switch (report.State) {
+    case RouterState::Answering:
+        return snmp && report.CounterBits == 32 ? "роутер, 32 бита" : "роутер";
+    case RouterState::Malformed:
+        return "непонятный ответ";
+    case RouterState::NoCounters:
+        return "нет счётчиков";
+    default:
+        return "роутер не отвечает";
+    }
+}
+
 bool OnlySilentRouters() {
     Follow();
     const ConnectionChoice& choice = CurrentConnectionChoice();
