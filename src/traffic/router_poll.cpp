@@ -72,6 +72,7 @@ char g_Descriptions[kMaxRouters][kDescriptionRoom];
 char g_Answers[kMaxRouters][kAnswerRoom];
 
 enum : uint8_t { kRest, kSearch, kDescribe, kQuery };
+constexpr uint8_t kDescribeEvery = 12; // polls: about a minute
 
 struct Router {
     bool Used;
@@ -91,7 +92,9 @@ struct Router {
     platform::Socket Udp;
     bool BadAnswer; // an answer came that could not be read
     // UPnP
-    bool Located; // where its description is
+    bool Located;   // where its description is
+    bool Described; // its description was read
+    uint8_t Polls;  // since the description was last read
     uint16_t LocationPort;
     char LocationPath[192];
     IgdDescription Igd;
@@ -118,12 +121,19 @@ void CloseAll(Router& r) {
 }
 
 void Rest(Router& r, RouterState state) {
-    CloseAll(r);
+    // An SNMP router's socket stays open for the next poll: making one is a
+    // good part of what a poll costs.
+    Stop(r.Http[0], kIdle);
+    Stop(r.Http[1], kIdle);
+    if (!r.Where.Snmp && r.Udp != platform::kNoSocket) {
+        platform::SocketClose(r.Udp);
+        r.Udp = platform::kNoSocket;
+    }
     r.Report.State = state;
     r.Step = kRest;
     r.NextMs = r.PollMs + kRouterPollMs;
     if (state != RouterState::Answering)
-        r.Located = false; // searched for again: it may have moved
+        r.Located = r.Described = false; // searched for again: it may have moved
 }
 
 void Fail(Router& r) {
@@ -215,9 +225,11 @@ void PollUpnp(Router& r, uint32_t now) {
     if (r.Step == kRest) {
         r.StepMs = r.PollMs = now;
         r.BadAnswer = false;
-        // The description is read on every poll, so that another device at
-        // the address is known before its counters are; the search is made
-        // again only when the last poll failed.
+        // The description is read again every kDescribeEvery polls and
+        // after a poll that failed, as another device at the address would
+        // make one fail; the search is made again only after a failure.
+        if (r.Described && ++r.Polls < kDescribeEvery)
+            return StartQuery(r);
         if (r.Located)
             return Describe(r);
         r.Udp = platform::UdpOpen();
@@ -256,6 +268,8 @@ void PollUpnp(Router& r, uint32_t now) {
         if (body == nullptr ||
             !ReadIgdDescription(body, r.Http[0].Length, r.Where.Address, r.LocationPort, &r.Igd))
             return Bad(r);
+        r.Described = true;
+        r.Polls = 0;
         r.Http[0].Buffer = g_Answers[&r - g_Routers];
         r.Http[1].Buffer = r.Http[0].Buffer + kAnswerRoom / 2;
         r.Http[0].Room = r.Http[1].Room = kAnswerRoom / 2;
@@ -316,7 +330,8 @@ void PollSnmp(Router& r, uint32_t now) {
     if (r.Step == kRest) {
         r.StepMs = r.PollMs = now;
         r.BadAnswer = false;
-        r.Udp = platform::UdpOpen();
+        if (r.Udp == platform::kNoSocket)
+            r.Udp = platform::UdpOpen();
         r.Step = kQuery;
         SendSnmp(r);
         return;
