@@ -85,7 +85,9 @@ struct Router {
     bool DeviceKnown;
     uint32_t DeviceId;
     uint8_t Step;
-    uint32_t PollMs; // when this poll began
+    uint32_t PollMs;  // when this poll began
+    uint32_t MovedMs; // when an answer last showed traffic
+    bool Moved;
     uint32_t StepMs; // when its step began
     uint32_t NextMs;
     bool Due; // asked on the next tick, whatever NextMs says
@@ -150,6 +152,10 @@ void Take(Router& r, uint64_t in, uint64_t out, uint8_t bits, bool hasDevice, ui
     if (hasDevice) {
         r.DeviceKnown = true;
         r.DeviceId = device;
+    }
+    if (r.HasReading && (in - r.In >= 100 || out - r.Out >= 100)) {
+        r.Moved = true;
+        r.MovedMs = g_Now;
     }
     r.In = in;
     r.Out = out;
@@ -588,6 +594,14 @@ const char* RouterStateText(const RouterReport& report, bool snmp) {
     default:
         return "роутер не отвечает";
     }
+}
+
+bool RouterTrafficRecent() {
+    // The time of this tick's poll: no clock is read for it.
+    for (const Router& r : g_Routers)
+        if (r.Used && r.Moved && g_Now - r.MovedMs < kRouterPollMs + kRouterTimeoutMs)
+            return true;
+    return false;
 }
 
 bool OnlySilentRouters() {

@@ -87,5 +87,10 @@ void UpnpItem(uint32_t address, char (&item)[32]);
 // when the text names no router.
 bool SnmpItemOf(const char* typed, char (&item)[64]);
 
+// Whether a chosen router's counters moved at its last answer, less than a
+// poll and its time-out ago: its bytes come every few seconds, and the ticks
+// between its answers carry them too, for the popup's traffic rule.
+bool RouterTrafficRecent();
+
 // Closes every socket and forgets every router (the program's end, tests).
 void ForgetRouters();

@@ -477,11 +477,16 @@ class RouterCounting : public TickTest {
     }
 
     // Ticks for one poll of the router at `step`, connected, no other row.
+    // With SecondTicks the clock moves a second a tick, as the timer's.
+    bool SecondTicks = false;
     void Poll(const Step& step) {
         Now = step;
         fake::g.Rows.clear();
-        for (uint32_t i = 0; i < kRouterPollMs / 1000; ++i)
+        for (uint32_t i = 0; i < kRouterPollMs / 1000; ++i) {
+            if (SecondTicks)
+                fake::g.Milliseconds += 1000;
             MonitorTick();
+        }
     }
 };
 
@@ -641,6 +646,36 @@ TEST_F(RouterCounting, TheRoutersCountersCountAsARowsWithEveryRuleOfARouter) {
         // Never a tick that waits: every exchange is over or closed between polls.
         EXPECT_LE(fake::OpenSockets(), 3u) << c.What;
     }
+}
+
+TEST_F(RouterCounting, BetweenItsAnswersAMovingRouterKeepsThePopupOfTrafficShown) {
+    g_AppState.PopupMode = kPopupWhileTraffic;
+    g_AppState.ShowDelay = 0;
+    g_AppState.HideDelay = 1;
+    fake::g.MillisecondsPerRead = 0;
+    SecondTicks = true;
+    Choose("upnp://192.168.1.1");
+    Now = {1000, 1000, Step::Answers};
+    Tick(0, 0);
+    Poll({51000, 21000, Step::Answers}); // the baseline, then the first bytes
+    Poll({101000, 41000, Step::Answers});
+    ASSERT_EQ(g_PopupHidden, 0);
+    fake::w.Events.clear();
+    for (uint64_t k = 3; k <= 5; ++k)
+        Poll({1000 + 50000 * k, 1000 + 20000 * k, Step::Answers});
+    uint32_t shows = 0;
+    uint32_t hides = 0;
+    for (const fake::WindowEvent& e : fake::w.Events) {
+        shows += e.What == fake::WindowEvent::Show ? 1 : 0;
+        hides += e.What == fake::WindowEvent::Hide ? 1 : 0;
+    }
+    EXPECT_EQ(shows, 0u);
+    EXPECT_EQ(hides, 0u); // between the answers too
+    EXPECT_EQ(g_PopupHidden, 0);
+    // Once it stops moving, the popup goes after its delay.
+    Poll({1000 + 50000 * 5, 1000 + 20000 * 5, Step::Answers});
+    Poll({1000 + 50000 * 5, 1000 + 20000 * 5, Step::Answers});
+    EXPECT_EQ(g_PopupHidden, 1);
 }
 
 TEST_F(RouterCounting, TheCommunityIsTheStoredOneAndTheRouterIsAskedEveryFewSeconds) {
