@@ -2,6 +2,7 @@
 
 #include "base/number_format.h"
 #include "base/saturating.h"
+#include "base/starts_as.h"
 #include "history/calendar.h"
 #include "history/history_file.h"
 #include "history/history_text.h"
@@ -17,9 +18,12 @@ DayHistory g_History;
 
 namespace {
 
+// A day, or -1 for none.
+using DayOrNone = StartsAs<int32_t, -1>;
+
 char g_HistoryPath[300];
-int32_t g_TickDay = -1;       // the local date of the running tick
-int32_t g_SeenStart = -1;     // the first day of the period the totals belong to
+DayOrNone g_TickDay;          // the local date of the running tick
+DayOrNone g_SeenStart;        // the first day of the period the totals belong to
 bool g_SeenStartKept = false; // ... as period.txt kept it
 // history.csv was read, or there was none: a save may replace it. A file
 // that could not be read (held by another program) is read again, and the
@@ -126,10 +130,12 @@ void ReadPeriodState() {
         at = comma != nullptr ? comma + 1 : nullptr;
         ++fields;
     }
-    if (!ReadDayText(field[0], length[0], &g_SeenStart)) {
+    int32_t start = -1;
+    if (!ReadDayText(field[0], length[0], &start)) {
         g_SeenStart = -1;
         return;
     }
+    g_SeenStart = start;
     g_SeenStartKept = true;
     if (fields != 7 || at != nullptr)
         return;
@@ -242,7 +248,7 @@ DayHistory g_Added;          // bytes counted on days history.csv may hold, unre
 bool g_JournalThere = false; // history.unsaved.csv is there
 bool g_JournalAdds = false;  // ... and holds lines marked "+"
 bool g_JournalDue = false;   // g_Journal changed since it was last written
-int32_t g_WholeDay = -1;     // the day history.csv was last written whole
+DayOrNone g_WholeDay;        // the day history.csv was last written whole
 // history.csv held lines that are not days: a copy is kept beside before
 // it is first replaced.
 bool g_KeepCopy = false;

@@ -85,7 +85,8 @@ bool ReadTable(uint32_t* count, uint32_t now) {
 // ---- The choice and the rows it counts ---------------------------------------
 
 ConnectionChoice g_Choice{};
-uint32_t g_ChoiceVersion = UINT32_MAX; // the setting's version g_Choice was read from
+// The setting's version g_Choice was read from, plus 1; 0 before the first read.
+uint32_t g_ChoiceRead = 0;
 
 constexpr uint32_t kMaxCountedRows = 32;
 constexpr int32_t kByRule = -1;
@@ -200,20 +201,20 @@ uint32_t g_CountedRows = 0;
 Pick g_Picks[kMaxCountedRows];
 uint32_t g_PickCount = 0;
 bool g_NameMissing = false;
-bool g_WholeWanted = true; // the next tick reads the whole table
+bool g_WholeRead = false; // the whole table was read since a tick last wanted it
 
 // The setting read again when it changed. What was kept of the rows belongs
 // to the old items, so every counted row starts from a new baseline, and the
 // rows are chosen again from the whole table.
 void FollowSetting() {
-    if (g_ChoiceVersion == g_ConnectionsSettingVersion)
+    if (g_ChoiceRead == g_ConnectionsSettingVersion + 1)
         return;
-    g_ChoiceVersion = g_ConnectionsSettingVersion;
+    g_ChoiceRead = g_ConnectionsSettingVersion + 1;
     ParseConnections(g_ConnectionsSetting.c_str(), &g_Choice);
     for (Tracked& t : g_Tracked)
         t.Used = false;
     g_CountedRows = 0;
-    g_WholeWanted = true;
+    g_WholeRead = false;
 }
 
 Tracked* FindTracked(const Pick& pick, const platform::InterfaceRow& row) {
@@ -277,7 +278,8 @@ struct Origin {
 constexpr uint32_t kMaxOrigins = 64;
 Origin g_Origins[kMaxOrigins];
 uint32_t g_OriginCount = 0;
-uint32_t g_OriginRows = UINT32_MAX; // the table's row count when they were last noted
+// The table's row count when they were last noted, plus 1; 0 before.
+uint32_t g_OriginRowsNoted = 0;
 
 const Origin* FindOrigin(const platform::InterfaceRow& row) {
     for (uint32_t i = 0; i < g_OriginCount; ++i)
@@ -289,9 +291,9 @@ const Origin* FindOrigin(const platform::InterfaceRow& row) {
 // Rows not seen before start from where they stand now. Looked at only when
 // the number of rows changed, so a tick among the same rows does no work here.
 void NoteOrigins(uint32_t count, bool always) {
-    if (!always && count == g_OriginRows)
+    if (!always && count + 1 == g_OriginRowsNoted)
         return;
-    g_OriginRows = count;
+    g_OriginRowsNoted = count + 1;
     for (uint32_t i = 0; i < count && g_OriginCount < kMaxOrigins; ++i) {
         const platform::InterfaceRow& row = g_Rows[i];
         if (FindOrigin(row) == nullptr)
@@ -333,7 +335,7 @@ bool ReadWholeTable(uint32_t now) {
     g_TableOk = ReadTable(&g_TableRows, now);
     g_PickCount = g_TableOk ? ChooseRows(g_Choice, g_TableRows, g_Picks, &g_NameMissing) : 0;
     g_WholeMs = now;
-    g_WholeWanted = false;
+    g_WholeRead = true;
     return g_TableOk;
 }
 
@@ -371,7 +373,7 @@ bool ReadCountedRows() {
     // A router that answered for the first time, or as another device, is a
     // row to be chosen, as a new link is.
     bool whole = !counted || !g_InterfacesKnown || interfaces != g_Interfaces || !g_TableOk ||
-                 g_WholeWanted || g_ListShown || g_NameMissing || TakeRouterRowsChanged() ||
+                 !g_WholeRead || g_ListShown || g_NameMissing || TakeRouterRowsChanged() ||
                  now - g_WholeMs >= kWholeTableMs;
     g_InterfacesKnown = counted;
     g_Interfaces = interfaces;
@@ -397,7 +399,7 @@ void ForgetInterfaceTable() {
     g_ListShown = false;
     g_Connected = false;
     g_TickRead = false;
-    g_WholeWanted = true;
+    g_WholeRead = false;
     g_PickCount = 0;
 }
 
@@ -504,7 +506,7 @@ void ForgetCountedRows() {
 }
 
 void ReadWholeTableNextTick() {
-    g_WholeWanted = true;
+    g_WholeRead = false;
 }
 
 const ConnectionChoice& CurrentConnectionChoice() {

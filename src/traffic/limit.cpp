@@ -2,6 +2,7 @@
 
 #include "base/number_format.h"
 #include "history/forecast.h"
+#include "history/statistics_text.h"
 #include "history/traffic_history.h"
 #include "platform/platform.h"
 #include "store/app_state.h"
@@ -15,8 +16,8 @@ const char kBalloonPaceTitle[] = "Вы расходуете трафик быс�
 
 namespace {
 
-int32_t g_PaceWarnedDay = -1; // the day the pace warning was last given
-uint32_t g_LimitBalloon = 0;  // the number of the last balloon of the limit's
+int32_t g_PaceWarnedAfter = 0; // the day the pace warning was last given, plus 1; 0 for none
+uint32_t g_LimitBalloon = 0;   // the number of the last balloon of the limit's
 
 void Balloon(const char* title, const char* text) {
     if (ShowTrayBalloon(kTrayIconId, platform::kTrayHostWindow, title, text, kLimitBalloonTimeout,
@@ -90,19 +91,19 @@ void WarnOfPace() {
     if (s.PaceWarning != 1 || LimitBytesOf(s.LimitEnabled, s.LimitMB) == 0)
         return;
     const int32_t today = HistoryToday();
-    if (today == g_PaceWarnedDay)
+    if (today + 1 == g_PaceWarnedAfter)
         return;
     const Forecast f = CurrentForecast();
     if (!PaceOverLimit(f))
         return;
-    g_PaceWarnedDay = today;
+    g_PaceWarnedAfter = today + 1;
     char text[96];
     ForecastText(f, text);
     Balloon(kBalloonPaceTitle, text);
 }
 
 void ForgetPaceWarning() {
-    g_PaceWarnedDay = -1;
+    g_PaceWarnedAfter = 0;
 }
 
 bool LimitTooltipLine(int64_t countedTotal, char (&line)[48]) {
@@ -121,17 +122,21 @@ bool LimitStandingLine(const AppState& state, char (&line)[48]) {
     const int64_t limit = LimitBytesOf(state.LimitEnabled, state.LimitMB);
     if (limit == 0 || state.LimitTrafficType > kLimitTrafficOut)
         return false; // a traffic type outside the three counts nothing
-    const int64_t used = CountedTotal(state);
-    if (LimitUsedUp(used, state.LimitMB)) {
-        const int64_t overMB = used / kBytesPerMB - state.LimitMB;
-        JoinText(line, "Сверх лимита: ", FormatAmount(overMB * kBytesPerMB).Text, "");
+    // The statistics window's figure, by its rule.
+    Forecast f{};
+    f.Used = CountedTotal(state);
+    f.LimitMB = state.LimitMB;
+    f.Kind = ForecastKind::WithinPeriod;
+    char left[64];
+    int32_t percent = 0;
+    LimitLeftText(f, left, &percent);
+    if (ShownLeftTenths(f) < 0) {
+        JoinText(line, left, "", "");
         return true;
     }
-    // Up to a whole megabyte over the limit's bytes is not used up yet: 0 left.
-    const int64_t left = used < limit ? limit - (used > 0 ? used : 0) : 0;
     char share[12];
-    JoinText(share, " (", FormatDecimal(left * 100 / limit).Text, "%)");
-    JoinText(line, "Осталось: ", FormatAmount(left).Text, share);
+    JoinText(share, " (", FormatDecimal(percent).Text, "%)");
+    JoinText(line, left, share, "");
     return true;
 }
 

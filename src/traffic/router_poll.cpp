@@ -1,5 +1,6 @@
 #include "traffic/router_poll.h"
 
+#include "base/starts_as.h"
 #include "store/added_settings.h"
 #include "traffic/interface_sampler.h"
 #include "traffic/router_protocol.h"
@@ -111,7 +112,7 @@ struct Router {
 Router g_Routers[kMaxRouters];
 bool g_RowsChanged = false; // a router's row came, or is another now
 uint32_t g_Now = 0;         // the time of this poll
-uint32_t g_SettingVersion = UINT32_MAX;
+StartsAs<uint32_t, UINT32_MAX> g_SettingVersion;
 int32_t g_NextRequest = 0;
 
 void CloseAll(Router& r) {
@@ -395,7 +396,7 @@ void PollSnmp(Router& r, uint32_t now) {
 }
 
 constexpr uint32_t kMaxFound = 8;
-platform::Socket g_Search = platform::kNoSocket;
+StartsAs<platform::Socket, platform::kNoSocket> g_Search;
 uint32_t g_SearchMs = 0;
 uint32_t g_Found[kMaxFound];
 uint32_t g_FoundCount = 0;

@@ -183,9 +183,9 @@ void EnableItem(int32_t id, bool enabled) {
 void EnableLimitControls(bool enabled) {
     EnableSpin(g_Controls.Limit, enabled);
     EnableSpin(g_Controls.WarnShare, enabled);
-    const int32_t items[] = {kCtlTrafficTypeLabel, kCtlTrafficType, kCtlWarnShareLabel,
-                             kCtlWarnShareUnit};
-    for (int32_t id : items)
+    static constexpr int32_t kItems[] = {kCtlTrafficTypeLabel, kCtlTrafficType, kCtlWarnShareLabel,
+                                         kCtlWarnShareUnit};
+    for (int32_t id : kItems)
         EnableItem(id, enabled);
 }
 

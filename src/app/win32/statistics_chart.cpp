@@ -49,19 +49,19 @@ void PaintLegend(HDC dc, int32_t right, int32_t y, bool withFree) {
         COLORREF Colour;
         const char* Text;
     };
-    const Entry entries[] = {{kChartIncoming, "Входящий"},
-                             {kChartOutgoing, "Исходящий"},
-                             {kChartRunning, "Нарастающий итог"},
-                             {kChartLimit, "Лимит"},
-                             {kChartFree, "Бесплатно"}};
+    static constexpr Entry kEntries[] = {{kChartIncoming, "Входящий"},
+                                         {kChartOutgoing, "Исходящий"},
+                                         {kChartRunning, "Нарастающий итог"},
+                                         {kChartLimit, "Лимит"},
+                                         {kChartFree, "Бесплатно"}};
     const int32_t count = withFree ? 5 : 4;
     const int32_t box = S(10), gap = S(14);
     int32_t x = right + box;
     for (int32_t i = 0; i < count; ++i)
-        x -= gap + TextWidth(dc, entries[i].Text) + box;
+        x -= gap + TextWidth(dc, kEntries[i].Text) + box;
     SetTextColor(dc, RGB(0, 0, 0));
     for (int32_t i = 0; i < count; ++i) {
-        const Entry& e = entries[i];
+        const Entry& e = kEntries[i];
         FillBox(dc, x, y + S(3), x + box, y + S(3) + box, e.Colour);
         SetBkMode(dc, TRANSPARENT);
         TextAt(dc, x + gap, y, e.Text, TA_LEFT | TA_TOP);

@@ -241,9 +241,9 @@ void GivePeriodCell(NMLVDISPINFOA* info) {
         return;
     g_Stats.Cell = PeriodLineColumns(g_Stats.Periods[item.iItem], g_Stats.ListedReset,
                                      g_AppState.LimitTrafficType);
-    const PeriodColumns& c = g_Stats.Cell;
-    const char* const cells[] = {c.Start, c.In, c.Out, c.Total, c.Note};
-    const char* text = item.iSubItem >= 0 && item.iSubItem < 5 ? cells[item.iSubItem] : "";
+    static const char* const kCells[] = {g_Stats.Cell.Start, g_Stats.Cell.In, g_Stats.Cell.Out,
+                                         g_Stats.Cell.Total, g_Stats.Cell.Note};
+    const char* text = item.iSubItem >= 0 && item.iSubItem < 5 ? kCells[item.iSubItem] : "";
     lstrcpynA(item.pszText, text, item.cchTextMax);
 }
 

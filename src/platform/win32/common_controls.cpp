@@ -8,7 +8,7 @@ namespace win32 {
 
 namespace {
 
-HANDLE g_Context = INVALID_HANDLE_VALUE;
+HANDLE g_Context = nullptr; // set when first asked
 bool g_ContextAsked = false;
 bool g_Registered = false;
 

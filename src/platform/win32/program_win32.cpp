@@ -70,8 +70,9 @@ void EndProgram() {
     icon.Id = kTrayIconId;
     ShellNotifyIcon(kNimDelete, icon);
     win32::DestroyImages();
-    for (int32_t number :
-         {kSettingsWindow, kPopupWindow, kTrayHostWindow, kStatisticsWindow, kConnectionsWindow})
+    static constexpr int32_t kWindows[] = {kSettingsWindow, kPopupWindow, kTrayHostWindow,
+                                           kStatisticsWindow, kConnectionsWindow};
+    for (int32_t number : kWindows)
         if (HWND window = win32::WindowHandle(number))
             DestroyWindow(window);
     ExitProcess(0);

@@ -116,6 +116,7 @@ bool CmdWaitExit(const Args& args);
 bool CmdTrayIcon(const Args& args);
 bool CmdStartToIcon(const Args& args);
 bool CmdTray(const Args& args);
+bool CmdTrayTips(const Args& args);
 bool CmdProbeDestroy(const Args& args);
 bool CmdProbeResult(const Args& args);
 
@@ -125,6 +126,7 @@ bool CmdScreen(const Args& args);
 bool CmdMetrics(const Args& args);
 bool CmdAdjust(const Args& args);
 bool CmdPixel(const Args& args);
+bool CmdCursor(const Args& args);
 
 // ---- code pages, the temporary folder, the registry (system.cpp) ----------
 

@@ -84,10 +84,12 @@ constexpr Command kCommands[] = {
     {"start-to-icon", CmdStartToIcon,
      "EXE CLASS [TIMEOUT_MS]: starts EXE; ms until the window of CLASS has tray icon 1"},
     {"tray", CmdTray, "rectangles of the taskbar and its notification area"},
+    {"tray-tips", CmdTrayTips, "the texts of the shell's tray tooltips, line feeds as \\n"},
     {"probe-destroy", CmdProbeDestroy,
      "WIN TRAYWIN [ID]: at WIN's WM_DESTROY, note whether the shell holds that tray icon"},
     {"probe-result", CmdProbeResult, "[TIMEOUT_MS]: what probe-destroy noted"},
     {"pixel", CmdPixel, "X Y: a screen pixel"},
+    {"cursor", CmdCursor, "X Y: moves the mouse pointer there"},
     {"help", CmdHelp, "this list"},
 };
 

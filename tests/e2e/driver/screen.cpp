@@ -28,6 +28,7 @@ bool CmdMetrics(const Args&) {
         .Add("cxfixedframe", static_cast<long>(GetSystemMetrics(SM_CXFIXEDFRAME)))
         .Add("cyfixedframe", static_cast<long>(GetSystemMetrics(SM_CYFIXEDFRAME)))
         .Add("logpixels", logPixels)
+        .Add("cxsmicon", static_cast<long>(GetSystemMetrics(SM_CXSMICON)))
         .Print();
     return true;
 }
@@ -42,6 +43,20 @@ bool CmdAdjust(const Args& args) {
     RECT r{0, 0, static_cast<LONG>(width), static_cast<LONG>(height)};
     AdjustWindowRectEx(&r, static_cast<DWORD>(style), FALSE, static_cast<DWORD>(exStyle));
     Record().Add("rect", RectText(r)).Add("size", SizeText(r)).Print();
+    return true;
+}
+
+// Moves the mouse pointer to a point of the screen, as a user's hand would:
+// the window under it sees the move (a tray icon then shows its tooltip).
+bool CmdCursor(const Args& args) {
+    long long x = 0, y = 0;
+    if (!NeedArgs(args, 2, "cursor X Y") || !ArgValue(args, 1, &x, 0) || !ArgValue(args, 2, &y, 0))
+        return false;
+    if (!SetCursorPos(static_cast<int>(x), static_cast<int>(y)))
+        return Fail("the pointer did not move to %lld,%lld", x, y);
+    POINT at{};
+    GetCursorPos(&at);
+    Record().Add("at", Format("%ld,%ld", at.x, at.y)).Print();
     return true;
 }
 

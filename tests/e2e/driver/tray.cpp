@@ -5,7 +5,11 @@
 
 #include "destroy_probe.h"
 
+#include <commctrl.h>
+
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace driver {
 
@@ -195,6 +199,80 @@ bool CmdTray(const Args&) {
         .Add("taskbar", bar != nullptr ? RectText(barRect) : std::string("none"))
         .Add("notify", notify != nullptr ? RectText(notifyRect) : std::string("none"))
         .Print();
+    return true;
+}
+
+namespace {
+
+struct ShellTips {
+    DWORD Pid;
+    std::vector<HWND> Tips;
+};
+
+BOOL CALLBACK AddShellTip(HWND w, LPARAM found) {
+    auto* f = reinterpret_cast<ShellTips*>(found);
+    char name[64] = {};
+    GetClassNameA(w, name, sizeof name);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid == f->Pid && lstrcmpiA(name, TOOLTIPS_CLASSA) == 0)
+        f->Tips.push_back(w);
+    return TRUE;
+}
+
+} // namespace
+
+// The texts of the tooltips the shell keeps for its tray icons, as the shell
+// holds them: each tool's TTTOOLINFOW and text buffer are placed in the
+// shell's process, where its tooltip control reads and writes them.
+bool CmdTrayTips(const Args&) {
+    HWND bar = FindWindowA("Shell_TrayWnd", nullptr);
+    if (bar == nullptr)
+        return Fail("no taskbar");
+    ShellTips found{0, {}};
+    GetWindowThreadProcessId(bar, &found.Pid);
+    EnumWindows(AddShellTip, reinterpret_cast<LPARAM>(&found));
+    HANDLE process =
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, found.Pid);
+    if (process == nullptr)
+        return Fail("OpenProcess failed (error %lu)", GetLastError());
+    constexpr int kChars = 1024; // INFOTIPSIZE, the most a tool's text is
+    const SIZE_T size = sizeof(TTTOOLINFOW) + kChars * sizeof(wchar_t);
+    auto* remote = static_cast<char*>(
+        VirtualAllocEx(process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    if (remote == nullptr) {
+        CloseHandle(process);
+        return Fail("VirtualAllocEx failed (error %lu)", GetLastError());
+    }
+    auto* remoteText = reinterpret_cast<wchar_t*>(remote + sizeof(TTTOOLINFOW));
+    for (HWND tip : found.Tips) {
+        const int tools = static_cast<int>(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0));
+        for (int i = 0; i < tools; ++i) {
+            TTTOOLINFOW tool{};
+            tool.cbSize = sizeof tool;
+            tool.lpszText = remoteText;
+            WriteProcessMemory(process, remote, &tool, sizeof tool, nullptr);
+            if (!SendMessageW(tip, TTM_ENUMTOOLSW, i, reinterpret_cast<LPARAM>(remote)) ||
+                !ReadProcessMemory(process, remote, &tool, sizeof tool, nullptr))
+                continue;
+            tool.lpszText = remoteText;
+            const wchar_t none = 0;
+            WriteProcessMemory(process, remoteText, &none, sizeof none, nullptr);
+            WriteProcessMemory(process, remote, &tool, sizeof tool, nullptr);
+            SendMessageW(tip, TTM_GETTEXTW, kChars, reinterpret_cast<LPARAM>(remote));
+            wchar_t text[kChars] = {};
+            ReadProcessMemory(process, remoteText, text, (kChars - 1) * sizeof(wchar_t), nullptr);
+            std::string shown = Utf8FromWide(text, lstrlenW(text)), escaped;
+            for (char c : shown)
+                escaped += c == '\n' ? std::string("\\n") : std::string(1, c);
+            Record()
+                .Add("tooltip", Hex(static_cast<unsigned long>(reinterpret_cast<uintptr_t>(tip))))
+                .Add("text", escaped)
+                .Print();
+        }
+    }
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
     return true;
 }
 
