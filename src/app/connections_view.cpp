@@ -3,6 +3,7 @@
 #include "base/number_format.h"
 #include "history/statistics_text.h"
 #include "traffic/router_poll.h"
+#include "traffic/router_protocol.h"
 
 #include <cstring>
 
@@ -127,20 +128,45 @@ bool IsRouterLine(const ConnectionsViewLine& line) {
 } // namespace
 
 uint32_t AddRouterLines(ConnectionsViewLine* view, uint32_t n, uint32_t room,
-                        const uint32_t* addresses, uint32_t count, const char* item) {
+                        const uint32_t* addresses, const char* const* names, uint32_t count,
+                        const char* item) {
     for (uint32_t i = 0; i <= count && n < room; ++i) {
         char upnp[32];
-        if (i < count)
+        char shown[platform::kInterfaceNameRoom];
+        if (i < count) {
             UpnpItem(addresses[i], upnp);
+            std::strcpy(shown, upnp);
+            if (names[i][0] != '\0') {
+                // "Name (192.168.1.1)"
+                char address[16];
+                FormatIpv4(addresses[i], address);
+                CopyName(shown, names[i]);
+                const size_t k = std::strlen(shown);
+                if (k + std::strlen(address) + 4 <= sizeof shown) {
+                    std::strcpy(shown + k, " (");
+                    std::strcpy(shown + k + 2, address);
+                    std::strcat(shown, ")");
+                }
+            }
+        }
         const char* name = i < count ? upnp : item;
-        if (name == nullptr || NameShown(view, n, name))
+        if (name == nullptr)
             continue;
-        ConnectionsViewLine& line = view[n++];
-        line = ConnectionsViewLine{};
-        line.Kind = i < count ? ViewLineKind::Found : ViewLineKind::Gone;
-        CopyName(line.Shown, name);
-        CopyName(line.Item, name);
-        line.Checked = i == count;
+        ConnectionsViewLine* line = nullptr;
+        for (uint32_t k = 0; k < n; ++k)
+            if (i < count && view[k].Kind == ViewLineKind::Found &&
+                std::strcmp(view[k].Item, upnp) == 0)
+                line = &view[k]; // found before: its name may have come since
+        if (line == nullptr) {
+            if (NameShown(view, n, name))
+                continue;
+            line = &view[n++];
+            *line = ConnectionsViewLine{};
+            line->Kind = i < count ? ViewLineKind::Found : ViewLineKind::Gone;
+            CopyName(line->Item, name);
+            line->Checked = i == count;
+        }
+        CopyName(line->Shown, i < count ? shown : name);
     }
     return n;
 }

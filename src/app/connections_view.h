@@ -41,10 +41,13 @@ uint32_t BuildConnectionsView(const ConnectionChoice& choice, const ConnectionLi
 void ChoiceOfView(const ConnectionsViewLine* view, uint32_t count, ConnectionChoice* choice);
 bool AnyChecked(const ConnectionsViewLine* view, uint32_t count);
 // A line for each router found at `addresses` that no line shows yet,
-// unchecked, and a checked one for `item` (a router the user adds): the new
-// number of lines.
+// unchecked, shown by its name (names[i], in the user's code page; empty for
+// none) and address; and a checked one for `item` (a router the user adds):
+// the new number of lines. A found router's line already there takes its
+// name.
 uint32_t AddRouterLines(ConnectionsViewLine* view, uint32_t n, uint32_t room,
-                        const uint32_t* addresses, uint32_t count, const char* item);
+                        const uint32_t* addresses, const char* const* names, uint32_t count,
+                        const char* item);
 // Whether a router and a connection of this PC's are both checked: then the
 // PC's traffic through the router is counted twice.
 bool CountsTwice(const ConnectionsViewLine* view, uint32_t count);

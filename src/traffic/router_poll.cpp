@@ -400,6 +400,36 @@ StartsAs<platform::Socket, platform::kNoSocket> g_Search;
 uint32_t g_SearchMs = 0;
 uint32_t g_Found[kMaxFound];
 uint32_t g_FoundCount = 0;
+// Each found device's description is read in turn, for its name.
+uint16_t g_FoundPort[kMaxFound];
+char g_FoundPath[kMaxFound][192];
+char g_FoundNames[kMaxFound][kFoundNameRoom];
+uint32_t g_Described = 0; // found devices whose description was asked and ended
+char g_FoundDescription[kDescriptionRoom];
+Exchange g_Describe{platform::kNoSocket, kIdle, false, 0, g_FoundDescription, kDescriptionRoom};
+uint32_t g_DescribeMs = 0;
+
+void DescribeFound(uint32_t now) {
+    Exchange& x = g_Describe;
+    const uint32_t i = g_Described;
+    if (x.State == kIdle) {
+        if (i >= g_FoundCount)
+            return;
+        x.Length = BuildHttpRequest(x.Buffer, x.Room, g_Found[i], g_FoundPort[i], g_FoundPath[i],
+                                    nullptr, nullptr);
+        Begin(x, g_Found[i], g_FoundPort[i]);
+        g_DescribeMs = now;
+    }
+    Advance(x);
+    if (x.State != kDone && x.State != kFailed && now - g_DescribeMs < kRouterTimeoutMs)
+        return;
+    const char* body = nullptr;
+    uint32_t n = 0;
+    if (x.State == kDone && HttpBody(x.Buffer, x.Length, &body, &n))
+        ReadFriendlyName(body, n, g_FoundNames[i], kFoundNameRoom);
+    Stop(x, kIdle);
+    g_Described = i + 1;
+}
 
 // Takes the answers to the search, until its time is up.
 void FollowSearch(uint32_t now) {
@@ -412,15 +442,19 @@ void FollowSearch(uint32_t now) {
     while ((n = platform::UdpReceive(g_Search, datagram, sizeof datagram, &from, &fromPort)) >= 0) {
         uint32_t address = 0;
         uint16_t port = 0;
-        char path[192];
+        char path[sizeof g_FoundPath[0]];
         bool known = false;
         for (uint32_t i = 0; i < g_FoundCount; ++i)
             known = known || g_Found[i] == from;
         if (!known && g_FoundCount < kMaxFound &&
             ReadSsdpAnswer(datagram, static_cast<uint32_t>(n), &address, &port, path,
                            sizeof path) &&
-            address == from)
+            address == from) {
+            g_FoundPort[g_FoundCount] = port;
+            std::strcpy(g_FoundPath[g_FoundCount], path);
+            g_FoundNames[g_FoundCount][0] = '\0';
             g_Found[g_FoundCount++] = from;
+        }
     }
     if (now - g_SearchMs >= kRouterTimeoutMs) {
         platform::SocketClose(g_Search);
@@ -503,11 +537,12 @@ void PollRouters() {
     bool any = false;
     for (const Router& r : g_Routers)
         any = any || r.Used;
-    if (!any && g_Search == platform::kNoSocket)
+    if (!any && g_Search == platform::kNoSocket && g_Described >= g_FoundCount)
         return; // no router chosen: the tick costs what it cost before
     const uint32_t now = platform::MillisecondsNow();
     g_Now = now;
     FollowSearch(now);
+    DescribeFound(now);
     for (Router& r : g_Routers) {
         if (!r.Used)
             continue;
@@ -626,17 +661,24 @@ bool OnlySilentRouters() {
 void SearchRouters() {
     if (g_Search == platform::kNoSocket)
         g_Search = platform::UdpOpen();
-    g_FoundCount = 0;
+    Stop(g_Describe, kIdle);
+    g_FoundCount = g_Described = 0;
     g_SearchMs = platform::MillisecondsNow();
     if (g_Search != platform::kNoSocket)
         platform::UdpSend(g_Search, kSsdpGroup, kSsdpPort, kSsdpSearch, kSsdpSearchLength);
 }
 
-uint32_t FoundRouters(uint32_t* addresses, uint32_t room) {
+uint32_t FoundRouters(uint32_t* addresses, const char** names, uint32_t room) {
     uint32_t n = 0;
-    for (; n < g_FoundCount && n < room; ++n)
+    for (; n < g_FoundCount && n < room; ++n) {
         addresses[n] = g_Found[n];
+        names[n] = g_FoundNames[n];
+    }
     return n;
+}
+
+uint32_t FoundRoutersDescribed() {
+    return g_Described;
 }
 
 void UpnpItem(uint32_t address, char (&item)[32]) {
@@ -662,7 +704,8 @@ void ForgetRouters() {
     if (g_Search != platform::kNoSocket)
         platform::SocketClose(g_Search);
     g_Search = platform::kNoSocket;
-    g_FoundCount = 0;
+    Stop(g_Describe, kIdle);
+    g_FoundCount = g_Described = 0;
     g_RowsChanged = false;
     for (Router& r : g_Routers) {
         if (r.Used)

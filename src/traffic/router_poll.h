@@ -77,9 +77,14 @@ bool OnlySilentRouters();
 // connections window: every device that answers within kRouterTimeoutMs,
 // from its own address, is found.
 void SearchRouters();
-// The addresses found by the last search, in the order they answered; the
-// number written.
-uint32_t FoundRouters(uint32_t* addresses, uint32_t room);
+// The addresses found by the last search, in the order they answered, with
+// each device's friendly name (UTF-8, empty until its description is read,
+// or when it gives none that can be shown); the number written.
+constexpr uint32_t kFoundNameRoom = 64;
+uint32_t FoundRouters(uint32_t* addresses, const char** names, uint32_t room);
+// How many of the found devices' descriptions were read or given up: the
+// names change only when this does.
+uint32_t FoundRoutersDescribed();
 // The item of the setting for a UPnP router at `address`.
 void UpnpItem(uint32_t address, char (&item)[32]);
 // The item for an SNMP router the user types: "192.168.1.1/3" (with

@@ -619,6 +619,26 @@ bool ReadIgdDescription(const char* xml, uint32_t length, uint32_t address, uint
     return false;
 }
 
+bool ReadFriendlyName(const char* xml, uint32_t length, char* name, uint32_t room) {
+    const char* b = nullptr;
+    const char* e = nullptr;
+    if (!XmlWellFormed(xml, length) || !XmlElementText(xml, xml + length, "friendlyName", &b, &e) ||
+        b == e)
+        return false;
+    for (const char* c = b; c < e; ++c)
+        if (static_cast<unsigned char>(*c) < ' ' || *c == 0x7F || *c == '&' || *c == '>')
+            return false;
+    uint32_t n = static_cast<uint32_t>(e - b);
+    if (n >= room) {
+        n = room - 1;
+        while (n > 0 && (static_cast<unsigned char>(b[n]) & 0xC0) == 0x80)
+            --n; // not inside a character
+    }
+    std::memcpy(name, b, n);
+    name[n] = '\0';
+    return true;
+}
+
 const char kGetBytesReceived[] = "GetTotalBytesReceived";
 const char kGetBytesSent[] = "GetTotalBytesSent";
 

@@ -104,6 +104,12 @@ struct IgdDescription {
 bool ReadIgdDescription(const char* xml, uint32_t length, uint32_t address, uint16_t port,
                         IgdDescription* description);
 
+// The root device's friendly name, as the description gives it (UTF-8),
+// cut to room - 1 bytes at a character's start; false when the description
+// is not well-formed, has no name, or the name holds a control character
+// or markup.
+bool ReadFriendlyName(const char* xml, uint32_t length, char* name, uint32_t room);
+
 extern const char kGetBytesReceived[]; // "GetTotalBytesReceived"
 extern const char kGetBytesSent[];     // "GetTotalBytesSent"
 // The figure of a SOAP answer to `action` (NewTotalBytesReceived or

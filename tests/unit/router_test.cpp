@@ -265,6 +265,44 @@ TEST(RouterProtocol, TheDescriptionGivesTheCountersServiceOnTheDeviceThatAnswere
     EXPECT_NE(a.DeviceId, b.DeviceId); // another device at the address
 }
 
+TEST(RouterProtocol, FriendlyNameIsCappedAndRefusesWhatCannotBeShown) {
+    struct Case {
+        const char* What;
+        std::string Name; // the element's text as the device sends it
+        bool Read;
+        std::string Want;
+    };
+    const std::string cyrillic = "\xD0\xA0\xD0\xBE\xD1\x83\xD1\x82"; // UTF-8, two bytes a letter
+    const std::vector<Case> cases = {
+        {"plain", " Household router\n", true, "Household router"},
+        {"UTF-8 kept", cyrillic, true, cyrillic},
+        {"cut to the room", std::string(40, 'x'), true, std::string(23, 'x')},
+        {"cut before a character, not inside it", "abcdefghijklmnop" + cyrillic, true,
+         "abcdefghijklmnop" + cyrillic.substr(0, 6)},
+        {"empty", "", false, ""},
+        {"a control character", "a\x1b[2Jb", false, ""},
+        {"a tab inside", "a\tb", false, ""},
+        {"an entity", "A&amp;B", false, ""},
+        {"an element inside", "<b>x</b>", false, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string xml = "<?xml version=\"1.0\"?><root><device><friendlyName>" + c.Name +
+                                "</friendlyName><UDN>uuid:1</UDN></device></root>";
+        char name[24] = "untouched";
+        EXPECT_EQ(
+            ReadFriendlyName(xml.data(), static_cast<uint32_t>(xml.size()), name, sizeof name),
+            c.Read)
+            << c.What;
+        if (c.Read)
+            EXPECT_EQ(std::string(name), c.Want) << c.What;
+    }
+    const std::string broken = "<root><device><friendlyName>x</friendlyName></root>";
+    const std::string none = "<root><device><UDN>uuid:1</UDN></device></root>";
+    char name[16];
+    EXPECT_FALSE(ReadFriendlyName(broken.data(), static_cast<uint32_t>(broken.size()), name, 16));
+    EXPECT_FALSE(ReadFriendlyName(none.data(), static_cast<uint32_t>(none.size()), name, 16));
+}
+
 std::string Soap(const std::string& element, const std::string& figure) {
     return "<?xml version=\"1.0\"?><s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/"
            "envelope/\"><s:Body><u:GetTotalBytesReceivedResponse xmlns:u=\"" +
@@ -706,11 +744,14 @@ TEST(RouterLines, FoundAndTypedRoutersBecomeLinesAndACheckedPairCountsTwice) {
     ConnectionsViewLine view[kMaxViewLines];
     uint32_t n = BuildConnectionsView(choice, nullptr, 0, view, kMaxViewLines);
     const uint32_t found[] = {kRouter, 0xC0A80002};
-    n = AddRouterLines(view, n, kMaxViewLines, found, 2, nullptr);
-    n = AddRouterLines(view, n, kMaxViewLines, found, 2, nullptr); // the same search again
+    const char* unnamed[] = {"", ""};
+    const char* named[] = {"", "Keenetic Omni"};
+    n = AddRouterLines(view, n, kMaxViewLines, found, unnamed, 2, nullptr);
+    // The same search again, with the name one description gave since.
+    n = AddRouterLines(view, n, kMaxViewLines, found, named, 2, nullptr);
     char typed[64];
     ASSERT_TRUE(SnmpItemOf(" 10.0.0.1:1161/7", typed));
-    n = AddRouterLines(view, n, kMaxViewLines, nullptr, 0, typed);
+    n = AddRouterLines(view, n, kMaxViewLines, nullptr, nullptr, 0, typed);
     std::vector<std::string> lines;
     for (uint32_t i = 0; i < n; ++i)
         lines.push_back(std::string(view[i].Shown) + (view[i].Checked ? " +" : " -") + " " +
@@ -720,7 +761,7 @@ TEST(RouterLines, FoundAndTypedRoutersBecomeLinesAndACheckedPairCountsTwice) {
         kMobileRuleText + std::string(" - "),
         "snmp://192.168.1.1/3 + роутер не отвечает", // chosen, no answer yet
         "upnp://192.168.1.1 - роутер UPnP, найден",
-        "upnp://192.168.0.2 - роутер UPnP, найден",
+        "Keenetic Omni (192.168.0.2) - роутер UPnP, найден",
         "snmp://10.0.0.1:1161/7 + роутер не отвечает",
     };
     EXPECT_EQ(lines, want);

@@ -28,6 +28,7 @@ struct ConnectionsState {
     // The window changes its own list: no notification acts.
     bool Filling;
     uint32_t Found; // routers found by the search that the lines show
+    uint32_t Described;
     uint32_t Addresses[8];
 };
 
@@ -126,7 +127,7 @@ void FillList() {
     const uint32_t listed = ListConnections(g_Conn.Listed, kMaxListed);
     g_Conn.Count = BuildConnectionsView(CurrentConnectionChoice(), g_Conn.Listed, listed,
                                         g_Conn.Lines, kMaxViewLines);
-    g_Conn.Found = 0;
+    g_Conn.Found = g_Conn.Described = 0;
     ShowLines();
 }
 
@@ -162,13 +163,32 @@ void TakeChecks();
 // Routers that answered the search since the window opened, or the one the
 // user adds (item), become lines; the checks made so far stay.
 void AddRouters(const char* item) {
-    const uint32_t found = FoundRouters(g_Conn.Addresses, 8);
-    if (found == g_Conn.Found && item == nullptr)
+    const char* utf8[8];
+    const uint32_t found = FoundRouters(g_Conn.Addresses, utf8, 8);
+    const uint32_t described = FoundRoutersDescribed();
+    if (found == g_Conn.Found && described == g_Conn.Described && item == nullptr)
         return;
     TakeChecks();
     g_Conn.Found = found;
-    g_Conn.Count =
-        AddRouterLines(g_Conn.Lines, g_Conn.Count, kMaxViewLines, g_Conn.Addresses, found, item);
+    g_Conn.Described = described;
+    // The names as the user's code page shows them; one it cannot is left out.
+    char names[8][kFoundNameRoom];
+    const char* shown[8];
+    for (uint32_t i = 0; i < found; ++i) {
+        WCHAR wide[kFoundNameRoom];
+        BOOL lost = FALSE;
+        names[i][0] = '\0';
+        const int n =
+            MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8[i], -1, wide, kFoundNameRoom);
+        if (n == 0 ||
+            WideCharToMultiByte(CP_ACP, 0, wide, -1, names[i], kFoundNameRoom, nullptr, &lost) ==
+                0 ||
+            lost)
+            names[i][0] = '\0';
+        shown[i] = names[i];
+    }
+    g_Conn.Count = AddRouterLines(g_Conn.Lines, g_Conn.Count, kMaxViewLines, g_Conn.Addresses,
+                                  shown, found, item);
     ShowLines();
 }
 

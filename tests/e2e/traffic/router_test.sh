@@ -8,8 +8,9 @@
 # baseline and the end, through the daemon made again (a new process, the
 # same device), and through a daemon stopped mid-run, with traffic while it
 # is away, that comes back. The UPnP run crosses 2^32 on the 32-bit counter.
-# During the SNMP run the connections window lists the IGD its search finds
-# and warns when this PC's own connection is checked beside the router.
+# During the SNMP run the connections window lists the IGD its search finds,
+# by its friendly name and address, and warns when this PC's own connection
+# is checked beside the router.
 # The program's own ppp0 moves bytes too; with a router item alone it counts
 # none of them.
 #
@@ -103,7 +104,8 @@ window_check() {
     list=$(e2e_field "$(e2e_driver control "$win" 402)" hwnd)
     for _ in $(seq 40); do
         lines=$(e2e_driver list-items "$win" 402)
-        found=$(e2e_record_with "$lines" c0 "upnp://$RT_LAN")
+        # by the friendly name the daemon serves, once its description is read
+        found=$(e2e_record_with "$lines" c0 "Household router ($RT_LAN)")
         [ -n "$found" ] && break
         sleep 0.25
     done
