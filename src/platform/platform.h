@@ -102,6 +102,9 @@ int32_t TcpSendWhenConnected(Socket socket, const void* data, uint32_t length);
 // connection, -1 when nothing waits yet, -2 on an error.
 int32_t TcpReceive(Socket socket, void* buffer, uint32_t room);
 void SocketClose(Socket socket);
+// This PC's default gateway from the route table (the default route with the
+// lowest metric); 0 when there is none.
+uint32_t DefaultGateway();
 
 // ---- Windows and controls --------------------------------------------------
 

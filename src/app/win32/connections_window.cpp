@@ -8,6 +8,7 @@
 #include "store/app_state_store.h"
 #include "traffic/interface_sampler.h"
 #include "traffic/router_poll.h"
+#include "traffic/router_protocol.h"
 #include "ui/win32/control_table.h"
 #include "ui/win32/window_messages.h"
 
@@ -277,6 +278,12 @@ void OpenConnections() {
     EnableOk();
     SearchRouters();
     SetWindowTextA(ConnItem(kCtlConnCommunity), g_SnmpCommunity.c_str());
+    // An SNMP router is most often the default gateway: its address is
+    // offered, for the user to add the interface's number.
+    char gateway[16] = "";
+    if (const uint32_t address = platform::DefaultGateway())
+        FormatIpv4(address, gateway);
+    SetWindowTextA(ConnItem(kCtlConnSnmp), gateway);
     ShowWindow(window, SW_SHOWNORMAL);
     SetForegroundWindow(window);
     if (HWND list = ConnItem(kCtlConnList))

@@ -29,12 +29,14 @@ using GetIfEntry2Fn = DWORD(WINAPI*)(PMIB_IF_ROW2);
 using GetIfTableFn = DWORD(WINAPI*)(PMIB_IFTABLE, PULONG, BOOL);
 using GetIfEntryFn = DWORD(WINAPI*)(PMIB_IFROW);
 using GetNumberOfInterfacesFn = DWORD(WINAPI*)(PDWORD);
+using GetIpForwardTableFn = DWORD(WINAPI*)(PMIB_IPFORWARDTABLE, PULONG, BOOL);
 GetIfTable2Fn g_GetIfTable2 = nullptr;
 FreeMibTableFn g_FreeMibTable = nullptr;
 GetIfEntry2Fn g_GetIfEntry2 = nullptr;
 GetIfTableFn g_GetIfTable = nullptr;
 GetIfEntryFn g_GetIfEntry = nullptr;
 GetNumberOfInterfacesFn g_GetNumberOfInterfaces = nullptr;
+GetIpForwardTableFn g_GetIpForwardTable = nullptr;
 
 template <typename Fn> Fn Iphlpapi(Fn* slot, const char* name) {
     return win32::SystemFunction(slot, "IPHLPAPI.DLL", name);
@@ -195,6 +197,30 @@ bool CountInterfaces(uint32_t* count) {
         return false;
     *count = n;
     return true;
+}
+
+uint32_t DefaultGateway() {
+    const GetIpForwardTableFn getTable = Iphlpapi(&g_GetIpForwardTable, "GetIpForwardTable");
+    ULONG bytes = 0;
+    if (getTable == nullptr || getTable(nullptr, &bytes, FALSE) != ERROR_INSUFFICIENT_BUFFER)
+        return 0;
+    auto* table = static_cast<MIB_IPFORWARDTABLE*>(std::malloc(bytes));
+    uint32_t gateway = 0;
+    DWORD metric = 0;
+    if (table != nullptr && getTable(table, &bytes, FALSE) == NO_ERROR) {
+        // The default route with the lowest metric, through a next hop.
+        for (DWORD i = 0; i < table->dwNumEntries; ++i) {
+            const MIB_IPFORWARDROW& r = table->table[i];
+            const DWORD hop = r.dwForwardNextHop; // network order
+            if (r.dwForwardDest != 0 || r.dwForwardMask != 0 || hop == 0 ||
+                (gateway != 0 && r.dwForwardMetric1 >= metric))
+                continue;
+            metric = r.dwForwardMetric1;
+            gateway = (hop & 0xFF) << 24 | (hop & 0xFF00) << 8 | (hop >> 8 & 0xFF00) | hop >> 24;
+        }
+    }
+    std::free(table);
+    return gateway;
 }
 
 } // namespace platform

@@ -97,7 +97,7 @@ run() {
 # the PPP rule checked beside the router brings the note that this PC's
 # traffic would count twice; Esc drops it all.
 window_check() {
-    local win list rec found lines note
+    local win list rec found lines note gw
     e2e_driver command "$E2E_TRAYHOST" 6 >/dev/null
     e2e_driver wait-visible "$E2E_CONNECTIONS_CLASS" 5000 >/dev/null || e2e_fatal "no connections window"
     win=$(e2e_field "$(e2e_driver window "$E2E_CONNECTIONS_CLASS")" hwnd)
@@ -112,6 +112,12 @@ window_check() {
     e2e_log "$lines"
     e2e_check_eq "the IGD found by the search: its kind, not checked" "роутер UPnP, найден 0" \
         "$(e2e_field "$found" c1) $(e2e_field "$found" checked)"
+    # The SNMP router's field offers this PC's default gateway, as the
+    # route table of the program's namespace has it.
+    gw=$(ip -4 route show default | awk '{ for (i = 1; i < NF; i++) if ($i == "via") { print $(i + 1); exit } }')
+    e2e_check "the bed has a default route through a gateway" test -n "$gw"
+    e2e_check_eq "the SNMP router's field holds the default gateway" "$gw" \
+        "$(e2e_driver text "$win" 407)"
     rec=$(e2e_record_with "$lines" c1 "роутер")
     e2e_check_eq "the SNMP router counted: checked" "1" "$(e2e_field "$rec" checked)"
     e2e_check_eq "no note while only the router is checked" "" "$(e2e_driver text "$win" 405)"
