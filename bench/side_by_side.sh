@@ -22,10 +22,10 @@
 #            pelmora / minimal and their medians; pelmora.exe reads the newer
 #            interface table, as on Windows Vista and later;
 #   startup  BENCH_STARTS (default 7) starts of each program, one at a time,
-#            after one that is not counted: the time from CreateProcess to
-#            its tray icon, polled by the e2e driver in the program's prefix
-#            (both programs are started and watched the same way), and the
-#            windows the program had made by then; medians and their ratio;
+#            after one that is not counted: the time from `wine PROGRAM` to
+#            its tray icon, seen by the e2e driver polling in the program's
+#            prefix (started before, and the same for both programs), and
+#            the windows the program had made by then; medians and ratio;
 #   rows     the tick's cost with 2, 50 and 500 rows in the interface table
 #            (pairs of veth interfaces beside the PPP one and the loopback,
 #            which Wine lists like any other), pelmora.exe on the newer table
@@ -187,7 +187,7 @@ if [ "$cases" != " history " ]; then
     table "$idle"
 fi
 
-declare -a r_cpu r_all r_net r_srv r_dev r_mem
+declare -a r_cpu=() r_all=() r_net=() r_srv=() r_dev=() r_mem=()
 for ((round = 1; round <= rounds; round++)); do
     case $cases in *" side "*) ;; *) break ;; esac
     start_both
@@ -218,25 +218,46 @@ if [ ${#r_cpu[@]} -gt 0 ]; then
     printf '  peak memory %s (popup shown)\n' "$(m "${r_mem[@]}")"
 fi
 
-# start_to_icon PREFIX EXE CLASS: one start by the driver in PREFIX, "MS
-# WINDOWS" once the icon is there; the program is then closed and waited for.
+# start_to_icon PREFIX CLASS START STOP: "MS WINDOWS", the time from running
+# START (which starts a program) until a window of CLASS holds its tray
+# icon, watched by a driver started before it in PREFIX, and the windows the
+# program had made by then; STOP ends the program.
 start_to_icon() {
-    local out pid hwnd
-    out=$(WINEPREFIX=$1 wine "$PELMORA_DRIVER" start-to-icon "$(WINEPREFIX=$1 winepath -w "$2")" "$3" 20000 \
-        2>>"$E2E_WORK/wine.err" | tr -d '\r')
-    pid=$(e2e_field "$out" pid) hwnd=$(e2e_field "$out" hwnd)
-    [ -n "$pid" ] || e2e_fatal "no start of $2: $out"
-    WINEPREFIX=$1 wine "$PELMORA_DRIVER" post "$hwnd" WM_CLOSE >/dev/null 2>>"$E2E_WORK/wine.err"
-    WINEPREFIX=$1 wine "$PELMORA_DRIVER" wait-exit "$pid" 20000 >/dev/null 2>>"$E2E_WORK/wine.err"
-    echo "$(e2e_field "$out" ms) $(e2e_field "$out" windows)"
+    local watch=$E2E_WORK/icon.watch t0 at
+    : >"$watch"
+    WINEPREFIX=$1 wine "$PELMORA_DRIVER" wait-icon "$2" 30000 >"$watch" 2>>"$E2E_WORK/wine.err" &
+    local watcher=$!
+    for ((k = 0; k < 200; k++)); do
+        grep -q polling "$watch" && break
+        sleep 0.05
+    done
+    t0=$(date +%s%3N)
+    $3
+    wait "$watcher"
+    at=$(e2e_field "$(tr -d '\r' <"$watch" | grep '^at=')" at)
+    [ -n "$at" ] || e2e_fatal "no tray icon of $2: $(cat "$watch")"
+    $4
+    echo "$((at - t0)) $(e2e_field "$(tr -d '\r' <"$watch" | grep '^at=')" windows)"
 }
+# Both started alike, by `wine` alone, and ended alike.
+start_program() {
+    WINEPREFIX=$1 wine "$2" >>"$E2E_WORK/startup.log" 2>&1 &
+    started_pid=$!
+}
+stop_program() {
+    kill "$started_pid" 2>/dev/null
+    wait "$started_pid" 2>/dev/null
+    sleep 1
+}
+start_pelmora() { start_program "$E2E_PREFIX" "$PELMORA_EXE"; }
+start_minimal() { start_program "$mini_prefix" "$mini_dir/tick_minimal.exe"; }
 case $cases in *" startup "*)
     echo
     echo "start-up to the tray icon ($starts starts each after one not counted; ms, windows made by then):"
     declare -a s_p s_m
     for ((i = 0; i <= starts; i++)); do
-        read -r ms_p win_p < <(start_to_icon "$E2E_PREFIX" "$PELMORA_EXE" PelmoraTrayHostWindow)
-        read -r ms_m win_m < <(start_to_icon "$mini_prefix" "$mini_dir/tick_minimal.exe" TickMinimalWindow)
+        read -r ms_p win_p < <(start_to_icon "$E2E_PREFIX" PelmoraTrayHostWindow start_pelmora stop_program)
+        read -r ms_m win_m < <(start_to_icon "$mini_prefix" TickMinimalWindow start_minimal stop_program)
         [ "$i" -eq 0 ] && continue
         s_p+=("$ms_p") s_m+=("$ms_m")
         printf '  start %d: pelmora %5d ms (%d windows), minimal %5d ms (%d windows)\n' \

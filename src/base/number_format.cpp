@@ -49,13 +49,9 @@ NumberText FormatDecimal(int64_t value) {
     return t;
 }
 
-int64_t FormatMBValue(int64_t bytes) {
-    const int64_t quotient = bytes < 0 ? 0 : bytes / kBytesPerMB;
-    return quotient > kMaxShownMB ? kMaxShownMB : quotient;
-}
-
 NumberText FormatMB(int64_t bytes) {
-    return FormatDecimal(FormatMBValue(bytes));
+    const int64_t quotient = bytes < 0 ? 0 : bytes / kBytesPerMB;
+    return FormatDecimal(quotient > kMaxShownMB ? kMaxShownMB : quotient);
 }
 
 NumberText FormatKB(int64_t bytes) {
@@ -154,35 +150,4 @@ MegabytesRead ParseMegabytes(const char* text, int64_t* bytes) {
         return MegabytesRead::TooLarge;
     *bytes = whole * kBytesPerMB + (fraction * kBytesPerMB + scale / 2) / scale;
     return MegabytesRead::Figure;
-}
-
-namespace {
-
-// `value` / 1024 with one decimal after a comma, both truncated.
-char* PutTenths(char* out, uint32_t value) {
-    char* end = PutDecimal(out, false, value >> 10);
-    end[0] = ',';
-    end[1] = static_cast<char>('0' + (value & 1023) * 10 / 1024);
-    end[2] = '\0';
-    return end + 2;
-}
-
-} // namespace
-
-NumberText FormatAmount(int64_t bytes) {
-    const uint32_t mb = static_cast<uint32_t>(FormatMBValue(bytes));
-    NumberText t;
-    // A gigabyte is 1024 megabytes.
-    std::strcpy(mb < kAmountInGBFromMB ? PutDecimal(t.Text, false, mb) : PutTenths(t.Text, mb),
-                mb < kAmountInGBFromMB ? " Мб" : " Гб");
-    return t;
-}
-
-NumberText FormatKBPerSecond(int64_t delta) {
-    NumberText t;
-    if (delta >= 10 * 1024 || delta <= 0)
-        PutDecimal(t.Text, false, delta > 0 ? static_cast<uint64_t>(delta) >> 10 : 0);
-    else
-        PutTenths(t.Text, static_cast<uint32_t>(delta));
-    return t;
 }

@@ -15,21 +15,13 @@ NumberText FormatDecimal(int64_t value);
 // Whole megabytes of a byte count, truncated; more than a field shows is
 // shown as kMaxShownMB, less than nothing as 0.
 NumberText FormatMB(int64_t bytes);
-// The figure FormatMB writes.
-int64_t FormatMBValue(int64_t bytes);
 // Kilobytes of a counter, rounded to the nearest, halves to the even neighbour.
 NumberText FormatKB(int64_t bytes);
 // Speed in KB per second from a one-second delta: whole KB above 1024 bytes,
 // otherwise three decimals with a "." whatever the locale.
 NumberText FormatSpeed(int64_t delta);
 
-// A quantity the user reads with its unit: whole megabytes ("9999 Мб") below
-// 10,000 MB, from there gigabytes of 1024 MB with one decimal after a comma
-// ("50,0 Гб"), both truncated; never negative, and no more than kMaxShownMB.
-NumberText FormatAmount(int64_t bytes);
-// A one-second delta in KB per second without the unit: whole KB from 10 KB,
-// below with one decimal after a comma ("2,5"), truncated.
-NumberText FormatKBPerSecond(int64_t delta);
+// From this many MB on, the figures the program adds read in gigabytes.
 constexpr int64_t kAmountInGBFromMB = 10000;
 
 constexpr int64_t kBytesPerMB = 1048576;

@@ -145,6 +145,20 @@ void FreeTrafficText(int64_t bytes, char (&text)[64]) {
     JoinText(text, "Бесплатно за период: ", figure, "");
 }
 
+void LimitLeftText(const Forecast& f, char (&text)[64], int32_t* leftPercent) {
+    // What is left is the limit less the used figure as shown, so the two
+    // lines add up to the limit.
+    const bool gb = SummaryInGB(f);
+    const int64_t left = ShownLeftTenths(f);
+    char figure[24];
+    PutFigure(left < 0 ? -left : left, FigureTenths(f.Used) < 1000, gb, figure);
+    JoinText(text, left < 0 ? "Сверх лимита: " : "Осталось: ", figure, "");
+    if (leftPercent != nullptr) {
+        const int64_t limit = InUnit(int64_t{f.LimitMB} * 10, gb);
+        *leftPercent = left > 0 && limit > 0 ? static_cast<int32_t>(left * 100 / limit) : 0;
+    }
+}
+
 SummaryText ForecastSummary(const Forecast& f) {
     SummaryText t{};
     char figure[24];
@@ -152,15 +166,10 @@ SummaryText ForecastSummary(const Forecast& f) {
     const bool decimal = FigureTenths(f.Used) < 1000;
     PutFigure(InUnit(FigureTenths(f.Used), gb), decimal, gb, figure);
     JoinText(t.Used, "Использовано: ", figure, "");
-    if (f.Kind == ForecastKind::NoLimit) {
+    if (f.Kind == ForecastKind::NoLimit)
         JoinText(t.Left, "Осталось: ", "—", "");
-    } else {
-        // What is left is the limit less the used figure as shown, so the
-        // two lines add up to the limit.
-        const int64_t left = ShownLeftTenths(f);
-        PutFigure(left < 0 ? -left : left, decimal, gb, figure);
-        JoinText(t.Left, left < 0 ? "Сверх лимита: " : "Осталось: ", figure, "");
-    }
+    else
+        LimitLeftText(f, t.Left, nullptr);
     JoinText(t.DaysLeft, "Дней до конца периода: ", FormatDecimal(f.DaysLeft).Text, "");
     char counted[40];
     JoinText(counted, "В среднем за день (", FormatDecimal(f.CountedDays).Text, " дн.): ");

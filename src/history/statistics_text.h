@@ -47,6 +47,10 @@ void FormatTenths(int64_t tenths, char (&text)[24], bool decimal);
 // summary's figures are tenths of a gigabyte of 1024 MB once the limit or
 // what is used reaches 10,000 MB, else of a megabyte.
 int64_t ShownLeftTenths(const Forecast& forecast);
+// "Осталось: N Мб", or over the limit "Сверх лимита: N Мб", as the summary
+// has it (with a limit); the share of the limit left, in whole percent
+// truncated, into *leftPercent where it is given (0 over the limit).
+void LimitLeftText(const Forecast& forecast, char (&text)[64], int32_t* leftPercent);
 // "Сегодня можно ещё: N Мб": what is left spread over the days left, today
 // included, by the same rule, and never none while something is left;
 // empty without a limit.

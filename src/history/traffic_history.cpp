@@ -2,6 +2,7 @@
 
 #include "base/number_format.h"
 #include "base/saturating.h"
+#include "base/starts_as.h"
 #include "history/calendar.h"
 #include "history/history_file.h"
 #include "history/history_text.h"
@@ -17,19 +18,8 @@ DayHistory g_History;
 
 namespace {
 
-// A day, or -1 for none. Held one up, so that it starts as none without a
-// place in the program's initialised data.
-class DayOrNone {
-  public:
-    operator int32_t() const { return Plus1 - 1; }
-    DayOrNone& operator=(int32_t day) {
-        Plus1 = day + 1;
-        return *this;
-    }
-
-  private:
-    int32_t Plus1;
-};
+// A day, or -1 for none.
+using DayOrNone = StartsAs<int32_t, -1>;
 
 char g_HistoryPath[300];
 DayOrNone g_TickDay;          // the local date of the running tick

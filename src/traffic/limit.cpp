@@ -2,6 +2,7 @@
 
 #include "base/number_format.h"
 #include "history/forecast.h"
+#include "history/statistics_text.h"
 #include "history/traffic_history.h"
 #include "platform/platform.h"
 #include "store/app_state.h"
@@ -121,17 +122,21 @@ bool LimitStandingLine(const AppState& state, char (&line)[48]) {
     const int64_t limit = LimitBytesOf(state.LimitEnabled, state.LimitMB);
     if (limit == 0 || state.LimitTrafficType > kLimitTrafficOut)
         return false; // a traffic type outside the three counts nothing
-    const int64_t used = CountedTotal(state);
-    if (LimitUsedUp(used, state.LimitMB)) {
-        const int64_t overMB = used / kBytesPerMB - state.LimitMB;
-        JoinText(line, "Сверх лимита: ", FormatAmount(overMB * kBytesPerMB).Text, "");
+    // The statistics window's figure, by its rule.
+    Forecast f{};
+    f.Used = CountedTotal(state);
+    f.LimitMB = state.LimitMB;
+    f.Kind = ForecastKind::WithinPeriod;
+    char left[64];
+    int32_t percent = 0;
+    LimitLeftText(f, left, &percent);
+    if (ShownLeftTenths(f) < 0) {
+        JoinText(line, left, "", "");
         return true;
     }
-    // Up to a whole megabyte over the limit's bytes is not used up yet: 0 left.
-    const int64_t left = used < limit ? limit - (used > 0 ? used : 0) : 0;
     char share[12];
-    JoinText(share, " (", FormatDecimal(left * 100 / limit).Text, "%)");
-    JoinText(line, "Осталось: ", FormatAmount(left).Text, share);
+    JoinText(share, " (", FormatDecimal(percent).Text, "%)");
+    JoinText(line, left, share, "");
     return true;
 }
 

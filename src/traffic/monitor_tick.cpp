@@ -2,6 +2,7 @@
 
 #include "base/number_format.h"
 #include "base/saturating.h"
+#include "history/statistics_text.h"
 #include "history/traffic_history.h"
 #include "platform/platform.h"
 #include "store/app_state.h"
@@ -251,7 +252,9 @@ void StartNewPeriod() {
     ClearTrafficHistory(g_AppState);
     SaveCountsAndHistory();
     char text[96];
-    JoinText(text, "Трафик за прошедший период: ", FormatAmount(finished).Text, "");
+    char figure[24];
+    FormatAmountFigure(finished, figure);
+    JoinText(text, "Трафик за прошедший период: ", figure, "");
     ShowTrayBalloon(kTrayIconId, platform::kTrayHostWindow, kNewPeriodTitle, text,
                     kNewPeriodBalloonTimeout, platform::kNiifInfo);
 }

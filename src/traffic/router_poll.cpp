@@ -1,5 +1,6 @@
 #include "traffic/router_poll.h"
 
+#include "base/starts_as.h"
 #include "store/added_settings.h"
 #include "traffic/interface_sampler.h"
 #include "traffic/router_protocol.h"
@@ -106,9 +107,7 @@ struct Router {
 Router g_Routers[kMaxRouters];
 bool g_RowsChanged = false; // a router's row came, or is another now
 uint32_t g_Now = 0;         // the time of this poll
-// The setting's version the routers were made from, plus 1; 0 before the
-// first (so that it needs no place in the program's initialised data).
-uint32_t g_SettingVersionAfter = 0;
+StartsAs<uint32_t, UINT32_MAX> g_SettingVersion;
 int32_t g_NextRequest = 0;
 
 void CloseAll(Router& r) {
@@ -376,24 +375,20 @@ void PollSnmp(Router& r, uint32_t now) {
 }
 
 constexpr uint32_t kMaxFound = 8;
-// The search's socket held one up, so that none (kNoSocket) starts as 0.
-platform::Socket g_SearchAfter = 0;
-platform::Socket Search() {
-    return g_SearchAfter - 1;
-}
+StartsAs<platform::Socket, platform::kNoSocket> g_Search;
 uint32_t g_SearchMs = 0;
 uint32_t g_Found[kMaxFound];
 uint32_t g_FoundCount = 0;
 
 // Takes the answers to the search, until its time is up.
 void FollowSearch(uint32_t now) {
-    if (Search() == platform::kNoSocket)
+    if (g_Search == platform::kNoSocket)
         return;
     char datagram[1024];
     uint32_t from = 0;
     uint16_t fromPort = 0;
     int32_t n = 0;
-    while ((n = platform::UdpReceive(Search(), datagram, sizeof datagram, &from, &fromPort)) >= 0) {
+    while ((n = platform::UdpReceive(g_Search, datagram, sizeof datagram, &from, &fromPort)) >= 0) {
         uint32_t address = 0;
         uint16_t port = 0;
         char path[192];
@@ -407,17 +402,17 @@ void FollowSearch(uint32_t now) {
             g_Found[g_FoundCount++] = from;
     }
     if (now - g_SearchMs >= kRouterTimeoutMs) {
-        platform::SocketClose(Search());
-        g_SearchAfter = 0;
+        platform::SocketClose(g_Search);
+        g_Search = platform::kNoSocket;
     }
 }
 
 // The chosen routers, made again whenever the setting changed: the counted
 // rows all take a new baseline then anyway.
 void Follow() {
-    if (g_SettingVersionAfter == g_ConnectionsSettingVersion + 1)
+    if (g_SettingVersion == g_ConnectionsSettingVersion)
         return;
-    g_SettingVersionAfter = g_ConnectionsSettingVersion + 1;
+    g_SettingVersion = g_ConnectionsSettingVersion;
     const ConnectionChoice& choice = CurrentConnectionChoice();
     uint32_t n = 0;
     for (Router& r : g_Routers) {
@@ -487,7 +482,7 @@ void PollRouters() {
     bool any = false;
     for (const Router& r : g_Routers)
         any = any || r.Used;
-    if (!any && Search() == platform::kNoSocket)
+    if (!any && g_Search == platform::kNoSocket)
         return; // no router chosen: the tick costs what it cost before
     const uint32_t now = platform::MillisecondsNow();
     g_Now = now;
@@ -579,12 +574,12 @@ bool OnlySilentRouters() {
 }
 
 void SearchRouters() {
-    if (Search() == platform::kNoSocket)
-        g_SearchAfter = platform::UdpOpen() + 1;
+    if (g_Search == platform::kNoSocket)
+        g_Search = platform::UdpOpen();
     g_FoundCount = 0;
     g_SearchMs = platform::MillisecondsNow();
-    if (Search() != platform::kNoSocket)
-        platform::UdpSend(Search(), kSsdpGroup, kSsdpPort, kSsdpSearch, kSsdpSearchLength);
+    if (g_Search != platform::kNoSocket)
+        platform::UdpSend(g_Search, kSsdpGroup, kSsdpPort, kSsdpSearch, kSsdpSearchLength);
 }
 
 uint32_t FoundRouters(uint32_t* addresses, uint32_t room) {
@@ -614,9 +609,9 @@ bool SnmpItemOf(const char* typed, char (&item)[64]) {
 }
 
 void ForgetRouters() {
-    if (Search() != platform::kNoSocket)
-        platform::SocketClose(Search());
-    g_SearchAfter = 0;
+    if (g_Search != platform::kNoSocket)
+        platform::SocketClose(g_Search);
+    g_Search = platform::kNoSocket;
     g_FoundCount = 0;
     g_RowsChanged = false;
     for (Router& r : g_Routers) {
@@ -624,5 +619,5 @@ void ForgetRouters() {
             CloseAll(r);
         r.Used = false;
     }
-    g_SettingVersionAfter = 0;
+    g_SettingVersion = UINT32_MAX;
 }

@@ -3,6 +3,7 @@
 #include "base/number_format.h"
 #include "history/forecast.h"
 #include "history/limit_rule.h"
+#include "history/statistics_text.h"
 #include "platform/platform.h"
 #include "store/app_state.h"
 
@@ -71,6 +72,13 @@ bool SendTooltip(const char* text, uint32_t quietLength) {
     if (set)
         g_Shown.QuietLength = quietLength;
     return set;
+}
+
+// A second's bytes in KB: whole from 10 KB, below with one decimal
+// ("2,5"), truncated.
+void FormatSpeedLine(int64_t delta, char (&text)[24]) {
+    const int64_t tenths = delta > 0 ? delta / 1024 * 10 + delta % 1024 * 10 / 1024 : 0;
+    FormatTenths(tenths, text, tenths != 0 && tenths < 100);
 }
 
 // Whether the shell can be asked about the icon and takes the larger
@@ -318,8 +326,11 @@ void BuildTooltip(Tooltip& tip, const TooltipFigures& f) {
     tip.QuietLength = tip.Length;
     if (f.Moving) {
         char in[48];
-        JoinText(in, "Скорость: вх. ", FormatKBPerSecond(f.SpeedIn).Text, ", исх. ");
-        JoinText(line, in, FormatKBPerSecond(f.SpeedOut).Text, " Кб/с");
+        char speedIn[24], speedOut[24];
+        FormatSpeedLine(f.SpeedIn, speedIn);
+        FormatSpeedLine(f.SpeedOut, speedOut);
+        JoinText(in, "Скорость: вх. ", speedIn, ", исх. ");
+        JoinText(line, in, speedOut, " Кб/с");
         AddTooltipLine(tip, line);
     }
 }

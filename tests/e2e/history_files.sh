@@ -56,7 +56,7 @@ for ((i = 0; i < 40; i++)); do
     sleep 0.2
 done
 e2e_check_eq "balloon \"$PERIOD_TITLE\" with last period's 7 MB" 1 \
-    "$(tr_balloon_count "$PERIOD_TITLE" "Трафик за прошедший период: 7 Мб")"
+    "$(tr_balloon_count "$PERIOD_TITLE" "Трафик за прошедший период: 7,0 Мб")"
 close_program "line ahead"
 e2e_check_eq "the line ahead kept as it was" \
     "$HEADER $last_month,$((5 * MB)),$((2 * MB)) $ahead,1000,1000" "$(lines)"

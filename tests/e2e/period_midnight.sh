@@ -31,7 +31,7 @@ e2e_start_and_wait
     e2e_fatal "the program started only $((midnight - $(date -u +%s))) s before midnight"
 
 TITLE="Начался новый расчётный период"
-TEXT="Трафик за прошедший период: 5 Мб"
+TEXT="Трафик за прошедший период: 5,0 Мб"
 total_field() { e2e_driver text "$E2E_POPUP" 46; }
 reg_total() { e2e_reg_values | sed -n 's/^AllTrafic_1\tREG_SZ\t//p'; }
 

@@ -50,31 +50,6 @@ TEST(NumberFormat, SpeedHasThreeDecimalsUpTo1024AndWholeKBAbove) {
         EXPECT_STREQ(FormatSpeed(c.Value).Text, c.Expected) << c.Value;
 }
 
-TEST(NumberFormat, AmountsTurnToGigabytesAt10000MB) {
-    const Case cases[] = {
-        {-5, "0 Мб"},
-        {1048575, "0 Мб"},
-        {9999 * kBytesPerMB + 1048575, "9999 Мб"},
-        {10000 * kBytesPerMB, "9,7 Гб"},
-        {51200 * kBytesPerMB, "50,0 Гб"},
-        {51200 * kBytesPerMB - 1, "49,9 Гб"}, // truncated
-        {int64_t{1024} * 1024 * kBytesPerMB, "1024,0 Гб"},
-        {INT64_MAX, "2097151,9 Гб"}, // no more than a field shows
-    };
-    for (const Case& c : cases)
-        EXPECT_STREQ(FormatAmount(c.Value).Text, c.Expected) << c.Value;
-}
-
-TEST(NumberFormat, SpeedPerSecondHasOneDecimalBelow10KB) {
-    const Case cases[] = {
-        {0, "0"},      {-7, "0"},       {101, "0,0"},
-        {512, "0,5"},  {3584, "3,5"},   {10239, "9,9"},
-        {10240, "10"}, {128000, "125"}, {INT64_MAX, "9007199254740991"},
-    };
-    for (const Case& c : cases)
-        EXPECT_STREQ(FormatKBPerSecond(c.Value).Text, c.Expected) << c.Value;
-}
-
 TEST(NumberFormat, DecimalCoversTheWholeRange) {
     EXPECT_STREQ(FormatDecimal(INT64_MIN).Text, "-9223372036854775808");
     EXPECT_STREQ(FormatDecimal(INT64_MAX).Text, "9223372036854775807");

@@ -331,7 +331,7 @@ TEST_F(HistoryTest, ANewPeriodResetsTheTotalsOnItsFirstTickAndKeepsTheHistory) {
     EXPECT_EQ(S().LimitMessageCount, 0);
     EXPECT_EQ(Field(kFieldOverLimit), "0");
     EXPECT_EQ(Balloons(), (std::vector<std::string>{std::string(kNewPeriodTitle) +
-                                                    " / Трафик за прошедший период: 4 Мб"}));
+                                                    " / Трафик за прошедший период: 4,0 Мб"}));
     EXPECT_EQ(FlagRead("AllTrafic_1"), "0"); // saved at once, before the tick counted
     EXPECT_EQ(fake::FileBytes(kPath), "date,in_bytes,out_bytes\r\n2027-01-05,3146728,1049576\r\n");
     EXPECT_EQ(Days(),
@@ -826,7 +826,7 @@ TEST_F(HistoryTest, TheOperatorsFigureBecomesTheCountedTotalUntilTheCountedOneIs
     TickOffline();
     EXPECT_EQ(S().TotalAll, 0);
     EXPECT_EQ(Balloons(), (std::vector<std::string>{std::string(kNewPeriodTitle) +
-                                                    " / Трафик за прошедший период: 50 Мб"}));
+                                                    " / Трафик за прошедший период: 50,0 Мб"}));
     EXPECT_EQ(PeriodCorrection(), 0);
     EXPECT_EQ(BilledOf(SumDays(g_History, 0, HistoryToday() - 1)), 50 * MB);
     Start();

@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -41,17 +42,21 @@ int32_t S(int32_t length) {
     return win32::Scaled(length);
 }
 
-// Where a control is judged: at the screen's scale, or at 100%, in a font
-// and a room brought back from the screen's scale to 96 dots per inch, as
+// The scale of the window being walked: the screen's, or the one a
+// WM_DPICHANGED gave it.
+int g_WindowDpi = 96;
+
+// Where a control is judged: at its window's scale, or at 100%, in a font
+// and a room brought back from the window's scale to 96 dots per inch, as
 // the design stood there. A text the design already cuts at 100% (the
 // wider fallback font does) is no fault of the scale.
 struct Judged {
     int Dpi;
-    int Of(int screenLength) const { return MulDiv(screenLength, Dpi, win32::ScreenDpi()); }
+    int Of(int windowLength) const { return MulDiv(windowLength, Dpi, g_WindowDpi); }
     int Design(int length) const { return MulDiv(length, Dpi, 96); }
 };
 Judged AtScale() {
-    return Judged{win32::ScreenDpi()};
+    return Judged{g_WindowDpi};
 }
 constexpr Judged kAt100{96};
 
@@ -65,7 +70,7 @@ struct FontDc {
         if (font == nullptr)
             font = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
         LOGFONTA lf{};
-        if (at.Dpi != win32::ScreenDpi() && GetObjectA(font, sizeof lf, &lf) != 0) {
+        if (at.Dpi != g_WindowDpi && GetObjectA(font, sizeof lf, &lf) != 0) {
             lf.lfHeight = at.Of(lf.lfHeight);
             font = Made = CreateFontIndirectA(&lf);
         }
@@ -145,7 +150,10 @@ std::string Misfit(HWND control, const Judged& at) {
         need(s.cx + at.Design(4) <= w, "width", s.cx + at.Design(4), w);
         need(m.Height() <= h, "height", m.Height(), h);
     } else if (lstrcmpiA(cls.c_str(), "ComboBox") == 0) {
-        const int room = w - at.Of(GetSystemMetrics(SM_CXVSCROLL)) - at.Design(4);
+        // The arrow at the window's scale, as Windows draws it in a window
+        // per monitor (Wine keeps the screen's).
+        const int arrow = MulDiv(GetSystemMetrics(SM_CXVSCROLL), g_WindowDpi, win32::ScreenDpi());
+        const int room = w - at.Of(arrow) - at.Design(4);
         const int count = static_cast<int>(SendMessageA(control, CB_GETCOUNT, 0, 0));
         for (int i = 0; i < count; ++i) {
             char item[128] = "";
@@ -237,6 +245,7 @@ std::string Where(const RECT& r) {
 // The walk over one window's controls.
 void ExpectLaidOut(HWND window) {
     ASSERT_NE(window, nullptr);
+    g_WindowDpi = win32::WindowDpi(window);
     RECT client;
     GetClientRect(window, &client);
     std::vector<HWND> controls;
@@ -410,6 +419,127 @@ TEST_F(AtScale, TrayMenuItemsHoldTheirTextsAndIcons) {
     SelectObject(dc, old);
     ReleaseDC(owner, dc);
     DeleteObject(font);
+}
+
+// What a control shows: where it stands, its text, its check and its font.
+struct Shown {
+    RECT Place;
+    std::string Text;
+    LRESULT Check;
+    LRESULT Font;
+};
+
+std::vector<Shown> ShownControls(HWND window) {
+    std::vector<Shown> all;
+    for (HWND c = GetWindow(window, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT))
+        all.push_back(Shown{RectIn(c, window, Judged{g_WindowDpi}), TextOf(c),
+                            ClassOf(c) == "Button" ? SendMessageA(c, BM_GETCHECK, 0, 0) : 0,
+                            SendMessageA(c, WM_GETFONT, 0, 0)});
+    return all;
+}
+
+// A length of a window made at the screen's scale, at `dpi`: the design's
+// length (which the screen's scale, never below 100%, leaves recoverable)
+// at that scale.
+int AtDpi(int screenLength, int dpi) {
+    return MulDiv(MulDiv(screenLength, 96, win32::ScreenDpi()), dpi, 96);
+}
+
+// What Windows sends a window that comes to a monitor at `dpi`: the new
+// scale and a rectangle at the same place whose client area is the design's
+// at that scale, in the window's frame.
+// False when the test's screen is too small for the window at that scale.
+bool SendNewScale(HWND window, int dpi, const RECT& made, const RECT& madeClient) {
+    const int frameWidth = made.right - made.left - madeClient.right;
+    const int frameHeight = made.bottom - made.top - madeClient.bottom;
+    RECT suggested{made.left, made.top, made.left + frameWidth + AtDpi(madeClient.right, dpi),
+                   made.top + frameHeight + AtDpi(madeClient.bottom, dpi)};
+    if (suggested.right - suggested.left > GetSystemMetrics(SM_CXMAXTRACK) ||
+        suggested.bottom - suggested.top > GetSystemMetrics(SM_CYMAXTRACK))
+        return false;
+    SendMessageA(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    return true;
+}
+
+TEST_F(AtScale, WindowsMovedToAMonitorAtAnotherScaleAreLaidOutThereAndBackAsMade) {
+    FillPopupFields();
+    AppState state;
+    std::memcpy(&state, &g_AppState, sizeof state);
+    const int screen = win32::ScreenDpi();
+    for (int32_t n : {platform::kPopupWindow, platform::kSettingsWindow,
+                      platform::kStatisticsWindow, platform::kConnectionsWindow}) {
+        HWND window = win32::WindowHandle(n);
+        ASSERT_NE(window, nullptr);
+        g_WindowDpi = screen;
+        RECT made, madeClient;
+        GetWindowRect(window, &made);
+        GetClientRect(window, &madeClient);
+        const std::vector<Shown> before = ShownControls(window);
+        for (int dpi : {96, 120, 144, 192}) {
+            SCOPED_TRACE("window " + std::to_string(n) + " at " + std::to_string(dpi));
+            if (!SendNewScale(window, dpi, made, madeClient))
+                continue;
+            EXPECT_EQ(win32::WindowDpi(window), dpi);
+            RECT client;
+            GetClientRect(window, &client);
+            EXPECT_EQ(client.right, AtDpi(madeClient.right, dpi));
+            // Each control where the design puts it at the new scale (a
+            // check box may reach further, to hold its text; an up-down
+            // stands at its buddy's side and a combo box's field is as high
+            // as its font, as the system puts them).
+            g_WindowDpi = dpi;
+            const std::vector<Shown> now = ShownControls(window);
+            ASSERT_EQ(now.size(), before.size());
+            size_t i = 0;
+            for (HWND c = GetWindow(window, GW_CHILD); c != nullptr;
+                 c = GetWindow(c, GW_HWNDNEXT), ++i) {
+                SCOPED_TRACE("control " + std::to_string(GetDlgCtrlID(c)) + " \"" + TextOf(c) +
+                             "\" at " + Where(now[i].Place));
+                const RECT& was = before[i].Place;
+                if (ClassOf(c) != UPDOWN_CLASSA) {
+                    EXPECT_EQ(now[i].Place.left, AtDpi(was.left, dpi));
+                    EXPECT_EQ(now[i].Place.top, AtDpi(was.top, dpi));
+                    if (ClassOf(c) != "ComboBox")
+                        EXPECT_EQ(now[i].Place.bottom, AtDpi(was.bottom, dpi));
+                }
+                if (!IsCheck(ClassOf(c), GetWindowLongA(c, GWL_STYLE)) &&
+                    ClassOf(c) != UPDOWN_CLASSA && !Buddies(c, GetWindow(c, GW_HWNDNEXT)))
+                    EXPECT_EQ(now[i].Place.right, AtDpi(was.right, dpi));
+                // Its text in the controls' font made for the new scale.
+                LOGFONTA font{}, stock{};
+                if (GetObjectA(reinterpret_cast<HGDIOBJ>(now[i].Font), sizeof font, &font) != 0) {
+                    GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof stock, &stock);
+                    EXPECT_EQ(font.lfHeight, MulDiv(stock.lfHeight, dpi, screen));
+                }
+                // A picture is drawn at the control's new size.
+                BITMAP picture{};
+                if (lstrcmpiA(ClassOf(c).c_str(), "Static") == 0 &&
+                    GetObjectA(
+                        reinterpret_cast<HGDIOBJ>(SendMessageA(c, STM_GETIMAGE, IMAGE_BITMAP, 0)),
+                        sizeof picture, &picture) != 0) {
+                    EXPECT_EQ(picture.bmWidth, now[i].Place.right - now[i].Place.left);
+                    EXPECT_EQ(picture.bmHeight, now[i].Place.bottom - now[i].Place.top);
+                }
+            }
+            ExpectLaidOut(window);
+        }
+        // Back at the screen's scale, everything stands and reads as made.
+        ASSERT_TRUE(SendNewScale(window, screen, made, madeClient));
+        g_WindowDpi = screen;
+        RECT back;
+        GetWindowRect(window, &back);
+        EXPECT_TRUE(EqualRect(&back, &made));
+        const std::vector<Shown> after = ShownControls(window);
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t i = 0; i < after.size(); ++i) {
+            SCOPED_TRACE("window " + std::to_string(n) + ", control " + before[i].Text);
+            EXPECT_TRUE(EqualRect(&after[i].Place, &before[i].Place)) << Where(after[i].Place);
+            EXPECT_EQ(after[i].Text, before[i].Text);
+            EXPECT_EQ(after[i].Check, before[i].Check);
+            EXPECT_EQ(after[i].Font, before[i].Font);
+        }
+    }
+    EXPECT_EQ(std::memcmp(&state, &g_AppState, sizeof state), 0) << "the counted state changed";
 }
 
 } // namespace

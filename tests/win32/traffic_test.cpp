@@ -1,6 +1,7 @@
 // The traffic core linked with the real Win32 side, under Wine.
 
 #include "base/number_format.h"
+#include "history/statistics_text.h"
 #include "platform/platform.h"
 #include "traffic/interface_sampler.h"
 #include "traffic/tray_icon.h"
@@ -90,7 +91,9 @@ TEST(Win32Traffic, FiguresAreTheSameBytesAsOnTheHost) {
     BuildTooltip(tip, TooltipFigures{12 * 1048576, 3 * 1048576, 14 * 1048576, "", "", false, 0, 0});
     // Windows-1251 bytes of the tooltip's Russian words.
     EXPECT_STREQ(tip.Text, "\xC2\xF5.  12\n\xC8\xF1\xF5. 3\n\xC8\xF2\xEE\xE3\xEE 14");
-    EXPECT_STREQ(FormatAmount(51200 * kBytesPerMB).Text, "50,0 \xC3\xE1");
+    char figure[24];
+    FormatAmountFigure(51200 * kBytesPerMB, figure);
+    EXPECT_STREQ(figure, "50,0 \xC3\xE1");
 }
 
 TEST(Win32Traffic, WineReportsAVersionNewerThanWindows2000) {

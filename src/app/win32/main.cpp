@@ -5,6 +5,7 @@
 #include "app/win32/event_loop.h"
 #include "app/win32/one_copy.h"
 #include "app/win32/start_up.h"
+#include "platform/win32/screen_scale.h"
 #include "platform/win32/system_library.h"
 
 #include <windows.h>
@@ -16,6 +17,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // bare name (the theme libraries of the common controls, say) then comes
     // from the system directory, not from beside the program.
     win32::KeepLibrarySearchInSystemDirectory();
+    // Before any window: the manifest the program carries is not the
+    // process's own (the common controls' activation context reads it), so
+    // Windows never sees the scale awareness it declares; the program
+    // declares it to Windows itself.
+    win32::DeclareScaleAwareness();
     // A second copy would count the same traffic again and save over the
     // first one's totals: it shows the running copy's popup instead.
     if (!TakeOneCopyLock()) {

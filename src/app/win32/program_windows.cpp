@@ -74,8 +74,9 @@ HWND CreateProgramWindow(int32_t number) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     if (!RegisterWindowClass(*spec, instance))
         return nullptr;
-    // The client area is the design's at the screen's scale; the frame is
-    // the system's own, already drawn for it.
+    // A window starts at the screen's scale: the client area is the design's
+    // there; the frame is the system's own, already drawn for it.
+    win32::UseDpi(win32::ScreenDpi());
     RECT outer{0, 0, win32::Scaled(spec->ClientWidth), win32::Scaled(spec->ClientHeight)};
     AdjustWindowRect(&outer, spec->Style, FALSE);
     const int width = outer.right - outer.left;

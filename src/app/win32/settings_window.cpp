@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "platform/win32/common_controls.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/screen_scale.h"
 #include "store/app_state.h"
 #include "store/autorun.h"
 #include "traffic/monitor_tick.h"
@@ -272,6 +273,7 @@ void BuildSettingsWindow() {
     if (parent == nullptr || g_Controls.Built)
         return;
     g_Controls.Built = true;
+    win32::UseWindowDpi(parent);
     const win32::CommonControls themed;
     for (const ControlSpec& c : kSettingsControls)
         BuildControl(parent, c);

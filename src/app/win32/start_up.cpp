@@ -57,33 +57,33 @@ void CALLBACK TickTimerProc(HWND, UINT, UINT_PTR, DWORD) {
 } // namespace
 
 void StartUp() {
-    InitMenuSkin();
     g_Monitor.TickArmed = 0;
-    TakeTempDirPath();
     g_PopupHidden = 1;
+    // The tray icon first, as soon as its images and its window are there:
+    // that is where the user looks for the program.
     LoadImages();
+    if (CreateProgramWindow(platform::kTrayHostWindow) == nullptr)
+        EndForWantOf(kNoTrayHostText);
+    AddTrayIcon(platform::kImageDisconnected);
+    TakeTempDirPath();
     CreateDefaults();
     LoadAppState(g_AppState);
     CreateProgramWindow(platform::kPopupWindow);
+    // The first icon can bring a taskbar up (Wine's desktop shows its own
+    // only then): the popup is built and placed after it.
     BuildPopupWindow();
     MarkLimit(g_AppState);
     g_FadeRequest.Alpha = g_AppState.Opacity;
     g_FadeRequest.Window = platform::kPopupWindow;
     g_PopupHidden = 1;
     if (g_AppState.PopupMode == kPopupAlways) {
-        // Always shown: it fades in now, before the tray icon is added.
+        // Always shown: it fades in now.
         RequestFade(g_FadeRequest, 0, HiddenFollows::Request, WhileFading::Overtake);
     }
-    if (CreateProgramWindow(platform::kTrayHostWindow) == nullptr)
-        EndForWantOf(kNoTrayHostText);
-    AddTrayIcon(platform::kImageDisconnected);
-    // The first icon can bring a taskbar up (Wine's desktop shows its own
-    // only then): the popup, placed before, moves off it.
-    PlacePopupWindow(platform::kPopupWindow);
-    // After the icon, which comes first for the user: the menu and the
-    // windows the user opens (their controls, and with them the common
-    // controls' library, come when first opened), and the interface table,
-    // whose whole read grows with its rows.
+    // The menu and the windows the user opens (their controls, and with them
+    // the common controls' library, come when first opened), and the
+    // interface table, whose whole read grows with its rows.
+    InitMenuSkin();
     BuildTrayMenu();
     if (CreateProgramWindow(platform::kSettingsWindow) == nullptr)
         platform::EndProgram();

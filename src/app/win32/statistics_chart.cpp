@@ -20,7 +20,7 @@ int32_t S(int32_t length) {
 }
 
 HFONT ChartFont() {
-    return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    return win32::ControlFont();
 }
 
 void FillBox(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom, COLORREF colour) {

@@ -189,8 +189,10 @@ void OnEraseBackground(HWND window, HDC dc) {
 }
 
 void InvalidateChart() {
+    HWND w = StatsHwnd();
+    win32::UseWindowDpi(w);
     const RECT chart = StatisticsChartRect();
-    if (HWND w = StatsHwnd())
+    if (w != nullptr)
         InvalidateRect(w, &chart, FALSE);
 }
 

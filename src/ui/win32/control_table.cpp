@@ -7,9 +7,22 @@
 
 namespace {
 
-void SetDefaultFont(HWND control) {
-    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
-                 FALSE);
+// Where a control's design rectangle is kept: its left and top in one
+// property, its width and height in the other (none is ever 0 by 0).
+const char kDesignPlace[] = "PelmoraPlace";
+const char kDesignSize[] = "PelmoraSize";
+
+HANDLE PackedPair(int32_t low, int32_t high) {
+    return reinterpret_cast<HANDLE>(static_cast<INT_PTR>(
+        static_cast<LONG>(MAKELONG(static_cast<WORD>(low), static_cast<WORD>(high)))));
+}
+
+int32_t Low(HANDLE pair) {
+    return static_cast<int16_t>(LOWORD(reinterpret_cast<INT_PTR>(pair)));
+}
+
+int32_t High(HANDLE pair) {
+    return static_cast<int16_t>(HIWORD(reinterpret_cast<INT_PTR>(pair)));
 }
 
 // Above 100% the font grows by more than the scale here and there, as its
@@ -21,14 +34,47 @@ void WidenToText(HWND parent, HWND control, DWORD style, const ScaledRect& r) {
     const DWORD type = style & BS_TYPEMASK;
     SIZE ideal{};
     RECT client;
-    if (win32::ScreenDpi() == 96 || (type != BS_AUTOCHECKBOX && type != BS_AUTORADIOBUTTON) ||
+    if (win32::LayoutDpi() == 96 || (type != BS_AUTOCHECKBOX && type != BS_AUTORADIOBUTTON) ||
         !SendMessageA(control, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)) ||
         !GetClientRect(parent, &client))
         return;
+    // The system draws the box at the screen's scale where it cannot draw
+    // it at the window's: the room of a box of the window's scale is kept.
+    const int32_t box = GetSystemMetrics(SM_CXMENUCHECK), dpi = win32::LayoutDpi();
+    if (dpi > win32::ScreenDpi())
+        ideal.cx += MulDiv(box, dpi, win32::ScreenDpi()) - box;
     const LONG width = ideal.cx < client.right - r.X ? ideal.cx : client.right - r.X;
     if (width > r.Width)
         SetWindowPos(control, nullptr, 0, 0, width, r.Height,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A picture's bitmap redrawn at the control's new size from the old one
+// (bands of plain colour, which stretch without loss).
+void ResizePicture(HWND picture, const ScaledRect& r) {
+    auto old = reinterpret_cast<HBITMAP>(SendMessageA(picture, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    BITMAP was{};
+    if (old == nullptr || GetObjectA(old, sizeof was, &was) == 0)
+        return;
+    HDC screen = GetDC(nullptr);
+    HDC from = CreateCompatibleDC(screen), to = CreateCompatibleDC(screen);
+    HBITMAP made = CreateCompatibleBitmap(screen, r.Width, r.Height);
+    ReleaseDC(nullptr, screen);
+    if (made != nullptr && from != nullptr && to != nullptr) {
+        HGDIOBJ oldFrom = SelectObject(from, old), oldTo = SelectObject(to, made);
+        SetStretchBltMode(to, COLORONCOLOR);
+        StretchBlt(to, 0, 0, r.Width, r.Height, from, 0, 0, was.bmWidth, was.bmHeight, SRCCOPY);
+        SelectObject(from, oldFrom);
+        SelectObject(to, oldTo);
+        SendMessageA(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(made));
+        DeleteObject(old);
+    } else if (made != nullptr) {
+        DeleteObject(made);
+    }
+    if (from != nullptr)
+        DeleteDC(from);
+    if (to != nullptr)
+        DeleteDC(to);
 }
 
 } // namespace
@@ -38,14 +84,21 @@ ScaledRect ScaledBounds(int32_t x, int32_t y, int32_t width, int32_t height) {
     return ScaledRect{left, top, win32::Scaled(x + width) - left, win32::Scaled(y + height) - top};
 }
 
+void KeepDesignBounds(HWND control, int32_t x, int32_t y, int32_t width, int32_t height) {
+    SetPropA(control, kDesignPlace, PackedPair(x, y));
+    SetPropA(control, kDesignSize, PackedPair(width, height));
+}
+
 HWND CreateControlWindow(HWND parent, const ControlSpec& c, const char* className, DWORD style,
                          DWORD exStyle, int32_t x, int32_t width) {
+    win32::UseWindowDpi(parent);
     const ScaledRect r = ScaledBounds(x, c.Y, width, c.Height);
     HWND w = CreateWindowExA(exStyle, className, c.Text, style | WS_CHILD | WS_VISIBLE, r.X, r.Y,
                              r.Width, r.Height, parent, win32::ControlIdAsMenu(c.Id),
                              GetModuleHandleA(nullptr), nullptr);
     if (w != nullptr) {
-        SetDefaultFont(w);
+        KeepDesignBounds(w, x, c.Y, width, c.Height);
+        SendMessageA(w, WM_SETFONT, reinterpret_cast<WPARAM>(win32::ControlFont()), FALSE);
         WidenToText(parent, w, style, r);
     }
     return w;
@@ -67,5 +120,41 @@ void SetUpListView(HWND list, DWORD exStyle, const ListColumn* columns, int32_t 
         column.iSubItem = i;
         SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(i),
                      reinterpret_cast<LPARAM>(&column));
+    }
+}
+
+void LayOutControlsAgain(HWND window, int32_t oldDpi) {
+    for (HWND c = GetWindow(window, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+        HANDLE size = GetPropA(c, kDesignSize);
+        if (size == nullptr)
+            continue; // not one of the table's
+        HANDLE place = GetPropA(c, kDesignPlace);
+        const ScaledRect r = ScaledBounds(Low(place), High(place), Low(size), High(size));
+        SetWindowPos(c, nullptr, r.X, r.Y, r.Width, r.Height, SWP_NOZORDER | SWP_NOACTIVATE);
+        const LONG style = GetWindowLongA(c, GWL_STYLE);
+        char name[16] = "";
+        GetClassNameA(c, name, sizeof name);
+        if (lstrcmpiA(name, "Static") == 0 && (style & SS_TYPEMASK) == SS_BITMAP)
+            ResizePicture(c, r);
+        if (SendMessageA(c, WM_GETFONT, 0, 0) != 0)
+            SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(win32::ControlFont()), TRUE);
+        WidenToText(window, c, static_cast<DWORD>(style), r);
+        if (lstrcmpiA(name, WC_LISTVIEWA) == 0) {
+            // The columns' design widths, brought back from the old scale.
+            HWND header = reinterpret_cast<HWND>(SendMessageA(c, LVM_GETHEADER, 0, 0));
+            const auto count = static_cast<int32_t>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
+            for (int32_t i = 0; i < count; ++i) {
+                const auto was = static_cast<int32_t>(SendMessageA(c, LVM_GETCOLUMNWIDTH, i, 0));
+                SendMessageA(c, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i),
+                             win32::Scaled(MulDiv(was, 96, oldDpi)));
+            }
+        }
+    }
+    // An up-down control stands at its buddy's side again once the buddy has moved.
+    for (HWND c = GetWindow(window, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+        char name[16] = "";
+        GetClassNameA(c, name, sizeof name);
+        if (lstrcmpiA(name, UPDOWN_CLASSA) == 0)
+            SendMessageA(c, UDM_SETBUDDY, SendMessageA(c, UDM_GETBUDDY, 0, 0), 0);
     }
 }

@@ -38,15 +38,24 @@ constexpr ControlSpec Plain(int16_t id, const char* className, DWORD style, DWOR
         nullptr};
 }
 
-// A rectangle of the design (96 dots per inch) at the screen's scale, by its
+// A rectangle of the design (96 dots per inch) at the layout's scale, by its
 // edges.
 struct ScaledRect {
     int32_t X, Y, Width, Height;
 };
 ScaledRect ScaledBounds(int32_t x, int32_t y, int32_t width, int32_t height);
 
+// Keeps a control's design rectangle with it, for laying it out again at
+// another scale.
+void KeepDesignBounds(HWND control, int32_t x, int32_t y, int32_t width, int32_t height);
+
+// Lays the controls of `window` out again at the layout's scale, from their
+// design rectangles, in the controls' font of the scale, their pictures
+// redrawn at their new sizes and their list columns rescaled from `oldDpi`.
+void LayOutControlsAgain(HWND window, int32_t oldDpi);
+
 // Makes window `className` for row `c` at `x`, `width` wide, with the row's
-// id, top and height, all at the screen's scale, in the stock GUI font;
+// id, top and height, all at the parent's scale, in the controls' font of that scale;
 // nullptr when it cannot be made. The rows hold the design's positions and
 // sizes: a row is laid out at every scale as it is.
 HWND CreateControlWindow(HWND parent, const ControlSpec& c, const char* className, DWORD style,

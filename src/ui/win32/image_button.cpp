@@ -25,14 +25,15 @@ bool IsPressedState(LRESULT state) {
 HWND CreateImageButton(HWND parent, int32_t id, int32_t x, int32_t y, int32_t width, int32_t height,
                        const char* text, HICON icon, uint32_t flags) {
     const DWORD style = flags | WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON;
+    win32::UseWindowDpi(parent);
     const ScaledRect r = ScaledBounds(x, y, width, height);
     HWND button = CreateWindowExA(0, "Button", text, style, r.X, r.Y, r.Width, r.Height, parent,
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                   GetModuleHandleA(nullptr), nullptr);
     if (button == nullptr)
         return nullptr;
-    SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
-                 FALSE);
+    KeepDesignBounds(button, x, y, width, height);
+    SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(win32::ControlFont()), FALSE);
 
     // The record lives as long as the button, which lives until the program ends.
     auto* data = new (std::nothrow) ImageButtonData{nullptr, icon};
@@ -52,6 +53,7 @@ LRESULT CALLBACK ImageButtonProc(HWND window, UINT message, WPARAM wParam, LPARA
     ImageButtonData* data = DataOf(window);
     if (data == nullptr || data->PrevProc == nullptr)
         return DefWindowProcA(window, message, wParam, lParam);
+    win32::UseWindowDpi(window); // the icon's size and margins are its window's
 
     const LRESULT result = CallWindowProcA(data->PrevProc, window, message, wParam, lParam);
     switch (message) {

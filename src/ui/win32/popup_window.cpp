@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/screen_scale.h"
 #include "store/app_state.h"
 #include "ui/popup_fields.h"
 #include "ui/popup_placement.h"
@@ -21,9 +22,10 @@ void MakeBar(HWND window, HINSTANCE instance, const PopupBar& bar) {
     HBITMAP bitmap = MakeBandBitmap(r.Width, r.Height, &color, 1);
     if (bitmap == nullptr)
         return;
-    GiveStaticBitmap(CreateWindowExA(0, "Static", nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP, r.X,
-                                     r.Y, r.Width, r.Height, window, nullptr, instance, nullptr),
-                     bitmap);
+    HWND picture = CreateWindowExA(0, "Static", nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP, r.X,
+                                   r.Y, r.Width, r.Height, window, nullptr, instance, nullptr);
+    if (GiveStaticBitmap(picture, bitmap))
+        KeepDesignBounds(picture, bar.X, bar.Y, bar.Width, bar.Height);
 }
 
 void MakeField(HWND window, HINSTANCE instance, const PopupField& field, HFONT font) {
@@ -33,8 +35,10 @@ void MakeField(HWND window, HINSTANCE instance, const PopupField& field, HFONT f
         CreateWindowExA(0, "Static", PopupFieldText(field, g_AppState, &scratch),
                         WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, r.X, r.Y, r.Width, r.Height,
                         window, win32::ControlIdAsMenu(field.Id), instance, nullptr);
-    if (control != nullptr)
+    if (control != nullptr) {
+        KeepDesignBounds(control, field.X, field.Y, field.Width, kPopupFieldHeight);
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
 }
 
 } // namespace
@@ -43,12 +47,13 @@ void BuildPopupWindow() {
     HWND window = win32::WindowHandle(platform::kPopupWindow);
     if (window == nullptr)
         return;
+    win32::UseWindowDpi(window);
     PlacePopupWindow(platform::kPopupWindow);
 
     HINSTANCE instance = GetModuleHandleA(nullptr);
     for (const PopupBar& bar : kPopupBars)
         MakeBar(window, instance, bar);
-    auto* font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    HFONT font = win32::ControlFont();
     for (const PopupField& field : kPopupFields)
         MakeField(window, instance, field, font);
     ColourPopupFields();

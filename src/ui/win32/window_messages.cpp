@@ -1,7 +1,9 @@
 #include "ui/win32/window_messages.h"
 
 #include "platform/win32/handles.h"
+#include "platform/win32/screen_scale.h"
 #include "ui/menuskin/win32/menu_skin.h"
+#include "ui/win32/control_table.h"
 #include "ui/win32/loop_events.h"
 
 namespace {
@@ -40,6 +42,27 @@ void MoveFocusByTab(HWND window, bool previous) {
                     : GetNextDlgTabItem(window, focus, previous ? TRUE : FALSE);
     if (next != nullptr)
         SetFocus(next);
+}
+
+// The window has come to a monitor at another scale (or the monitor's scale
+// changed): it takes the rectangle Windows suggests for the new scale and
+// lays its controls out again there. Windows without controls (the tray's
+// host) keep the screen's scale, which the tray menu is drawn at. Nothing
+// but the windows' looks changes.
+bool FollowNewScale(HWND window, WPARAM wParam, LPARAM lParam) {
+    const int32_t dpi = LOWORD(wParam);
+    const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+    if (dpi < 48 || dpi > 960 || suggested == nullptr || GetWindow(window, GW_CHILD) == nullptr)
+        return false;
+    const int32_t old = win32::WindowDpi(window);
+    win32::KeepWindowDpi(window, dpi);
+    win32::UseDpi(dpi);
+    SetWindowPos(window, nullptr, suggested->left, suggested->top,
+                 suggested->right - suggested->left, suggested->bottom - suggested->top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    LayOutControlsAgain(window, old);
+    InvalidateRect(window, nullptr, TRUE);
+    return true;
 }
 
 } // namespace
@@ -90,6 +113,7 @@ bool RefreshWhileShown(HWND window, UINT message, WPARAM wParam, void (*refresh)
 
 bool HandleCommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     *result = 0;
+    win32::UseWindowDpi(window); // whatever the window draws or lays out is at its scale
     if (g_MenuSkinRouting)
         MenuSkinCallback(window, message, wParam, lParam);
     if (IsLoopEventMessage(message)) {
@@ -110,6 +134,8 @@ bool HandleCommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         *result = reinterpret_cast<LRESULT>(brush);
         return brush != nullptr;
     }
+    case WM_DPICHANGED:
+        return FollowNewScale(window, wParam, lParam);
     case WM_COMMAND:
         if (lParam == 0 && HIWORD(wParam) == 1 &&
             (LOWORD(wParam) == kCmdNextControl || LOWORD(wParam) == kCmdPreviousControl)) {

@@ -114,7 +114,7 @@ bool CmdWaitExit(const Args& args);
 // ---- the tray and the destroy probe (tray.cpp) ----------------------------
 
 bool CmdTrayIcon(const Args& args);
-bool CmdStartToIcon(const Args& args);
+bool CmdWaitIcon(const Args& args);
 bool CmdTray(const Args& args);
 bool CmdTrayTips(const Args& args);
 bool CmdProbeDestroy(const Args& args);

@@ -55,67 +55,41 @@ BOOL CALLBACK CountTopLevel(HWND window, LPARAM param) {
     return TRUE;
 }
 
-// A top-level window of the class that belongs to the process.
-HWND WindowOfProcess(const char* className, DWORD pid) {
-    for (HWND w = FindWindowExA(nullptr, nullptr, className, nullptr); w != nullptr;
-         w = FindWindowExA(nullptr, w, className, nullptr)) {
-        DWORD owner = 0;
-        GetWindowThreadProcessId(w, &owner);
-        if (owner == pid)
-            return w;
-    }
-    return nullptr;
-}
-
 } // namespace
 
-// Starts EXE (in its own folder) and polls, every millisecond or so, until
-// the window of CLASS that the new process made holds tray icon 1: the time
-// from just before CreateProcess, and how many windows (top-level and child)
-// the process had by then. For measuring a start-up: both programs compared
-// are started and watched the same way.
-bool CmdStartToIcon(const Args& args) {
+// Polls, every millisecond or so, until a top-level window of CLASS holds
+// tray icon 1, and prints when that was seen (the system's clock in ms since
+// 1970, to set against a start's time taken outside Wine) and how many
+// windows (top-level and child) its process had made by then. Started before
+// the program it watches, so that its own start costs nothing.
+bool CmdWaitIcon(const Args& args) {
     long long timeout = 0;
-    if (!NeedArgs(args, 2, "start-to-icon EXE CLASS [TIMEOUT_MS]") ||
-        !ArgValue(args, 3, &timeout, 20000))
+    if (!NeedArgs(args, 1, "wait-icon CLASS [TIMEOUT_MS]") || !ArgValue(args, 2, &timeout, 20000))
         return false;
-    std::string folder = args[1];
-    const size_t slash = folder.find_last_of("\\/");
-    folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash);
-    std::string commandLine = "\"" + args[1] + "\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    LARGE_INTEGER frequency, start, now;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&start);
-    if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                        folder.c_str(), &startup, &process))
-        return Fail("cannot start %s (error %lu)", args[1].c_str(), GetLastError());
-    CloseHandle(process.hThread);
+    Record().Add("polling", 1).Print();
     const DWORD begun = GetTickCount();
     HWND owner = nullptr;
     for (;;) {
         if (owner == nullptr)
-            owner = WindowOfProcess(args[2].c_str(), process.dwProcessId);
+            owner = FindWindowExA(nullptr, nullptr, args[1].c_str(), nullptr);
         if (owner != nullptr && TrayIconPresent(owner, 1))
             break;
-        if (static_cast<long long>(GetTickCount() - begun) >= timeout) {
-            CloseHandle(process.hProcess);
-            return Fail("no tray icon of %s after %lld ms", args[2].c_str(), timeout);
-        }
+        if (static_cast<long long>(GetTickCount() - begun) >= timeout)
+            return Fail("no tray icon of %s after %lld ms", args[1].c_str(), timeout);
         Sleep(1);
     }
-    QueryPerformanceCounter(&now);
-    WindowCount count{process.dwProcessId, 0};
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    const unsigned long long ticks =
+        (static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    const unsigned long long unixMs = (ticks - 116444736000000000ull) / 10000;
+    WindowCount count{0, 0};
+    GetWindowThreadProcessId(owner, &count.Pid);
     EnumWindows(CountTopLevel, reinterpret_cast<LPARAM>(&count));
-    CloseHandle(process.hProcess);
-    const double ms = double(now.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart);
     Record()
-        .Add("ms", static_cast<long>(ms + 0.5))
+        .Add("at", Format("%llu", unixMs))
         .Add("windows", count.Count)
-        .Add("pid", static_cast<long>(process.dwProcessId))
-        .Add("hwnd", Hex(static_cast<unsigned long>(reinterpret_cast<uintptr_t>(owner))))
+        .Add("pid", static_cast<long>(count.Pid))
         .Print();
     return true;
 }

@@ -59,7 +59,7 @@ tr_start
 tr_wait_field 32 0 10000 # connected: the counters' baseline
 e2e_check_eq "the tray's icon size" $SIZE "$(e2e_field "$(e2e_driver metrics)" cxsmicon)"
 tr_count_in 5000
-wait_tip "Вх.  3\nИсх. 1\nИтого 4\n----\nОсталось: 5 Мб (59%)"
+wait_tip "Вх.  3\nИсх. 1\nИтого 4\n----\nОсталось: 6,0 Мб (60%)"
 e2e_check_eq "the bar, green, on the screen" $((WIDTH * $(filled))) "$(bar_pixels $NORMAL)"
 
 e2e_log "== the warning share set to 50 % in the settings window"
