@@ -12,7 +12,6 @@ const char kGoneText[] = "нет в системе";
 const char kTwiceText[] = "Отмечены и роутер, и подключение этого ПК: трафик ПК через роутер "
                           "будет посчитан дважды. Оставьте отмеченным что-то одно.";
 const char kFoundText[] = "роутер UPnP, найден";
-const char kSilentText[] = "роутер не отвечает";
 
 namespace {
 
@@ -162,13 +161,20 @@ bool CountsTwice(const ConnectionsViewLine* view, uint32_t count) {
 
 ViewColumns ViewLineColumns(const ConnectionsViewLine& line) {
     ViewColumns c{};
-    if (line.Kind == ViewLineKind::Found)
-        std::strcpy(c.Kind, kFoundText);
-    if (line.Kind == ViewLineKind::Gone)
-        std::strcpy(c.Kind, IsRouterLine(line) ? kSilentText : kGoneText);
+    RouterItem router{};
+    const bool isRouter = line.Kind != ViewLineKind::Found && line.Kind != ViewLineKind::PppRule &&
+                          line.Kind != ViewLineKind::MobileRule &&
+                          ParseRouterItem(line.Item, &router);
+    // A chosen router says how it fares, whether it answered once or not.
+    const char* kind = line.Kind == ViewLineKind::Found ? kFoundText
+                       : isRouter ? RouterStateText(ReportRouter(line.Item), router.Snmp)
+                       : line.Kind == ViewLineKind::Gone ? kGoneText
+                                                         : "";
+    std::strcpy(c.Kind, kind);
     if (line.Kind != ViewLineKind::Present)
         return c;
-    std::strncpy(c.Kind, ConnectionKindText(line.Connection), sizeof c.Kind - 1);
+    if (!isRouter)
+        std::strncpy(c.Kind, ConnectionKindText(line.Connection), sizeof c.Kind - 1);
     FormatAmountFigure(line.In, c.In);
     FormatAmountFigure(line.Out, c.Out);
     return c;

@@ -324,6 +324,10 @@ bool g_Connected = false;
 uint32_t g_TickMs = 0;
 bool g_TickRead = false; // the tick's read, not yet sampled
 
+// Every this many rows add kWholeTableMs to the time between whole reads.
+constexpr uint32_t kRowsPerWholePeriod = 50;
+uint32_t g_Ticks = 0;
+
 bool IsUp(const platform::InterfaceRow& row) {
     if (row.CounterBits == 64)
         return row.OperStatus == platform::kOperStatusUp;
@@ -367,14 +371,21 @@ bool ReadCountedRows() {
     FollowSetting();
     // The number of interfaces tells of a link that came (Wine keeps the row
     // of one that went, and some systems give no notice of either); a rename
-    // or a swap keeps the number, and the read every kWholeTableMs sees it.
-    uint32_t interfaces = 0;
-    const bool counted = platform::CountInterfaces(&interfaces);
+    // or a swap keeps the number, and the periodic whole read sees it. Both
+    // cost more the more rows there are (a whole read grows faster than its
+    // rows: about 4 ms of CPU at 50 rows under Wine, 235 at 500), so a large
+    // table is read whole less often and the number asked every other tick.
+    const uint32_t large = g_TableOk ? g_TableRows / kRowsPerWholePeriod : 0;
+    const uint32_t period = kWholeTableMs * (large > 1 ? large : 1);
+    uint32_t interfaces = g_Interfaces;
+    bool counted = g_InterfacesKnown;
+    if (large < 2 || (++g_Ticks & 1) != 0)
+        counted = platform::CountInterfaces(&interfaces);
     // A router that answered for the first time, or as another device, is a
     // row to be chosen, as a new link is.
     bool whole = !counted || !g_InterfacesKnown || interfaces != g_Interfaces || !g_TableOk ||
                  !g_WholeRead || g_ListShown || g_NameMissing || TakeRouterRowsChanged() ||
-                 now - g_WholeMs >= kWholeTableMs;
+                 now - g_WholeMs >= period;
     g_InterfacesKnown = counted;
     g_Interfaces = interfaces;
     if (!whole && !ReadPickedRows())
@@ -399,6 +410,7 @@ void ForgetInterfaceTable() {
     g_ListShown = false;
     g_Connected = false;
     g_TickRead = false;
+    g_Ticks = 0;
     g_WholeRead = false;
     g_PickCount = 0;
 }

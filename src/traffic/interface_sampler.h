@@ -10,7 +10,9 @@
 // changed, a counted row cannot be read or its status, type or name changed,
 // at the first tick and after a resume or a change of the choice, while the
 // list of connections is shown, while a chosen name has no row, when the last
-// read failed, and at least every kWholeTableMs.
+// read failed, and at least every kWholeTableMs (a table of 100 rows and more
+// less often: 10 s more for every 50 rows, its number of interfaces asked
+// every other tick).
 //
 // Returns whether the machine is connected: a counted row is there with its
 // operating status up. When the table cannot be read the last answer stands.

@@ -90,7 +90,9 @@ void ConnectedTick(const FadeRequest& tickRequest) {
             m.LastOut = sample.Out;
     }
 
-    PopupConnectedRule(dIn, dOut, tickRequest);
+    // A router's bytes come with its answers, every few seconds: while they
+    // move, the ticks between the answers are ticks with traffic too.
+    PopupConnectedRule(RouterTrafficRecent() && dIn < 100 ? 100 : dIn, dOut, tickRequest);
 
     // The total that counts against the limit, as it stood before this tick.
     const int64_t counted = CountedTotal(s);

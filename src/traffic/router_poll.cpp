@@ -73,6 +73,7 @@ char g_Descriptions[kMaxRouters][kDescriptionRoom];
 char g_Answers[kMaxRouters][kAnswerRoom];
 
 enum : uint8_t { kRest, kSearch, kDescribe, kQuery };
+constexpr uint8_t kDescribeEvery = 12; // polls: about a minute
 
 struct Router {
     bool Used;
@@ -85,14 +86,18 @@ struct Router {
     bool DeviceKnown;
     uint32_t DeviceId;
     uint8_t Step;
-    uint32_t PollMs; // when this poll began
+    uint32_t PollMs;  // when this poll began
+    uint32_t MovedMs; // when an answer last showed traffic
+    bool Moved;
     uint32_t StepMs; // when its step began
     uint32_t NextMs;
     bool Due; // asked on the next tick, whatever NextMs says
     platform::Socket Udp;
     bool BadAnswer; // an answer came that could not be read
     // UPnP
-    bool Located; // where its description is
+    bool Located;   // where its description is
+    bool Described; // its description was read
+    uint8_t Polls;  // since the description was last read
     uint16_t LocationPort;
     char LocationPath[192];
     IgdDescription Igd;
@@ -119,12 +124,19 @@ void CloseAll(Router& r) {
 }
 
 void Rest(Router& r, RouterState state) {
-    CloseAll(r);
+    // An SNMP router's socket stays open for the next poll: making one is a
+    // good part of what a poll costs.
+    Stop(r.Http[0], kIdle);
+    Stop(r.Http[1], kIdle);
+    if (!r.Where.Snmp && r.Udp != platform::kNoSocket) {
+        platform::SocketClose(r.Udp);
+        r.Udp = platform::kNoSocket;
+    }
     r.Report.State = state;
     r.Step = kRest;
     r.NextMs = r.PollMs + kRouterPollMs;
     if (state != RouterState::Answering)
-        r.Located = false; // searched for again: it may have moved
+        r.Located = r.Described = false; // searched for again: it may have moved
 }
 
 void Fail(Router& r) {
@@ -141,6 +153,10 @@ void Take(Router& r, uint64_t in, uint64_t out, uint8_t bits, bool hasDevice, ui
     if (hasDevice) {
         r.DeviceKnown = true;
         r.DeviceId = device;
+    }
+    if (r.HasReading && (in - r.In >= 100 || out - r.Out >= 100)) {
+        r.Moved = true;
+        r.MovedMs = g_Now;
     }
     r.In = in;
     r.Out = out;
@@ -216,9 +232,11 @@ void PollUpnp(Router& r, uint32_t now) {
     if (r.Step == kRest) {
         r.StepMs = r.PollMs = now;
         r.BadAnswer = false;
-        // The description is read on every poll, so that another device at
-        // the address is known before its counters are; the search is made
-        // again only when the last poll failed.
+        // The description is read again every kDescribeEvery polls and
+        // after a poll that failed, as another device at the address would
+        // make one fail; the search is made again only after a failure.
+        if (r.Described && ++r.Polls < kDescribeEvery)
+            return StartQuery(r);
         if (r.Located)
             return Describe(r);
         r.Udp = platform::UdpOpen();
@@ -257,6 +275,8 @@ void PollUpnp(Router& r, uint32_t now) {
         if (body == nullptr ||
             !ReadIgdDescription(body, r.Http[0].Length, r.Where.Address, r.LocationPort, &r.Igd))
             return Bad(r);
+        r.Described = true;
+        r.Polls = 0;
         r.Http[0].Buffer = g_Answers[&r - g_Routers];
         r.Http[1].Buffer = r.Http[0].Buffer + kAnswerRoom / 2;
         r.Http[0].Room = r.Http[1].Room = kAnswerRoom / 2;
@@ -317,7 +337,8 @@ void PollSnmp(Router& r, uint32_t now) {
     if (r.Step == kRest) {
         r.StepMs = r.PollMs = now;
         r.BadAnswer = false;
-        r.Udp = platform::UdpOpen();
+        if (r.Udp == platform::kNoSocket)
+            r.Udp = platform::UdpOpen();
         r.Step = kQuery;
         SendSnmp(r);
         return;
@@ -553,6 +574,35 @@ uint32_t ReportRouters(RouterReport* reports, uint32_t room) {
         if (r.Used && n < room)
             reports[n++] = r.Report;
     return n;
+}
+
+RouterReport ReportRouter(const char* item) {
+    Follow();
+    for (const Router& r : g_Routers)
+        if (r.Used && std::strcmp(r.Item, item) == 0)
+            return r.Report;
+    return RouterReport{};
+}
+
+const char* RouterStateText(const RouterReport& report, bool snmp) {
+    switch (report.State) {
+    case RouterState::Answering:
+        return snmp && report.CounterBits == 32 ? "роутер, 32 бита" : "роутер";
+    case RouterState::Malformed:
+        return "непонятный ответ";
+    case RouterState::NoCounters:
+        return "нет счётчиков";
+    default:
+        return "роутер не отвечает";
+    }
+}
+
+bool RouterTrafficRecent() {
+    // The time of this tick's poll: no clock is read for it.
+    for (const Router& r : g_Routers)
+        if (r.Used && r.Moved && g_Now - r.MovedMs < kRouterPollMs + kRouterTimeoutMs)
+            return true;
+    return false;
 }
 
 bool OnlySilentRouters() {

@@ -64,6 +64,12 @@ bool ReadRouterRow(platform::InterfaceRow* row);
 bool TakeRouterRowsChanged();
 // How each chosen router fares; the number written.
 uint32_t ReportRouters(RouterReport* reports, uint32_t room);
+// How the router of a chosen item fares; Waiting for an item no router has.
+RouterReport ReportRouter(const char* item);
+// The router's state in the user's words, for the connections window:
+// "роутер" (or "роутер, 32 бита" for an SNMP agent that has only 32-bit
+// counters), "роутер не отвечает", "непонятный ответ", "нет счётчиков".
+const char* RouterStateText(const RouterReport& report, bool snmp);
 // Whether the choice counts routers alone and none of them answers now:
 // then there is no connection to count.
 bool OnlySilentRouters();
@@ -80,6 +86,11 @@ void UpnpItem(uint32_t address, char (&item)[32]);
 // ":port" after the address where it is not 161) or the item itself; false
 // when the text names no router.
 bool SnmpItemOf(const char* typed, char (&item)[64]);
+
+// Whether a chosen router's counters moved at its last answer, less than a
+// poll and its time-out ago: its bytes come every few seconds, and the ticks
+// between its answers carry them too, for the popup's traffic rule.
+bool RouterTrafficRecent();
 
 // Closes every socket and forgets every router (the program's end, tests).
 void ForgetRouters();

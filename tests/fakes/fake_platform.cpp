@@ -37,6 +37,7 @@ void Reset() {
     g.Table2Calls = 0;
     g.RowCalls = 0;
     g.CountFails = false;
+    g.CountCalls = 0;
     g.InterfacesBeyondRows = 0;
     ForgetInterfaceTable();
     std::memset(g.Controls, 0, sizeof g.Controls);
@@ -168,6 +169,7 @@ uint32_t ReadInterfaceRow(InterfaceRow* row) {
 }
 
 bool CountInterfaces(uint32_t* count) {
+    ++fake::g.CountCalls;
     if (fake::g.CountFails)
         return false;
     *count = static_cast<uint32_t>(static_cast<int32_t>(fake::g.Rows.size()) +

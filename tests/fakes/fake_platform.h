@@ -39,6 +39,7 @@ struct State {
     uint32_t Table2Calls = 0; // of the newer one
     uint32_t RowCalls = 0;    // rows read on their own
     bool CountFails = false;  // the number of interfaces cannot be had
+    uint32_t CountCalls = 0;  // the number of interfaces asked
     // Added to the number of interfaces the system gives (a removed
     // interface whose row the system keeps, say).
     int32_t InterfacesBeyondRows = 0;

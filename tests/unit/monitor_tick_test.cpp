@@ -217,6 +217,34 @@ TEST_F(TickTest, TheWholeTableIsReadEveryTenSecondsAndAFailingNewerTableIsNotAsk
     }
 }
 
+// A whole read costs more than its rows' share, and so does asking for the
+// number of interfaces: a large table is read whole less often.
+TEST_F(TickTest, ALargeTableIsReadWholeLessOftenAndItsInterfacesCountedEveryOtherTick) {
+    struct Case {
+        uint32_t Rows;
+        uint32_t Whole, Counts; // in 60 ticks after the baseline
+    } const cases[] = {{2, 6, 60}, {99, 6, 60}, {150, 2, 30}, {500, 0, 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Rows);
+        SetUp();
+        fake::g.Rows = {fake::LanRow(1, 0, 0), fake::PppRow(7, 10000, 10000)};
+        for (uint32_t i = 2; i < c.Rows; ++i)
+            fake::g.Rows.push_back(fake::LanRow(100 + i, 0, 0));
+        MonitorTick(); // skipped
+        MonitorTick(); // the baseline
+        const uint32_t whole = fake::g.TableCalls;
+        const uint32_t counts = fake::g.CountCalls;
+        for (uint32_t i = 0; i < 60; ++i) {
+            fake::g.Rows[1].InOctets += 1000;
+            fake::g.Rows[1].OutOctets += 1000;
+            MonitorTick();
+        }
+        EXPECT_EQ(fake::g.TableCalls - whole, c.Whole);
+        EXPECT_EQ(fake::g.CountCalls - counts, c.Counts);
+        EXPECT_EQ(S().TotalIn, 60000);
+    }
+}
+
 TEST_F(TickTest, ACounterThatWrapsAt2Pow32LosesNothing) {
     StartConnected(0xFFFFF000u, 0xFFFFFF00u);
     Tick(0x00000800u, 0x00000100u); // in wrapped by 0x1000 + 0x800, out by 0x100 + 0x100

@@ -477,11 +477,16 @@ class RouterCounting : public TickTest {
     }
 
     // Ticks for one poll of the router at `step`, connected, no other row.
+    // With SecondTicks the clock moves a second a tick, as the timer's.
+    bool SecondTicks = false;
     void Poll(const Step& step) {
         Now = step;
         fake::g.Rows.clear();
-        for (uint32_t i = 0; i < kRouterPollMs / 1000; ++i)
+        for (uint32_t i = 0; i < kRouterPollMs / 1000; ++i) {
+            if (SecondTicks)
+                fake::g.Milliseconds += 1000;
             MonitorTick();
+        }
     }
 };
 
@@ -494,6 +499,7 @@ TEST_F(RouterCounting, TheRoutersCountersCountAsARowsWithEveryRuleOfARouter) {
         int64_t In, Out; // counted, in the end
         RouterState State;
         uint8_t Bits;
+        const char* Words; // in the connections window
     };
     const std::vector<Case> cases = {
         {"UPnP: baseline, then every change",
@@ -502,21 +508,24 @@ TEST_F(RouterCounting, TheRoutersCountersCountAsARowsWithEveryRuleOfARouter) {
          9000,
          1500,
          RouterState::Answering,
-         32},
+         32,
+         "роутер"},
         {"UPnP: the 32-bit counter wraps",
          "upnp://192.168.1.1",
          {{k4G - 1000, 10, Step::Answers}, {k4G + 5000, 20000, Step::Answers}},
          6000,
          19990,
          RouterState::Answering,
-         32},
+         32,
+         "роутер"},
         {"UPnP: a device that gives 64 bits is read modulo 2^32",
          "upnp://192.168.1.1",
          {{3 * k4G + 100, 10, Step::Answers}, {3 * k4G + 1100, 210, Step::Answers}},
          1000,
          200,
          RouterState::Answering,
-         32},
+         32,
+         "роутер"},
         {"UPnP: restart, counters back: a new baseline",
          "upnp://192.168.1.1",
          {{900000000, 900000000, Step::Answers},
@@ -526,16 +535,19 @@ TEST_F(RouterCounting, TheRoutersCountersCountAsARowsWithEveryRuleOfARouter) {
          2000,
          1000,
          RouterState::Answering,
-         32},
-        {"UPnP: another device at the address: a new baseline",
+         32,
+         "роутер"},
+        {"UPnP: another device at the address (the old one gone first): a new baseline",
          "upnp://192.168.1.1",
          {{1000, 1000, Step::Answers},
+          {3000, 3000, Step::Silent},
           {5000, 5000, Step::OtherDevice},
           {6000, 5500, Step::OtherDevice}},
          1000,
          500,
          RouterState::Answering,
-         32},
+         32,
+         "роутер"},
         {"UPnP: silent, then back: the router's bytes meanwhile count",
          "upnp://192.168.1.1",
          {{1000, 1000, Step::Answers},
@@ -545,28 +557,32 @@ TEST_F(RouterCounting, TheRoutersCountersCountAsARowsWithEveryRuleOfARouter) {
          3000,
          3500,
          RouterState::Answering,
-         32},
+         32,
+         "роутер"},
         {"UPnP: silent to the end",
          "upnp://192.168.1.1",
          {{1000, 1000, Step::Answers}, {2000, 2000, Step::Answers}, {9000, 9000, Step::Silent}},
          1000,
          1000,
          RouterState::Silent,
-         32},
+         32,
+         "роутер не отвечает"},
         {"UPnP: a negative figure counts nothing",
          "upnp://192.168.1.1",
          {{1000, 1000, Step::Answers}, {2000, 2000, Step::Nonsense}},
          0,
          0,
          RouterState::Malformed,
-         32},
+         32,
+         "непонятный ответ"},
         {"SNMP: 64-bit counters past 2^32",
          "snmp://192.168.1.1/3",
          {{5 * k4G, 7 * k4G, Step::Answers}, {5 * k4G + 123456, 7 * k4G + 654, Step::Answers}},
          123456,
          654,
          RouterState::Answering,
-         64},
+         64,
+         "роутер"},
         {"SNMP: a jump no link could carry is a new baseline",
          "snmp://192.168.1.1/3",
          {{1000, 1000, Step::Answers},
@@ -575,14 +591,16 @@ TEST_F(RouterCounting, TheRoutersCountersCountAsARowsWithEveryRuleOfARouter) {
          1000,
          1500,
          RouterState::Answering,
-         64},
+         64,
+         "роутер"},
         {"SNMP: only 32-bit counters: they wrap",
          "snmp://192.168.1.1/3",
          {{k4G - 100, 50, Step::Narrow}, {k4G + 900, 1050, Step::Narrow}},
          1000,
          1000,
          RouterState::Answering,
-         32},
+         32,
+         "роутер, 32 бита"},
         {"SNMP: another device at the address",
          "snmp://192.168.1.1/3",
          {{1000, 1000, Step::Answers},
@@ -591,14 +609,16 @@ TEST_F(RouterCounting, TheRoutersCountersCountAsARowsWithEveryRuleOfARouter) {
          500,
          200,
          RouterState::Answering,
-         64},
+         64,
+         "роутер"},
         {"SNMP: an answer cut short counts nothing",
          "snmp://192.168.1.1/3",
          {{1000, 1000, Step::Answers}, {5000, 5000, Step::Nonsense}},
          0,
          0,
          RouterState::Malformed,
-         64},
+         64,
+         "непонятный ответ"},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -614,6 +634,7 @@ TEST_F(RouterCounting, TheRoutersCountersCountAsARowsWithEveryRuleOfARouter) {
         ASSERT_EQ(ReportRouters(report, kMaxRouters), 1u) << c.What;
         EXPECT_EQ(report[0].State, c.State) << c.What;
         EXPECT_EQ(report[0].CounterBits, c.Bits) << c.What;
+        EXPECT_STREQ(RouterStateText(ReportRouter(c.Item), c.Item[0] == 's'), c.Words) << c.What;
         // A router that does not answer is no connection, and the tooltip says why.
         const bool answering = c.State == RouterState::Answering;
         EXPECT_EQ(fake::g.IconImage,
@@ -625,6 +646,36 @@ TEST_F(RouterCounting, TheRoutersCountersCountAsARowsWithEveryRuleOfARouter) {
         // Never a tick that waits: every exchange is over or closed between polls.
         EXPECT_LE(fake::OpenSockets(), 3u) << c.What;
     }
+}
+
+TEST_F(RouterCounting, BetweenItsAnswersAMovingRouterKeepsThePopupOfTrafficShown) {
+    g_AppState.PopupMode = kPopupWhileTraffic;
+    g_AppState.ShowDelay = 0;
+    g_AppState.HideDelay = 1;
+    fake::g.MillisecondsPerRead = 0;
+    SecondTicks = true;
+    Choose("upnp://192.168.1.1");
+    Now = {1000, 1000, Step::Answers};
+    Tick(0, 0);
+    Poll({51000, 21000, Step::Answers}); // the baseline, then the first bytes
+    Poll({101000, 41000, Step::Answers});
+    ASSERT_EQ(g_PopupHidden, 0);
+    fake::w.Events.clear();
+    for (uint64_t k = 3; k <= 5; ++k)
+        Poll({1000 + 50000 * k, 1000 + 20000 * k, Step::Answers});
+    uint32_t shows = 0;
+    uint32_t hides = 0;
+    for (const fake::WindowEvent& e : fake::w.Events) {
+        shows += e.What == fake::WindowEvent::Show ? 1 : 0;
+        hides += e.What == fake::WindowEvent::Hide ? 1 : 0;
+    }
+    EXPECT_EQ(shows, 0u);
+    EXPECT_EQ(hides, 0u); // between the answers too
+    EXPECT_EQ(g_PopupHidden, 0);
+    // Once it stops moving, the popup goes after its delay.
+    Poll({1000 + 50000 * 5, 1000 + 20000 * 5, Step::Answers});
+    Poll({1000 + 50000 * 5, 1000 + 20000 * 5, Step::Answers});
+    EXPECT_EQ(g_PopupHidden, 1);
 }
 
 TEST_F(RouterCounting, TheCommunityIsTheStoredOneAndTheRouterIsAskedEveryFewSeconds) {
@@ -649,6 +700,7 @@ TEST_F(RouterCounting, TheCommunityIsTheStoredOneAndTheRouterIsAskedEveryFewSeco
 // ---- The connections window's router lines ---------------------------------------
 
 TEST(RouterLines, FoundAndTypedRoutersBecomeLinesAndACheckedPairCountsTwice) {
+    fake::Reset(); // no router asked yet
     ConnectionChoice choice;
     ParseConnections("snmp://192.168.1.1/3", &choice);
     ConnectionsViewLine view[kMaxViewLines];

@@ -511,6 +511,19 @@ TEST_F(AtScale, WindowsMovedToAMonitorAtAnotherScaleAreLaidOutThereAndBackAsMade
                     GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof stock, &stock);
                     EXPECT_EQ(font.lfHeight, MulDiv(stock.lfHeight, dpi, screen));
                 }
+                // An image button's icon is made for the new scale.
+                if (GetWindowLongPtrA(c, GWLP_WNDPROC) ==
+                    reinterpret_cast<LONG_PTR>(&ImageButtonProc)) {
+                    const auto* data =
+                        reinterpret_cast<ImageButtonData*>(GetWindowLongPtrA(c, GWLP_USERDATA));
+                    ICONINFO info{};
+                    BITMAP colour{};
+                    ASSERT_TRUE(data != nullptr && GetIconInfo(data->Icon, &info));
+                    GetObjectA(info.hbmColor, sizeof colour, &colour);
+                    DeleteObject(info.hbmColor);
+                    DeleteObject(info.hbmMask);
+                    EXPECT_EQ(colour.bmWidth, AtDpi(GetSystemMetrics(SM_CXSMICON), dpi));
+                }
                 // A picture is drawn at the control's new size.
                 BITMAP picture{};
                 if (lstrcmpiA(ClassOf(c).c_str(), "Static") == 0 &&

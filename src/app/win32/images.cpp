@@ -54,3 +54,7 @@ void LoadImages() {
     for (int32_t number : kImageNumbers)
         win32::RegisterImage(number, LoadImageNumber(instance, number));
 }
+
+HICON LoadImageAtScale(int32_t number) {
+    return LoadImageNumber(GetModuleHandleA(nullptr), number);
+}

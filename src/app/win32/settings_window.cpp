@@ -1,6 +1,7 @@
 #include "app/win32/settings_window.h"
 
 #include "app/settings_rules.h"
+#include "app/win32/images.h"
 #include "app/win32/settings_controls.h"
 #include "app/win32/statistics_window.h"
 #include "base/number_format.h"
@@ -139,6 +140,22 @@ void BuildControl(HWND parent, const ControlSpec& c) {
         CreateImageButton(parent, c.Id, c.X, c.Y, c.Width, c.Height, c.Text,
                           win32::ImageHandle(c.Image), c.Style);
         break;
+    }
+}
+
+// The buttons' images at the window's scale: the registered ones at the
+// screen's, else made anew for it, smoothly resampled once from the
+// program's own. A button's own image is destroyed when it is replaced.
+void ScaleButtonImages() {
+    for (const ControlSpec& c : kSettingsControls) {
+        if (c.Kind != ControlKind::ImageButton)
+            continue;
+        HICON registered = win32::ImageHandle(c.Image);
+        HICON icon =
+            win32::LayoutDpi() == win32::ScreenDpi() ? registered : LoadImageAtScale(c.Image);
+        HICON old = SetButtonIcon(Item(c.Id), icon != nullptr ? icon : registered);
+        if (old != nullptr && old != registered && old != icon)
+            DestroyIcon(old);
     }
 }
 
@@ -422,5 +439,9 @@ LRESULT CALLBACK SettingsWindowProc(HWND window, UINT message, WPARAM wParam, LP
         return result;
     if (SettingsControlNotify(window, message, wParam, lParam))
         return 0; // UDN_DELTAPOS: 0 lets the up-down move
+    if (message == WM_DPICHANGED) {
+        ScaleButtonImages(); // the controls are laid out at the new scale already
+        return 0;
+    }
     return DefWindowProcA(window, message, wParam, lParam);
 }

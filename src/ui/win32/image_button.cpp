@@ -49,6 +49,16 @@ HWND CreateImageButton(HWND parent, int32_t id, int32_t x, int32_t y, int32_t wi
     return button;
 }
 
+HICON SetButtonIcon(HWND button, HICON icon) {
+    ImageButtonData* data = DataOf(button);
+    if (data == nullptr)
+        return nullptr;
+    HICON old = data->Icon;
+    data->Icon = icon;
+    InvalidateRect(button, nullptr, TRUE);
+    return old;
+}
+
 LRESULT CALLBACK ImageButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     ImageButtonData* data = DataOf(window);
     if (data == nullptr || data->PrevProc == nullptr)

@@ -19,6 +19,9 @@ struct ImageButtonData {
 HWND CreateImageButton(HWND parent, int32_t id, int32_t x, int32_t y, int32_t width, int32_t height,
                        const char* text, HICON icon, uint32_t flags);
 
+// The button shows `icon` from now on; returns the one it showed.
+HICON SetButtonIcon(HWND button, HICON icon);
+
 LRESULT CALLBACK ImageButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 void DrawButtonIcon(HWND window, const ImageButtonData* data, bool pressed);

@@ -46,14 +46,15 @@ void MoveFocusByTab(HWND window, bool previous) {
 
 // The window has come to a monitor at another scale (or the monitor's scale
 // changed): it takes the rectangle Windows suggests for the new scale and
-// lays its controls out again there. Windows without controls (the tray's
+// lays its controls out again there; the caller goes on with the message.
+// Windows without controls (the tray's
 // host) keep the screen's scale, which the tray menu is drawn at. Nothing
 // but the windows' looks changes.
-bool FollowNewScale(HWND window, WPARAM wParam, LPARAM lParam) {
+void FollowNewScale(HWND window, WPARAM wParam, LPARAM lParam) {
     const int32_t dpi = LOWORD(wParam);
     const auto* suggested = reinterpret_cast<const RECT*>(lParam);
     if (dpi < 48 || dpi > 960 || suggested == nullptr || GetWindow(window, GW_CHILD) == nullptr)
-        return false;
+        return;
     const int32_t old = win32::WindowDpi(window);
     win32::KeepWindowDpi(window, dpi);
     win32::UseDpi(dpi);
@@ -62,7 +63,6 @@ bool FollowNewScale(HWND window, WPARAM wParam, LPARAM lParam) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
     LayOutControlsAgain(window, old);
     InvalidateRect(window, nullptr, TRUE);
-    return true;
 }
 
 } // namespace
@@ -135,7 +135,8 @@ bool HandleCommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         return brush != nullptr;
     }
     case WM_DPICHANGED:
-        return FollowNewScale(window, wParam, lParam);
+        FollowNewScale(window, wParam, lParam);
+        return false; // the window's own images are the window's to remake
     case WM_COMMAND:
         if (lParam == 0 && HIWORD(wParam) == 1 &&
             (LOWORD(wParam) == kCmdNextControl || LOWORD(wParam) == kCmdPreviousControl)) {

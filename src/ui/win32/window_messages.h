@@ -16,7 +16,8 @@ HACCEL TabAccelerators();
 void RouteMessagesThroughMenuSkin();
 
 // Common answers of the window procedures. Each returns true when it has
-// handled the message and set *result.
+// handled the message and set *result. WM_DPICHANGED lays the window out at
+// its new scale and returns false: the caller remakes its own images.
 bool HandleCommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
 // A window whose figures refresh every 2 seconds, but only while it is shown:

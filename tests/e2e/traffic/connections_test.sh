@@ -161,6 +161,12 @@ for ((i = 10; i < 25; i++)); do
     gone+="|Old modem $i $(printf 'x%.0s' {1..237})"
 done
 e2e_store_settings "Connections=*ppp$gone"
+# Opening the window sends the router search (an SSDP M-SEARCH, 165 bytes on
+# ppp0, the default route): real bytes on a counted link, but whether the
+# last tick before the exit still sees them is chance. No route for the
+# search's group keeps this run's count to the bytes the test moves.
+netbed_exec ip route add blackhole 239.255.255.250/32 ||
+    e2e_fatal "no blackhole route for the router search"
 run_start "a long Connections value, eth1 checked in the window" NETBED_TABLE2=1
 e2e_driver command "$E2E_TRAYHOST" 6 >/dev/null # the connections command
 e2e_driver wait-visible "$E2E_CONNECTIONS_CLASS" 5000 >/dev/null || e2e_fatal "the window did not open"
