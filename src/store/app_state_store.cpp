@@ -5,6 +5,8 @@
 #include "store/data_text.h"
 #include "store/registry_store.h"
 
+#include <cstddef>
+#include <cstring>
 #include <string>
 
 const char kDataFile1[] = "Dravenko_1.kdl";
@@ -12,29 +14,14 @@ const char kDataFile2[] = "Dravenko_2.kdl";
 
 namespace {
 
-template <int64_t AppState::*Field> int64_t GetTotal(const AppState& s) {
-    return s.*Field;
+constexpr StoredValue Total(const char* name, uint16_t field) {
+    return StoredValue{name, "0", true, 8, field};
 }
-template <int64_t AppState::*Field> void SetTotal(AppState& s, int64_t v) {
-    s.*Field = v;
+constexpr StoredValue Byte(const char* name, const char* defaultText, uint16_t field) {
+    return StoredValue{name, defaultText, false, 1, field};
 }
-template <int32_t AppState::*Field> int64_t GetInt32(const AppState& s) {
-    return s.*Field;
-}
-template <int32_t AppState::*Field> void SetInt32(AppState& s, int64_t v) {
-    s.*Field = static_cast<int32_t>(static_cast<uint32_t>(v));
-}
-template <uint8_t AppState::*Field> int64_t GetByte(const AppState& s) {
-    return s.*Field;
-}
-template <uint8_t AppState::*Field> void SetByte(AppState& s, int64_t v) {
-    s.*Field = static_cast<uint8_t>(v);
-}
-int64_t GetPopupHidden(const AppState&) {
-    return g_PopupHidden;
-}
-void SetPopupHidden(AppState&, int64_t v) {
-    g_PopupHidden = static_cast<uint8_t>(v);
+constexpr StoredValue Int32(const char* name, const char* defaultText, uint16_t field) {
+    return StoredValue{name, defaultText, false, 4, field};
 }
 
 } // namespace
@@ -43,24 +30,30 @@ void SetPopupHidden(AppState&, int64_t v) {
 // The names are spelled as the settings key of earlier versions has them
 // ("AllTrafic", "LimitTypeTrafic"): a store written by one is read as it is.
 const StoredValue kStoredValues[kStoredValueCount] = {
-    {"AllTrafic_1", "0", true, GetTotal<&AppState::TotalAll>, SetTotal<&AppState::TotalAll>},
-    {"All_InTrafic", "0", true, GetTotal<&AppState::TotalIn>, SetTotal<&AppState::TotalIn>},
-    {"All_OutTrafic", "0", true, GetTotal<&AppState::TotalOut>, SetTotal<&AppState::TotalOut>},
-    {"VspOknoState", "1", false, GetByte<&AppState::DoubleClickToggle>,
-     SetByte<&AppState::DoubleClickToggle>},
-    {"VspOknoCheck", "0", false, GetPopupHidden, SetPopupHidden},
-    {"VspOknoType", "2", false, GetByte<&AppState::PopupMode>, SetByte<&AppState::PopupMode>},
-    {"PrOkno", "230", false, GetByte<&AppState::Opacity>, SetByte<&AppState::Opacity>},
-    {"AutoRunState", "0", false, GetByte<&AppState::AutoRun>, SetByte<&AppState::AutoRun>},
-    {"LimitState", "1", false, GetByte<&AppState::LimitEnabled>, SetByte<&AppState::LimitEnabled>},
-    {"Limit", "450", false, GetInt32<&AppState::LimitMB>, SetInt32<&AppState::LimitMB>},
-    {"LimitTypeTrafic", "0", false, GetByte<&AppState::LimitTrafficType>,
-     SetByte<&AppState::LimitTrafficType>},
-    {"VspTime1", "1", false, GetByte<&AppState::ShowDelay>, SetByte<&AppState::ShowDelay>},
-    {"VspTime2", "2", false, GetByte<&AppState::HideDelay>, SetByte<&AppState::HideDelay>},
-    {"LimitCountMessage", "0", false, GetInt32<&AppState::LimitMessageCount>,
-     SetInt32<&AppState::LimitMessageCount>},
+    Total("AllTrafic_1", offsetof(AppState, TotalAll)),
+    Total("All_InTrafic", offsetof(AppState, TotalIn)),
+    Total("All_OutTrafic", offsetof(AppState, TotalOut)),
+    Byte("VspOknoState", "1", offsetof(AppState, DoubleClickToggle)),
+    StoredValue{"VspOknoCheck", "0", false, 0, 0}, // g_PopupHidden, kept outside the record
+    Byte("VspOknoType", "2", offsetof(AppState, PopupMode)),
+    Byte("PrOkno", "230", offsetof(AppState, Opacity)),
+    Byte("AutoRunState", "0", offsetof(AppState, AutoRun)),
+    Byte("LimitState", "1", offsetof(AppState, LimitEnabled)),
+    Int32("Limit", "450", offsetof(AppState, LimitMB)),
+    Byte("LimitTypeTrafic", "0", offsetof(AppState, LimitTrafficType)),
+    Byte("VspTime1", "1", offsetof(AppState, ShowDelay)),
+    Byte("VspTime2", "2", offsetof(AppState, HideDelay)),
+    Int32("LimitCountMessage", "0", offsetof(AppState, LimitMessageCount)),
 };
+static_assert(sizeof AppState::TotalAll == 8 && sizeof AppState::TotalIn == 8 &&
+                  sizeof AppState::TotalOut == 8 && sizeof AppState::LimitMB == 4 &&
+                  sizeof AppState::LimitMessageCount == 4 &&
+                  sizeof AppState::DoubleClickToggle == 1 && sizeof AppState::PopupMode == 1 &&
+                  sizeof AppState::Opacity == 1 && sizeof AppState::AutoRun == 1 &&
+                  sizeof AppState::LimitEnabled == 1 && sizeof AppState::LimitTrafficType == 1 &&
+                  sizeof AppState::ShowDelay == 1 && sizeof AppState::HideDelay == 1 &&
+                  sizeof g_PopupHidden == 1,
+              "each field as wide as its row says");
 
 namespace {
 
@@ -127,6 +120,29 @@ void WriteDataFile(const char* name, const int64_t (&totals)[3]) {
     for (int i = 0; i < 3; ++i)
         file.WriteNumber(kFileKeys[i], totals[i]);
     file.Close();
+}
+
+// The value's field as a number, and a number into it.
+int64_t StoredGet(const StoredValue& v, const AppState& s) {
+    if (v.Width == 0)
+        return g_PopupHidden;
+    const unsigned char* at = reinterpret_cast<const unsigned char*>(&s) + v.Field;
+    if (v.Width == 1)
+        return *at;
+    if (v.Width == 4) {
+        int32_t n;
+        std::memcpy(&n, at, sizeof n);
+        return n;
+    }
+    int64_t n;
+    std::memcpy(&n, at, sizeof n);
+    return n;
+}
+
+void StoredSet(const StoredValue& v, AppState& s, int64_t n) {
+    // The low bytes of a number on a little-endian machine are its first ones.
+    std::memcpy(v.Width == 0 ? &g_PopupHidden : reinterpret_cast<unsigned char*>(&s) + v.Field, &n,
+                v.Width == 0 ? 1 : v.Width);
 }
 
 int64_t MiddleOfThree(int64_t a, int64_t b, int64_t c) {
@@ -208,25 +224,25 @@ void LoadAppState(AppState& state) {
             if (!g_TotalValueMade[i])
                 registry.Values[i] = number;
         } else
-            v.Set(state, number);
+            StoredSet(v, state, number);
     }
     LoadAddedSettings(state);
     for (int i = 0; i < 3; ++i)
-        kStoredValues[i].Set(state,
-                             VoteTotal(files[0].Values[i], files[1].Values[i], registry.Values[i]));
+        StoredSet(kStoredValues[i], state,
+                  VoteTotal(files[0].Values[i], files[1].Values[i], registry.Values[i]));
 }
 
 void SaveAppState(const AppState& state) {
     int64_t totals[3];
     for (int i = 0; i < 3; ++i)
-        totals[i] = kStoredValues[i].Get(state);
+        totals[i] = StoredGet(kStoredValues[i], state);
     for (const char* name : kDataFiles)
         WriteDataFile(name, totals);
     if (FlagInit(kSettingsKeyPath)) {
         for (const StoredValue& v : kStoredValues) {
             if (!FlagExists(v.Name))
                 continue; // made again, with its default, at the next start
-            FlagWrite(v.Name, FormatNumber(v.Get(state)).c_str());
+            FlagWrite(v.Name, FormatNumber(StoredGet(v, state)).c_str());
         }
         SaveAddedSettings(state);
     }

@@ -32,14 +32,14 @@ extern const char kDataFile2[];
 
 // One of the first fourteen registry values: its name, the text a first run
 // writes, and the field it keeps (the values added since are in
-// store/added_settings.h). Get gives the field's value; Set stores a number
-// read back, of which a field keeps the low 8 or 32 bits it has room for.
+// store/added_settings.h). A number read back keeps the low bytes its field
+// has room for.
 struct StoredValue {
     const char* Name;
     const char* Default;
-    bool IsTotal; // loaded through the vote, not straight into its field
-    int64_t (*Get)(const AppState&);
-    void (*Set)(AppState&, int64_t);
+    bool IsTotal;   // loaded through the vote, not straight into its field
+    uint8_t Width;  // the field's bytes: 8 or 4 (signed) or 1 (unsigned); 0 for g_PopupHidden
+    uint16_t Field; // offsetof(AppState, ...)
 };
 constexpr int kStoredValueCount = 14;
 extern const StoredValue kStoredValues[kStoredValueCount];

@@ -32,7 +32,7 @@ void AskRunningCopyToShowPopup() {
     if (request == 0)
         return;
     for (int waited = 0; waited < kWindowWaitMs; waited += kWindowPollMs) {
-        if (HWND host = FindWindowA(kTrayHostWindowClass, nullptr)) {
+        if (HWND host = FindWindowExA(nullptr, nullptr, kTrayHostWindowClass, nullptr)) {
             PostMessageA(host, request, 0, 0);
             return;
         }

@@ -81,10 +81,10 @@ constexpr ControlSpec SpinField(int16_t id, DWORD editStyle, int16_t x, int16_t 
                        y,
                        width,
                        height,
+                       0,
                        "",
                        low,
                        high,
-                       0,
                        tooltip};
 }
 constexpr ControlSpec Separator(int16_t x, int16_t y, int16_t width, int16_t height) {
@@ -97,8 +97,8 @@ constexpr ControlSpec Separator(int16_t x, int16_t y, int16_t width, int16_t hei
                        y,
                        width,
                        height,
-                       "",
                        0,
+                       "",
                        0,
                        0,
                        nullptr};
@@ -109,9 +109,9 @@ constexpr ControlSpec ImageButton(int16_t id, int16_t x, int16_t y, int16_t widt
                        "Button", BS_RIGHT,
                        0,        x,
                        y,        width,
-                       height,   text,
-                       0,        0,
-                       image,    nullptr};
+                       height,   image,
+                       text,     0,
+                       0,        nullptr};
 }
 
 inline constexpr ControlSpec kSettingsControls[] = {

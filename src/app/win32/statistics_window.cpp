@@ -246,7 +246,7 @@ void GivePeriodCell(NMLVDISPINFOA* info) {
     static const char* const kCells[] = {g_Stats.Cell.Start, g_Stats.Cell.In, g_Stats.Cell.Out,
                                          g_Stats.Cell.Total, g_Stats.Cell.Note};
     const char* text = item.iSubItem >= 0 && item.iSubItem < 5 ? kCells[item.iSubItem] : "";
-    lstrcpynA(item.pszText, text, item.cchTextMax);
+    JoinText(item.pszText, static_cast<size_t>(item.cchTextMax), text, "", "");
 }
 
 void FillSummary() {

@@ -64,8 +64,9 @@ bool DeleteFileAt(const char* path) {
 bool MakeDirectory(const char* path) {
     if (CreateDirectoryA(path, nullptr))
         return true;
-    const DWORD attributes = GetFileAttributesA(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    return GetFileAttributesExA(path, GetFileExInfoStandard, &data) &&
+           (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 PathKind QueryPath(const char* path, uint64_t* size) {

@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "platform/win32/system_library.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -49,9 +50,7 @@ size_t g_TableBytes = 0;
 unsigned char* TableBuffer(uint32_t rows) {
     const size_t bytes = sizeof(DWORD) + static_cast<size_t>(rows) * kRowBytes;
     if (g_TableBytes < bytes) {
-        void* grown = g_TableBuffer == nullptr
-                          ? HeapAlloc(GetProcessHeap(), 0, bytes)
-                          : HeapReAlloc(GetProcessHeap(), 0, g_TableBuffer, bytes);
+        void* grown = std::realloc(g_TableBuffer, bytes);
         if (grown == nullptr)
             return nullptr;
         g_TableBuffer = static_cast<unsigned char*>(grown);

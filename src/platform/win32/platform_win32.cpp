@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -69,7 +70,7 @@ void GetScreenSize(int32_t* width, int32_t* height) {
 
 bool GetTrayNotifyRect(Rect* rect) {
     *rect = Rect{0, 0, 0, 0};
-    HWND tray = FindWindowA("Shell_TrayWnd", nullptr);
+    HWND tray = FindWindowExA(nullptr, nullptr, "Shell_TrayWnd", nullptr);
     HWND notify =
         tray != nullptr ? FindWindowExA(tray, nullptr, "TrayNotifyWnd", nullptr) : nullptr;
     RECT r;
@@ -81,7 +82,7 @@ bool GetTrayNotifyRect(Rect* rect) {
 
 bool GetTaskbarRect(Rect* rect) {
     *rect = Rect{0, 0, 0, 0};
-    HWND tray = FindWindowA("Shell_TrayWnd", nullptr);
+    HWND tray = FindWindowExA(nullptr, nullptr, "Shell_TrayWnd", nullptr);
     RECT r;
     if (tray == nullptr || !IsWindowVisible(tray) || !GetWindowRect(tray, &r))
         return false;
@@ -104,21 +105,21 @@ struct ThreadStart {
 };
 DWORD WINAPI ThreadEntry(LPVOID param) {
     ThreadStart start = *static_cast<ThreadStart*>(param);
-    HeapFree(GetProcessHeap(), 0, param);
+    std::free(param);
     start.Body(start.Arg);
     return 0;
 }
 } // namespace
 
 bool StartThread(void (*body)(void*), void* arg) {
-    auto* start = static_cast<ThreadStart*>(HeapAlloc(GetProcessHeap(), 0, sizeof(ThreadStart)));
+    auto* start = static_cast<ThreadStart*>(std::malloc(sizeof(ThreadStart)));
     if (start == nullptr)
         return false;
     start->Body = body;
     start->Arg = arg;
     HANDLE thread = CreateThread(nullptr, 0, ThreadEntry, start, 0, nullptr);
     if (thread == nullptr) {
-        HeapFree(GetProcessHeap(), 0, start);
+        std::free(start);
         return false;
     }
     CloseHandle(thread); // never joined: the thread ends by itself

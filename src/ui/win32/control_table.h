@@ -16,26 +16,45 @@ enum class ControlKind : uint8_t {
     ImageButton, // a push button with an icon
 };
 
-// Ids, dialog units and image numbers all fit in 16 bits: the tables stay small.
+// Ids, dialog units, image numbers and the extended styles the tables use
+// all fit in 16 bits: the tables stay small.
 struct ControlSpec {
     int16_t Id;
     ControlKind Kind;
     const char* ClassName; // plain controls
     DWORD Style;
-    DWORD ExStyle;
+    uint16_t ExStyle;
     int16_t X, Y, Width, Height;
+    int16_t Image; // image number of an image button's icon
     const char* Text;
     int32_t Low, High;   // range of the track bar and the spins
-    int16_t Image;       // image number of an image button's icon
     const char* Tooltip; // shown over a spin's edit field
 };
+
+// An extended style as a row holds it. One the row has no room for stops
+// the build: the function named in its place is declared only.
+uint16_t ExStyleTooWideForTheTable();
+constexpr uint16_t TableExStyle(DWORD exStyle) {
+    return exStyle <= 0xFFFF ? static_cast<uint16_t>(exStyle) : ExStyleTooWideForTheTable();
+}
 
 // A row for one window of the given class.
 constexpr ControlSpec Plain(int16_t id, const char* className, DWORD style, DWORD exStyle,
                             int16_t x, int16_t y, int16_t width, int16_t height, const char* text) {
-    return ControlSpec{
-        id,     ControlKind::Plain, className, style, exStyle, x, y, width, height, text, 0, 0, 0,
-        nullptr};
+    return ControlSpec{id,
+                       ControlKind::Plain,
+                       className,
+                       style,
+                       TableExStyle(exStyle),
+                       x,
+                       y,
+                       width,
+                       height,
+                       0,
+                       text,
+                       0,
+                       0,
+                       nullptr};
 }
 
 // A rectangle of the design (96 dots per inch) at the layout's scale, by its
