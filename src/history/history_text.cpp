@@ -1,6 +1,7 @@
 #include "history/history_text.h"
 
 #include "base/number_format.h"
+#include "base/text_span.h"
 #include "history/calendar.h"
 
 #include <algorithm>
@@ -96,10 +97,7 @@ bool IsSpace(char c) {
 // One field of a line: spaces around it and a pair of quotes round it left
 // out.
 void TrimField(const char** begin, const char** end) {
-    while (*begin < *end && IsSpace(**begin))
-        ++*begin;
-    while (*end > *begin && IsSpace((*end)[-1]))
-        --*end;
+    TrimBlanks(begin, end);
     if (*end - *begin >= 2 && **begin == '"' && (*end)[-1] == '"') {
         ++*begin;
         --*end;

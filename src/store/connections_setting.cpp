@@ -1,5 +1,7 @@
 #include "store/connections_setting.h"
 
+#include "base/text_span.h"
+
 #include <cstring>
 
 const char kChoicePpp[] = "*ppp";
@@ -7,28 +9,17 @@ const char kChoiceMobile[] = "*mobile";
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-void Trim(const char** begin, const char** end) {
-    while (*begin < *end && IsBlank(**begin))
-        ++*begin;
-    while (*end > *begin && IsBlank((*end)[-1]))
-        --*end;
-}
-
 bool IsWord(const char* begin, size_t length, const char* word) {
     return length == std::strlen(word) && std::memcmp(begin, word, length) == 0;
 }
 
 // One item into the choice; false when it cannot be followed.
 bool AddItem(const char* begin, const char* end, ConnectionChoice* choice, bool* any) {
-    Trim(&begin, &end);
+    TrimBlanks(&begin, &end);
     if (end - begin >= 2 && *begin == '"' && end[-1] == '"') {
         ++begin;
         --end;
-        Trim(&begin, &end);
+        TrimBlanks(&begin, &end);
     }
     const size_t length = static_cast<size_t>(end - begin);
     if (length == 0)
@@ -99,7 +90,7 @@ bool ParseConnections(const char* text, ConnectionChoice* choice) {
 
 bool IsChosenName(const char* systemName, const char* name) {
     const char* end = systemName + std::strlen(systemName);
-    Trim(&systemName, &end);
+    TrimBlanks(&systemName, &end);
     const size_t length = static_cast<size_t>(end - systemName);
     return length != 0 && std::strlen(name) == length && std::memcmp(systemName, name, length) == 0;
 }
