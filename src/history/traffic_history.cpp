@@ -585,16 +585,19 @@ void RecordToday(const DayTraffic& add) {
         AddDayBytes(g_Added, d);
 }
 
-int64_t Positive(int64_t v) {
-    return v > 0 ? v : 0;
-}
-
 } // namespace
 
-void RecordTickTraffic(int64_t in, int64_t out, int64_t freeIn, int64_t freeOut) {
-    if (in <= 0 && out <= 0 && freeIn <= 0 && freeOut <= 0)
+void RecordTickTraffic(int64_t in, int64_t out, bool free) {
+    if (in < 0)
+        in = 0;
+    if (out < 0)
+        out = 0;
+    if (in == 0 && out == 0)
         return;
-    RecordToday(DayTraffic{0, Positive(in), Positive(out), Positive(freeIn), Positive(freeOut), 0});
+    DayTraffic d{0, 0, 0};
+    (free ? d.FreeIn : d.In) = in;
+    (free ? d.FreeOut : d.Out) = out;
+    RecordToday(d);
 }
 
 void RecordCorrection(int64_t bytes) {
