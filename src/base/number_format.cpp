@@ -50,7 +50,7 @@ NumberText FormatDecimal(int64_t value) {
 }
 
 NumberText FormatMB(int64_t bytes) {
-    const int64_t quotient = bytes < 0 ? 0 : bytes / kBytesPerMB;
+    const int64_t quotient = bytes < 0 ? 0 : WholeMB(bytes);
     return FormatDecimal(quotient > kMaxShownMB ? kMaxShownMB : quotient);
 }
 

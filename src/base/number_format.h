@@ -25,6 +25,10 @@ NumberText FormatSpeed(int64_t delta);
 constexpr int64_t kAmountInGBFromMB = 10000;
 
 constexpr int64_t kBytesPerMB = 1048576;
+// Whole megabytes of a byte count that is not negative: a shift.
+constexpr int64_t WholeMB(int64_t bytes) {
+    return static_cast<int64_t>(static_cast<uint64_t>(bytes) >> 20);
+}
 // The largest figure of megabytes a field shows: what a signed 32-bit number holds.
 constexpr int64_t kMaxShownMB = INT32_MAX;
 
