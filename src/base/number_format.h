@@ -47,5 +47,9 @@ template <size_t N> void JoinText(char (&out)[N], const char* a, const char* b, 
 enum class MegabytesRead { Figure, NotAFigure, TooLarge };
 MegabytesRead ParseMegabytes(const char* text, int64_t* bytes);
 
+// n / divisor for a divisor below 65536, the remainder into *rest, without
+// the compiler's 64-bit division routines.
+uint64_t DivideSmall(uint64_t n, uint32_t divisor, uint32_t* rest);
+
 // The hexadecimal digits, upper case, by value.
 extern const char kHexDigits[17];

@@ -584,11 +584,7 @@ void RecordToday(const DayTraffic& add) {
 } // namespace
 
 void RecordTickTraffic(int64_t in, int64_t out, bool free) {
-    if (in < 0)
-        in = 0;
-    if (out < 0)
-        out = 0;
-    if (in == 0 && out == 0)
+    if ((in | out) == 0)
         return;
     DayTraffic d{0, 0, 0};
     (free ? d.FreeIn : d.In) = in;

@@ -60,7 +60,8 @@ void SaveCountsAndHistory(HistoryFold fold = HistoryFold::WhenDue);
 // the clock: a new billing period is told once, a taken back one once.
 PeriodChange BeginHistoryTick();
 // The bytes the tick added to TotalIn and TotalOut, or with `free` those it
-// counted in the free hours apart from them, to the tick's day.
+// counted in the free hours apart from them, to the tick's day (neither is
+// below 0).
 void RecordTickTraffic(int64_t in, int64_t out, bool free = false);
 // A correction of the period's counted total made now (the operator's
 // figure less the counted one), to today's line.
