@@ -23,6 +23,7 @@
 #include <commdlg.h>
 #include <shlobj.h>
 
+#include <cstddef>
 #include <cstring>
 
 const char kStatisticsWindowClass[] = "PelmoraStatisticsWindow";
@@ -51,10 +52,9 @@ struct StatisticsState {
     PeriodSummary Listed[kMaxListedPeriods];
     int32_t ListedCount;
     int32_t ListedReset;
-    PeriodColumns Cell; // the texts of the row the list last asked for
-    bool Built;         // the controls are made (when first opened, until closed)
-    ChartShown Chart;   // what the chart last showed
-    int32_t Shown;      // index of the period in the chart
+    bool Built;       // the controls are made (when first opened, until closed)
+    ChartShown Chart; // what the chart last showed
+    int32_t Shown;    // index of the period in the chart
     int32_t ShownStart;
     bool Filling; // the window changes its own controls: no notification acts
 };
@@ -243,29 +243,34 @@ void GivePeriodCell(NMLVDISPINFOA* info) {
     if (!(item.mask & LVIF_TEXT) || item.iItem < 0 || item.iItem >= g_Stats.PeriodCount ||
         item.pszText == nullptr || item.cchTextMax <= 0)
         return;
-    g_Stats.Cell = PeriodLineColumns(g_Stats.Periods[item.iItem], g_Stats.ListedReset,
-                                     g_AppState.LimitTrafficType);
-    static const char* const kCells[] = {g_Stats.Cell.Start, g_Stats.Cell.In, g_Stats.Cell.Out,
-                                         g_Stats.Cell.Total, g_Stats.Cell.Note};
-    const char* text = item.iSubItem >= 0 && item.iSubItem < 5 ? kCells[item.iSubItem] : "";
+    // The list copies the text into its own buffer at once.
+    const PeriodColumns cells = PeriodLineColumns(g_Stats.Periods[item.iItem], g_Stats.ListedReset,
+                                                  g_AppState.LimitTrafficType);
+    static constexpr uint8_t kColumnAt[] = {
+        offsetof(PeriodColumns, Start), offsetof(PeriodColumns, In), offsetof(PeriodColumns, Out),
+        offsetof(PeriodColumns, Total), offsetof(PeriodColumns, Note)};
+    const char* text = item.iSubItem >= 0 && item.iSubItem < 5
+                           ? reinterpret_cast<const char*>(&cells) + kColumnAt[item.iSubItem]
+                           : "";
     JoinText(item.pszText, static_cast<size_t>(item.cchTextMax), text, "", "");
 }
 
-void FillSummary() {
+// `current`: the index of today's period.
+void FillSummary(int32_t current) {
     if (g_Stats.PeriodCount == 0)
         return;
     const Forecast f = CurrentForecast();
     const SummaryText t = ForecastSummary(f);
     // The summary's lines have consecutive numbers.
     static_assert(kCtlStatForecast - kCtlStatUsed == 4);
-    const char* const lines[] = {t.Used, t.Left, t.DaysLeft, t.PerDay, t.Forecast};
+    static constexpr uint16_t kLineAt[] = {
+        offsetof(SummaryText, Used), offsetof(SummaryText, Left), offsetof(SummaryText, DaysLeft),
+        offsetof(SummaryText, PerDay), offsetof(SummaryText, Forecast)};
     for (int32_t i = 0; i < 5; ++i)
-        SetText(kCtlStatUsed + i, lines[i]);
+        SetText(kCtlStatUsed + i, reinterpret_cast<const char*>(&t) + kLineAt[i]);
     char line[64];
     TodayAllowanceText(f, line);
     SetText(kCtlStatToday, line);
-    const int32_t current =
-        CurrentPeriodIndex(g_Stats.Periods, g_Stats.PeriodCount, HistoryToday());
     FreeTrafficText(g_Stats.Periods[current].Free, line);
     SetText(kCtlStatFree, line);
 }
@@ -431,7 +436,8 @@ void RefreshStatistics() {
     g_Stats.PeriodCount = ListPeriods(g_History, today, g_AppState.PeriodDay, g_Stats.Periods,
                                       kMaxListedPeriods, ResetPlace());
     // The chosen period by its first day; the current one when it is gone.
-    g_Stats.Shown = CurrentPeriodIndex(g_Stats.Periods, g_Stats.PeriodCount, today);
+    const int32_t current = CurrentPeriodIndex(g_Stats.Periods, g_Stats.PeriodCount, today);
+    g_Stats.Shown = current;
     for (int32_t i = 0; i < g_Stats.PeriodCount; ++i)
         if (g_Stats.Periods[i].Start == g_Stats.ShownStart)
             g_Stats.Shown = i;
@@ -439,7 +445,7 @@ void RefreshStatistics() {
         g_Stats.ShownStart = g_Stats.Periods[g_Stats.Shown].Start;
     g_Stats.Filling = true;
     FillPeriodList();
-    FillSummary();
+    FillSummary(current);
     FillPeriodDay();
     ShowPeriodTitle();
     g_Stats.Filling = false;
