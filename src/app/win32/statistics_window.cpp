@@ -73,14 +73,8 @@ const ControlSpec kControls[] = {
           LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | LVS_OWNERDATA |
               WS_TABSTOP | WS_GROUP,
           WS_EX_CLIENTEDGE, 10, 280, 320, 180, ""),
-    // The summary's lines, each one line at its longest (the largest
-    // figures, the longest forecast).
     Plain(kCtlStatCurrentLabel, "Static", kTextLine, 0, 345, 262, 325, 16, "Текущий период"),
-    Plain(kCtlStatUsed, "Static", kTextLine, 0, 345, 284, 325, 16, ""),
-    Plain(kCtlStatLeft, "Static", kTextLine, 0, 345, 304, 325, 16, ""),
-    Plain(kCtlStatDaysLeft, "Static", kTextLine, 0, 345, 324, 325, 16, ""),
-    Plain(kCtlStatPerDay, "Static", kTextLine, 0, 345, 344, 325, 16, ""),
-    Plain(kCtlStatForecast, "Static", kTextLine, 0, 345, 364, 325, 16, ""),
+    // Here the summary's five lines (kSummaryLine).
     Plain(kCtlStatPeriodDayLabel, "Static", kTextLine, 0, 345, 403, 260, 30,
           "День начала периода (0 — периоды выключены):"),
     // The up-down takes its width off the right of its buddy: two digits
@@ -106,6 +100,14 @@ const ControlSpec kControls[] = {
     // Why a figure typed above was not taken.
     Plain(kCtlStatOperatorNote, "Static", kTextLine, 0, 10, 498, 328, 16, ""),
 };
+
+// The summary's first line, each one line at its longest (the largest
+// figures, the longest forecast); the next four are made from it, each 20
+// lower, with the next numbers, after the row they follow.
+constexpr ControlSpec kSummaryLine =
+    Plain(kCtlStatUsed, "Static", kTextLine, 0, 345, 284, 325, 16, "");
+constexpr int32_t kSummaryAfter = 2; // the row of kCtlStatCurrentLabel
+static_assert(kCtlStatForecast - kCtlStatUsed == 4);
 
 const ListColumn kColumns[] = {{"Начало", 70}, {"Вх.", 56}, {"Исх.", 58}, {"Всего", 68}, {"", 62}};
 
@@ -261,8 +263,6 @@ void FillSummary(int32_t current) {
         return;
     const Forecast f = CurrentForecast();
     const SummaryText t = ForecastSummary(f);
-    // The summary's lines have consecutive numbers.
-    static_assert(kCtlStatForecast - kCtlStatUsed == 4);
     static constexpr uint16_t kLineAt[] = {
         offsetof(SummaryText, Used), offsetof(SummaryText, Left), offsetof(SummaryText, DaysLeft),
         offsetof(SummaryText, PerDay), offsetof(SummaryText, Forecast)};
@@ -421,8 +421,15 @@ void BuildStatisticsWindow() {
     g_Stats.Built = true;
     g_Stats.ListedCount = -1; // the list's rows are counted at the first refresh
     const win32::CommonControls themed;
-    for (const ControlSpec& c : kControls)
-        CreatePlainControl(window, c);
+    for (int32_t i = 0; i < static_cast<int32_t>(sizeof kControls / sizeof kControls[0]); ++i) {
+        CreatePlainControl(window, kControls[i]);
+        for (int32_t line = 0; i == kSummaryAfter && line < 5; ++line) {
+            ControlSpec c = kSummaryLine;
+            c.Id = static_cast<int16_t>(c.Id + line);
+            c.Y = static_cast<int16_t>(c.Y + 20 * line);
+            CreatePlainControl(window, c);
+        }
+    }
     if (HWND spin = Item(kCtlStatPeriodDaySpin)) {
         SendMessageA(spin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(Item(kCtlStatPeriodDay)), 0);
         SendMessageA(spin, UDM_SETRANGE, 0, MAKELPARAM(31, 0));
