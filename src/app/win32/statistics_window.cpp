@@ -131,7 +131,10 @@ void SetText(int32_t id, const char* text) {
     HWND c = Item(id);
     char now[128];
     // Only a changed text is set: the refresh runs every two seconds.
-    if (c != nullptr && (GetWindowTextA(c, now, sizeof now) < 0 || std::strcmp(now, text) != 0))
+    if (c == nullptr)
+        return;
+    GetWindowTextA(c, now, sizeof now);
+    if (std::strcmp(now, text) != 0)
         SetWindowTextA(c, text);
 }
 
@@ -282,12 +285,19 @@ void FillSummary(int32_t current) {
 void TakeOperatorField() {
     wchar_t wide[32] = {};
     GetWindowTextW(Item(kCtlStatOperatorFigure), wide, 32);
+    // Digits, the decimal marks and the end stay, the spaces a figure may be
+    // grouped by become spaces, and anything else a mark no figure holds.
+    static constexpr wchar_t kGaps[] = {0x20, 0xA0, 0x2007, 0x2009, 0x202F};
     char text[32];
-    for (int i = 0; i < 32; ++i) {
+    for (int i = 0; i < 31; ++i) {
         const wchar_t c = wide[i];
-        const bool kept = (c >= L'0' && c <= L'9') || c == L',' || c == L'.' || c == L'\0';
-        const bool gap = c == 0x20 || c == 0xA0 || c == 0x2007 || c == 0x2009 || c == 0x202F;
-        text[i] = kept ? static_cast<char>(c) : gap ? ' ' : '?';
+        char kept = '?';
+        if ((c >= L'0' && c <= L'9') || c == L',' || c == L'.' || c == L'\0')
+            kept = static_cast<char>(c);
+        for (const wchar_t gap : kGaps)
+            if (c == gap)
+                kept = ' ';
+        text[i] = kept;
     }
     text[31] = '\0';
     int64_t bytes = 0;
@@ -372,7 +382,7 @@ void ExportHistory() {
     char path[MAX_PATH];
     SuggestedExportName(path);
     // The user's documents, where a spreadsheet looks first.
-    char documents[MAX_PATH] = "";
+    char documents[MAX_PATH];
     if (FAILED(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents)))
         documents[0] = '\0';
     OPENFILENAMEA ofn{};
@@ -423,12 +433,11 @@ void BuildStatisticsWindow() {
     const win32::CommonControls themed;
     for (int32_t i = 0; i < static_cast<int32_t>(sizeof kControls / sizeof kControls[0]); ++i) {
         CreatePlainControl(window, kControls[i]);
-        for (int32_t line = 0; i == kSummaryAfter && line < 5; ++line) {
-            ControlSpec c = kSummaryLine;
-            c.Id = static_cast<int16_t>(c.Id + line);
-            c.Y = static_cast<int16_t>(c.Y + 20 * line);
-            CreatePlainControl(window, c);
-        }
+        if (i != kSummaryAfter)
+            continue;
+        ControlSpec line = kSummaryLine;
+        for (; line.Id <= kCtlStatForecast; ++line.Id, line.Y += 20)
+            CreatePlainControl(window, line);
     }
     if (HWND spin = Item(kCtlStatPeriodDaySpin)) {
         SendMessageA(spin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(Item(kCtlStatPeriodDay)), 0);
@@ -553,9 +562,11 @@ LRESULT CALLBACK StatisticsWindowProc(HWND window, UINT message, WPARAM wParam, 
         break;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-        if (header != nullptr && header->code == LVN_GETDISPINFOA)
+        if (header == nullptr)
+            return 0;
+        if (header->code == LVN_GETDISPINFOA)
             GivePeriodCell(reinterpret_cast<NMLVDISPINFOA*>(lParam));
-        if (header != nullptr && header->code == LVN_ITEMCHANGED && !g_Stats.Filling) {
+        if (header->code == LVN_ITEMCHANGED && !g_Stats.Filling) {
             const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
             if ((change->uNewState & LVIS_SELECTED) && !(change->uOldState & LVIS_SELECTED))
                 PostControlNotification(window, static_cast<int32_t>(header->idFrom),
