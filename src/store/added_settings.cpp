@@ -77,7 +77,7 @@ bool TakeAddedSetting(const AddedSetting& row, AppState& s, const char* text) {
         return true;
     }
     case AddedKind::Connections: {
-        ConnectionChoice choice;
+        static ConnectionChoice choice; // only looked at: whether the text can be followed
         if (!ParseConnections(text, &choice))
             return false;
         Keep(g_ConnectionsSetting, sizeof g_ConnectionsSetting, text);
@@ -85,11 +85,11 @@ bool TakeAddedSetting(const AddedSetting& row, AppState& s, const char* text) {
         return true;
     }
     case AddedKind::Community: {
-        const size_t n = std::strlen(text);
-        for (const char* c = text; *c != '\0'; ++c)
-            if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7F)
+        size_t n = 0;
+        for (; text[n] != '\0'; ++n)
+            if (static_cast<unsigned char>(text[n]) < 0x20 || text[n] == 0x7F)
                 return false;
-        if (n == 0 || n > 63)
+        if (n == 0 || n >= kSnmpCommunityRoom)
             return false;
         Keep(g_SnmpCommunity, sizeof g_SnmpCommunity, text);
         return true;
@@ -196,8 +196,9 @@ void LoadAddedSettings(AppState& state) {
     for (uint32_t i = 0; i < kAddedSettingCount; ++i) {
         const AddedSetting& row = kAddedSettings[i];
         const RegValueFound found = FlagQuery(row.Name);
-        g_Refused[i] = found.What != RegValueFound::Missing && !TakeStored(row, state, found);
-        if (found.What == RegValueFound::Missing || g_Refused[i])
+        const bool taken = TakeStored(row, state, found);
+        g_Refused[i] = !taken && found.What != RegValueFound::Missing;
+        if (!taken)
             TakeAddedSetting(row, state, row.Default);
     }
     BuildNotice();

@@ -97,12 +97,10 @@ bool CreateDataFile(const char* name) {
     const platform::PathKind kind = platform::QueryPath(path.Text, &size);
     if (kind != platform::PathKind::Missing && kind != platform::PathKind::Directory)
         return false; // a file that is there stays as it is, even an empty or damaged one
-    DataFile file;
-    if (file.Create(path.Text)) {
+    DataFile file;    // written when it goes
+    if (file.Create(path.Text))
         for (const char* key : kFileKeys)
             file.WriteNumber(key, 0);
-        file.Close();
-    }
     return true;
 }
 
@@ -113,10 +111,11 @@ Candidates ReadDataFile(const char* name) {
     if (path.Text[0] == '\0' || !file.Open(path.Text))
         return c;
     for (int i = 0; i < 3; ++i) {
-        c.Held[i] = file.HasKey(kFileKeys[i]);
-        c.Values[i] = file.ReadNumber(kFileKeys[i], 0);
+        size_t length = 0;
+        const char* value = FindDataValue(file.Text, kFileKeys[i], &length);
+        c.Held[i] = value != nullptr;
+        c.Values[i] = c.Held[i] ? ParseNumber(value, length) : 0;
     }
-    file.Close();
     return c;
 }
 
@@ -127,8 +126,7 @@ void WriteDataFile(const char* name, const int64_t (&totals)[3]) {
         return; // a missing file is made again only at the next start
     for (int i = 0; i < 3; ++i)
         file.WriteNumber(kFileKeys[i], totals[i]);
-    file.Close();
-}
+} // written back as the file goes
 
 // The value's field as a number, and a number into it.
 int64_t StoredGet(const StoredValue& v, const AppState& s) {

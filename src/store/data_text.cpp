@@ -30,40 +30,43 @@ bool PutText(DataText* t, const char* text) {
     return Put(t, text, std::strlen(text));
 }
 
-// One line in the program's form: `head`, the first part, `middle`, the
-// second part, CR LF.
-bool PutLine(DataText* t, const char* head, const uint8_t* first, size_t firstLength,
-             const char* middle, const uint8_t* second, size_t secondLength) {
-    return PutText(t, head) && Put(t, first, firstLength) && PutText(t, middle) &&
-           Put(t, second, secondLength) && Put(t, "\r\n", 2);
-}
-
-// A line of the file (not blank) in the program's form.
+// A line of the file (not blank) in the program's form: its head, its first
+// part, its middle, its second part (a key line's value), CR LF.
 bool PutParsedLine(DataText* t, const uint8_t* p, size_t n) {
     size_t i = 0;
     while (i < n && IsBlank(p[i]))
         ++i;
+    const char* head = "";
+    const char* middle = " = ";
+    size_t firstEnd = n;
+    size_t second = n;
     if (p[i] == ';') {
+        head = "; ";
+        middle = "";
         ++i;
         if (i < n && p[i] == ' ')
             ++i;
-        return PutLine(t, "; ", p + i, n - i, "", p, 0);
-    }
-    if (p[i] == '[') {
+    } else if (p[i] == '[') {
+        head = "[";
+        middle = "]";
         ++i;
         const void* close = std::memchr(p + i, ']', n - i);
-        const size_t end = close != nullptr ? static_cast<const uint8_t*>(close) - p : n;
-        return PutLine(t, "[", p + i, end - i, "]", p, 0);
+        if (close != nullptr)
+            firstEnd = static_cast<size_t>(static_cast<const uint8_t*>(close) - p);
+    } else {
+        const void* eq = std::memchr(p + i, '=', n - i);
+        if (eq != nullptr)
+            second = static_cast<size_t>(static_cast<const uint8_t*>(eq) - p);
+        firstEnd = second;
+        while (firstEnd > i && IsBlank(p[firstEnd - 1]))
+            --firstEnd;
+        if (second < n)
+            ++second; // past the "="
+        while (second < n && IsBlank(p[second]))
+            ++second;
     }
-    const void* eq = std::memchr(p + i, '=', n - i);
-    const size_t keyEnd = eq != nullptr ? static_cast<const uint8_t*>(eq) - p : n;
-    size_t k = keyEnd;
-    while (k > i && IsBlank(p[k - 1]))
-        --k;
-    size_t v = eq != nullptr ? keyEnd + 1 : n;
-    while (v < n && IsBlank(p[v]))
-        ++v;
-    return PutLine(t, "", p + i, k - i, " = ", p + v, n - v);
+    return PutText(t, head) && Put(t, p + i, firstEnd - i) && PutText(t, middle) &&
+           Put(t, p + second, n - second) && Put(t, "\r\n", 2);
 }
 
 // The line that answers `key`, from its first byte up to its CR; false with
@@ -124,10 +127,11 @@ bool ParseWholeNumber(const char* text, int32_t* value) {
     uint32_t v = 0;
     for (; text[i] >= '0' && text[i] <= '9'; ++i) {
         // Past the range, not wrapped: "99999999999999999999" is no number.
-        const uint32_t digit = static_cast<uint32_t>(text[i] - '0');
-        if (v > (static_cast<uint32_t>(INT32_MAX) - digit) / 10)
+        if (v > INT32_MAX / 10)
             return false;
-        v = v * 10 + digit;
+        v = v * 10 + static_cast<uint32_t>(text[i] - '0'); // at most INT32_MAX + 9: no wrap
+        if (v > INT32_MAX)
+            return false;
     }
     const size_t last = i;
     while (IsBlank(static_cast<uint8_t>(text[i])))
