@@ -151,14 +151,6 @@ void StoredSet(const StoredValue& v, AppState& s, int64_t n) {
                 v.Width == 0 ? 1 : v.Width);
 }
 
-int64_t MiddleOfThree(int64_t a, int64_t b, int64_t c) {
-    if ((a < b) == (b < c))
-        return b;
-    if ((b < a) == (a < c))
-        return a;
-    return c;
-}
-
 } // namespace
 
 void TakeTempDirPath() {
@@ -166,24 +158,23 @@ void TakeTempDirPath() {
 }
 
 int64_t VoteTotal(const int64_t* a, const int64_t* b, const int64_t* c) {
-    if (a != nullptr && b != nullptr && c != nullptr) {
-        if (*a == *b)
-            return *a;
-        if (*b == *c)
-            return *b;
-        if (*a == *c)
-            return *a;
-        // All three differ, as when one copy is damaged and another is a
-        // save behind (a save cut short leaves just that): the middle one
-        // keeps the count instead of losing it.
-        return MiddleOfThree(*a, *b, *c);
-    }
+    // The middle one of three: the one two of them agree on, and when all
+    // three differ, as when one copy is damaged and another is a save behind
+    // (a save cut short leaves just that), the one that keeps the count
+    // instead of losing it. A copy not read stands in as the largest number,
+    // a second one as the least, a third as 0: of two copies read the middle
+    // is then the larger, of one the copy itself, of none 0.
+    static constexpr int64_t kStandIns[3] = {INT64_MAX, INT64_MIN, 0};
     const int64_t* copies[3] = {a, b, c};
-    const int64_t* larger = nullptr;
-    for (const int64_t* v : copies)
-        if (v != nullptr && (larger == nullptr || *v > *larger))
-            larger = v;
-    return larger != nullptr ? *larger : 0;
+    int64_t v[3];
+    uint32_t missing = 0;
+    for (int i = 0; i < 3; ++i)
+        v[i] = copies[i] != nullptr ? *copies[i] : kStandIns[missing++];
+    // The third held within the first two.
+    const bool ordered = v[0] < v[1];
+    const int64_t low = ordered ? v[0] : v[1];
+    const int64_t high = ordered ? v[1] : v[0];
+    return v[2] < low ? low : v[2] > high ? high : v[2];
 }
 
 void CreateDefaults() {

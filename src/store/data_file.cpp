@@ -57,13 +57,13 @@ bool DataFile::Open(const char* path) {
             return false;
     }
     uint32_t length = 0;
-    Text = DataText{g_TextRoom, sizeof g_TextRoom, 0, false};
-    if (!ReadWholeFile(file, &length) || !ParseDataText(g_FileBytes, length, &Text)) {
+    DataText text{g_TextRoom, sizeof g_TextRoom, 0, false};
+    if (!ReadWholeFile(file, &length) || !ParseDataText(g_FileBytes, length, &text)) {
         FileClose(file);
-        Text = DataText{};
         return false;
     }
     Handle = file;
+    Text = text;
     g_Holder = this;
     return true;
 }

@@ -179,21 +179,19 @@ const char* FindDataValue(const DataText& text, const char* key, size_t* length)
 bool SetDataNumber(DataText& text, const char* key, int64_t value) {
     uint32_t start = 0, end = 0;
     const bool found = FindLine(text, key, &start, &end);
-    const NumberText digits = FormatDecimal(value);
-    const size_t keyLength = std::strlen(key);
-    const size_t digitLength = std::strlen(digits.Text);
     // The line's key and value in place of the old ones, or a whole new line.
+    char tail[32];
+    JoinText(tail, " = ", FormatDecimal(value).Text, found ? "" : "\r\n");
+    const size_t keyLength = std::strlen(key);
+    const size_t tailLength = std::strlen(tail);
     const size_t old = found ? end - start : 0;
-    const size_t length = keyLength + 3 + digitLength + (found ? 0 : 2);
+    const size_t length = keyLength + tailLength;
     if (length > old && length - old > text.Room - text.Length)
         return false;
     char* at = text.Bytes + start;
     std::memmove(at + length, at + old, text.Length - start - old);
     std::memcpy(at, key, keyLength);
-    std::memcpy(at + keyLength, " = ", 3);
-    std::memcpy(at + keyLength + 3, digits.Text, digitLength);
-    if (!found)
-        std::memcpy(at + keyLength + 3 + digitLength, "\r\n", 2);
+    std::memcpy(at + keyLength, tail, tailLength);
     text.Length = static_cast<uint32_t>(text.Length + length - old);
     return true;
 }

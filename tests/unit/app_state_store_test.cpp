@@ -241,6 +241,10 @@ TEST_F(StoreTest, TheVoteCountsOnlyTheCopiesThatWereRead) {
     EXPECT_EQ(VoteTotal(&least, &most, &zero), 0);
     EXPECT_EQ(VoteTotal(&most, &least, &belowMost), INT64_MAX - 1);
     EXPECT_EQ(VoteTotal(nullptr, &least, &most), INT64_MAX);
+    EXPECT_EQ(VoteTotal(&least, nullptr, nullptr), INT64_MIN); // one copy, whatever it holds
+    EXPECT_EQ(VoteTotal(nullptr, nullptr, &most), INT64_MAX);
+    EXPECT_EQ(VoteTotal(&least, nullptr, &least), INT64_MIN);
+    EXPECT_EQ(VoteTotal(&zero, &most, &zero), 0);
 }
 
 TEST_F(StoreTest, AFolderEmptiedBetweenRunsKeepsTheTotalsInEveryCopy) {
