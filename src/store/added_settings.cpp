@@ -25,23 +25,6 @@ static_assert(kConnectionsSettingRoom == kRegValueRoom, "every connections text 
 
 namespace {
 
-int64_t FieldValue(const AddedSetting& row, const AppState& s) {
-    const unsigned char* at = reinterpret_cast<const unsigned char*>(&s) + row.Field;
-    if (row.Width == 1)
-        return *at;
-    int32_t v = 0;
-    std::memcpy(&v, at, sizeof v);
-    return v;
-}
-
-void SetField(const AddedSetting& row, AppState& s, int32_t v) {
-    unsigned char* at = reinterpret_cast<unsigned char*>(&s) + row.Field;
-    if (row.Width == 1)
-        *at = static_cast<unsigned char>(v);
-    else
-        std::memcpy(at, &v, sizeof v);
-}
-
 // The text into a room of its own, cut short at its size.
 void Keep(char* room, size_t size, const char* text) {
     JoinText(room, size, text, "", "");
@@ -66,7 +49,7 @@ bool TakeAddedSetting(const AddedSetting& row, AppState& s, const char* text) {
         if (row.Kind == AddedKind::Date && n != 0 &&
             !IsHistoryDate(CivilDate{n / 10000, n / 100 % 100, n % 100}))
             return false;
-        SetField(row, s, n);
+        SetStateField(s, row.Field, row.Width, n);
         return true;
     }
     case AddedKind::FreeHours: {
@@ -108,7 +91,7 @@ const char* AddedSettingText(const AddedSetting& row, const AppState& s, AddedTe
     case AddedKind::Community:
         return g_SnmpCommunity;
     default:
-        std::strcpy(room->Text, FormatDecimal(FieldValue(row, s)).Text);
+        std::strcpy(room->Text, FormatDecimal(StateField(s, row.Field, row.Width)).Text);
         return room->Text;
     }
 }

@@ -130,25 +130,14 @@ void WriteDataFile(const char* name, const int64_t (&totals)[3]) {
 
 // The value's field as a number, and a number into it.
 int64_t StoredGet(const StoredValue& v, const AppState& s) {
-    if (v.Width == 0)
-        return g_PopupHidden;
-    const unsigned char* at = reinterpret_cast<const unsigned char*>(&s) + v.Field;
-    if (v.Width == 1)
-        return *at;
-    if (v.Width == 4) {
-        int32_t n;
-        std::memcpy(&n, at, sizeof n);
-        return n;
-    }
-    int64_t n;
-    std::memcpy(&n, at, sizeof n);
-    return n;
+    return v.Width == 0 ? g_PopupHidden : StateField(s, v.Field, v.Width);
 }
 
 void StoredSet(const StoredValue& v, AppState& s, int64_t n) {
-    // The low bytes of a number on a little-endian machine are its first ones.
-    std::memcpy(v.Width == 0 ? &g_PopupHidden : reinterpret_cast<unsigned char*>(&s) + v.Field, &n,
-                v.Width == 0 ? 1 : v.Width);
+    if (v.Width == 0)
+        g_PopupHidden = static_cast<uint8_t>(n);
+    else
+        SetStateField(s, v.Field, v.Width, n);
 }
 
 } // namespace

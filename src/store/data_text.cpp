@@ -76,19 +76,17 @@ bool FindLine(const DataText& t, const char* key, uint32_t* start, uint32_t* end
     uint32_t at = t.Utf8 ? 5 : 0;                 // past the mark and its empty line
     while (at < t.Length && t.Bytes[at] != '[') { // keys under a group are not the program's
         const char* line = t.Bytes + at;
+        size_t i = 0;
+        while (i < keyLength && AsciiLower(line[i]) == AsciiLower(key[i]))
+            ++i;
         const uint32_t length = static_cast<uint32_t>(
             static_cast<const char*>(std::memchr(line, '\r', t.Length - at)) - line);
-        const char* eq =
-            line[0] == ';' ? nullptr : static_cast<const char*>(std::memchr(line, '=', length));
-        if (eq != nullptr && static_cast<size_t>(eq - 1 - line) == keyLength) {
-            size_t i = 0;
-            while (i < keyLength && AsciiLower(line[i]) == AsciiLower(key[i]))
-                ++i;
-            if (i == keyLength) {
-                *start = at;
-                *end = at + length;
-                return true;
-            }
+        // The key's line begins with it and " =": no key holds a "=", and a
+        // comment's line begins with ";".
+        if (i == keyLength && line[0] != ';' && line[i] == ' ' && line[i + 1] == '=') {
+            *start = at;
+            *end = at + length;
+            return true;
         }
         at += length + 2;
     }
