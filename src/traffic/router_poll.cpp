@@ -297,6 +297,38 @@ void PollUpnp(Router& r, uint32_t now) {
 
 // ---- SNMP ------------------------------------------------------------------------
 
+void ArcsOf(SnmpOid& oid, const uint8_t* arcs, uint32_t count) {
+    oid.Length = count;
+    for (uint32_t k = 0; k < count; ++k)
+        oid.Arcs[k] = arcs[k];
+}
+
+// A request of a new id to the agent at `where`.
+void SendSnmpRequest(platform::Socket udp, const RouterItem& where, uint8_t version,
+                     const char* community, int32_t* requestId, const SnmpOid* oids, uint32_t count,
+                     bool next) {
+    uint8_t packet[512];
+    if (g_NextRequest <= 0)
+        g_NextRequest = static_cast<int32_t>(platform::MillisecondsNow() & 0x3FFFFFFF) | 1;
+    *requestId = g_NextRequest++;
+    const uint32_t n =
+        BuildSnmpGet(packet, sizeof packet, version, community, *requestId, oids, count, next);
+    if (n != 0)
+        platform::UdpSend(udp, where.Address, where.Port, packet, n);
+}
+
+// The next datagram from the agent asked (any other is passed over): its
+// length, -1 when none waits.
+int32_t FromAgent(platform::Socket udp, const RouterItem& where, uint8_t (&datagram)[1500]) {
+    uint32_t from = 0;
+    uint16_t port = 0;
+    int32_t n = 0;
+    while ((n = platform::UdpReceive(udp, datagram, sizeof datagram, &from, &port)) >= 0 &&
+           (from != where.Address || port != where.Port)) {
+    }
+    return n;
+}
+
 // ifPhysAddress (who the device is), then the interface's two counters:
 // ifInOctets and ifOutOctets (1.3.6.1.2.1.2.2.1.N, as ifPhysAddress), or
 // ifHCInOctets and ifHCOutOctets (1.3.6.1.2.1.31.1.1.1.N); each of the
@@ -308,9 +340,7 @@ void Objects(const Router& r, SnmpOid* oids) {
     for (int i = 0; i < 3; ++i) {
         const bool wide = r.Wide && i != 0;
         SnmpOid& oid = oids[i];
-        oid.Length = wide ? sizeof kIfXTable : sizeof kIfTable;
-        for (uint32_t k = 0; k < oid.Length; ++k)
-            oid.Arcs[k] = (wide ? kIfXTable : kIfTable)[k];
+        ArcsOf(oid, wide ? kIfXTable : kIfTable, wide ? sizeof kIfXTable : sizeof kIfTable);
         oid.Arcs[oid.Length++] = kColumns[r.Wide][i];
         oid.Arcs[oid.Length++] = r.Where.IfIndex;
     }
@@ -319,14 +349,8 @@ void Objects(const Router& r, SnmpOid* oids) {
 void SendSnmp(Router& r) {
     SnmpOid oids[3];
     Objects(r, oids);
-    uint8_t packet[512];
-    if (g_NextRequest <= 0)
-        g_NextRequest = static_cast<int32_t>(platform::MillisecondsNow() & 0x3FFFFFFF) | 1;
-    r.RequestId = g_NextRequest++;
-    const uint32_t n = BuildSnmpGet(packet, sizeof packet, r.Version, g_SnmpCommunity.c_str(),
-                                    r.RequestId, oids, 3);
-    if (n != 0)
-        platform::UdpSend(r.Udp, r.Where.Address, r.Where.Port, packet, n);
+    SendSnmpRequest(r.Udp, r.Where, r.Version, g_SnmpCommunity.c_str(), &r.RequestId, oids, 3,
+                    false);
 }
 
 void PollSnmp(Router& r, uint32_t now) {
@@ -340,12 +364,8 @@ void PollSnmp(Router& r, uint32_t now) {
         return;
     }
     uint8_t datagram[1500];
-    uint32_t from = 0;
-    uint16_t fromPort = 0;
     int32_t n = 0;
-    while ((n = platform::UdpReceive(r.Udp, datagram, sizeof datagram, &from, &fromPort)) >= 0) {
-        if (from != r.Where.Address || fromPort != r.Where.Port)
-            continue; // not the agent asked
+    while ((n = FromAgent(r.Udp, r.Where, datagram)) >= 0) {
         SnmpOid oids[3];
         Objects(r, oids);
         SnmpValue values[3];
@@ -388,6 +408,46 @@ void PollSnmp(Router& r, uint32_t now) {
         r.Version = r.Version == kSnmpVersion2c ? kSnmpVersion1 : kSnmpVersion2c;
         r.Wide = r.Version == kSnmpVersion2c;
     }
+}
+
+// ---- The walk of an agent's interface names ------------------------------------
+
+struct Walk {
+    platform::Socket Udp;
+    RouterItem Where;
+    char Community[64];
+    uint8_t Version;
+    bool Answered; // the agent answered this version
+    bool Descr;    // walks ifDescr: the agent has no ifName
+    int32_t RequestId;
+    uint32_t SentMs;
+    InterfaceWalk List;
+};
+Walk g_Walk;
+
+// ifName (1.3.6.1.2.1.31.1.1.1.1), or ifDescr (1.3.6.1.2.1.2.2.1.2).
+SnmpOid WalkedColumn() {
+    static const uint8_t kIfName[] = {1, 3, 6, 1, 2, 1, 31, 1, 1, 1, 1};
+    static const uint8_t kIfDescr[] = {1, 3, 6, 1, 2, 1, 2, 2, 1, 2};
+    SnmpOid oid{};
+    ArcsOf(oid, g_Walk.Descr ? kIfDescr : kIfName, g_Walk.Descr ? sizeof kIfDescr : sizeof kIfName);
+    return oid;
+}
+
+// The next request asks past the last interface listed.
+void SendWalk() {
+    SnmpOid oid = WalkedColumn();
+    if (g_Walk.List.Count != 0)
+        oid.Arcs[oid.Length++] = g_Walk.List.Index[g_Walk.List.Count - 1];
+    g_Walk.SentMs = platform::MillisecondsNow();
+    SendSnmpRequest(g_Walk.Udp, g_Walk.Where, g_Walk.Version, g_Walk.Community, &g_Walk.RequestId,
+                    &oid, 1, true);
+}
+
+void EndWalk(RouterState state) {
+    platform::SocketClose(g_Walk.Udp);
+    g_Walk.Udp = platform::kNoSocket;
+    g_Walk.List.State = state;
 }
 
 constexpr uint32_t kMaxFound = 8;
@@ -704,4 +764,94 @@ void ForgetRouters() {
         r.Used = false;
     }
     g_SettingVersion = UINT32_MAX;
+    StopWalk();
+}
+
+bool WalkInterfaces(const char* typed, const char* community) {
+    // "address[:port]" as an item of interface 1, to be read as items are.
+    char text[64];
+    char item[64];
+    const size_t n = std::strcspn(typed, "/");
+    RouterItem where{};
+    if (n + 3 > sizeof text)
+        return false;
+    std::memcpy(text, typed, n);
+    std::strcpy(text + n, "/1");
+    if (!SnmpItemOf(text, item) || !ParseRouterItem(item, &where))
+        return false;
+    Walk& w = g_Walk;
+    if (w.List.State != RouterState::Silent && w.List.State != RouterState::Malformed &&
+        (w.Udp != platform::kNoSocket || w.List.State == RouterState::Answering) &&
+        w.Where.Address == where.Address && w.Where.Port == where.Port &&
+        std::strcmp(w.Community, community) == 0)
+        return true;
+    StopWalk();
+    if (std::strlen(community) >= sizeof w.Community)
+        return false;
+    w.Where = where;
+    std::strcpy(w.Community, community);
+    w.Version = kSnmpVersion2c;
+    w.Udp = platform::UdpOpen();
+    SendWalk();
+    return true;
+}
+
+bool FollowWalk() {
+    Walk& w = g_Walk;
+    InterfaceWalk& list = w.List;
+    if (w.Udp == platform::kNoSocket)
+        return false;
+    uint8_t datagram[1500];
+    int32_t n = 0;
+    while ((n = FromAgent(w.Udp, w.Where, datagram)) >= 0) {
+        uint32_t index = 0;
+        const SnmpAnswer answer =
+            ReadSnmpNext(datagram, static_cast<uint32_t>(n), w.RequestId, WalkedColumn(), &index,
+                         list.Names[list.Count], kWalkNameRoom);
+        if (answer == SnmpAnswer::OtherRequest)
+            continue;
+        if (answer != SnmpAnswer::Ok && answer != SnmpAnswer::Past) {
+            EndWalk(RouterState::Malformed);
+            return true;
+        }
+        w.Answered = true;
+        // The walk ends past the column, at an interface not past the last
+        // one (an agent that does not advance), or when the list is full.
+        if (answer == SnmpAnswer::Past ||
+            (list.Count != 0 && index <= list.Index[list.Count - 1])) {
+            if (list.Count == 0 && !w.Descr) {
+                w.Descr = true; // no ifName: the descriptions
+                SendWalk();
+                return false;
+            }
+            EndWalk(RouterState::Answering);
+            return true;
+        }
+        list.Index[list.Count++] = index;
+        if (list.Count == kMaxWalked) {
+            EndWalk(RouterState::Answering);
+            return true;
+        }
+        SendWalk();
+        return false;
+    }
+    if (platform::MillisecondsNow() - w.SentMs < kRouterTimeoutMs)
+        return false;
+    if (!w.Answered && w.Version == kSnmpVersion2c) {
+        w.Version = kSnmpVersion1; // an agent of version 1 only, perhaps
+        SendWalk();
+        return false;
+    }
+    // What was listed before the agent fell silent stands.
+    EndWalk(list.Count != 0 ? RouterState::Answering : RouterState::Silent);
+    return true;
+}
+
+const InterfaceWalk& WalkedInterfaces() {
+    return g_Walk.List;
+}
+
+void StopWalk() {
+    EndWalk(RouterState::Waiting);
+    std::memset(&g_Walk, 0, sizeof g_Walk);
 }
