@@ -30,7 +30,13 @@ void Stop(Exchange& x, uint8_t state) {
     x.State = state;
 }
 
-void Begin(Exchange& x, uint32_t address, uint16_t port) {
+// Begins the exchange of a request (a GET when soapAction is null) with
+// address:port, into buffer[0..room).
+void Begin(Exchange& x, char* buffer, uint32_t room, uint32_t address, uint16_t port,
+           const char* path, const char* serviceType, const char* soapAction) {
+    x.Buffer = buffer;
+    x.Room = room;
+    x.Length = BuildHttpRequest(buffer, room, address, port, path, serviceType, soapAction);
     x.TooLarge = false;
     x.Socket = platform::TcpConnect(address, port);
     x.State = x.Socket == platform::kNoSocket ? kFailed : kConnecting;
@@ -72,6 +78,22 @@ char g_Descriptions[kMaxRouters][kDescriptionRoom];
 char g_Answers[kMaxRouters][kAnswerRoom];
 
 enum : uint8_t { kRest, kSearch, kDescribe, kQuery };
+
+constexpr uint32_t kPathRoom = 192;
+// The next answer to a search from a device whose description is on the
+// device itself (an answer that points elsewhere is nobody's to follow):
+// the device's address and where its description is; false when none waits.
+bool TakeSsdpAnswer(platform::Socket udp, uint32_t* from, uint16_t* port, char (&path)[kPathRoom]) {
+    char datagram[1024];
+    uint16_t fromPort = 0;
+    uint32_t address = 0;
+    int32_t n = 0;
+    while ((n = platform::UdpReceive(udp, datagram, sizeof datagram, from, &fromPort)) >= 0)
+        if (ReadSsdpAnswer(datagram, static_cast<uint32_t>(n), &address, port, path, kPathRoom) &&
+            address == *from)
+            return true;
+    return false;
+}
 constexpr uint8_t kDescribeEvery = 12; // polls: about a minute
 
 struct Router {
@@ -98,7 +120,7 @@ struct Router {
     bool Described; // its description was read
     uint8_t Polls;  // since the description was last read
     uint16_t LocationPort;
-    char LocationPath[192];
+    char LocationPath[kPathRoom];
     IgdDescription Igd;
     Exchange Http[2];
     // SNMP
@@ -166,17 +188,13 @@ void Take(Router& r, uint64_t in, uint64_t out, uint8_t bits, bool hasDevice, ui
 
 // ---- UPnP ------------------------------------------------------------------------
 
-void Ask(Router& r, Exchange& x, const char* action) {
-    x.Length = BuildHttpRequest(x.Buffer, x.Room, r.Where.Address, r.Igd.ControlPort,
-                                r.Igd.ControlPath, r.Igd.ServiceType, action);
-    Begin(x, r.Where.Address, r.Igd.ControlPort);
-}
-
 void StartQuery(Router& r) {
     r.Step = kQuery;
     r.StepMs = g_Now;
-    Ask(r, r.Http[0], kGetBytesReceived);
-    Ask(r, r.Http[1], kGetBytesSent);
+    for (int i = 0; i < 2; ++i)
+        Begin(r.Http[i], g_Answers[&r - g_Routers] + i * (kAnswerRoom / 2), kAnswerRoom / 2,
+              r.Where.Address, r.Igd.ControlPort, r.Igd.ControlPath, r.Igd.ServiceType,
+              i == 0 ? kGetBytesReceived : kGetBytesSent);
 }
 
 void Bad(Router& r) {
@@ -216,12 +234,8 @@ const char* Body(Router& r, int i, uint32_t* length) {
 }
 
 void Describe(Router& r) {
-    Exchange& x = r.Http[0];
-    x.Buffer = g_Descriptions[&r - g_Routers];
-    x.Room = kDescriptionRoom;
-    x.Length = BuildHttpRequest(x.Buffer, x.Room, r.Where.Address, r.LocationPort, r.LocationPath,
-                                nullptr, nullptr);
-    Begin(x, r.Where.Address, r.LocationPort);
+    Begin(r.Http[0], g_Descriptions[&r - g_Routers], kDescriptionRoom, r.Where.Address,
+          r.LocationPort, r.LocationPath, nullptr, nullptr);
     r.Step = kDescribe;
     r.StepMs = g_Now; // each step has the whole time-out
 }
@@ -243,20 +257,10 @@ void PollUpnp(Router& r, uint32_t now) {
     if (r.Step == kSearch) {
         // Asked again on every tick of the search: a datagram may be lost.
         platform::UdpSend(r.Udp, kSsdpGroup, kSsdpPort, kSsdpSearch, kSsdpSearchLength);
-        char datagram[1024];
         uint32_t from = 0;
-        uint16_t fromPort = 0;
-        int32_t n = 0;
-        while ((n = platform::UdpReceive(r.Udp, datagram, sizeof datagram, &from, &fromPort)) >=
-               0) {
-            uint32_t address = 0;
-            // Only the device the item names, and only its own description:
-            // an answer that points elsewhere is nobody's to follow.
-            if (from != r.Where.Address ||
-                !ReadSsdpAnswer(datagram, static_cast<uint32_t>(n), &address, &r.LocationPort,
-                                r.LocationPath, sizeof r.LocationPath) ||
-                address != r.Where.Address)
-                continue;
+        while (TakeSsdpAnswer(r.Udp, &from, &r.LocationPort, r.LocationPath)) {
+            if (from != r.Where.Address)
+                continue; // only the device the item names
             r.Located = true;
             platform::SocketClose(r.Udp);
             r.Udp = platform::kNoSocket;
@@ -273,9 +277,6 @@ void PollUpnp(Router& r, uint32_t now) {
             return Bad(r);
         r.Described = true;
         r.Polls = 0;
-        r.Http[0].Buffer = g_Answers[&r - g_Routers];
-        r.Http[1].Buffer = r.Http[0].Buffer + kAnswerRoom / 2;
-        r.Http[0].Room = r.Http[1].Room = kAnswerRoom / 2;
         StartQuery(r);
     }
     if (r.Step == kQuery && Done(r, 2)) {
@@ -457,7 +458,7 @@ uint32_t g_Found[kMaxFound];
 uint32_t g_FoundCount = 0;
 // Each found device's description is read in turn, for its name.
 uint16_t g_FoundPort[kMaxFound];
-char g_FoundPath[kMaxFound][192];
+char g_FoundPath[kMaxFound][kPathRoom];
 char g_FoundNames[kMaxFound][kFoundNameRoom];
 uint32_t g_Described = 0; // found devices whose description was asked and ended
 char g_FoundDescription[kDescriptionRoom];
@@ -470,11 +471,8 @@ void DescribeFound(uint32_t now) {
     if (x.State == kIdle) {
         if (i >= g_FoundCount)
             return;
-        x.Buffer = g_FoundDescription;
-        x.Room = kDescriptionRoom;
-        x.Length = BuildHttpRequest(x.Buffer, x.Room, g_Found[i], g_FoundPort[i], g_FoundPath[i],
-                                    nullptr, nullptr);
-        Begin(x, g_Found[i], g_FoundPort[i]);
+        Begin(x, g_FoundDescription, kDescriptionRoom, g_Found[i], g_FoundPort[i], g_FoundPath[i],
+              nullptr, nullptr);
         g_DescribeMs = now;
     }
     Advance(x);
@@ -490,21 +488,14 @@ void DescribeFound(uint32_t now) {
 
 // Takes the answers to the search, until its time is up.
 void FollowSearch(uint32_t now) {
-    char datagram[1024];
     uint32_t from = 0;
-    uint16_t fromPort = 0;
-    int32_t n = 0;
-    while ((n = platform::UdpReceive(g_Search, datagram, sizeof datagram, &from, &fromPort)) >= 0) {
-        uint32_t address = 0;
-        uint16_t port = 0;
-        char path[sizeof g_FoundPath[0]];
+    uint16_t port = 0;
+    char path[kPathRoom];
+    while (TakeSsdpAnswer(g_Search, &from, &port, path)) {
         bool known = false;
         for (uint32_t i = 0; i < g_FoundCount; ++i)
             known = known || g_Found[i] == from;
-        if (!known && g_FoundCount < kMaxFound &&
-            ReadSsdpAnswer(datagram, static_cast<uint32_t>(n), &address, &port, path,
-                           sizeof path) &&
-            address == from) {
+        if (!known && g_FoundCount < kMaxFound) {
             g_FoundPort[g_FoundCount] = port;
             std::strcpy(g_FoundPath[g_FoundCount], path);
             g_FoundNames[g_FoundCount][0] = '\0';

@@ -472,86 +472,106 @@ bool ReadSsdpAnswer(const char* data, uint32_t length, uint32_t* address, uint16
            ParseHttpUrl(b, e, address, port, path, room);
 }
 
+namespace {
+
+// `pattern` into [p, end) with each byte 1 to 9 in it standing for args[byte
+// - 1]; null when it does not fit.
+char* Compose(char* p, char* end, const char* pattern, const char* const* args) {
+    for (; p != nullptr && *pattern != '\0'; ++pattern) {
+        const char c = *pattern;
+        if (c < 10) {
+            p = Append(p, end, args[c - 1]);
+        } else {
+            if (p == end)
+                return nullptr;
+            *p++ = c;
+        }
+    }
+    return p;
+}
+
+} // namespace
+
 uint32_t BuildHttpRequest(char* out, uint32_t room, uint32_t address, uint16_t port,
                           const char* path, const char* serviceType, const char* soapAction) {
     char host[16];
     FormatIpv4(address, host);
     char body[512];
-    char* const bodyEnd = body + sizeof body - 1;
-    char* b = body;
+    char head[256];
+    const NumberText portText = FormatDecimal(port);
+    const char* args[9] = {soapAction, serviceType, path, host, portText.Text, nullptr, body,
+                           "GET", head};
+    body[0] = head[0] = '\0';
     if (soapAction != nullptr) {
-        b = Append(b, bodyEnd,
-                   "<?xml version=\"1.0\"?>\r\n<s:Envelope "
-                   "xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-                   "s:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"><s:Body><u:");
-        b = Append(b, bodyEnd, soapAction);
-        b = Append(b, bodyEnd, " xmlns:u=\"");
-        b = Append(b, bodyEnd, serviceType);
-        b = Append(b, bodyEnd, "\"></u:");
-        b = Append(b, bodyEnd, soapAction);
-        b = Append(b, bodyEnd, "></s:Body></s:Envelope>\r\n");
+        char* b = Compose(body, body + sizeof body - 1,
+                          "<?xml version=\"1.0\"?>\r\n<s:Envelope "
+                          "xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+                          "s:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\">"
+                          "<s:Body><u:\1 xmlns:u=\"\2\"></u:\1></s:Body></s:Envelope>\r\n",
+                          args);
         if (b == nullptr)
             return 0;
+        *b = '\0';
+        const NumberText length = FormatDecimal(b - body);
+        args[5] = length.Text;
+        args[7] = "POST";
+        char* h = Compose(head, head + sizeof head - 1,
+                          "Content-Type: text/xml; charset=\"utf-8\"\r\nSOAPAction: "
+                          "\"\2#\1\"\r\nContent-Length: \6\r\n",
+                          args);
+        if (h == nullptr)
+            return 0;
+        *h = '\0';
     }
-    *b = '\0';
-    char* const end = out + room - 1;
-    char* p = Append(out, end, soapAction != nullptr ? "POST " : "GET ");
-    p = Append(p, end, path);
-    p = Append(p, end, " HTTP/1.1\r\nHost: ");
-    p = Append(p, end, host);
-    p = Append(p, end, ":");
-    p = Append(p, end, FormatDecimal(port).Text);
-    p = Append(p, end, "\r\nConnection: close\r\n");
-    if (soapAction != nullptr) {
-        p = Append(p, end, "Content-Type: text/xml; charset=\"utf-8\"\r\nSOAPAction: \"");
-        p = Append(p, end, serviceType);
-        p = Append(p, end, "#");
-        p = Append(p, end, soapAction);
-        p = Append(p, end, "\"\r\nContent-Length: ");
-        p = Append(p, end, FormatDecimal(static_cast<int64_t>(b - body)).Text);
-        p = Append(p, end, "\r\n");
-    }
-    p = Append(p, end, "\r\n");
-    p = Append(p, end, body);
+    char* p =
+        Compose(out, out + room - 1, "\x08 \3 HTTP/1.1\r\nHost: \4:\5\r\nConnection: close\r\n\t\r\n\a", args);
     if (p == nullptr)
         return 0;
     *p = '\0';
     return static_cast<uint32_t>(p - out);
 }
 
-int32_t HttpAnswerComplete(const char* data, uint32_t length) {
-    const char* end = data + length;
-    const char* head = Find(data, end, "\r\n\r\n");
-    if (head == nullptr)
-        return 0;
+namespace {
+
+// Where an answer's body begins and how long its Content-Length says it is
+// (UINT64_MAX when it says nothing: to the end of the connection): 1, or 0
+// while the head has not all come, -1 for a length that is no figure.
+int32_t HttpFrame(const char* data, uint32_t length, const char** body, uint64_t* bodyLength) {
+    const char* head = Find(data, data + length, "\r\n\r\n");
     const char* b = nullptr;
     const char* e = nullptr;
+    if (head == nullptr)
+        return 0;
+    *body = head + 4;
+    *bodyLength = UINT64_MAX;
+    return !HeaderValue(data, head + 2, "Content-Length", &b, &e) || DecimalDigits(b, e, bodyLength)
+               ? 1
+               : -1;
+}
+
+} // namespace
+
+int32_t HttpAnswerComplete(const char* data, uint32_t length) {
+    const char* body = nullptr;
     uint64_t n = 0;
-    if (!HeaderValue(data, head + 2, "Content-Length", &b, &e))
-        return 0; // to the end of the connection
-    if (!DecimalDigits(b, e, &n))
-        return -1;
-    return static_cast<uint64_t>(end - (head + 4)) >= n ? 1 : 0;
+    const int32_t framed = HttpFrame(data, length, &body, &n);
+    return framed <= 0 ? framed : static_cast<uint64_t>(data + length - body) >= n ? 1 : 0;
 }
 
 bool HttpBody(const char* data, uint32_t length, const char** body, uint32_t* bodyLength) {
     const char* end = data + length;
-    const char* head = Find(data, end, "\r\n\r\n");
     const char* b = nullptr;
     const char* e = nullptr;
-    if (head == nullptr || !StartsWith(data, end, "HTTP/1.") || length < 12 ||
-        !StartsWith(data + 8, end, " 200") ||
-        (HeaderValue(data, head + 2, "Transfer-Encoding", &b, &e) && !StartsWith(b, e, "identity")))
-        return false;
-    *body = head + 4;
-    *bodyLength = static_cast<uint32_t>(end - *body);
     uint64_t n = 0;
-    if (HeaderValue(data, head + 2, "Content-Length", &b, &e)) {
-        if (!DecimalDigits(b, e, &n) || n > *bodyLength)
-            return false;
-        *bodyLength = static_cast<uint32_t>(n);
-    }
-    return true;
+    if (HttpFrame(data, length, body, &n) <= 0 || !StartsWith(data, end, "HTTP/1.") ||
+        length < 12 || !StartsWith(data + 8, end, " 200") ||
+        (HeaderValue(data, *body - 2, "Transfer-Encoding", &b, &e) && !StartsWith(b, e, "identity")))
+        return false;
+    const auto have = static_cast<uint32_t>(end - *body);
+    if (n == UINT64_MAX)
+        n = have;
+    *bodyLength = static_cast<uint32_t>(n);
+    return n <= have;
 }
 
 bool XmlWellFormed(const char* text, uint32_t length) {
