@@ -334,9 +334,10 @@ int32_t FromAgent(platform::Socket udp, const RouterItem& where, uint8_t (&datag
 // ifInOctets and ifOutOctets (1.3.6.1.2.1.2.2.1.N, as ifPhysAddress), or
 // ifHCInOctets and ifHCOutOctets (1.3.6.1.2.1.31.1.1.1.N); each of the
 // interface r.Where.IfIndex.
+const uint8_t kIfTable[] = {1, 3, 6, 1, 2, 1, 2, 2, 1};
+const uint8_t kIfXTable[] = {1, 3, 6, 1, 2, 1, 31, 1, 1, 1};
+
 void Objects(const Router& r, SnmpOid* oids) {
-    static const uint8_t kIfTable[] = {1, 3, 6, 1, 2, 1, 2, 2, 1};
-    static const uint8_t kIfXTable[] = {1, 3, 6, 1, 2, 1, 31, 1, 1, 1};
     static const uint8_t kColumns[2][3] = {{6, 10, 16}, {6, 6, 10}};
     for (int i = 0; i < 3; ++i) {
         const bool wide = r.Wide && i != 0;
@@ -415,6 +416,7 @@ void PollSnmp(Router& r, uint32_t now) {
 
 struct Walk {
     platform::Socket Udp;
+    char Item[64]; // the agent's, as an item of interface 1
     RouterItem Where;
     char Community[64];
     uint8_t Version;
@@ -428,10 +430,10 @@ Walk g_Walk;
 
 // ifName (1.3.6.1.2.1.31.1.1.1.1), or ifDescr (1.3.6.1.2.1.2.2.1.2).
 SnmpOid WalkedColumn() {
-    static const uint8_t kIfName[] = {1, 3, 6, 1, 2, 1, 31, 1, 1, 1, 1};
-    static const uint8_t kIfDescr[] = {1, 3, 6, 1, 2, 1, 2, 2, 1, 2};
     SnmpOid oid{};
-    ArcsOf(oid, g_Walk.Descr ? kIfDescr : kIfName, g_Walk.Descr ? sizeof kIfDescr : sizeof kIfName);
+    ArcsOf(oid, g_Walk.Descr ? kIfTable : kIfXTable,
+           g_Walk.Descr ? sizeof kIfTable : sizeof kIfXTable);
+    oid.Arcs[oid.Length++] = g_Walk.Descr ? 2 : 1;
     return oid;
 }
 
@@ -541,10 +543,17 @@ void Follow() {
 namespace {
 
 // A number of digits alone from `p` on, 1 to `max`; moves p past it.
-bool Number(const char** p, uint64_t max, uint64_t* value) {
+bool Number(const char** p, uint32_t max, uint32_t* value) {
+    uint32_t v = 0;
     const char* b = *p;
-    *p += std::strspn(b, "0123456789");
-    return DecimalDigits(b, *p, value) && *value != 0 && *value <= max;
+    for (; **p >= '0' && **p <= '9'; ++*p) {
+        const auto digit = static_cast<uint32_t>(**p - '0');
+        if (v > (max - digit) / 10)
+            return false;
+        v = v * 10 + digit;
+    }
+    *value = v;
+    return *p != b && v != 0;
 }
 
 } // namespace
@@ -563,17 +572,14 @@ bool ParseRouterItem(const char* item, RouterItem* router) {
         return false;
     if (!snmp)
         return *p == '\0';
-    uint64_t v = 0;
+    uint32_t v = 0;
     if (*p == ':') {
         ++p;
         if (!Number(&p, 65535, &v))
             return false;
         router->Port = static_cast<uint16_t>(v);
     }
-    if (*p++ != '/' || !Number(&p, 0x7FFFFFFF, &v) || *p != '\0')
-        return false;
-    router->IfIndex = static_cast<uint32_t>(v);
-    return true;
+    return *p++ == '/' && Number(&p, 0x7FFFFFFF, &router->IfIndex) && *p == '\0';
 }
 
 void PollRouters() {
@@ -740,7 +746,7 @@ bool SnmpItemOf(const char* typed, char (&item)[64]) {
     std::strcpy(item, kSnmpScheme);
     std::strcpy(item + 7, std::strncmp(typed, kSnmpScheme, 7) == 0 ? typed + 7 : typed);
     RouterItem where{};
-    return ParseRouterItem(item, &where) && where.Snmp;
+    return ParseRouterItem(item, &where);
 }
 
 void ForgetRouters() {
@@ -763,23 +769,20 @@ bool WalkInterfaces(const char* typed, const char* community) {
     char text[64];
     char item[64];
     const size_t n = std::strcspn(typed, "/");
-    RouterItem where{};
-    if (n + 3 > sizeof text)
+    Walk& w = g_Walk;
+    if (n + 3 > sizeof text || std::strlen(community) >= sizeof w.Community)
         return false;
     std::memcpy(text, typed, n);
     std::strcpy(text + n, "/1");
-    if (!SnmpItemOf(text, item) || !ParseRouterItem(item, &where))
+    if (!SnmpItemOf(text, item))
         return false;
-    Walk& w = g_Walk;
-    if (w.List.State != RouterState::Silent && w.List.State != RouterState::Malformed &&
-        (w.Udp != platform::kNoSocket || w.List.State == RouterState::Answering) &&
-        w.Where.Address == where.Address && w.Where.Port == where.Port &&
-        std::strcmp(w.Community, community) == 0)
+    // The same agent with the same community: its walk goes on, or its list stands.
+    if ((w.Udp != platform::kNoSocket || w.List.State == RouterState::Answering) &&
+        std::strcmp(w.Item, item) == 0 && std::strcmp(w.Community, community) == 0)
         return true;
     StopWalk();
-    if (std::strlen(community) >= sizeof w.Community)
-        return false;
-    w.Where = where;
+    ParseRouterItem(item, &w.Where);
+    std::strcpy(w.Item, item);
     std::strcpy(w.Community, community);
     w.Version = kSnmpVersion2c;
     w.Udp = platform::UdpOpen();

@@ -499,8 +499,8 @@ uint32_t BuildHttpRequest(char* out, uint32_t room, uint32_t address, uint16_t p
     char body[512];
     char head[256];
     const NumberText portText = FormatDecimal(port);
-    const char* args[9] = {soapAction, serviceType, path, host, portText.Text, nullptr, body,
-                           "GET", head};
+    const char* args[9] = {soapAction, serviceType, path,  host, portText.Text,
+                           nullptr,    body,        "GET", head};
     body[0] = head[0] = '\0';
     if (soapAction != nullptr) {
         char* b = Compose(body, body + sizeof body - 1,
@@ -523,8 +523,8 @@ uint32_t BuildHttpRequest(char* out, uint32_t room, uint32_t address, uint16_t p
             return 0;
         *h = '\0';
     }
-    char* p =
-        Compose(out, out + room - 1, "\x08 \3 HTTP/1.1\r\nHost: \4:\5\r\nConnection: close\r\n\t\r\n\a", args);
+    char* p = Compose(out, out + room - 1,
+                      "\x08 \3 HTTP/1.1\r\nHost: \4:\5\r\nConnection: close\r\n\t\r\n\a", args);
     if (p == nullptr)
         return 0;
     *p = '\0';
@@ -565,7 +565,8 @@ bool HttpBody(const char* data, uint32_t length, const char** body, uint32_t* bo
     uint64_t n = 0;
     if (HttpFrame(data, length, body, &n) <= 0 || !StartsWith(data, end, "HTTP/1.") ||
         length < 12 || !StartsWith(data + 8, end, " 200") ||
-        (HeaderValue(data, *body - 2, "Transfer-Encoding", &b, &e) && !StartsWith(b, e, "identity")))
+        (HeaderValue(data, *body - 2, "Transfer-Encoding", &b, &e) &&
+         !StartsWith(b, e, "identity")))
         return false;
     const auto have = static_cast<uint32_t>(end - *body);
     if (n == UINT64_MAX)

@@ -232,10 +232,10 @@ void ShowWalk() {
     SendMessageA(box, CB_RESETCONTENT, 0, 0);
     const InterfaceWalk& walk = WalkedInterfaces();
     const char* line = walk.State == RouterState::Silent ? "Нет ответа (адрес, сообщество?)"
-                       : walk.State == RouterState::Malformed ? "Непонятный ответ роутера"
-                       : walk.State == RouterState::Answering ? "Роутер не назвал интерфейсов"
-                       : g_Conn.Walking ? "Запрос списка интерфейсов..."
-                                        : nullptr;
+                       : walk.State == RouterState::Malformed ? "непонятный ответ"
+                       : walk.State == RouterState::Waiting && g_Conn.Walking
+                           ? "Запрос интерфейсов..."
+                           : nullptr;
     for (uint32_t i = 0; i < walk.Count && walk.State == RouterState::Answering; ++i) {
         char name[kFoundNameRoom];
         char text[kFoundNameRoom + 16];
