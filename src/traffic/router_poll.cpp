@@ -351,8 +351,7 @@ void Objects(const Router& r, SnmpOid* oids) {
 void SendSnmp(Router& r) {
     SnmpOid oids[3];
     Objects(r, oids);
-    SendSnmpRequest(r.Udp, r.Where, r.Version, g_SnmpCommunity.c_str(), &r.RequestId, oids, 3,
-                    false);
+    SendSnmpRequest(r.Udp, r.Where, r.Version, g_SnmpCommunity, &r.RequestId, oids, 3, false);
 }
 
 void PollSnmp(Router& r, uint32_t now) {
