@@ -15,13 +15,13 @@ const char kDataFile2[] = "Dravenko_2.kdl";
 namespace {
 
 constexpr StoredValue Total(const char* name, uint16_t field) {
-    return StoredValue{name, "0", true, 8, field};
+    return StoredValue{name, 0, true, 8, field};
 }
-constexpr StoredValue Byte(const char* name, const char* defaultText, uint16_t field) {
-    return StoredValue{name, defaultText, false, 1, field};
+constexpr StoredValue Byte(const char* name, int16_t byDefault, uint16_t field) {
+    return StoredValue{name, byDefault, false, 1, field};
 }
-constexpr StoredValue Int32(const char* name, const char* defaultText, uint16_t field) {
-    return StoredValue{name, defaultText, false, 4, field};
+constexpr StoredValue Int32(const char* name, int16_t byDefault, uint16_t field) {
+    return StoredValue{name, byDefault, false, 4, field};
 }
 
 } // namespace
@@ -33,17 +33,17 @@ const StoredValue kStoredValues[kStoredValueCount] = {
     Total("AllTrafic_1", offsetof(AppState, TotalAll)),
     Total("All_InTrafic", offsetof(AppState, TotalIn)),
     Total("All_OutTrafic", offsetof(AppState, TotalOut)),
-    Byte("VspOknoState", "1", offsetof(AppState, DoubleClickToggle)),
-    StoredValue{"VspOknoCheck", "0", false, 0, 0}, // g_PopupHidden, kept outside the record
-    Byte("VspOknoType", "2", offsetof(AppState, PopupMode)),
-    Byte("PrOkno", "230", offsetof(AppState, Opacity)),
-    Byte("AutoRunState", "0", offsetof(AppState, AutoRun)),
-    Byte("LimitState", "1", offsetof(AppState, LimitEnabled)),
-    Int32("Limit", "450", offsetof(AppState, LimitMB)),
-    Byte("LimitTypeTrafic", "0", offsetof(AppState, LimitTrafficType)),
-    Byte("VspTime1", "1", offsetof(AppState, ShowDelay)),
-    Byte("VspTime2", "2", offsetof(AppState, HideDelay)),
-    Int32("LimitCountMessage", "0", offsetof(AppState, LimitMessageCount)),
+    Byte("VspOknoState", 1, offsetof(AppState, DoubleClickToggle)),
+    StoredValue{"VspOknoCheck", 0, false, 0, 0}, // g_PopupHidden, kept outside the record
+    Byte("VspOknoType", 2, offsetof(AppState, PopupMode)),
+    Byte("PrOkno", 230, offsetof(AppState, Opacity)),
+    Byte("AutoRunState", 0, offsetof(AppState, AutoRun)),
+    Byte("LimitState", 1, offsetof(AppState, LimitEnabled)),
+    Int32("Limit", 450, offsetof(AppState, LimitMB)),
+    Byte("LimitTypeTrafic", 0, offsetof(AppState, LimitTrafficType)),
+    Byte("VspTime1", 1, offsetof(AppState, ShowDelay)),
+    Byte("VspTime2", 2, offsetof(AppState, HideDelay)),
+    Int32("LimitCountMessage", 0, offsetof(AppState, LimitMessageCount)),
 };
 static_assert(sizeof AppState::TotalAll == 8 && sizeof AppState::TotalIn == 8 &&
                   sizeof AppState::TotalOut == 8 && sizeof AppState::LimitMB == 4 &&
@@ -179,7 +179,7 @@ void CreateDefaults() {
         const StoredValue& v = kStoredValues[i];
         if (!FlagMissing(v.Name))
             continue;
-        FlagWrite(v.Name, v.Default);
+        FlagWrite(v.Name, FormatDecimal(v.Default).Text);
         if (v.IsTotal)
             g_TotalValueMade[i] = true;
     }
@@ -203,8 +203,11 @@ void LoadAppState(AppState& state) {
             continue; // a missing value leaves its field as it was; a total not read has no say
         // A value too long to read is taken as its default, as a missing one
         // would be once made again.
-        const char* text = found.What == RegValueFound::Read ? RegFoundText(found) : v.Default;
-        const int64_t number = ParseNumber(text, std::strlen(text));
+        int64_t number = v.Default;
+        if (found.What == RegValueFound::Read) {
+            const char* text = RegFoundText(found);
+            number = ParseNumber(text, std::strlen(text));
+        }
         if (v.IsTotal) {
             registry.Values[i] = number;
             registry.Held[i] = !g_TotalValueMade[i];

@@ -91,7 +91,7 @@ TEST_F(StoreTest, AFirstStartOnACleanMachineMakesEveryStoreWithItsDefaults) {
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(key->Values.size(), 16u); // the fourteen, the start day and the reset's date
     for (const StoredValue& v : kStoredValues) {
-        EXPECT_EQ(Setting(v.Name), v.Default) << v.Name;
+        EXPECT_EQ(Setting(v.Name), std::to_string(v.Default)) << v.Name;
         EXPECT_EQ(fake::FindValue(RegRoot::LocalMachine, kSettingsSub, v.Name)->Type,
                   platform::kRegSz);
     }
