@@ -97,34 +97,26 @@ bool TakeSettings(const SettingsInput& input, AppState& state, FadeRequest& fade
     return limitChanged;
 }
 
-// The step of a click that leaves `from`: 10 up to 10,000 MB, 100 up to
-// 100,000, 1,000 above; a step down from a bound is the smaller one.
-int32_t LimitStepFrom(int32_t from, bool up) {
-    const int32_t v = up ? from : from - 1;
-    return v < 10000 ? 10 : v < 100000 ? 100 : 1000;
-}
-
-int32_t LimitStepUp(int32_t value) {
-    int32_t v = value;
-    if (v >= kLimitMin && v < kLimitMax) {
-        const int32_t step = LimitStepFrom(v - 1, true);
-        v -= v % step;
-        v += step;
-    }
-    return v > kLimitMax ? kLimitMax : v;
-}
-
-// The mirror of the up step: the value is rounded up to a multiple of the
-// step and then lowered by it, so a click moves the limit by a step either
+// The step of a click that leaves the value: 10 up to 10,000 MB, 100 up to
+// 100,000, 1,000 above; a step down from a bound is the smaller one. Up, the
+// value is rounded down to a multiple of the step and raised by it; down,
+// rounded up and lowered by it, so a click moves the limit by a step either
 // way (450 to 440 as 450 to 460) and a typed 455 goes to 450 as it goes to
 // 460.
-int32_t LimitStepDown(int32_t value) {
+int32_t LimitStep(int32_t value, bool up) {
     int32_t v = value;
     if (v >= kLimitMin && v < kLimitMax) {
-        const int32_t step = LimitStepFrom(v + 1, false);
-        v += (step - v % step) % step;
-        v -= step;
+        const int32_t from = up ? v - 1 : v;
+        const int32_t step = from < 10000 ? 10 : from < 100000 ? 100 : 1000;
+        const int32_t rest = v % step;
+        v -= rest;
+        if (up)
+            v += step;
+        else if (rest == 0)
+            v -= step;
     }
+    if (up)
+        return v > kLimitMax ? kLimitMax : v;
     return v < kLimitMin ? kLimitMin : v;
 }
 

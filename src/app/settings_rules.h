@@ -77,11 +77,10 @@ struct SettingsInput {
 // limit changed.
 bool TakeSettings(const SettingsInput& input, AppState& state, FadeRequest& fade);
 
-// Steps of the limit spin, from the value the up-down control has already
-// moved by one in the direction of the click: by 10 up to 10,000 MB, by 100
+// A step of the limit spin, up or down, from the value the up-down control
+// has already moved by one in the direction of the click: by 10 up to 10,000 MB, by 100
 // up to 100,000 and by 1,000 above.
-int32_t LimitStepUp(int32_t value);
-int32_t LimitStepDown(int32_t value);
+int32_t LimitStep(int32_t value, bool up);
 
 // Whether text typed into the limit field may stand: digits only, or nothing.
 bool IsLimitText(const char* text);

@@ -6,8 +6,9 @@
 
 namespace {
 
-// The row of `value` on a scale whose top is `scale` bytes.
-int32_t RowOf(int64_t value, int64_t scale, int32_t top, int32_t bottom) {
+// The row of `value` in the plot of `g` on a scale whose top is `scale` bytes.
+int32_t RowOf(const ChartGeometry& g, int64_t value, int64_t scale) {
+    const int32_t top = g.Top, bottom = g.Bottom;
     if (value <= 0)
         return bottom;
     if (value >= scale)
@@ -49,77 +50,84 @@ ChartGeometry LayOutChart(const DayHistory& history, int32_t periodStart, int32_
     g.Top = top;
     g.Right = right;
     g.Bottom = bottom;
-    g.DayCount = periodEnd - periodStart + 1;
-    if (g.DayCount < 1)
-        g.DayCount = 1;
-    if (g.DayCount > kMaxChartDays)
-        g.DayCount = kMaxChartDays;
+    int32_t count = periodEnd - periodStart + 1;
+    if (count < 1)
+        count = 1;
+    if (count > kMaxChartDays)
+        count = kMaxChartDays;
+    g.DayCount = count;
+    const int32_t lastShown = lastShownDay - periodStart; // the line's last day, from 0
 
-    int64_t in[kMaxChartDays] = {};
-    int64_t out[kMaxChartDays] = {};
-    int64_t free[kMaxChartDays] = {};
-    int64_t correction[kMaxChartDays] = {};
-    int64_t running[kMaxChartDays] = {}; // the period's total at the end of each day
+    // Each day's bar by the tops of its parts, and what the operator bills
+    // for it: the free bytes out, the corrections in. That becomes the
+    // period's total at the end of the day.
+    struct Stack {
+        int64_t In, Sent, All;
+        int64_t Billed;
+    };
+    Stack days[kMaxChartDays] = {};
     int64_t largestDay = 0;
-    int64_t runningAtEnd = 0;
     for (int32_t i = LowerBoundDay(history, periodStart); i < history.Count; ++i) {
-        const int32_t d = history.Days[i].Day - periodStart;
-        if (d >= g.DayCount)
-            break;
         const DayTraffic& t = history.Days[i];
-        in[d] = t.In;
-        out[d] = t.Out;
-        free[d] = AddSaturated(t.FreeIn, t.FreeOut);
-        correction[d] = t.Correction;
-        g.HasFree = g.HasFree || free[d] > 0;
+        const int32_t d = t.Day - periodStart;
+        if (d >= count)
+            break;
+        Stack& s = days[d];
+        const int64_t free = AddSaturated(t.FreeIn, t.FreeOut);
+        if (free > 0)
+            g.HasFree = true;
+        s.In = t.In;
+        s.Sent = AddSaturated(t.In, t.Out);
+        s.All = AddSaturated(s.Sent, free);
+        s.Billed = AddSaturated(s.Sent, t.Correction);
+        if (s.All > largestDay)
+            largestDay = s.All;
     }
     // From a reset inside the period the line counts what the counters do.
-    const bool resetIn = reset != nullptr && reset->Day >= periodStart && reset->Day <= periodEnd;
-    const int32_t resetAt = resetIn ? reset->Day - periodStart : -1;
-    const int64_t resetBilled = resetIn ? reset->In + reset->Out + reset->Correction : 0;
-    for (int32_t d = 0; d < g.DayCount; ++d) {
-        const int64_t day = AddSaturated(in[d], out[d]);
-        const int64_t bar = AddSaturated(day, free[d]);
-        if (bar > largestDay)
-            largestDay = bar;
-        // What the operator bills: the free bytes out, the corrections in.
-        int64_t billed = d < resetAt ? 0 : AddSaturated(day, correction[d]);
+    int32_t resetAt = -1;
+    int64_t resetBilled = 0;
+    if (reset != nullptr && reset->Day >= periodStart && reset->Day <= periodEnd) {
+        resetAt = reset->Day - periodStart;
+        resetBilled = reset->In + reset->Out + reset->Correction;
+    }
+    int64_t running = 0;
+    for (int32_t d = 0; d < count; ++d) {
+        int64_t billed = d < resetAt ? 0 : days[d].Billed;
         if (d == resetAt)
             billed -= resetBilled;
-        running[d] = AddSaturated(d > 0 ? running[d - 1] : 0, billed);
-        if (running[d] < 0)
-            running[d] = 0;
-        if (periodStart + d <= lastShownDay)
-            runningAtEnd = running[d];
+        running = AddSaturated(running, billed);
+        if (running < 0)
+            running = 0;
+        days[d].Billed = running;
+        if (d <= lastShown)
+            g.RunningTotal = running;
     }
-    g.RunningTotal = runningAtEnd;
     g.DayScale = ChartScale(largestDay);
     g.HasLimit = limitBytes > 0;
     g.LimitBytes = limitBytes;
-    g.PeriodScale = ChartScale(runningAtEnd > limitBytes ? runningAtEnd : limitBytes);
+    g.PeriodScale = ChartScale(g.RunningTotal > limitBytes ? g.RunningTotal : limitBytes);
     if (g.HasLimit)
-        g.LimitY = RowOf(limitBytes, g.PeriodScale, top, bottom);
+        g.LimitY = RowOf(g, limitBytes, g.PeriodScale);
 
     const int32_t width = right - left;
     g.Points[0] = ChartPoint{left, bottom};
     g.PointCount = 1;
-    for (int32_t d = 0; d < g.DayCount; ++d) {
+    for (int32_t d = 0; d < count; ++d) {
         ChartBar& b = g.Bars[d];
-        const int32_t slotLeft = left + width * d / g.DayCount;
-        const int32_t slotRight = left + width * (d + 1) / g.DayCount;
+        const Stack& s = days[d];
+        const int32_t slotLeft = left + width * d / count;
+        const int32_t slotRight = left + width * (d + 1) / count;
         // A gap of a fifth of the slot between bars, at least one pixel.
         const int32_t gap = (slotRight - slotLeft) / 5 > 0 ? (slotRight - slotLeft) / 5 : 1;
         b.Left = slotLeft + gap / 2 + gap % 2;
         b.Right = slotRight - gap / 2;
         if (b.Right <= b.Left)
             b.Right = b.Left + 1;
-        b.InTop = RowOf(in[d], g.DayScale, top, bottom);
-        b.OutTop = RowOf(AddSaturated(in[d], out[d]), g.DayScale, top, bottom);
-        b.FreeTop =
-            RowOf(AddSaturated(AddSaturated(in[d], out[d]), free[d]), g.DayScale, top, bottom);
-        if (periodStart + d <= lastShownDay)
-            g.Points[g.PointCount++] =
-                ChartPoint{slotRight, RowOf(running[d], g.PeriodScale, top, bottom)};
+        b.InTop = RowOf(g, s.In, g.DayScale);
+        b.OutTop = RowOf(g, s.Sent, g.DayScale);
+        b.FreeTop = RowOf(g, s.All, g.DayScale);
+        if (d <= lastShown)
+            g.Points[g.PointCount++] = ChartPoint{slotRight, RowOf(g, s.Billed, g.PeriodScale)};
     }
     return g;
 }

@@ -78,11 +78,13 @@ uint32_t MillisecondsNow();
 
 // ---- Sockets, for asking a router on the local network ---------------------
 
-// An open socket; kNoSocket when there is none. Every socket is non-blocking:
+// An open socket; kNoSocket (0, so zero-filled memory holds none) when there
+// is none, which every call here takes and fails on, closing nothing. Every
+// socket is non-blocking:
 // no call here ever waits for the network. Addresses are IPv4 in host order
 // (192.168.1.1 is 0xC0A80101).
 using Socket = intptr_t;
-constexpr Socket kNoSocket = -1;
+constexpr Socket kNoSocket = 0;
 
 // A UDP socket bound to a port the system chooses, able to send to a
 // multicast group; kNoSocket when none can be made.

@@ -25,8 +25,7 @@ struct Exchange {
 };
 
 void Stop(Exchange& x, uint8_t state) {
-    if (x.Socket != platform::kNoSocket)
-        platform::SocketClose(x.Socket);
+    platform::SocketClose(x.Socket);
     x.Socket = platform::kNoSocket;
     x.State = state;
 }
@@ -118,8 +117,7 @@ int32_t g_NextRequest = 0;
 void CloseAll(Router& r) {
     Stop(r.Http[0], kIdle);
     Stop(r.Http[1], kIdle);
-    if (r.Udp != platform::kNoSocket)
-        platform::SocketClose(r.Udp);
+    platform::SocketClose(r.Udp);
     r.Udp = platform::kNoSocket;
 }
 
@@ -128,7 +126,7 @@ void Rest(Router& r, RouterState state) {
     // good part of what a poll costs.
     Stop(r.Http[0], kIdle);
     Stop(r.Http[1], kIdle);
-    if (!r.Where.Snmp && r.Udp != platform::kNoSocket) {
+    if (!r.Where.Snmp) {
         platform::SocketClose(r.Udp);
         r.Udp = platform::kNoSocket;
     }
@@ -244,15 +242,13 @@ void PollUpnp(Router& r, uint32_t now) {
     }
     if (r.Step == kSearch) {
         // Asked again on every tick of the search: a datagram may be lost.
-        if (r.Udp != platform::kNoSocket)
-            platform::UdpSend(r.Udp, kSsdpGroup, kSsdpPort, kSsdpSearch, kSsdpSearchLength);
+        platform::UdpSend(r.Udp, kSsdpGroup, kSsdpPort, kSsdpSearch, kSsdpSearchLength);
         char datagram[1024];
         uint32_t from = 0;
         uint16_t fromPort = 0;
         int32_t n = 0;
-        while (r.Udp != platform::kNoSocket &&
-               (n = platform::UdpReceive(r.Udp, datagram, sizeof datagram, &from, &fromPort)) >=
-                   0) {
+        while ((n = platform::UdpReceive(r.Udp, datagram, sizeof datagram, &from, &fromPort)) >=
+               0) {
             uint32_t address = 0;
             // Only the device the item names, and only its own description:
             // an answer that points elsewhere is nobody's to follow.
@@ -329,7 +325,7 @@ void SendSnmp(Router& r) {
     r.RequestId = g_NextRequest++;
     const uint32_t n = BuildSnmpGet(packet, sizeof packet, r.Version, g_SnmpCommunity.c_str(),
                                     r.RequestId, oids, 3);
-    if (n != 0 && r.Udp != platform::kNoSocket)
+    if (n != 0)
         platform::UdpSend(r.Udp, r.Where.Address, r.Where.Port, packet, n);
 }
 
@@ -347,8 +343,7 @@ void PollSnmp(Router& r, uint32_t now) {
     uint32_t from = 0;
     uint16_t fromPort = 0;
     int32_t n = 0;
-    while (r.Udp != platform::kNoSocket &&
-           (n = platform::UdpReceive(r.Udp, datagram, sizeof datagram, &from, &fromPort)) >= 0) {
+    while ((n = platform::UdpReceive(r.Udp, datagram, sizeof datagram, &from, &fromPort)) >= 0) {
         if (from != r.Where.Address || fromPort != r.Where.Port)
             continue; // not the agent asked
         SnmpOid oids[3];
@@ -396,7 +391,7 @@ void PollSnmp(Router& r, uint32_t now) {
 }
 
 constexpr uint32_t kMaxFound = 8;
-StartsAs<platform::Socket, platform::kNoSocket> g_Search;
+platform::Socket g_Search;
 uint32_t g_SearchMs = 0;
 uint32_t g_Found[kMaxFound];
 uint32_t g_FoundCount = 0;
@@ -406,7 +401,7 @@ char g_FoundPath[kMaxFound][192];
 char g_FoundNames[kMaxFound][kFoundNameRoom];
 uint32_t g_Described = 0; // found devices whose description was asked and ended
 char g_FoundDescription[kDescriptionRoom];
-Exchange g_Describe{platform::kNoSocket, kIdle, false, 0, g_FoundDescription, kDescriptionRoom};
+Exchange g_Describe;
 uint32_t g_DescribeMs = 0;
 
 void DescribeFound(uint32_t now) {
@@ -415,6 +410,8 @@ void DescribeFound(uint32_t now) {
     if (x.State == kIdle) {
         if (i >= g_FoundCount)
             return;
+        x.Buffer = g_FoundDescription;
+        x.Room = kDescriptionRoom;
         x.Length = BuildHttpRequest(x.Buffer, x.Room, g_Found[i], g_FoundPort[i], g_FoundPath[i],
                                     nullptr, nullptr);
         Begin(x, g_Found[i], g_FoundPort[i]);
@@ -433,8 +430,6 @@ void DescribeFound(uint32_t now) {
 
 // Takes the answers to the search, until its time is up.
 void FollowSearch(uint32_t now) {
-    if (g_Search == platform::kNoSocket)
-        return;
     char datagram[1024];
     uint32_t from = 0;
     uint16_t fromPort = 0;
@@ -484,8 +479,6 @@ void Follow() {
         ++n;
         r.Used = true;
         std::strcpy(r.Item, choice.Names[k]);
-        r.Udp = platform::kNoSocket;
-        r.Http[0].Socket = r.Http[1].Socket = platform::kNoSocket;
         r.Version = kSnmpVersion2c;
         r.Wide = true;
         r.Due = true; // asked at once
@@ -664,8 +657,7 @@ void SearchRouters() {
     Stop(g_Describe, kIdle);
     g_FoundCount = g_Described = 0;
     g_SearchMs = platform::MillisecondsNow();
-    if (g_Search != platform::kNoSocket)
-        platform::UdpSend(g_Search, kSsdpGroup, kSsdpPort, kSsdpSearch, kSsdpSearchLength);
+    platform::UdpSend(g_Search, kSsdpGroup, kSsdpPort, kSsdpSearch, kSsdpSearchLength);
 }
 
 uint32_t FoundRouters(uint32_t* addresses, const char** names, uint32_t room) {
@@ -701,8 +693,7 @@ bool SnmpItemOf(const char* typed, char (&item)[64]) {
 }
 
 void ForgetRouters() {
-    if (g_Search != platform::kNoSocket)
-        platform::SocketClose(g_Search);
+    platform::SocketClose(g_Search);
     g_Search = platform::kNoSocket;
     Stop(g_Describe, kIdle);
     g_FoundCount = g_Described = 0;

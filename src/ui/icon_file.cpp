@@ -65,7 +65,7 @@ struct SourceImage {
     const uint8_t* Colours; // bottom row first
     const uint8_t* Mask;
     const uint8_t* Palette;
-    uint32_t ColourStride, MaskStride;
+    uint32_t PaletteEntries, ColourStride, MaskStride;
     int32_t Width, Height, Bits;
 };
 
@@ -77,7 +77,8 @@ struct SourceImage {
     if (s.Bits <= 8) {
         const int32_t bit = x * s.Bits;
         const int32_t index = (p[bit >> 3] >> (8 - s.Bits - (bit & 7))) & ((1 << s.Bits) - 1);
-        argb = Dword(s.Palette + 4 * index);
+        // An index past a short palette draws black.
+        argb = static_cast<uint32_t>(index) < s.PaletteEntries ? Dword(s.Palette + 4 * index) : 0;
     } else {
         p += x * (s.Bits / 8);
         argb = p[0] | (p[1] << 8) | (p[2] << 16) |
@@ -102,8 +103,14 @@ uint32_t ScaleIconImage(const IconImage& image, int32_t side, uint8_t* out) {
         !(bits == 4 || bits == 8 || bits == 24 || bits == 32))
         return 0;
     const uint32_t header = Dword(image.Data);
-    const uint32_t paletteBytes = bits <= 8 ? 4u << bits : 0; // a full palette
+    // A palette of biClrUsed colours, or of every colour the bits can name.
+    const uint32_t fullPalette = bits <= 8 ? 1u << bits : 0;
+    const uint32_t used = Dword(image.Data + 32); // the header is 40 bytes or more
+    if (used > fullPalette)
+        return 0;
     SourceImage s{};
+    s.PaletteEntries = used != 0 ? used : fullPalette;
+    const uint32_t paletteBytes = 4 * s.PaletteEntries;
     s.Width = image.Width;
     s.Height = image.Height;
     s.Bits = bits;

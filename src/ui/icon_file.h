@@ -27,9 +27,10 @@ constexpr uint32_t kScaledIconRoom =
 // Writes `image` resampled to `side` x `side` into `out` as an icon image of
 // 32 bits a pixel: each pixel mixed from the four source pixels around its
 // centre, by their distance and opacity (a bilinear filter), its opacity in
-// the pixel and an all-clear mask. Reads 4 and 8 bits with a full palette
-// and the mask, 24 bits with the mask, and 32 bits with an opacity
-// of their own. Returns the image's length, or 0 (writing nothing) when the
-// image is of another format, lies not inside its Length, or `side` is not
-// within 1 to kMaxScaledIconSide.
+// the pixel and an all-clear mask. Reads 4 and 8 bits with a palette of the
+// header's biClrUsed colours (all 16 or 256 when it is 0) and the mask, 24
+// bits with the mask, and 32 bits with an opacity of their own. Returns the
+// image's length, or 0 (writing nothing) when the image is of another
+// format, names more colours than its bits can index, lies not inside its
+// Length, or `side` is not within 1 to kMaxScaledIconSide.
 uint32_t ScaleIconImage(const IconImage& image, int32_t side, uint8_t* out);

@@ -20,7 +20,7 @@ TEST(IconFile, TheEmbeddedIconsGiveTheirOneEntry) {
         uint16_t BitCount;
     };
     const Case cases[] = {{"globe.ico", 8}, {"globe_off.ico", 8}, {"tools.ico", 32},
-                          {"cross.ico", 4}, {"save.ico", 4},      {"help.ico", 24}};
+                          {"cross.ico", 4}, {"save.ico", 4},      {"help.ico", 8}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.File);
         const std::vector<uint8_t> file = ReadFile(std::string(PELMORA_RES_DIR "/") + c.File);
@@ -84,17 +84,20 @@ TEST(IconFile, DamagedFilesAreRefusedWithoutReadingOutside) {
 
 // A 16 x 16 icon image of `bits` a pixel whose left `opaqueColumns` columns
 // are opaque in `colour` and the rest clear: by the mask, or at 32 bits by
-// the pixels' own opacity.
-std::vector<uint8_t> HalfIcon(uint16_t bits, int opaqueColumns, uint32_t colour) {
+// the pixels' own opacity. Its palette has `colours` entries (biClrUsed), or
+// all the bits can index when 0.
+std::vector<uint8_t> HalfIcon(uint16_t bits, int opaqueColumns, uint32_t colour,
+                              uint8_t colours = 0) {
     const int side = 16;
     const size_t stride = (side * bits + 31) / 32 * 4, maskStride = 4;
-    const size_t palette = bits <= 8 ? 4u << bits : 0;
+    const size_t palette = bits > 8 ? 0 : colours != 0 ? 4u * colours : 4u << bits;
     std::vector<uint8_t> d(40 + palette + side * (stride + maskStride), 0);
     d[0] = 40;
     d[4] = side;
     d[8] = 2 * side;
     d[12] = 1;
     d[14] = static_cast<uint8_t>(bits);
+    d[32] = colours;
     uint8_t* pal = d.data() + 40;
     if (bits <= 8) // entry 1 is the colour, the others a colour it must not show
         for (size_t i = 0; i < palette / 4; ++i)
@@ -133,10 +136,17 @@ uint32_t ScaledPixel(const std::vector<uint8_t>& out, int side, int x, int y) {
 
 TEST(IconScaling, EdgesMixOpacityNotColourAtEveryDepthAndSize) {
     const uint32_t colour = 0xC8280A; // R G B
-    for (uint16_t bits : {4, 8, 24, 32}) {
-        const std::vector<uint8_t> source = HalfIcon(bits, 8, colour);
+    struct Depth {
+        uint16_t Bits;
+        uint8_t Colours;
+    };
+    for (const Depth depth :
+         {Depth{4, 0}, Depth{4, 2}, Depth{8, 0}, Depth{8, 3}, Depth{24, 0}, Depth{32, 0}}) {
+        const uint16_t bits = depth.Bits;
+        const std::vector<uint8_t> source = HalfIcon(bits, 8, colour, depth.Colours);
         for (int side : {16, 20, 24, 32, 40}) {
-            SCOPED_TRACE(::testing::Message() << bits << " bits to " << side);
+            SCOPED_TRACE(::testing::Message()
+                         << bits << " bits, " << int{depth.Colours} << " colours, to " << side);
             std::vector<uint8_t> out(kScaledIconRoom, 0xEE);
             const uint32_t length = ScaleIconImage(ImageOf(source, bits), side, out.data());
             ASSERT_EQ(length, 40u + side * side * 4 + (side + 31) / 32 * 4 * side);
@@ -197,6 +207,19 @@ TEST(IconScaling, RefusesWhatItCannotRead) {
         EXPECT_EQ(ScaleIconImage(image, c.Side, out.data()), 0u);
     }
     EXPECT_NE(ScaleIconImage(ImageOf(good, 4), kMaxScaledIconSide, out.data()), 0u);
+
+    // More colours than 4 bits can index.
+    std::vector<uint8_t> damaged = good;
+    damaged[32] = 17;
+    EXPECT_EQ(ScaleIconImage(ImageOf(damaged, 4), 24, out.data()), 0u);
+
+    // Pixels of index 1 with a palette of one colour: black, not the bytes
+    // that follow the palette.
+    const std::vector<uint8_t> shortPalette = HalfIcon(8, 16, 0x102030, 1);
+    ASSERT_EQ(ScaleIconImage(ImageOf(shortPalette, 8), 16, out.data()), 40u + 16 * 16 * 4 + 64);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            ASSERT_EQ(ScaledPixel(out, 16, x, y), 0xFF000000u) << x << "," << y;
 }
 
 TEST(IconScaling, EveryEmbeddedImageIsReadAtTheLargerSizes) {

@@ -360,7 +360,7 @@ TEST(LimitSpin, StepsOfTenHundredAndThousandFromTheMovedValue) {
         {1000000, 1000000, 1000000}, // at the top the control does not move
     };
     for (const Case& c : up)
-        EXPECT_EQ(LimitStepUp(c.Moved), c.Result) << "up from " << c.Shown;
+        EXPECT_EQ(LimitStep(c.Moved, true), c.Result) << "up from " << c.Shown;
     const Case down[] = {
         {450, 449, 440},
         {455, 454, 450},
@@ -377,7 +377,7 @@ TEST(LimitSpin, StepsOfTenHundredAndThousandFromTheMovedValue) {
         {1000000, 999999, 999000},
     };
     for (const Case& c : down)
-        EXPECT_EQ(LimitStepDown(c.Moved), c.Result) << "down from " << c.Shown;
+        EXPECT_EQ(LimitStep(c.Moved, false), c.Result) << "down from " << c.Shown;
 }
 
 TEST(LimitSpin, TypedTextStandsOnlyWhenItIsDigitsOrNothing) {

@@ -4,7 +4,8 @@ The layout is the classic one that every Windows version reads: ICONDIR,
 one ICONDIRENTRY, then the image as a BITMAPINFOHEADER (height doubled for
 the colour bits and the mask), the palette for 4 and 8 bits per pixel, the
 colour bits and the one-bit AND mask, every row bottom-up and padded to four
-bytes.
+bytes. A palette holds only the colours the image uses, their number in the
+header's biClrUsed.
 """
 
 import struct
@@ -22,9 +23,9 @@ def row_length(width, bpp):
     return (width * bpp + 31) // 32 * 4
 
 
-def file_length(size, bpp):
-    palette = 4 << bpp if bpp <= 8 else 0
-    return 6 + 16 + 40 + palette + size * (row_length(size, bpp) + row_length(size, 1))
+def file_length(size, bpp, colours=0):
+    """Length of the file of one size x size image with `colours` palette entries."""
+    return 6 + 16 + 40 + 4 * colours + size * (row_length(size, bpp) + row_length(size, 1))
 
 
 def _clamp(v):
@@ -104,14 +105,17 @@ def _median_cut(weights, count):
 
 def _palette_for(pixels, bpp):
     """Black comes first: masked pixels use index 0, and the screen XORed
-    with black stays as it is."""
-    if bpp == 4:
-        return list(VGA16)
+    with black stays as it is. At 4 bits it is the standard palette."""
     weights = {}
     for row in pixels:
         for r, g, b, a in row:
             if a and (r, g, b) != (0, 0, 0):
                 weights[(r, g, b)] = weights.get((r, g, b), 0) + 1
+    if bpp == 4:
+        for colour in weights:
+            if colour not in VGA16:
+                raise ValueError("colour %r is not in the 16-colour palette" % (colour,))
+        return list(VGA16)
     limit = (1 << bpp) - 1
     colours = sorted(weights) if len(weights) <= limit else _median_cut(weights, limit)
     colours = [c for c in colours if c != (0, 0, 0)]
@@ -143,18 +147,21 @@ def encode(rows, bpp, mode="blend"):
     pixels = _alpha_pixels(rows) if bpp == 32 else _opaque_pixels(rows, mode)
     palette = _palette_for(pixels, bpp) if bpp <= 8 else []
 
+    if bpp <= 8:
+        # Each shown pixel takes its nearest palette colour; then the palette
+        # keeps only the colours some pixel uses (black always, at index 0).
+        index_rows = [[_nearest(palette, (r, g, b)) if a else 0 for r, g, b, a in line]
+                      for line in pixels]
+        used = sorted({0} | {i for line in index_rows for i in line})
+        renumber = {old: new for new, old in enumerate(used)}
+        palette = [palette[i] for i in used]
+        index_rows = [[renumber[i] for i in line] for line in index_rows]
+
     xor_rows, and_rows = [], []
-    for line in reversed(pixels):
+    for y in reversed(range(size)):
+        line = pixels[y]
         if bpp <= 8:
-            indices = []
-            for r, g, b, a in line:
-                if not a:
-                    indices.append(0)
-                elif bpp == 4 and (r, g, b) not in palette:
-                    raise ValueError("colour %r is not in the 16-colour palette" % ((r, g, b),))
-                else:
-                    indices.append(_nearest(palette, (r, g, b)))
-            bits = _pack_indices(indices, bpp)
+            bits = _pack_indices(index_rows[y], bpp)
         elif bpp == 24:
             bits = b"".join(bytes((b, g, r)) for r, g, b, _ in line)
         else:
@@ -169,14 +176,14 @@ def encode(rows, bpp, mode="blend"):
 
     image = b"".join(xor_rows) + b"".join(and_rows)
     colours = b"".join(bytes((b, g, r, 0)) for r, g, b in palette)
-    colours = _pad(colours, 4 << bpp) if bpp <= 8 else b""
-    header = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, bpp, 0, len(image), 0, 0, 0, 0)
+    header = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, bpp, 0, len(image), 0, 0,
+                         len(palette), 0)
     body = header + colours + image
 
     dim = size if size < 256 else 0
-    colour_count = 1 << bpp if bpp < 8 else 0
+    colour_count = len(palette) if bpp < 8 else 0
     directory = struct.pack("<HHH", 0, 1, 1)
     entry = struct.pack("<BBBBHHII", dim, dim, colour_count, 0, 1, bpp, len(body), 6 + 16)
     data = directory + entry + body
-    assert len(data) == file_length(size, bpp)
+    assert len(data) == file_length(size, bpp, len(palette))
     return data

@@ -198,7 +198,7 @@ ICONS = [
     ("tools.ico", tools_layers, 16, 32, "blend"),
     ("cross.ico", cross_layers, 16, 4, "majority"),
     ("save.ico", save_layers, 16, 4, "majority"),
-    ("help.ico", help_layers, 16, 24, "blend"),
+    ("help.ico", help_layers, 16, 8, "blend"),
     ("chart.ico", chart_layers, 16, 32, "blend"),
     ("signal.ico", signal_layers, 16, 32, "blend"),
     ("pelmora.ico", globe_layers, 32, 8, "blend"),

@@ -20,7 +20,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <string>
+#include <cstdlib>
 
 namespace {
 
@@ -31,8 +31,11 @@ struct Spin {
     HWND UpDown;
 };
 
+// The spins, in the order of kSpinIds.
+enum SpinIndex { kLimitSpin, kShowDelaySpin, kHideDelaySpin, kWarnShareSpin };
+
 struct SettingsControls {
-    Spin Limit, ShowDelay, HideDelay, WarnShare;
+    Spin Spins[4]; // by SpinIndex
     HWND Tooltip;
     HBITMAP Separator; // kept for the whole run: the picture shows it
     bool Built;        // made when the window is first opened, then kept
@@ -50,19 +53,13 @@ HWND Item(int32_t id) {
     return win32::ControlHandle(platform::kSettingsWindow, id);
 }
 
+constexpr int16_t kSpinIds[] = {kCtlLimit, kCtlShowDelay, kCtlHideDelay, kCtlWarnShare};
+
 Spin* SpinOf(int32_t id) {
-    switch (id) {
-    case kCtlLimit:
-        return &g_Controls.Limit;
-    case kCtlShowDelay:
-        return &g_Controls.ShowDelay;
-    case kCtlHideDelay:
-        return &g_Controls.HideDelay;
-    case kCtlWarnShare:
-        return &g_Controls.WarnShare;
-    default:
-        return nullptr;
-    }
+    for (int32_t i = 0; i < 4; ++i)
+        if (kSpinIds[i] == id)
+            return &g_Controls.Spins[i];
+    return nullptr;
 }
 
 void AddTooltip(HWND parent, HWND edit, const char* text) {
@@ -184,38 +181,29 @@ void SetSpin(const Spin& spin, int32_t position, int32_t number) {
         SetWindowTextA(spin.Edit, FormatDecimal(number).Text);
 }
 
-// The up-down control is disabled with its field, so that it repaints
-// greyed at once and takes no clicks.
-void EnableSpin(const Spin& spin, bool enabled) {
-    if (spin.Edit != nullptr)
-        EnableWindow(spin.Edit, enabled);
-    if (spin.UpDown != nullptr)
-        EnableWindow(spin.UpDown, enabled);
-}
+// What a check box or the display mode enables, each list ended by 0.
+constexpr int16_t kLimitControls[] = {kCtlLimit,
+                                      kCtlWarnShare,
+                                      kCtlTrafficTypeLabel,
+                                      kCtlTrafficType,
+                                      kCtlWarnShareLabel,
+                                      kCtlWarnShareUnit,
+                                      0};
+constexpr int16_t kFreeFields[] = {kCtlFreeFrom, kCtlFreeToLabel, kCtlFreeTo, 0};
+constexpr int16_t kDelaySpins[] = {kCtlShowDelay, kCtlHideDelay, 0};
 
-void EnableItem(int32_t id, bool enabled) {
-    if (HWND w = Item(id))
-        EnableWindow(w, enabled);
-}
-
-void EnableLimitControls(bool enabled) {
-    EnableSpin(g_Controls.Limit, enabled);
-    EnableSpin(g_Controls.WarnShare, enabled);
-    static constexpr int32_t kItems[] = {kCtlTrafficTypeLabel, kCtlTrafficType, kCtlWarnShareLabel,
-                                         kCtlWarnShareUnit};
-    for (int32_t id : kItems)
-        EnableItem(id, enabled);
-}
-
-void EnableFreeFields(bool enabled) {
-    EnableItem(kCtlFreeFrom, enabled);
-    EnableItem(kCtlFreeToLabel, enabled);
-    EnableItem(kCtlFreeTo, enabled);
-}
-
-void EnableDelaySpins(bool enabled) {
-    EnableSpin(g_Controls.ShowDelay, enabled);
-    EnableSpin(g_Controls.HideDelay, enabled);
+// A spin's up-down control is disabled with its field, so that it repaints
+// greyed at once and takes no clicks. A control not made is passed over:
+// EnableWindow refuses a null window.
+void EnableControls(const int16_t* ids, bool enabled) {
+    for (; *ids != 0; ++ids) {
+        if (const Spin* spin = SpinOf(*ids)) {
+            EnableWindow(spin->Edit, enabled);
+            EnableWindow(spin->UpDown, enabled);
+        } else {
+            EnableWindow(Item(*ids), enabled);
+        }
+    }
 }
 
 int32_t TrackPosition() {
@@ -239,9 +227,9 @@ SettingsInput ReadControls(const ClockField& from, const ClockField& to) {
     in.TrackPosition = TrackPosition();
     in.AutoRunChecked = IsChecked(kCtlAutoRun);
     in.LimitChecked = IsChecked(kCtlLimitEnabled);
-    in.Limit = SpinValue(g_Controls.Limit);
-    in.ShowDelay = SpinValue(g_Controls.ShowDelay);
-    in.HideDelay = SpinValue(g_Controls.HideDelay);
+    in.Limit = SpinValue(g_Controls.Spins[kLimitSpin]);
+    in.ShowDelay = SpinValue(g_Controls.Spins[kShowDelaySpin]);
+    in.HideDelay = SpinValue(g_Controls.Spins[kHideDelaySpin]);
     in.TrafficTypeIndex =
         static_cast<int32_t>(SendMessageA(Item(kCtlTrafficType), CB_GETCURSEL, 0, 0));
     in.FreeHoursChecked = IsChecked(kCtlFreeHours);
@@ -249,7 +237,7 @@ SettingsInput ReadControls(const ClockField& from, const ClockField& to) {
     in.FreeTo = to.Text;
     in.PaceWarningChecked = IsChecked(kCtlPaceWarning);
     in.IconBarChecked = IsChecked(kCtlIconBar);
-    in.WarnShare = SpinValue(g_Controls.WarnShare);
+    in.WarnShare = SpinValue(g_Controls.Spins[kWarnShareSpin]);
     return in;
 }
 
@@ -308,19 +296,19 @@ void RefreshSettingsControls() {
     platform::SetWindowAlpha(platform::kPopupWindow, v.PopupAlpha);
     SetChecked(kCtlAutoRun, v.AutoRunChecked);
     SetChecked(kCtlLimitEnabled, v.LimitChecked);
-    SetSpin(g_Controls.Limit, v.Limit.Position, v.Limit.Number);
-    EnableLimitControls(v.LimitControlsEnabled);
-    SetSpin(g_Controls.ShowDelay, v.ShowDelay.Position, v.ShowDelay.Number);
-    SetSpin(g_Controls.HideDelay, v.HideDelay.Position, v.HideDelay.Number);
-    EnableDelaySpins(v.DelaySpinsEnabled);
+    SetSpin(g_Controls.Spins[kLimitSpin], v.Limit.Position, v.Limit.Number);
+    EnableControls(kLimitControls, v.LimitControlsEnabled);
+    SetSpin(g_Controls.Spins[kShowDelaySpin], v.ShowDelay.Position, v.ShowDelay.Number);
+    SetSpin(g_Controls.Spins[kHideDelaySpin], v.HideDelay.Position, v.HideDelay.Number);
+    EnableControls(kDelaySpins, v.DelaySpinsEnabled);
     SendMessageA(Item(kCtlTrafficType), CB_SETCURSEL, static_cast<WPARAM>(v.TrafficTypeIndex), 0);
     SetChecked(kCtlFreeHours, v.FreeHoursChecked);
     SetWindowTextA(Item(kCtlFreeFrom), v.FreeFrom);
     SetWindowTextA(Item(kCtlFreeTo), v.FreeTo);
-    EnableFreeFields(v.FreeFieldsEnabled);
+    EnableControls(kFreeFields, v.FreeFieldsEnabled);
     SetChecked(kCtlPaceWarning, v.PaceWarningChecked);
     SetChecked(kCtlIconBar, v.IconBarChecked);
-    SetSpin(g_Controls.WarnShare, v.WarnShare.Position, v.WarnShare.Number);
+    SetSpin(g_Controls.Spins[kWarnShareSpin], v.WarnShare.Position, v.WarnShare.Number);
 }
 
 void OpenSettings() {
@@ -332,7 +320,7 @@ void OpenSettings() {
 
 void PreviewPopupMode(int mode) {
     PreviewPopupFade(mode);
-    EnableDelaySpins(mode != kPopupNever);
+    EnableControls(kDelaySpins, mode != kPopupNever);
 }
 
 void PreviewOpacity() {
@@ -351,28 +339,29 @@ void ResetHistory() {
     }
 }
 
-void ToggleLimitControls() {
-    EnableLimitControls(IsChecked(kCtlLimitEnabled));
-}
-
 void ValidateLimitText() {
-    HWND edit = g_Controls.Limit.Edit;
+    HWND edit = g_Controls.Spins[kLimitSpin].Edit;
     if (edit == nullptr)
         return;
     const int length = GetWindowTextLengthA(edit);
-    std::string text(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
-    GetWindowTextA(edit, &text[0], length + 1);
-    if (IsLimitText(text.c_str()))
+    char* text = static_cast<char*>(std::malloc(static_cast<size_t>(length > 0 ? length : 0) + 1));
+    if (text == nullptr)
         return;
-    SetWindowTextA(edit, FormatDecimal(SpinValue(g_Controls.Limit)).Text);
+    text[0] = '\0';
+    GetWindowTextA(edit, text, length + 1);
+    const bool stands = IsLimitText(text);
+    std::free(text);
+    if (stands)
+        return;
+    SetWindowTextA(edit, FormatDecimal(SpinValue(g_Controls.Spins[kLimitSpin])).Text);
 }
 
 void StepLimit(long delta) {
     if (delta == 0)
         return;
-    const int32_t moved = SpinValue(g_Controls.Limit);
-    const int32_t v = delta > 0 ? LimitStepUp(moved) : LimitStepDown(moved);
-    SetSpin(g_Controls.Limit, v, v);
+    const int32_t moved = SpinValue(g_Controls.Spins[kLimitSpin]);
+    const int32_t v = LimitStep(moved, delta > 0);
+    SetSpin(g_Controls.Spins[kLimitSpin], v, v);
 }
 
 void SaveSettings() {
@@ -408,11 +397,11 @@ void HandleSettingsNotification(int control, int code, long extra) {
         break;
     case kCtlLimitEnabled:
         if (notification == BN_CLICKED)
-            ToggleLimitControls();
+            EnableControls(kLimitControls, IsChecked(kCtlLimitEnabled));
         break;
     case kCtlFreeHours:
         if (notification == BN_CLICKED)
-            EnableFreeFields(IsChecked(kCtlFreeHours));
+            EnableControls(kFreeFields, IsChecked(kCtlFreeHours));
         break;
     case kCtlLimit:
         if (notification == EN_CHANGE)

@@ -31,7 +31,10 @@ void FillBox(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom, C
     ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
 }
 
-void TextAt(HDC dc, int32_t x, int32_t y, const char* text, UINT align) {
+// The chart's texts stand on what is painted under them: the device context
+// draws them transparent.
+void TextAt(HDC dc, int32_t x, int32_t y, const char* text, UINT align, COLORREF colour) {
+    SetTextColor(dc, colour);
     SetTextAlign(dc, align);
     TextOutA(dc, x, y, text, static_cast<int>(std::strlen(text)));
 }
@@ -54,18 +57,14 @@ void PaintLegend(HDC dc, int32_t right, int32_t y, bool withFree) {
                                          {kChartRunning, "Нарастающий итог"},
                                          {kChartLimit, "Лимит"},
                                          {kChartFree, "Бесплатно"}};
-    const int32_t count = withFree ? 5 : 4;
-    const int32_t box = S(10), gap = S(14);
+    const int32_t box = S(10), gap = S(14), boxTop = y + S(3);
+    // From the last entry leftwards: each takes its box, its gap and its text.
     int32_t x = right + box;
-    for (int32_t i = 0; i < count; ++i)
-        x -= gap + TextWidth(dc, kEntries[i].Text) + box;
-    SetTextColor(dc, RGB(0, 0, 0));
-    for (int32_t i = 0; i < count; ++i) {
+    for (int32_t i = withFree ? 4 : 3; i >= 0; --i) {
         const Entry& e = kEntries[i];
-        FillBox(dc, x, y + S(3), x + box, y + S(3) + box, e.Colour);
-        SetBkMode(dc, TRANSPARENT);
-        TextAt(dc, x + gap, y, e.Text, TA_LEFT | TA_TOP);
-        x += gap + TextWidth(dc, e.Text) + box;
+        x -= gap + TextWidth(dc, e.Text) + box;
+        FillBox(dc, x, boxTop, x + box, boxTop + box, e.Colour);
+        TextAt(dc, x + gap, y, e.Text, TA_LEFT | TA_TOP, RGB(0, 0, 0));
     }
 }
 
@@ -74,8 +73,6 @@ void PaintPlot(HDC dc, const ChartGeometry& g, int32_t periodStart) {
     for (int32_t i = 1; i < kChartGridSteps; ++i)
         FillBox(dc, g.Left, g.Top + height * i / kChartGridSteps, g.Right,
                 g.Top + height * i / kChartGridSteps + 1, kChartGrid);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(90, 90, 90));
     for (int32_t d = 0; d < g.DayCount; ++d) {
         const ChartBar& b = g.Bars[d];
         FillBox(dc, b.Left, b.InTop, b.Right, g.Bottom, kChartIncoming);
@@ -85,7 +82,7 @@ void PaintPlot(HDC dc, const ChartGeometry& g, int32_t periodStart) {
         if (d % 2 == 0) {
             const CivilDate date = DateOfDay(periodStart + d);
             TextAt(dc, (b.Left + b.Right) / 2, g.Bottom + S(2), FormatDecimal(date.Day).Text,
-                   TA_CENTER | TA_TOP);
+                   TA_CENTER | TA_TOP, RGB(90, 90, 90));
         }
     }
     FillBox(dc, g.Left, g.Bottom, g.Right, g.Bottom + 1, RGB(120, 120, 120));
@@ -106,32 +103,27 @@ void PaintPlot(HDC dc, const ChartGeometry& g, int32_t periodStart) {
     char text[24];
     for (int32_t i = 0; i <= kChartGridSteps; ++i) {
         const int32_t y = g.Bottom - height * i / kChartGridSteps - S(6);
-        SetTextColor(dc, kChartIncoming);
         ChartGridLabel(g.DayScale, i, text);
-        TextAt(dc, g.Left - S(4), y, text, TA_RIGHT | TA_TOP);
-        SetTextColor(dc, kChartRunning);
+        TextAt(dc, g.Left - S(4), y, text, TA_RIGHT | TA_TOP, kChartIncoming);
         ChartGridLabel(g.PeriodScale, i, text);
-        TextAt(dc, g.Right + S(4), y, text, TA_LEFT | TA_TOP);
+        TextAt(dc, g.Right + S(4), y, text, TA_LEFT | TA_TOP, kChartRunning);
     }
     // The limit's value at its line's right end, above it where there is
     // room, else below.
     if (g.HasLimit) {
         char limit[48];
         JoinText(limit, "Лимит ", FormatMB(g.LimitBytes).Text, " Мб");
-        SetTextColor(dc, kChartLimit);
         const int32_t above = g.LimitY - S(14);
         const int32_t y = above >= g.Top ? above : g.LimitY + S(2);
-        TextAt(dc, g.Right - S(4), y, limit, TA_RIGHT | TA_TOP);
+        TextAt(dc, g.Right - S(4), y, limit, TA_RIGHT | TA_TOP, kChartLimit);
     }
 }
 
 // What each scale measures, above it.
 void PaintScaleCaptions(HDC dc, const RECT& area, const ChartGeometry& g) {
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, kChartIncoming);
-    TextAt(dc, area.left + S(8), g.Top - S(20), kChartDayScaleCaption, TA_LEFT | TA_TOP);
-    SetTextColor(dc, kChartRunning);
-    TextAt(dc, area.right - S(8), g.Top - S(20), kChartPeriodScaleCaption, TA_RIGHT | TA_TOP);
+    const int32_t y = g.Top - S(20);
+    TextAt(dc, area.left + S(8), y, kChartDayScaleCaption, TA_LEFT | TA_TOP, kChartIncoming);
+    TextAt(dc, area.right - S(8), y, kChartPeriodScaleCaption, TA_RIGHT | TA_TOP, kChartRunning);
 }
 
 } // namespace
@@ -140,6 +132,7 @@ void PaintHistoryChart(HDC dc, const RECT& area, const DayHistory& history, int3
                        int32_t periodEnd, int32_t lastShownDay, int64_t limitBytes,
                        const DayTraffic* reset) {
     HGDIOBJ oldFont = SelectObject(dc, ChartFont());
+    SetBkMode(dc, TRANSPARENT);
     FillBox(dc, area.left, area.top, area.right, area.bottom, kChartBack);
     const RECT plot = ChartPlotRect(area);
     const ChartGeometry g = LayOutChart(history, periodStart, periodEnd, lastShownDay, limitBytes,

@@ -34,6 +34,15 @@ namespace {
 // Twenty years of monthly periods.
 constexpr int32_t kMaxListedPeriods = 240;
 
+// What the chart shows; compared whole, so it has no gaps between its fields.
+struct ChartShown {
+    PeriodSummary Period;
+    int32_t Today;
+    int32_t Limit;
+    int32_t LimitOn;
+    int32_t Drawn; // 0 until the chart is painted for the window as it opens
+};
+
 struct StatisticsState {
     PeriodSummary Periods[kMaxListedPeriods];
     int32_t PeriodCount;
@@ -44,13 +53,8 @@ struct StatisticsState {
     int32_t ListedReset;
     PeriodColumns Cell; // the texts of the row the list last asked for
     bool Built;         // the controls are made (when first opened, until closed)
-    // What the chart last showed.
-    bool ChartDrawn;
-    int32_t ChartToday;
-    PeriodSummary ChartPeriod;
-    int32_t ChartLimit;
-    uint8_t ChartLimitOn;
-    int32_t Shown; // index of the period in the chart
+    ChartShown Chart;   // what the chart last showed
+    int32_t Shown;      // index of the period in the chart
     int32_t ShownStart;
     bool Filling; // the window changes its own controls: no notification acts
 };
@@ -144,23 +148,20 @@ void PaintChartArea(HDC dc) {
     const int32_t width = r.right - r.left, height = r.bottom - r.top;
     HDC memory = CreateCompatibleDC(dc);
     HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
-    if (memory == nullptr || bitmap == nullptr) {
-        if (bitmap != nullptr)
-            DeleteObject(bitmap);
-        if (memory != nullptr)
-            DeleteDC(memory);
-        return;
+    if (memory != nullptr && bitmap != nullptr) {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        const RECT inside{0, 0, width, height};
+        if (g_Stats.PeriodCount > 0) {
+            const PeriodSummary& p = g_Stats.Periods[g_Stats.Shown];
+            const int32_t today = HistoryToday();
+            PaintHistoryChart(
+                memory, inside, g_History, p.Start, p.End, today < p.End ? today : p.End,
+                LimitBytesOf(g_AppState.LimitEnabled, g_AppState.LimitMB), ResetPlace());
+        }
+        BitBlt(dc, r.left, r.top, width, height, memory, 0, 0, SRCCOPY);
+        SelectObject(memory, old);
     }
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    const RECT inside{0, 0, width, height};
-    if (g_Stats.PeriodCount > 0) {
-        const PeriodSummary& p = g_Stats.Periods[g_Stats.Shown];
-        const int32_t today = HistoryToday();
-        PaintHistoryChart(memory, inside, g_History, p.Start, p.End, today < p.End ? today : p.End,
-                          LimitBytesOf(g_AppState.LimitEnabled, g_AppState.LimitMB), ResetPlace());
-    }
-    BitBlt(dc, r.left, r.top, width, height, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
+    // Either may be missing: deleting nothing does nothing.
     DeleteObject(bitmap);
     DeleteDC(memory);
 }
@@ -198,9 +199,10 @@ void InvalidateChart() {
 
 // ---- The list and the summary ------------------------------------------------
 
+// A period's fields leave no gaps: two are the same when their bytes are.
+static_assert(sizeof(PeriodSummary) == 2 * sizeof(int32_t) + 4 * sizeof(int64_t));
 bool SamePeriod(const PeriodSummary& a, const PeriodSummary& b) {
-    return a.Start == b.Start && a.End == b.End && a.In == b.In && a.Out == b.Out &&
-           a.Free == b.Free && a.Correction == b.Correction;
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 // The list holds no text of its own: its rows are the periods, and it asks
@@ -254,11 +256,11 @@ void FillSummary() {
         return;
     const Forecast f = CurrentForecast();
     const SummaryText t = ForecastSummary(f);
-    SetText(kCtlStatUsed, t.Used);
-    SetText(kCtlStatLeft, t.Left);
-    SetText(kCtlStatDaysLeft, t.DaysLeft);
-    SetText(kCtlStatPerDay, t.PerDay);
-    SetText(kCtlStatForecast, t.Forecast);
+    // The summary's lines have consecutive numbers.
+    static_assert(kCtlStatForecast - kCtlStatUsed == 4);
+    const char* const lines[] = {t.Used, t.Left, t.DaysLeft, t.PerDay, t.Forecast};
+    for (int32_t i = 0; i < 5; ++i)
+        SetText(kCtlStatUsed + i, lines[i]);
     char line[64];
     TodayAllowanceText(f, line);
     SetText(kCtlStatToday, line);
@@ -442,16 +444,15 @@ void RefreshStatistics() {
     ShowPeriodTitle();
     g_Stats.Filling = false;
     // The chart again only when what it shows changed.
-    const PeriodSummary shown =
-        g_Stats.PeriodCount > 0 ? g_Stats.Periods[g_Stats.Shown] : PeriodSummary{};
-    if (!g_Stats.ChartDrawn || today != g_Stats.ChartToday ||
-        !SamePeriod(shown, g_Stats.ChartPeriod) || g_AppState.LimitMB != g_Stats.ChartLimit ||
-        g_AppState.LimitEnabled != g_Stats.ChartLimitOn) {
-        g_Stats.ChartDrawn = true;
-        g_Stats.ChartToday = today;
-        g_Stats.ChartPeriod = shown;
-        g_Stats.ChartLimit = g_AppState.LimitMB;
-        g_Stats.ChartLimitOn = g_AppState.LimitEnabled;
+    ChartShown shown{};
+    if (g_Stats.PeriodCount > 0)
+        shown.Period = g_Stats.Periods[g_Stats.Shown];
+    shown.Today = today;
+    shown.Limit = g_AppState.LimitMB;
+    shown.LimitOn = g_AppState.LimitEnabled;
+    shown.Drawn = 1;
+    if (std::memcmp(&shown, &g_Stats.Chart, sizeof shown) != 0) {
+        g_Stats.Chart = shown;
         InvalidateChart();
     }
 }
@@ -462,7 +463,7 @@ void OpenStatistics() {
         return;
     BuildStatisticsWindow(); // when first opened, or again after it was closed
     g_Stats.ShownStart = -1; // opened on the current period
-    g_Stats.ChartDrawn = false;
+    g_Stats.Chart.Drawn = 0;
     RefreshStatistics();
     ShowWindow(window, SW_SHOWNORMAL);
     SetForegroundWindow(window);

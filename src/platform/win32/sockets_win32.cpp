@@ -52,17 +52,24 @@ bool Load() {
     return true;
 }
 
+// The seam's socket is Winsock's plus one: INVALID_SOCKET is kNoSocket, 0,
+// which zero-filled memory holds.
+SOCKET Raw(platform::Socket socket) {
+    return static_cast<SOCKET>(socket - 1);
+}
+
 platform::Socket Open(int type) {
     if (!Load())
         return platform::kNoSocket;
-    const SOCKET s = Ws<SOCKET(WSAAPI*)(int, int, int)>(kSocket)(AF_INET, type, 0);
+    const auto s = static_cast<platform::Socket>(
+        Ws<SOCKET(WSAAPI*)(int, int, int)>(kSocket)(AF_INET, type, 0) + 1);
     u_long on = 1;
-    if (s != INVALID_SOCKET &&
-        Ws<int(WSAAPI*)(SOCKET, long, u_long*)>(kIoctl)(s, FIONBIO, &on) != 0) {
-        platform::SocketClose(static_cast<platform::Socket>(s));
+    if (s != platform::kNoSocket &&
+        Ws<int(WSAAPI*)(SOCKET, long, u_long*)>(kIoctl)(Raw(s), FIONBIO, &on) != 0) {
+        platform::SocketClose(s);
         return platform::kNoSocket;
     }
-    return s == INVALID_SOCKET ? platform::kNoSocket : static_cast<platform::Socket>(s);
+    return s;
 }
 
 sockaddr_in Address(uint32_t address, uint16_t port) {
@@ -83,19 +90,22 @@ Socket UdpOpen() {
 }
 
 bool UdpSend(Socket socket, uint32_t address, uint16_t port, const void* data, uint32_t length) {
+    if (socket == kNoSocket)
+        return false;
     const sockaddr_in to = Address(address, port);
     return Ws<int(WSAAPI*)(SOCKET, const char*, int, int, const sockaddr*, int)>(kSendTo)(
-               static_cast<SOCKET>(socket), static_cast<const char*>(data),
-               static_cast<int>(length), 0, reinterpret_cast<const sockaddr*>(&to),
-               sizeof to) == static_cast<int>(length);
+               Raw(socket), static_cast<const char*>(data), static_cast<int>(length), 0,
+               reinterpret_cast<const sockaddr*>(&to), sizeof to) == static_cast<int>(length);
 }
 
 int32_t UdpReceive(Socket socket, void* buffer, uint32_t room, uint32_t* fromAddress,
                    uint16_t* fromPort) {
+    if (socket == kNoSocket)
+        return -1;
     sockaddr_in from{};
     int size = sizeof from;
     const int n = Ws<int(WSAAPI*)(SOCKET, char*, int, int, sockaddr*, int*)>(kRecvFrom)(
-        static_cast<SOCKET>(socket), static_cast<char*>(buffer), static_cast<int>(room), 0,
+        Raw(socket), static_cast<char*>(buffer), static_cast<int>(room), 0,
         reinterpret_cast<sockaddr*>(&from), &size);
     // A datagram longer than the room is cut to it (WSAEMSGSIZE) and read as that.
     if (n < 0 && Ws<int(WSAAPI*)()>(kLastError)() != WSAEMSGSIZE)
@@ -112,7 +122,7 @@ Socket TcpConnect(uint32_t address, uint16_t port) {
         return s;
     const sockaddr_in to = Address(address, port);
     if (Ws<int(WSAAPI*)(SOCKET, const sockaddr*, int)>(kConnect)(
-            static_cast<SOCKET>(s), reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0 &&
+            Raw(s), reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0 &&
         Ws<int(WSAAPI*)()>(kLastError)() != WSAEWOULDBLOCK) {
         SocketClose(s);
         return kNoSocket;
@@ -122,8 +132,8 @@ Socket TcpConnect(uint32_t address, uint16_t port) {
 
 int32_t TcpSendWhenConnected(Socket socket, const void* data, uint32_t length) {
     // One socket in each set, so a set that is not empty afterwards holds it.
-    fd_set writable{1, {static_cast<SOCKET>(socket)}};
-    fd_set failed{1, {static_cast<SOCKET>(socket)}};
+    fd_set writable{1, {Raw(socket)}};
+    fd_set failed{1, {Raw(socket)}};
     timeval now{0, 0};
     const int n = Ws<int(WSAAPI*)(int, fd_set*, fd_set*, fd_set*, const timeval*)>(kSelect)(
         0, nullptr, &writable, &failed, &now);
@@ -132,22 +142,23 @@ int32_t TcpSendWhenConnected(Socket socket, const void* data, uint32_t length) {
     if (writable.fd_count == 0)
         return 0;
     return Ws<int(WSAAPI*)(SOCKET, const char*, int, int)>(kSend)(
-               static_cast<SOCKET>(socket), static_cast<const char*>(data),
-               static_cast<int>(length), 0) == static_cast<int>(length)
+               Raw(socket), static_cast<const char*>(data), static_cast<int>(length), 0) ==
+                   static_cast<int>(length)
                ? 1
                : -1;
 }
 
 int32_t TcpReceive(Socket socket, void* buffer, uint32_t room) {
     const int n = Ws<int(WSAAPI*)(SOCKET, char*, int, int)>(kRecv)(
-        static_cast<SOCKET>(socket), static_cast<char*>(buffer), static_cast<int>(room), 0);
+        Raw(socket), static_cast<char*>(buffer), static_cast<int>(room), 0);
     if (n >= 0)
         return n;
     return Ws<int(WSAAPI*)()>(kLastError)() == WSAEWOULDBLOCK ? -1 : -2;
 }
 
 void SocketClose(Socket socket) {
-    Ws<int(WSAAPI*)(SOCKET)>(kClose)(static_cast<SOCKET>(socket));
+    if (socket != kNoSocket)
+        Ws<int(WSAAPI*)(SOCKET)>(kClose)(Raw(socket));
 }
 
 } // namespace platform

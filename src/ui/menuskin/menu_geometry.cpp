@@ -19,7 +19,7 @@ int32_t GradientChannel(int32_t start, int32_t end, int32_t step, int32_t steps)
 
 } // namespace
 
-int32_t GradientColor(int32_t start, int32_t end, int32_t step, int32_t steps) {
+[[gnu::noinline]] int32_t GradientColor(int32_t start, int32_t end, int32_t step, int32_t steps) {
     if (steps <= 0)
         return start;
     int32_t color = 0;
@@ -37,7 +37,9 @@ IconPlace MenuIconPlace(int32_t columnWidth, int32_t itemHeight, bool scaleIcons
     const int32_t h = itemHeight;
     if (scaleIcons) {
         const int32_t s = std::min(w, h) - 5;
-        const int32_t shift = static_cast<int32_t>(std::nearbyint(s / 1.7 + 3.0));
+        // s / 1.7 + 3 rounded to the nearest: (10 s + 51) / 17, which is never
+        // a half, and positive as s is at least -5.
+        const int32_t shift = (20 * s + 119) / 34;
         return {s, x - (w / 2 + shift), top + (h / 2 - (s / 2 - 1))};
     }
     // Fixed sizes: the largest that both the column and the item have room for.

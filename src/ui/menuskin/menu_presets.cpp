@@ -161,11 +161,10 @@ constexpr Palette kSand = {
 };
 // clang-format on
 
-// Preset 0 is made at run time of the system's colours; the others are fixed.
-constexpr MenuStyle kFixedPresets[kMenuPresetCount] = {
-    MenuStyle{},         FromPalette(kBlue),     FromPalette(kSilver),
-    FromPalette(kOlive), FromPalette(kGraphite), LilacPreset(),
-    FromPalette(kSand),
+// Presets 1 on; preset 0 is made at run time of the system's colours.
+constexpr MenuStyle kFixedPresets[kMenuPresetCount - 1] = {
+    FromPalette(kBlue),     FromPalette(kSilver), FromPalette(kOlive),
+    FromPalette(kGraphite), LilacPreset(),        FromPalette(kSand),
 };
 
 MenuStyle SystemPreset(const MenuSystemColors& c) {
@@ -193,7 +192,7 @@ bool FillMenuPreset(int32_t preset, const MenuSystemColors& system, MenuFontHand
                     MenuStyle* style) {
     if (preset < 0 || preset >= kMenuPresetCount || style == nullptr)
         return false;
-    *style = preset == kMenuPresetSystem ? SystemPreset(system) : kFixedPresets[preset];
+    *style = preset == kMenuPresetSystem ? SystemPreset(system) : kFixedPresets[preset - 1];
     style->ItemFont = menuFont;
     style->BarFont = menuFont;
     return true;

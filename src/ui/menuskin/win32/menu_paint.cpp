@@ -8,6 +8,7 @@
 #include "ui/menuskin/menu_geometry.h"
 #include "ui/menuskin/win32/menu_skin_internal.h"
 
+#include <cstddef>
 #include <cstring>
 
 using namespace menuskin;
@@ -19,16 +20,30 @@ namespace {
 HBITMAP g_StripImage;
 HBITMAP g_GradientImage;
 
-void FillSolid(HDC dc, const RECT& rect, int32_t color) {
+// FillRect or FrameRect with a brush of the colour.
+void Brushed(int(WINAPI* paint)(HDC, const RECT*, HBRUSH), HDC dc, const RECT& rect,
+             int32_t color) {
     HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(color));
-    FillRect(dc, &rect, brush);
+    paint(dc, &rect, brush);
     DeleteObject(brush);
 }
 
+void FillSolid(HDC dc, const RECT& rect, int32_t color) {
+    Brushed(FillRect, dc, rect, color);
+}
+
 void FrameSolid(HDC dc, const RECT& rect, int32_t color) {
-    HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(color));
-    FrameRect(dc, &rect, brush);
-    DeleteObject(brush);
+    Brushed(FrameRect, dc, rect, color);
+}
+
+// A pen of the colour selected into dc; DropPen puts `previous` back and
+// deletes the pen.
+HGDIOBJ UsePen(HDC dc, int width, int32_t color) {
+    return SelectObject(dc, CreatePen(PS_SOLID, width, static_cast<COLORREF>(color)));
+}
+
+void DropPen(HDC dc, HGDIOBJ previous) {
+    DeleteObject(SelectObject(dc, previous));
 }
 
 void Line(HDC dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
@@ -78,14 +93,22 @@ struct Scratch {
     }
 };
 
-// Top-to-bottom gradient, one row at a time, copied to (x, y).
+// A gradient from `from` towards `to` in a fresh scratch image, one row
+// (or, `across`, one column) at a time.
+void FillGradient(Scratch& image, int32_t from, int32_t to, bool across) {
+    const int32_t w = image.Width, h = image.Height;
+    const int32_t steps = across ? w : h;
+    for (int32_t i = 0; i < steps; ++i) {
+        const RECT line = across ? RECT{i, 0, i + 1, h} : RECT{0, i, w, i + 1};
+        FillSolid(image.Dc, line, GradientColor(from, to, i, steps));
+    }
+}
+
+// Top-to-bottom gradient copied to (x, y).
 void PaintVerticalGradient(HDC dc, int32_t x, int32_t y, int32_t width, int32_t height, int32_t top,
                            int32_t bottom) {
     Scratch image(dc, &g_GradientImage, width, height);
-    if (image.Dc == nullptr)
-        return;
-    for (int32_t row = 0; row < height; ++row)
-        FillSolid(image.Dc, {0, row, width, row + 1}, GradientColor(top, bottom, row, height));
+    FillGradient(image, top, bottom, false);
     image.CopyTo(dc, x, y);
 }
 
@@ -95,7 +118,7 @@ void PaintVerticalGradient(HDC dc, int32_t x, int32_t y, int32_t width, int32_t 
 // own window device context, in window coordinates: the same pixels as on
 // the screen's, but a composing desktop (and Wine's) shows only what a
 // window draws into its own.
-void DrawMenuFrame(HWND owner, HDC itemDc) {
+[[gnu::noinline]] void DrawMenuFrame(HWND owner, HDC itemDc) {
     HWND menuWindow = WindowFromDC(itemDc);
     if (menuWindow == nullptr || menuWindow == owner)
         return;
@@ -103,55 +126,47 @@ void DrawMenuFrame(HWND owner, HDC itemDc) {
     if (!GetWindowRect(menuWindow, &screen))
         return;
     const RECT r = {0, 0, screen.right - screen.left, screen.bottom - screen.top};
-    const MenuStyle& s = g_MenuSkin.Style;
+    const MenuStyle& s = Skin().Style;
     HDC dc = GetWindowDC(menuWindow);
     if (dc == nullptr)
         return;
-    FrameSolid(dc, r, s.MenuFrame);
-    FrameSolid(dc, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, s.ItemBack);
-    FrameSolid(dc, {r.left + 2, r.top + 2, r.right - 2, r.bottom - 2}, s.ItemBack);
-    HPEN pen = CreatePen(PS_SOLID, 2, static_cast<COLORREF>(s.ColumnLeft));
-    const HGDIOBJ previous = SelectObject(dc, pen);
+    for (int32_t k = 0; k < 3; ++k)
+        FrameSolid(dc, {r.left + k, r.top + k, r.right - k, r.bottom - k},
+                   k == 0 ? s.MenuFrame : s.ItemBack);
+    const HGDIOBJ previous = UsePen(dc, 2, s.ColumnLeft);
     Line(dc, r.left + 2, r.top + 3, r.left + 2, r.bottom - 3);
-    SelectObject(dc, previous);
-    DeleteObject(pen);
+    DropPen(dc, previous);
     ReleaseDC(menuWindow, dc);
 }
 
-struct CheckColors {
-    int32_t Mark, Box, Frame;
-};
-
-CheckColors CheckColorsFor(bool selected, bool greyed) {
-    const MenuStyle& s = g_MenuSkin.Style;
-    if (selected)
-        return greyed
-                   ? CheckColors{s.CheckSelDisabled, s.CheckBoxSelDisabled, s.CheckFrameSelDisabled}
-                   : CheckColors{s.CheckSel, s.CheckBoxSel, s.CheckFrameSel};
-    return greyed ? CheckColors{s.CheckDisabled, s.CheckBoxDisabled, s.CheckFrameDisabled}
-                  : CheckColors{s.CheckNormal, s.CheckBoxNormal, s.CheckFrameNormal};
-}
+// The check mark's colours of an item state: the mark, the box's fill and
+// the box's frame, each a run of four fields in the style (selected,
+// normal, selected and greyed, greyed).
+static_assert(offsetof(MenuStyle, CheckBoxSel) == offsetof(MenuStyle, CheckSel) + 16 &&
+                  offsetof(MenuStyle, CheckFrameSel) == offsetof(MenuStyle, CheckSel) + 32 &&
+                  offsetof(MenuStyle, CheckDisabled) == offsetof(MenuStyle, CheckSel) + 12,
+              "check mark colours by state");
 
 // A box in the icon column and a tick of six one-pixel lines; x is where the
 // item's icon is placed from.
-void DrawCheckMark(HDC dc, const RECT& item, int32_t x, bool selected, bool greyed) {
-    const CheckColors c = CheckColorsFor(selected, greyed);
-    const int32_t w = g_MenuSkin.Style.IconColumnWidth;
+[[gnu::noinline]] void DrawCheckMark(HDC dc, const RECT& item, int32_t x, bool selected,
+                                     bool greyed) {
+    const MenuStyle& s = Skin().Style;
+    const int32_t* colors = &s.CheckSel + (selected ? 0 : 1) + (greyed ? 2 : 0);
+    const int32_t w = s.IconColumnWidth;
     const RECT box = {x - w - 3, item.top + 1, item.left + w - 2, item.bottom - 1};
-    if (c.Box >= 0)
-        FillSolid(dc, box, c.Box);
-    if (c.Frame >= 0)
-        FrameSolid(dc, box, c.Frame);
+    if (colors[4] >= 0)
+        FillSolid(dc, box, colors[4]);
+    if (colors[8] >= 0)
+        FrameSolid(dc, box, colors[8]);
     const int32_t x0 = x - (box.right - item.left + 16) / 2;
     const int32_t y0 = box.top + (box.bottom - box.top) / 2 - 12;
-    HPEN pen = CreatePen(PS_SOLID, 1, static_cast<COLORREF>(c.Mark));
-    const HGDIOBJ previous = SelectObject(dc, pen);
+    const HGDIOBJ previous = UsePen(dc, 1, colors[0]);
     for (int32_t k = 0; k < 3; ++k) {
         Line(dc, x0 - 1, y0 + 11 + k, x0 + 2, y0 + 14 + k);
         Line(dc, x0 + 2, y0 + 14 - k, x0 + 6, y0 + 10 - k);
     }
-    SelectObject(dc, previous);
-    DeleteObject(pen);
+    DropPen(dc, previous);
 }
 
 void PaintText(HDC dc, const char* text, int length, RECT rect, UINT flags, int32_t color) {
@@ -162,22 +177,29 @@ void PaintText(HDC dc, const char* text, int length, RECT rect, UINT flags, int3
 // A label and, after a tab, a right-aligned shortcut; greyed text gets a white
 // copy one pixel down and right first.
 // `indent` is where the text starts from the item's left.
-void DrawItemText(HDC dc, const char* text, const RECT& item, int32_t indent, bool greyed,
-                  int32_t textColor, int32_t accelColor) {
-    const int32_t l = item.left, t = item.top, r = item.right, b = item.bottom;
+[[gnu::noinline]] void DrawItemText(HDC dc, const char* text, const RECT& item, int32_t indent,
+                                    bool greyed, int32_t textColor, int32_t accelColor) {
+    const int32_t l = item.left + indent, t = item.top, r = item.right, b = item.bottom;
     const char* tab = std::strchr(text, '\t');
-    const int labelLength = static_cast<int>(tab != nullptr ? tab - text : std::strlen(text));
-    const int32_t white = MenuRgb(255, 255, 255);
-    if (greyed)
-        PaintText(dc, text, labelLength, {l + indent + 1, t + 1, r - 3, b + 1}, 0, white);
-    PaintText(dc, text, labelLength, {l + indent, t, r, b}, 0, textColor);
-    if (tab == nullptr)
-        return;
-    const char* accel = tab + 1;
-    const int accelLength = static_cast<int>(std::strlen(accel));
-    if (greyed)
-        PaintText(dc, accel, accelLength, {l + indent + 1, t + 1, r - 9, b + 1}, DT_RIGHT, white);
-    PaintText(dc, accel, accelLength, {l + indent, t, r - 10, b}, DT_RIGHT, accelColor);
+    int length = static_cast<int>(tab != nullptr ? tab - text : std::strlen(text));
+    // The label, then the shortcut: its right edge 10 pixels in, the white
+    // copy's 3 and 9.
+    UINT flags = 0;
+    int32_t inset = 0, whiteInset = 3, color = textColor;
+    for (;;) {
+        if (greyed)
+            PaintText(dc, text, length, {l + 1, t + 1, r - whiteInset, b + 1}, flags,
+                      MenuRgb(255, 255, 255));
+        PaintText(dc, text, length, {l, t, r - inset, b}, flags, color);
+        if (tab == nullptr || flags != 0)
+            return;
+        text = tab + 1;
+        length = static_cast<int>(std::strlen(text));
+        flags = DT_RIGHT;
+        inset = 10;
+        whiteInset = 9;
+        color = accelColor;
+    }
 }
 
 // ---- Menu-bar items ---------------------------------------------------------
@@ -225,7 +247,7 @@ void FrameTab(HDC dc, const RECT& r, int32_t color, bool shadow) {
 }
 
 void DrawMenuBarItem(HWND owner, const DRAWITEMSTRUCT* item, bool selected) {
-    const MenuStyle& s = g_MenuSkin.Style;
+    const MenuStyle& s = Skin().Style;
     HDC dc = item->hDC;
     const RECT& rc = item->rcItem;
     const bool open = (item->itemState & ODS_SELECTED) != 0;
@@ -239,28 +261,27 @@ void DrawMenuBarItem(HWND owner, const DRAWITEMSTRUCT* item, bool selected) {
     // Bar items are one pixel shorter at the top and the bottom.
     RECT r = {rc.left, rc.top + 1, rc.right, rc.bottom - 1};
     int32_t textColor = s.BarText;
-    if (hot) {
-        PaintVerticalGradient(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, s.BarHotTop,
-                              s.BarHotBottom);
-        FrameSolid(dc, r, s.BarHotFrame);
-        textColor = s.BarHotText;
-    } else if (open) {
-        const bool shadow = s.BarOpenAsTab == 1 && s.BarOpenShadow == 1;
+    if (hot || open) {
+        // The open item drawn as a tab has no bottom line, and may have a
+        // shadow along its right side.
+        const bool tab = open && s.BarOpenAsTab == 1;
+        const bool shadow = tab && s.BarOpenShadow == 1;
         if (shadow)
             r.right -= 2;
-        PaintVerticalGradient(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, s.BarOpenTop,
-                              s.BarOpenBottom);
-        if (s.BarOpenAsTab == 1)
-            FrameTab(dc, {r.left, r.top, r.right, rc.bottom}, s.BarOpenFrame, shadow);
+        PaintVerticalGradient(dc, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                              open ? s.BarOpenTop : s.BarHotTop,
+                              open ? s.BarOpenBottom : s.BarHotBottom);
+        const int32_t frame = open ? s.BarOpenFrame : s.BarHotFrame;
+        if (tab)
+            FrameTab(dc, {r.left, r.top, r.right, rc.bottom}, frame, shadow);
         else
-            FrameSolid(dc, r, s.BarOpenFrame);
-        textColor = s.BarOpenText;
+            FrameSolid(dc, r, frame);
+        textColor = open ? s.BarOpenText : s.BarHotText;
     }
     if (greyed)
         textColor = SysColor(COLOR_GRAYTEXT);
 
-    char text[kTextCapacity];
-    ReadItemText(item->itemID, text);
+    const char* text = ReadItemText(item->itemID);
     if (text[0] == '\0')
         return;
     if (s.BarFont != nullptr)
@@ -271,14 +292,15 @@ void DrawMenuBarItem(HWND owner, const DRAWITEMSTRUCT* item, bool selected) {
 // ---- Popup items ------------------------------------------------------------
 
 void DrawPopupItem(HWND owner, const DRAWITEMSTRUCT* item, bool selected) {
-    const MenuStyle& s = g_MenuSkin.Style;
+    MenuSkinState& skin = Skin();
+    const MenuStyle& s = skin.Style;
     HDC dc = item->hDC;
     const int32_t l = item->rcItem.left, t = item->rcItem.top;
     const int32_t r = item->rcItem.right, b = item->rcItem.bottom;
     const int32_t h = b - t;
     // The style's widths and margins are the design's, drawn at the screen's
     // scale; one-pixel lines stay one pixel.
-    const int32_t column = win32::Scaled(g_MenuSkin.ColumnWidth);
+    const int32_t column = win32::Scaled(skin.ColumnWidth);
     const int32_t indent = column + win32::Scaled(4); // where the text starts
     const bool greyed = (item->itemState & ODS_GRAYED) != 0;
 
@@ -304,12 +326,9 @@ void DrawPopupItem(HWND owner, const DRAWITEMSTRUCT* item, bool selected) {
 
     // The icon column, column by column from its left colour to its right.
     Scratch strip(dc, &g_StripImage, column, h);
-    for (int32_t x = 0; x < strip.Width; ++x)
-        FillSolid(strip.Dc, {x, 0, x + 1, h},
-                  GradientColor(s.ColumnLeft, s.ColumnRight, x, column));
+    FillGradient(strip, s.ColumnLeft, s.ColumnRight, true);
 
-    char text[kTextCapacity];
-    ReadItemText(item->itemID, text);
+    const char* text = ReadItemText(item->itemID);
     const bool isText = text[0] != '\0';
     if (isText) {
         const RECT back = selected ? RECT{l, t, r, b} : RECT{l + column, t, r, b};
@@ -318,8 +337,8 @@ void DrawPopupItem(HWND owner, const DRAWITEMSTRUCT* item, bool selected) {
         else if (!greyed)
             PaintVerticalGradient(dc, l + 1, t + 1, r - l - 2, b - t - 2, backTop, backBottom);
         FrameSolid(dc, back, frame);
-        if (g_MenuSkin.ItemFont != nullptr)
-            SelectObject(dc, AsFont(g_MenuSkin.ItemFont));
+        if (skin.ItemFont != nullptr)
+            SelectObject(dc, AsFont(skin.ItemFont));
         SetBkMode(dc, TRANSPARENT);
         DrawItemText(dc, text, item->rcItem, indent, greyed, textColor, accelColor);
     } else {
@@ -334,8 +353,8 @@ void DrawPopupItem(HWND owner, const DRAWITEMSTRUCT* item, bool selected) {
         }
     }
 
-    if (g_MenuSkin.ItemFont != nullptr)
-        SelectObject(dc, AsFont(g_MenuSkin.ItemFont));
+    if (skin.ItemFont != nullptr)
+        SelectObject(dc, AsFont(skin.ItemFont));
     // From the item's left edge, which is 0 in a Windows menu but not in every
     // menu window (Wine's items start inside a 3-pixel margin): from 0, the
     // strip would leave the last pixels of a selection behind there.
@@ -350,7 +369,7 @@ void DrawPopupItem(HWND owner, const DRAWITEMSTRUCT* item, bool selected) {
     if (item->itemData != 0) {
         // Placed by the design's column, then at the screen's scale: the same
         // share of the column from the left, on the same middle row.
-        const int32_t designX = isText ? l + g_MenuSkin.ColumnWidth + 4 : l;
+        const int32_t designX = isText ? l + skin.ColumnWidth + 4 : l;
         const IconPlace p = MenuIconPlace(s.IconColumnWidth, h, s.ScaleIcons == 1, designX, t);
         const int32_t size = win32::Scaled(p.Size);
         DrawIconEx(dc, l + win32::Scaled(p.Left - l), p.Top + p.Size / 2 - size / 2,

@@ -47,7 +47,13 @@ MENUITEMINFOA ItemInfo(UINT mask) {
     return info;
 }
 
-bool ItemText(HMENU menu, UINT item, BOOL byPosition, char (&text)[kTextCapacity]) {
+// The text of the item being converted, measured or drawn. Kept out of the
+// frames of the painting functions, whose other locals stay near their
+// frame pointer so.
+char g_ItemText[kTextCapacity];
+
+bool ItemText(HMENU menu, UINT item, BOOL byPosition) {
+    char* text = g_ItemText;
     MENUITEMINFOA info = ItemInfo(MIIM_STRING);
     info.dwTypeData = text;
     info.cch = kTextCapacity;
@@ -68,11 +74,11 @@ void ConvertMenuItems(HMENU menu, int32_t mode) {
     for (int pos = 0; pos < count; ++pos) {
         MENUITEMINFOA info = ItemInfo(MIIM_TYPE | MIIM_DATA);
         info.dwItemData = 0;
-        char text[kTextCapacity];
+        char* text = g_ItemText;
         if (mode == kMenuAttach) {
             info.fType = MFT_OWNERDRAW;
         } else {
-            ItemText(menu, static_cast<UINT>(pos), TRUE, text);
+            ItemText(menu, static_cast<UINT>(pos), TRUE);
             if (text[0] == '\0') {
                 info.fType = MFT_SEPARATOR;
             } else {
@@ -124,8 +130,7 @@ void RemoveAmpersands(char* text) {
 
 void MeasureMenuItem(HWND owner, MEASUREITEMSTRUCT* item) {
     HDC dc = GetDC(owner);
-    char text[kTextCapacity];
-    ReadItemText(item->itemID, text);
+    char* text = ReadItemText(item->itemID);
     // The style's widths and margins are the design's (96 dots per inch),
     // measured at the screen's scale; the font is the system's for it.
     const int32_t column = win32::Scaled(g_MenuSkin.ColumnWidth);
@@ -162,17 +167,17 @@ bool DrawnSelected(UINT state) {
 
 namespace menuskin {
 
-void ReadItemText(UINT command, char (&text)[kTextCapacity]) {
-    if (ItemText(AsMenu(g_MenuSkin.CurrentMenu), command, FALSE, text))
-        return;
+char* ReadItemText(UINT command) {
+    if (ItemText(AsMenu(g_MenuSkin.CurrentMenu), command, FALSE))
+        return g_ItemText;
     for (int32_t i = 0; i < g_MenuSkin.ListCount; ++i) {
         const MenuListEntry& entry = g_MenuSkin.List[i];
-        if (ItemText(AsMenu(entry.Menu), command, FALSE, text)) {
+        if (ItemText(AsMenu(entry.Menu), command, FALSE)) {
             g_MenuSkin.CurrentMenu = entry.Menu;
-            return;
+            return g_ItemText;
         }
     }
-    text[0] = '\0';
+    return g_ItemText; // ItemText left it empty
 }
 
 } // namespace menuskin

@@ -11,6 +11,15 @@ namespace menuskin {
 
 constexpr int32_t kTextCapacity = 1024;
 
+// The module state reached through a register: the painting functions read
+// many of its fields, each then a few bytes from it rather than at an
+// address of its own that the exe must also relocate.
+inline MenuSkinState& Skin() {
+    MenuSkinState* state = &g_MenuSkin;
+    asm("" : "+r"(state));
+    return *state;
+}
+
 inline HMENU AsMenu(uintptr_t menu) {
     return reinterpret_cast<HMENU>(menu);
 }
@@ -23,7 +32,9 @@ inline HFONT AsFont(MenuFontHandle font) {
 
 // The item's text by command identifier: asked of the current menu, then of
 // every attached menu in order (the first that has the item becomes current).
-// Empty when no menu has the item.
-void ReadItemText(UINT command, char (&text)[kTextCapacity]);
+// Empty when no menu has the item. The text lies in one buffer that the next
+// reading of an item's text overwrites (menus are measured and drawn on one
+// thread, one item at a time).
+char* ReadItemText(UINT command);
 
 } // namespace menuskin
