@@ -210,9 +210,10 @@ PeriodChange FollowClock(int32_t today) {
         // short between them leaves the totals without the ended period's
         // bytes rather than with them twice.
         SavePeriodState();
-        totals =
-            PeriodTotals{AddSaturated(totals.All, ended.All), AddSaturated(totals.In, ended.In),
-                         AddSaturated(totals.Out, ended.Out), ended.MessageCount};
+        for (int64_t PeriodTotals::*total :
+             {&PeriodTotals::All, &PeriodTotals::In, &PeriodTotals::Out})
+            totals.*total = AddSaturated(totals.*total, ended.*total);
+        totals.MessageCount = ended.MessageCount;
         change.TakenBack = true;
         change.Restored = totals;
     }
@@ -444,15 +445,19 @@ bool RaiseTo(int64_t& total, int64_t counted) {
     return lower;
 }
 
+// The totals in the order the history counts them: in, out, both.
+constexpr int64_t AppState::*kTotals[3] = {&AppState::TotalIn, &AppState::TotalOut,
+                                           &AppState::TotalAll};
+
 // What the days since the totals began (the period's start, or the reset in
-// it) count for each total: a correction in the direction the limit counts
-// and in the total of both.
-void CountedSince(int64_t* in, int64_t* out, int64_t* all) {
+// it) count for each total (in kTotals' order): a correction in the
+// direction the limit counts and in the total of both.
+void CountedSince(int64_t (&counted)[3]) {
     const uint8_t kind = g_AppState.LimitTrafficType;
     const TrafficSum e = SumSince(g_History, g_SeenStart, INT32_MAX, ResetPlace());
-    *in = AddSaturated(e.In, kind == kLimitTrafficIn ? e.Correction : 0);
-    *out = AddSaturated(e.Out, kind == kLimitTrafficOut ? e.Correction : 0);
-    *all = BilledOf(e);
+    counted[0] = AddSaturated(e.In, kind == kLimitTrafficIn ? e.Correction : 0);
+    counted[1] = AddSaturated(e.Out, kind == kLimitTrafficOut ? e.Correction : 0);
+    counted[2] = BilledOf(e);
 }
 
 bool HistoryComplete() {
@@ -475,27 +480,27 @@ void MendTotals() {
     const int32_t resetDay = DayOfYmd(s.ResetDate);
     if (resetDay >= g_SeenStart && ResetPlace() == nullptr && FindDay(g_History, resetDay))
         return;
-    int64_t in, out, all;
-    CountedSince(&in, &out, &all);
+    int64_t counted[3];
+    CountedSince(counted);
     DayTraffic add{MendDay(g_SeenStart), 0, 0};
     if (periods) {
         // Bytes the totals hold and the days lack go to the newest day; a
         // surplus of the total of both alone is a correction.
-        add.In = Above(s.TotalIn, in);
-        add.Out = Above(s.TotalOut, out);
-        all = AddSaturated(all, add.In + add.Out);
+        for (int d = 0; d < 2; ++d)
+            add.*kDayCounts[d] = Above(s.*kTotals[d], counted[d]);
+        counted[2] = AddSaturated(counted[2], add.In + add.Out);
         if (s.LimitTrafficType != kLimitTrafficIn && s.LimitTrafficType != kLimitTrafficOut)
-            add.Correction = Above(s.TotalAll, all);
-        all += add.Correction;
+            add.Correction = Above(s.TotalAll, counted[2]);
+        counted[2] += add.Correction;
     }
-    const bool added = add.In != 0 || add.Out != 0 || add.Correction != 0;
-    if (added) {
+    bool changed = (add.In | add.Out | add.Correction) != 0;
+    if (changed) {
         AddDayBytes(g_History, add);
         JournalDay(add.Day);
     }
-    const bool raised =
-        RaiseTo(s.TotalIn, in) | RaiseTo(s.TotalOut, out) | RaiseTo(s.TotalAll, all);
-    if (added || raised)
+    for (int t = 0; t < 3; ++t)
+        changed = RaiseTo(s.*kTotals[t], counted[t]) || changed;
+    if (changed)
         SaveCountsAndHistory();
 }
 
@@ -632,8 +637,12 @@ bool ChangePeriodDay(uint8_t periodDay) {
         g_SeenStart = PeriodStartOf(HistoryToday(), day);
     g_Undo = PeriodUndo{};
     const bool recount = day != 0 && HistoryComplete();
-    if (recount)
-        CountedSince(&s.TotalIn, &s.TotalOut, &s.TotalAll);
+    if (recount) {
+        int64_t counted[3];
+        CountedSince(counted);
+        for (int t = 0; t < 3; ++t)
+            s.*kTotals[t] = counted[t];
+    }
     SaveCountsAndHistory();
     return recount;
 }

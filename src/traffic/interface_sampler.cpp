@@ -98,12 +98,17 @@ struct Pick {
     int32_t Name;
 };
 
+// An address that reads other than "00-00-00-00-00-00": none at all, or six
+// zero bytes, is no address.
 bool IsPppWithAddress(const platform::InterfaceRow& row) {
-    if (row.Type != platform::kIfTypePpp || row.Filter)
+    if (row.Type != platform::kIfTypePpp || row.Filter || row.PhysAddrLength == 0)
         return false;
-    char address[24];
-    FormatPhysAddress(row.PhysAddr, row.PhysAddrLength, address);
-    return std::strcmp(address, "00-00-00-00-00-00") != 0;
+    if (row.PhysAddrLength != 6)
+        return true;
+    for (int i = 0; i < 6; ++i)
+        if (row.PhysAddr[i] != 0)
+            return true;
+    return false;
 }
 
 bool IsMobile(const platform::InterfaceRow& row) {
