@@ -102,14 +102,15 @@ MegabytesRead ParseMegabytes(const char* text, int64_t* bytes) {
     const char* at = text;
     while (IsGap(*at))
         ++at;
-    int64_t whole = 0;
+    // Past the largest 32-bit figure the whole part stays there: too large.
+    uint32_t whole = 0;
     int digits = 0;
     int group = 0; // digits since the last gap, -1 before the first gap
     bool grouped = false;
     for (;; ++at) {
-        if (*at >= '0' && *at <= '9') {
-            if (whole <= kMaxShownMB)
-                whole = whole * 10 + (*at - '0');
+        const uint32_t digit = static_cast<uint8_t>(*at - '0');
+        if (digit <= 9) {
+            whole = whole > UINT32_MAX / 10 - 1 ? UINT32_MAX : whole * 10 + digit;
             ++digits;
             ++group;
             continue;
@@ -127,14 +128,14 @@ MegabytesRead ParseMegabytes(const char* text, int64_t* bytes) {
     if (grouped && group != 3)
         return MegabytesRead::NotAFigure;
     // Up to six places of a fraction count; more add nothing a byte shows.
-    int64_t fraction = 0, scale = 1;
+    uint32_t fraction = 0, scale = 1;
     bool anyFraction = false;
     if (*at == ',' || *at == '.') {
         ++at;
         for (; *at >= '0' && *at <= '9'; ++at, ++digits) {
             anyFraction = anyFraction || *at != '0';
             if (scale < 1000000) {
-                fraction = fraction * 10 + (*at - '0');
+                fraction = fraction * 10 + static_cast<uint32_t>(*at - '0');
                 scale *= 10;
             }
         }
@@ -145,6 +146,7 @@ MegabytesRead ParseMegabytes(const char* text, int64_t* bytes) {
         return MegabytesRead::NotAFigure;
     if (whole > kMaxShownMB || (whole == kMaxShownMB && anyFraction))
         return MegabytesRead::TooLarge;
-    *bytes = whole * kBytesPerMB + (fraction * kBytesPerMB + scale / 2) / scale;
+    *bytes = static_cast<int64_t>((uint64_t{whole} << 20) +
+                                  ((uint64_t{fraction} << 20) + scale / 2) / scale);
     return MegabytesRead::Figure;
 }
