@@ -2,17 +2,15 @@
 
 const char kHexDigits[17] = "0123456789ABCDEF";
 
-// Long division in 16-bit places keeps every step in 32 bits.
+// Long division: the high half at once, then the low half in two 16-bit
+// places, each step in 32 bits.
 uint64_t DivideSmall(uint64_t n, uint32_t divisor, uint32_t* rest) {
-    uint64_t quotient = 0;
-    uint32_t remainder = 0;
-    for (int shift = 48; shift >= 0; shift -= 16) {
-        const uint32_t place = (remainder << 16) | static_cast<uint32_t>(n >> shift & 0xFFFF);
-        quotient = quotient << 16 | place / divisor;
-        remainder = place % divisor;
-    }
-    *rest = remainder;
-    return quotient;
+    const uint32_t high = static_cast<uint32_t>(n >> 32);
+    const uint32_t low = static_cast<uint32_t>(n);
+    const uint32_t upper = (high % divisor) << 16 | low >> 16;
+    const uint32_t lower = (upper % divisor) << 16 | (low & 0xFFFF);
+    *rest = lower % divisor;
+    return uint64_t{high / divisor} << 32 | (upper / divisor) << 16 | lower / divisor;
 }
 
 namespace {

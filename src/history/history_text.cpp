@@ -77,18 +77,25 @@ bool ParseHistoryCount(const char* text, size_t length, int64_t* value) {
 }
 
 bool ParseHistoryDate(const char* text, size_t length, int32_t* day) {
-    CivilDate date{};
-    bool ok = false;
-    if (length == 10 && text[4] == '-' && text[7] == '-') // YYYY-MM-DD
-        ok = ParseDigits(text, 4, &date.Year) && ParseDigits(text + 5, 2, &date.Month) &&
-             ParseDigits(text + 8, 2, &date.Day);
-    else if (length == 10 && text[2] == '.' && text[5] == '.') // DD.MM.YYYY
-        ok = ParseDigits(text, 2, &date.Day) && ParseDigits(text + 3, 2, &date.Month) &&
-             ParseDigits(text + 6, 4, &date.Year);
-    if (!ok || !IsHistoryDate(date))
+    if (length != 10)
         return false;
-    *day = DayNumber(date);
-    return true;
+    for (const DateLayout& layout : kDateLayouts) {
+        int32_t parts[3] = {};
+        bool ok = true;
+        for (int part = 0; part < 3 && ok; ++part) {
+            const int at = layout.At[part];
+            const int width = DatePartWidth(part);
+            // The mark follows every part but the last.
+            ok = ParseDigits(text + at, static_cast<size_t>(width), &parts[part]) &&
+                 (at + width == 10 || text[at + width] == layout.Mark);
+        }
+        const CivilDate date{parts[0], parts[1], parts[2]};
+        if (ok && IsHistoryDate(date)) {
+            *day = DayNumber(date);
+            return true;
+        }
+    }
+    return false;
 }
 
 namespace {
