@@ -269,6 +269,22 @@ void JournalDay(int32_t day) {
         g_JournalDue = true;
 }
 
+// Whether bytes added to `day` go to the journal with the day as it then
+// stands: not while history.csv is unread and the journal lacks the day.
+bool Journaled(int32_t day) {
+    return g_FileRead || FindDay(g_Journal, day) != nullptr;
+}
+
+// Bytes counted on a day, added to the history, and to the journal or its
+// additions.
+void AddToHistory(const DayTraffic& add) {
+    AddDayBytes(g_History, add);
+    if (Journaled(add.Day))
+        JournalDay(add.Day);
+    else
+        AddDayBytes(g_Added, add);
+}
+
 // Reads history.csv under the days known since start-up: the journal's days
 // take the place of its own, the additions go on top of them.
 void TakeHistoryFile() {
@@ -310,14 +326,8 @@ void TakeJournal() {
         PutDayTraffic(g_History, days.Days[i]);
         PutDayTraffic(g_Journal, days.Days[i]);
     }
-    for (int32_t i = 0; i < added.Count; ++i) {
-        const DayTraffic& d = added.Days[i];
-        AddDayBytes(g_History, d);
-        if (g_FileRead || FindDay(g_Journal, d.Day) != nullptr)
-            JournalDay(d.Day);
-        else
-            AddDayBytes(g_Added, d);
-    }
+    for (int32_t i = 0; i < added.Count; ++i)
+        AddToHistory(added.Days[i]);
     g_JournalDue = g_JournalAdds && g_FileRead;
     ClearDayHistory(days);
     ClearDayHistory(added);
@@ -579,11 +589,7 @@ void RecordToday(const DayTraffic& add) {
         g_TickDay = LocalDay();
     DayTraffic d = add;
     d.Day = g_TickDay;
-    AddDayBytes(g_History, d);
-    if (g_FileRead || FindDay(g_Journal, g_TickDay) != nullptr)
-        JournalDay(g_TickDay);
-    else
-        AddDayBytes(g_Added, d);
+    AddToHistory(d);
 }
 
 } // namespace
@@ -663,6 +669,6 @@ void NoteCountersReset() {
     AcceptSetting(kResetDateName);
     const DayTraffic* line = FindDay(g_History, today);
     g_ResetBefore = line != nullptr ? *line : DayTraffic{today, 0, 0};
-    if (line != nullptr && (g_FileRead || FindDay(g_Journal, today) != nullptr))
+    if (line != nullptr && Journaled(today))
         JournalDay(today); // its two lines, with the next save
 }

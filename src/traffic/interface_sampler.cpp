@@ -7,6 +7,7 @@
 #include "traffic/router_poll.h"
 
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -275,7 +276,7 @@ int64_t Widened(uint64_t sum) {
 struct Origin {
     uint32_t Index;
     uint8_t Bits;
-    uint64_t In, Out;
+    uint64_t Counters[2]; // in, out
 };
 constexpr uint32_t kMaxOrigins = 64;
 Origin g_Origins[kMaxOrigins];
@@ -300,7 +301,7 @@ void NoteOrigins(uint32_t count, bool always) {
         const platform::InterfaceRow& row = g_Rows[i];
         if (FindOrigin(row) == nullptr)
             g_Origins[g_OriginCount++] =
-                Origin{row.Index, row.CounterBits, row.InOctets, row.OutOctets};
+                Origin{row.Index, row.CounterBits, {row.InOctets, row.OutOctets}};
     }
 }
 
@@ -539,15 +540,23 @@ uint32_t ListConnections(ConnectionLine* lines, uint32_t room) {
         if (row.Filter)
             continue; // the same traffic as the row it filters
         ConnectionLine& line = lines[written++];
-        std::memcpy(line.Name, row.Name, sizeof line.Name);
+        // The name and the description, one after the other in both.
+        static_assert(offsetof(ConnectionLine, Description) ==
+                              offsetof(ConnectionLine, Name) + sizeof line.Name &&
+                          offsetof(platform::InterfaceRow, Description) ==
+                              offsetof(platform::InterfaceRow, Name) + sizeof row.Name &&
+                          sizeof line.Name == sizeof row.Name,
+                      "the two texts are copied as one");
+        std::memcpy(line.Name, row.Name, 2 * sizeof line.Name);
         line.Name[sizeof line.Name - 1] = '\0';
-        std::memcpy(line.Description, row.Description, sizeof line.Description);
         line.Description[sizeof line.Description - 1] = '\0';
         line.Kind = ConnectionKindOf(row.Type);
         line.Index = row.Index;
         const Origin* origin = FindOrigin(row);
-        line.InSinceStart = origin ? SinceOrigin(row.InOctets, origin->In, row.CounterBits) : 0;
-        line.OutSinceStart = origin ? SinceOrigin(row.OutOctets, origin->Out, row.CounterBits) : 0;
+        line.InSinceStart =
+            origin ? SinceOrigin(row.InOctets, origin->Counters[0], row.CounterBits) : 0;
+        line.OutSinceStart =
+            origin ? SinceOrigin(row.OutOctets, origin->Counters[1], row.CounterBits) : 0;
         line.Counted = false;
         for (uint32_t k = 0; k < n; ++k)
             line.Counted = line.Counted || picks[k].Row == i;
