@@ -53,9 +53,9 @@ NumberText FormatMB(int64_t bytes) {
 NumberText FormatKB(int64_t bytes) {
     // Exact integer rounding; the division by 1024.0 it stands for is exact too.
     const uint64_t m = Magnitude(bytes);
-    uint64_t q = m / 1024;
-    const uint64_t r = m % 1024;
-    if (r > 512 || (r == 512 && (q & 1) != 0))
+    uint64_t q = m >> 10;
+    // Up, past a half, or at a half to an even q.
+    if ((static_cast<uint32_t>(m) & 1023) + (static_cast<uint32_t>(q) & 1) > 512)
         ++q;
     NumberText t;
     PutDecimal(t.Text, bytes < 0 && q != 0, q);
@@ -70,13 +70,12 @@ NumberText FormatSpeed(int64_t delta) {
     // arithmetic gives the digits exactly, the same on every C library; the
     // thousandths of a part below 1024 stay below 1000.
     const uint64_t m = Magnitude(delta);
-    const uint32_t frac = ((static_cast<uint32_t>(m) & 1023) * 1000 + 512) >> 10;
+    uint32_t frac = ((static_cast<uint32_t>(m) & 1023) * 1000 + 512) >> 10;
     NumberText t;
     char* end = PutDecimal(t.Text, delta < 0, m >> 10);
     end[0] = '.';
-    end[1] = static_cast<char>('0' + frac / 100);
-    end[2] = static_cast<char>('0' + frac / 10 % 10);
-    end[3] = static_cast<char>('0' + frac % 10);
+    for (int i = 3; i > 0; --i, frac /= 10)
+        end[i] = static_cast<char>('0' + frac % 10);
     end[4] = '\0';
     return t;
 }

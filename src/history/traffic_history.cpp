@@ -336,14 +336,11 @@ void TakeJournal() {
 // Before history.csv with lines that are not days is replaced, it is kept
 // as history.unreadable-YYYYMMDD.csv (a number added when that is taken).
 bool KeepCopyOfFile() {
-    const DateText iso = FormatDayIso(LocalDay());
-    const char digits[9] = {iso.Text[0], iso.Text[1], iso.Text[2], iso.Text[3], iso.Text[5],
-                            iso.Text[6], iso.Text[8], iso.Text[9], '\0'};
-    for (char n = '1'; n <= '9'; ++n) {
-        const char number[3] = {'-', n, '\0'};
+    const NumberText digits = FormatDecimal(YmdOfDay(LocalDay())); // YYYYMMDD
+    char tail[] = "-1.csv";
+    for (; tail[1] <= '9'; ++tail[1]) {
         char name[48];
-        JoinText(name, "history.unreadable-", digits, n == '1' ? "" : number);
-        std::strcat(name, ".csv");
+        JoinText(name, "history.unreadable-", digits.Text, tail[1] == '1' ? tail + 2 : tail);
         BesidePath copy;
         uint64_t size = 0;
         if (!BesideHistory(name, copy))
