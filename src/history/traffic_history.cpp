@@ -297,13 +297,12 @@ void TakeHistoryFile() {
         TakeResetPlace(split);
         for (int32_t i = 0; i < g_Journal.Count; ++i)
             PutDayTraffic(stored, g_Journal.Days[i]);
-        for (int32_t i = 0; i < g_Added.Count; ++i)
-            AddDayBytes(stored, g_Added.Days[i]);
         MoveDayHistory(stored, g_History);
-        for (int32_t i = 0; i < g_Added.Count; ++i)
-            JournalDay(g_Added.Days[i].Day);
-        ClearDayHistory(g_Added);
+        // The additions go on top, now into the journal as their days stand.
         g_FileRead = true;
+        for (int32_t i = 0; i < g_Added.Count; ++i)
+            AddToHistory(g_Added.Days[i]);
+        ClearDayHistory(g_Added);
         g_KeepCopy = skipped > 0;
         return;
     }
