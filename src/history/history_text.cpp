@@ -4,7 +4,6 @@
 #include "base/text_span.h"
 #include "history/calendar.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -209,11 +208,13 @@ void HistoryReader::TakeLine() {
     }
     if (ParseHistoryLine(line, length, &day)) {
         if (into == &Days) {
-            if (day.Day == Run.Day && day.Day >= SplitBefore.Day)
-                SplitBefore = Run;
-            if (day.Day != Run.Day)
-                Run = DayTraffic{day.Day, 0, 0};
-            MergeDay(Run, day);
+            if (day.Day != Run.Day) {
+                Run = day;
+            } else {
+                if (day.Day >= SplitBefore.Day)
+                    SplitBefore = Run;
+                MergeDay(Run, day);
+            }
         }
         if (!AppendDay(*into, day))
             ++Skipped;
@@ -223,8 +224,10 @@ void HistoryReader::TakeLine() {
     }
     // A first line without a digit is the header, whatever its words and
     // separators.
-    if (first && std::find_if(line, line + length, [](char c) { return c >= '0' && c <= '9'; }) ==
-                     line + length)
+    bool digit = false;
+    for (size_t i = 0; i < length && !digit; ++i)
+        digit = line[i] >= '0' && line[i] <= '9';
+    if (first && !digit)
         return;
     ++Skipped;
 }
