@@ -488,7 +488,8 @@ void MendTotals() {
         return;
     int64_t counted[3];
     CountedSince(counted);
-    DayTraffic add{MendDay(g_SeenStart), 0, 0};
+    DayTraffic add{};
+    add.Day = MendDay(g_SeenStart);
     if (periods) {
         // Bytes the totals hold and the days lack go to the newest day; a
         // surplus of the total of both alone is a correction.
@@ -593,15 +594,18 @@ void RecordToday(const DayTraffic& add) {
 void RecordTickTraffic(int64_t in, int64_t out, bool free) {
     if ((in | out) == 0)
         return;
-    DayTraffic d{0, 0, 0};
+    DayTraffic d{};
     (free ? d.FreeIn : d.In) = in;
     (free ? d.FreeOut : d.Out) = out;
     RecordToday(d);
 }
 
 void RecordCorrection(int64_t bytes) {
-    if (bytes != 0)
-        RecordToday(DayTraffic{0, 0, 0, 0, 0, bytes});
+    if (bytes != 0) {
+        DayTraffic d{};
+        d.Correction = bytes;
+        RecordToday(d);
+    }
 }
 
 Forecast CurrentForecast() {
@@ -664,7 +668,10 @@ void NoteCountersReset() {
     g_AppState.ResetDate = YmdOfDay(today);
     AcceptSetting(kResetDateName);
     const DayTraffic* line = FindDay(g_History, today);
-    g_ResetBefore = line != nullptr ? *line : DayTraffic{today, 0, 0};
+    g_ResetBefore = DayTraffic{};
+    g_ResetBefore.Day = today;
+    if (line != nullptr)
+        g_ResetBefore = *line;
     if (line != nullptr && Journaled(today))
         JournalDay(today); // its two lines, with the next save
 }
