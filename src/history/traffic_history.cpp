@@ -87,20 +87,13 @@ int32_t LocalDay() {
     return g_TickDay >= 0 ? g_TickDay : 0;
 }
 
+constexpr int64_t PeriodTotals::*kPeriodTotals[3] = {&PeriodTotals::All, &PeriodTotals::In,
+                                                     &PeriodTotals::Out};
+
 // period.txt's fields: three days, then the ended period's three totals
 // and its warning state.
 constexpr int kPeriodFields = 7;
 constexpr int kPeriodDays = 3;
-
-bool ReadPeriodField(int field, const char* text, size_t length, int64_t* value) {
-    int32_t day = 0;
-    if (field >= kPeriodDays)
-        return ParseHistoryCount(text, length, value);
-    if (!ParseHistoryDate(text, length, &day))
-        return false;
-    *value = day;
-    return true;
-}
 
 void ReadPeriodState() {
     g_Undo = PeriodUndo{};
@@ -129,27 +122,33 @@ void ReadPeriodState() {
         return;
     std::memcpy(g_PeriodText, text, used);
     std::memcpy(g_PeriodText + used, "\r\n", 3);
-    // Seven fields between commas, or the first alone.
-    int64_t value[kPeriodFields] = {};
+    // Seven fields between commas, or the first alone, read into the undo
+    // record, which counts only once all of them are read.
+    int32_t start = -1;
+    int32_t* const days[kPeriodDays] = {&start, &g_Undo.Start, &g_Undo.PreviousStart};
+    int64_t count = 0;
     bool ok = true;
     int fields = 0;
     for (const char* at = text;; ++fields) {
         const char* comma = std::strchr(at, ',');
         const size_t length = comma != nullptr ? static_cast<size_t>(comma - at) : std::strlen(at);
-        if (fields < kPeriodFields)
-            ok = ok && ReadPeriodField(fields, at, length, &value[fields]);
+        if (fields < kPeriodDays)
+            ok = ok && ParseHistoryDate(at, length, days[fields]);
+        else if (fields < kPeriodFields)
+            ok = ok && ParseHistoryCount(at, length,
+                                         fields < kPeriodFields - 1
+                                             ? &(g_Undo.Ended.*kPeriodTotals[fields - kPeriodDays])
+                                             : &count);
         if (fields == 0 && !ok)
             return;
         if (comma == nullptr)
             break;
         at = comma + 1;
     }
-    g_SeenStart = static_cast<int32_t>(value[0]);
+    g_SeenStart = start;
     g_SeenStartKept = true;
-    if (ok && fields == kPeriodFields - 1 && value[6] <= INT32_MAX)
-        g_Undo =
-            PeriodUndo{true, static_cast<int32_t>(value[1]), static_cast<int32_t>(value[2]),
-                       PeriodTotals{value[3], value[4], value[5], static_cast<int32_t>(value[6])}};
+    g_Undo.Active = ok && fields == kPeriodFields - 1 && count <= INT32_MAX;
+    g_Undo.Ended.MessageCount = static_cast<int32_t>(count);
 }
 
 // Written when it changed.
@@ -160,13 +159,12 @@ void SavePeriodState() {
     std::strcat(text, FormatDayIso(g_SeenStart).Text);
     if (g_Undo.Active) {
         const PeriodTotals& ended = g_Undo.Ended;
-        const int64_t value[kPeriodFields - 1] = {
-            g_Undo.Start, g_Undo.PreviousStart, ended.All, ended.In, ended.Out, ended.MessageCount};
         for (int f = 1; f < kPeriodFields; ++f) {
             std::strcat(text, ",");
-            std::strcat(text, f < kPeriodDays
-                                  ? FormatDayIso(static_cast<int32_t>(value[f - 1])).Text
-                                  : FormatDecimal(value[f - 1]).Text);
+            std::strcat(text, f == 1   ? FormatDayIso(g_Undo.Start).Text
+                              : f == 2 ? FormatDayIso(g_Undo.PreviousStart).Text
+                              : f == 6 ? FormatDecimal(ended.MessageCount).Text
+                                       : FormatDecimal(ended.*kPeriodTotals[f - 3]).Text);
         }
     }
     std::strcat(text, "\r\n");
@@ -210,8 +208,7 @@ PeriodChange FollowClock(int32_t today) {
         // short between them leaves the totals without the ended period's
         // bytes rather than with them twice.
         SavePeriodState();
-        for (int64_t PeriodTotals::*total :
-             {&PeriodTotals::All, &PeriodTotals::In, &PeriodTotals::Out})
+        for (int64_t PeriodTotals::*total : kPeriodTotals)
             totals.*total = AddSaturated(totals.*total, ended.*total);
         totals.MessageCount = ended.MessageCount;
         change.TakenBack = true;

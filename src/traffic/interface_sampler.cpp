@@ -267,6 +267,10 @@ int64_t Step(uint64_t now, uint64_t last, uint8_t bits, uint32_t elapsedMs) {
     return static_cast<int64_t>(forward);
 }
 
+// A row's counters, incoming first.
+constexpr uint64_t platform::InterfaceRow::*kCounters[2] = {&platform::InterfaceRow::InOctets,
+                                                            &platform::InterfaceRow::OutOctets};
+
 int64_t Widened(uint64_t sum) {
     return sum > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(sum);
 }
@@ -451,7 +455,6 @@ TickSample InterfaceSampler() {
     uint64_t sums[2] = {};
     for (uint32_t i = 0; i < n; ++i) {
         const platform::InterfaceRow& row = g_Rows[picks[i].Row];
-        const uint64_t counters[2] = {row.InOctets, row.OutOctets};
         if (!sample.Found) {
             sample.Index = row.Index;
             sample.Found = true;
@@ -475,16 +478,16 @@ TickSample InterfaceSampler() {
         // traffic, so the time since the row was last read bounds it.
         const uint32_t elapsed = now - t->SeenMs;
         for (int d = 0; d < 2; ++d) {
-            sums[d] += counters[d];
-            const int64_t step =
-                known ? Step(counters[d], t->Base[d], row.CounterBits, elapsed) : -1;
+            const uint64_t counter = row.*kCounters[d];
+            sums[d] += counter;
+            const int64_t step = known ? Step(counter, t->Base[d], row.CounterBits, elapsed) : -1;
             if (step < 0) {
-                t->Base[d] = counters[d];
+                t->Base[d] = counter;
                 sample.Rebased[d] = true;
             } else {
                 sample.Delta[d] += step;
             }
-            t->Read[d] = counters[d];
+            t->Read[d] = counter;
         }
         t->Used = true;
         t->Index = row.Index;

@@ -246,10 +246,10 @@ void TakeBackNewPeriod(const PeriodTotals& restored) {
 }
 
 void ShowTotals() {
-    const AppState& s = g_AppState;
-    const int64_t totals[3] = {s.TotalIn, s.TotalOut, s.TotalAll};
+    static constexpr int64_t AppState::*kShown[3] = {&AppState::TotalIn, &AppState::TotalOut,
+                                                     &AppState::TotalAll};
     for (int32_t t = 0; t < 3; ++t)
-        SetField(kFieldTotalIn + 2 * t, FormatMB(totals[t]).Text);
+        SetField(kFieldTotalIn + 2 * t, FormatMB(g_AppState.*kShown[t]).Text);
 }
 
 void FollowPeriod(const PeriodChange& change) {

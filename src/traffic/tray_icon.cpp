@@ -289,10 +289,11 @@ bool AddTooltipLine(Tooltip& tip, const char* line) {
 
 void BuildTooltip(Tooltip& tip, const TooltipFigures& f) {
     static const char* const kHeads[3] = {"Вх.  ", "Исх. ", "Итого "};
-    const int64_t totals[3] = {f.TotalIn, f.TotalOut, f.TotalAll};
+    static constexpr int64_t TooltipFigures::*kTotals[3] = {
+        &TooltipFigures::TotalIn, &TooltipFigures::TotalOut, &TooltipFigures::TotalAll};
     char line[64];
     for (int i = 0; i < 3; ++i) {
-        JoinText(line, kHeads[i], FormatMB(totals[i]).Text, "");
+        JoinText(line, kHeads[i], FormatMB(f.*kTotals[i]).Text, "");
         AddTooltipLine(tip, line);
     }
     // The separator goes with the first line under it, so it never stands
