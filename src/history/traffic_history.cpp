@@ -49,7 +49,7 @@ bool BesideHistory(const char* name, BesidePath& path) {
 // when the clock turns out to have been ahead: the clock later reads a day
 // before its start. Stored with the saves, so a restart keeps it.
 struct PeriodUndo {
-    bool Active;
+    bool Active;           // without it the other fields say nothing
     int32_t Start;         // the first day of the period that began
     int32_t PreviousStart; // the first day of the period it ended
     PeriodTotals Ended;    // the totals and the warning state it reset
@@ -96,7 +96,7 @@ constexpr int kPeriodFields = 7;
 constexpr int kPeriodDays = 3;
 
 void ReadPeriodState() {
-    g_Undo = PeriodUndo{};
+    g_Undo.Active = false;
     g_SeenStart = -1;
     g_SeenStartKept = false;
     g_PeriodText[0] = '\0';
@@ -199,20 +199,20 @@ void FindHistoryPath() {
 PeriodChange FollowClock(int32_t today) {
     const AppState& s = g_AppState;
     PeriodChange change{};
-    PeriodTotals totals{s.TotalAll, s.TotalIn, s.TotalOut, s.LimitMessageCount};
+    // The totals as they stand, or restored; what a new period resets.
+    PeriodTotals& totals = change.Restored;
+    totals = PeriodTotals{s.TotalAll, s.TotalIn, s.TotalOut, s.LimitMessageCount};
     if (g_Undo.Active && g_SeenStart == g_Undo.Start && today < g_Undo.Start) {
-        const PeriodTotals ended = g_Undo.Ended;
+        for (int64_t PeriodTotals::*total : kPeriodTotals)
+            totals.*total = AddSaturated(totals.*total, g_Undo.Ended.*total);
+        totals.MessageCount = g_Undo.Ended.MessageCount;
         g_SeenStart = g_Undo.PreviousStart;
-        g_Undo = PeriodUndo{};
+        g_Undo.Active = false;
         // The period's own record before the totals are saved: a save cut
         // short between them leaves the totals without the ended period's
         // bytes rather than with them twice.
         SavePeriodState();
-        for (int64_t PeriodTotals::*total : kPeriodTotals)
-            totals.*total = AddSaturated(totals.*total, ended.*total);
-        totals.MessageCount = ended.MessageCount;
         change.TakenBack = true;
-        change.Restored = totals;
     }
     if (NewPeriodBegan(g_SeenStart, today, s.PeriodDay)) {
         // Kept in memory only: the save that follows the reset writes the
@@ -625,7 +625,7 @@ int32_t HistoryToday() {
 }
 
 void ForgetNewPeriod() {
-    g_Undo = PeriodUndo{};
+    g_Undo.Active = false;
 }
 
 bool ChangePeriodDay(uint8_t periodDay) {
@@ -638,7 +638,7 @@ bool ChangePeriodDay(uint8_t periodDay) {
     // Turned off, the totals go on from where they began.
     if (day != 0 || g_SeenStart < 0)
         g_SeenStart = PeriodStartOf(HistoryToday(), day);
-    g_Undo = PeriodUndo{};
+    g_Undo.Active = false;
     const bool recount = day != 0 && HistoryComplete();
     if (recount) {
         int64_t counted[3];
