@@ -216,7 +216,7 @@ void FollowSetting() {
     if (g_ChoiceRead == g_ConnectionsSettingVersion + 1)
         return;
     g_ChoiceRead = g_ConnectionsSettingVersion + 1;
-    ParseConnections(g_ConnectionsSetting.c_str(), &g_Choice);
+    ParseConnections(g_ConnectionsSetting, &g_Choice);
     for (Tracked& t : g_Tracked)
         t.Used = false;
     g_CountedRows = 0;
