@@ -126,7 +126,7 @@ void PaintVerticalGradient(HDC dc, int32_t x, int32_t y, int32_t width, int32_t 
     if (!GetWindowRect(menuWindow, &screen))
         return;
     const RECT r = {0, 0, screen.right - screen.left, screen.bottom - screen.top};
-    const MenuStyle& s = Skin().Style;
+    const MenuStyle& s = SkinState().Style;
     HDC dc = GetWindowDC(menuWindow);
     if (dc == nullptr)
         return;
@@ -151,7 +151,7 @@ static_assert(offsetof(MenuStyle, CheckBoxSel) == offsetof(MenuStyle, CheckSel) 
 // item's icon is placed from.
 [[gnu::noinline]] void DrawCheckMark(HDC dc, const RECT& item, int32_t x, bool selected,
                                      bool greyed) {
-    const MenuStyle& s = Skin().Style;
+    const MenuStyle& s = SkinState().Style;
     const int32_t* colors = &s.CheckSel + (selected ? 0 : 1) + (greyed ? 2 : 0);
     const int32_t w = s.IconColumnWidth;
     const RECT box = {x - w - 3, item.top + 1, item.left + w - 2, item.bottom - 1};
@@ -247,7 +247,7 @@ void FrameTab(HDC dc, const RECT& r, int32_t color, bool shadow) {
 }
 
 void DrawMenuBarItem(HWND owner, const DRAWITEMSTRUCT* item, bool selected) {
-    const MenuStyle& s = Skin().Style;
+    const MenuStyle& s = SkinState().Style;
     HDC dc = item->hDC;
     const RECT& rc = item->rcItem;
     const bool open = (item->itemState & ODS_SELECTED) != 0;
@@ -292,7 +292,7 @@ void DrawMenuBarItem(HWND owner, const DRAWITEMSTRUCT* item, bool selected) {
 // ---- Popup items ------------------------------------------------------------
 
 void DrawPopupItem(HWND owner, const DRAWITEMSTRUCT* item, bool selected) {
-    MenuSkinState& skin = Skin();
+    MenuSkinState& skin = SkinState();
     const MenuStyle& s = skin.Style;
     HDC dc = item->hDC;
     const int32_t l = item->rcItem.left, t = item->rcItem.top;
