@@ -2,11 +2,7 @@
 
 const char kHexDigits[17] = "0123456789ABCDEF";
 
-namespace {
-
-// n / divisor for a divisor below 65536, the remainder into *rest. Long
-// division in 16-bit places keeps every step in 32 bits, so the figures need
-// no 64-bit division routines of the compiler's.
+// Long division in 16-bit places keeps every step in 32 bits.
 uint64_t DivideSmall(uint64_t n, uint32_t divisor, uint32_t* rest) {
     uint64_t quotient = 0;
     uint32_t remainder = 0;
@@ -18,6 +14,8 @@ uint64_t DivideSmall(uint64_t n, uint32_t divisor, uint32_t* rest) {
     *rest = remainder;
     return quotient;
 }
+
+namespace {
 
 // Writes `magnitude` with an optional minus sign; returns the end of the text.
 char* PutDecimal(char* out, bool negative, uint64_t magnitude) {
@@ -50,7 +48,7 @@ NumberText FormatDecimal(int64_t value) {
 }
 
 NumberText FormatMB(int64_t bytes) {
-    const int64_t quotient = bytes < 0 ? 0 : bytes / kBytesPerMB;
+    const int64_t quotient = bytes < 0 ? 0 : WholeMB(bytes);
     return FormatDecimal(quotient > kMaxShownMB ? kMaxShownMB : quotient);
 }
 
@@ -68,16 +66,15 @@ NumberText FormatKB(int64_t bytes) {
 
 NumberText FormatSpeed(int64_t delta) {
     if (delta > 1024)
-        return FormatDecimal(delta / 1024);
+        return FormatDecimal(static_cast<int64_t>(static_cast<uint64_t>(delta) >> 10));
     // delta / 1024 to three decimals, halves rounded away from zero. A value of
     // at most 1024 bytes over 1024 is an exact binary fraction, so integer
-    // arithmetic gives the digits exactly, the same on every C library.
+    // arithmetic gives the digits exactly, the same on every C library; the
+    // thousandths of a part below 1024 stay below 1000.
     const uint64_t m = Magnitude(delta);
-    const uint64_t thousandths = m / 1024 * 1000 + (m % 1024 * 1000 + 512) / 1024;
-    uint32_t frac;
-    const uint64_t whole = DivideSmall(thousandths, 1000, &frac);
+    const uint32_t frac = ((static_cast<uint32_t>(m) & 1023) * 1000 + 512) >> 10;
     NumberText t;
-    char* end = PutDecimal(t.Text, delta < 0 && thousandths != 0, whole);
+    char* end = PutDecimal(t.Text, delta < 0, m >> 10);
     end[0] = '.';
     end[1] = static_cast<char>('0' + frac / 100);
     end[2] = static_cast<char>('0' + frac / 10 % 10);

@@ -25,6 +25,10 @@ NumberText FormatSpeed(int64_t delta);
 constexpr int64_t kAmountInGBFromMB = 10000;
 
 constexpr int64_t kBytesPerMB = 1048576;
+// Whole megabytes of a byte count that is not negative: a shift.
+constexpr int64_t WholeMB(int64_t bytes) {
+    return static_cast<int64_t>(static_cast<uint64_t>(bytes) >> 20);
+}
 // The largest figure of megabytes a field shows: what a signed 32-bit number holds.
 constexpr int64_t kMaxShownMB = INT32_MAX;
 
@@ -42,6 +46,10 @@ template <size_t N> void JoinText(char (&out)[N], const char* a, const char* b, 
 // a figure.
 enum class MegabytesRead { Figure, NotAFigure, TooLarge };
 MegabytesRead ParseMegabytes(const char* text, int64_t* bytes);
+
+// n / divisor for a divisor below 65536, the remainder into *rest, without
+// the compiler's 64-bit division routines.
+uint64_t DivideSmall(uint64_t n, uint32_t divisor, uint32_t* rest);
 
 // The hexadecimal digits, upper case, by value.
 extern const char kHexDigits[17];

@@ -28,11 +28,8 @@ bool Reserve(DayHistory& h, int32_t count) {
 } // namespace
 
 void MergeDay(DayTraffic& into, const DayTraffic& d) {
-    into.In = AddSaturated(into.In, d.In);
-    into.Out = AddSaturated(into.Out, d.Out);
-    into.FreeIn = AddSaturated(into.FreeIn, d.FreeIn);
-    into.FreeOut = AddSaturated(into.FreeOut, d.FreeOut);
-    into.Correction = AddSaturated(into.Correction, d.Correction);
+    for (int64_t DayTraffic::*count : kDayCounts)
+        into.*count = AddSaturated(into.*count, d.*count);
 }
 
 namespace {
@@ -59,9 +56,9 @@ void MoveDayHistory(DayHistory& from, DayHistory& to) {
 }
 
 DayTraffic DayAfter(const DayTraffic& day, const DayTraffic& before) {
-    DayTraffic less{day.Day,        -before.In,      -before.Out,
-                    -before.FreeIn, -before.FreeOut, -before.Correction};
-    MergeDay(less, day);
+    DayTraffic less = day;
+    for (int64_t DayTraffic::*count : kDayCounts)
+        less.*count = AddSaturated(-(before.*count), day.*count);
     return less;
 }
 

@@ -18,6 +18,11 @@ struct DayTraffic {
     int64_t Correction = 0;
 };
 
+// A day's five byte counts in the order history.csv writes them.
+inline constexpr int64_t DayTraffic::*kDayCounts[5] = {&DayTraffic::In, &DayTraffic::Out,
+                                                       &DayTraffic::FreeIn, &DayTraffic::FreeOut,
+                                                       &DayTraffic::Correction};
+
 struct DayHistory {
     DayTraffic* Days = nullptr; // Count of them, in increasing day order
     int32_t Count = 0;

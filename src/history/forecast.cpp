@@ -44,7 +44,7 @@ Forecast ForecastPeriod(int64_t used, int32_t firstDay, int32_t periodEnd, int32
     }
     if (LimitUsedUp(f.Used, limitMB)) {
         f.Kind = ForecastKind::Exhausted;
-        f.OverMB = f.Used / kBytesPerMB - limitMB;
+        f.OverMB = WholeMB(f.Used) - limitMB;
         return f;
     }
     // Up to a whole megabyte over the limit's bytes is not yet used up.

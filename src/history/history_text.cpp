@@ -38,17 +38,24 @@ bool ParseDigits(const char* text, size_t length, int32_t* value) {
     return true;
 }
 
-// Without its terminating zero; a negative count is written as 0.
-size_t PutCount(int64_t value, char* out) {
+// A count without its terminating zero; a correction (`signedCount`) with a
+// "-" before it when negative, any other negative count as 0.
+size_t PutCount(int64_t value, bool signedCount, char* out) {
+    size_t n = 0;
+    if (value < 0 && signedCount) {
+        out[n++] = '-';
+        value = value == INT64_MIN ? INT64_MAX : -value;
+    }
     const NumberText text = FormatDecimal(value < 0 ? 0 : value);
-    const size_t n = std::strlen(text.Text);
-    std::memcpy(out, text.Text, n);
-    return n;
+    const size_t length = std::strlen(text.Text);
+    std::memcpy(out + n, text.Text, length);
+    return n + length;
 }
 
-// A correction: a count with a "-" before it when negative.
-bool ParseSigned(const char* text, size_t length, int64_t* value) {
-    const bool negative = length > 0 && text[0] == '-';
+// A count, or with `signedCount` a correction: a count with a "-" before it
+// when negative.
+bool ParseField(const char* text, size_t length, bool signedCount, int64_t* value) {
+    const bool negative = signedCount && length > 0 && text[0] == '-';
     int64_t v = 0;
     if (!ParseCount(text + (negative ? 1 : 0), length - (negative ? 1 : 0), &v))
         return false;
@@ -56,12 +63,8 @@ bool ParseSigned(const char* text, size_t length, int64_t* value) {
     return true;
 }
 
-size_t PutSigned(int64_t value, char* out) {
-    if (value >= 0)
-        return PutCount(value, out);
-    out[0] = '-';
-    return 1 + PutCount(value == INT64_MIN ? INT64_MAX : -value, out + 1);
-}
+// The correction, the last of a day's counts, is the one with a sign.
+constexpr int kCorrectionCount = 4;
 
 bool IsWide(const DayTraffic& d) {
     return d.FreeIn != 0 || d.FreeOut != 0 || d.Correction != 0;
@@ -141,16 +144,13 @@ bool ParseHistoryLine(const char* line, size_t length, DayTraffic* day) {
     }
     if (fields != 3 && fields != 5 && fields != 6)
         return false;
-    const auto size = [&](int f) { return static_cast<size_t>(end[f] - begin[f]); };
     DayTraffic d{};
-    if (!ParseHistoryDate(begin[0], size(0), &d.Day) || !ParseCount(begin[1], size(1), &d.In) ||
-        !ParseCount(begin[2], size(2), &d.Out))
+    if (!ParseHistoryDate(begin[0], static_cast<size_t>(end[0] - begin[0]), &d.Day))
         return false;
-    if (fields >= 5 &&
-        (!ParseCount(begin[3], size(3), &d.FreeIn) || !ParseCount(begin[4], size(4), &d.FreeOut)))
-        return false;
-    if (fields == 6 && !ParseSigned(begin[5], size(5), &d.Correction))
-        return false;
+    for (int f = 1; f < fields; ++f)
+        if (!ParseField(begin[f], static_cast<size_t>(end[f] - begin[f]), f - 1 == kCorrectionCount,
+                        &(d.*kDayCounts[f - 1])))
+            return false;
     *day = d;
     return true;
 }
@@ -159,17 +159,10 @@ size_t FormatHistoryLine(const DayTraffic& day, char* out) {
     const DateText date = FormatDayIso(day.Day);
     std::memcpy(out, date.Text, 10);
     size_t n = 10;
-    out[n++] = ',';
-    n += PutCount(day.In, out + n);
-    out[n++] = ',';
-    n += PutCount(day.Out, out + n);
-    if (IsWide(day)) {
+    const int counts = IsWide(day) ? 5 : 2;
+    for (int c = 0; c < counts; ++c) {
         out[n++] = ',';
-        n += PutCount(day.FreeIn, out + n);
-        out[n++] = ',';
-        n += PutCount(day.FreeOut, out + n);
-        out[n++] = ',';
-        n += PutSigned(day.Correction, out + n);
+        n += PutCount(day.*kDayCounts[c], c == kCorrectionCount, out + n);
     }
     out[n++] = '\r';
     out[n++] = '\n';

@@ -21,12 +21,14 @@ int64_t CountedTotal(const AppState& state) {
 }
 
 bool LimitUsedUp(int64_t countedBytes, int32_t limitMB) {
-    return countedBytes > 0 && countedBytes / kBytesPerMB > int64_t{limitMB};
+    return countedBytes > 0 && WholeMB(countedBytes) > int64_t{limitMB};
 }
 
 bool LimitNearlyUsedUp(int64_t countedBytes, int32_t limitMB, uint8_t sharePercent) {
-    const int64_t step = int64_t{limitMB} * WarnShareOf(sharePercent) / 100;
-    return countedBytes > 0 && int64_t{limitMB} - step < countedBytes / kBytesPerMB;
+    // The share of the limit in whole megabytes, in 32 bits: limitMB * share / 100.
+    const int32_t share = WarnShareOf(sharePercent);
+    const int32_t step = limitMB / 100 * share + limitMB % 100 * share / 100;
+    return countedBytes > 0 && int64_t{limitMB} - step < WholeMB(countedBytes);
 }
 
 int64_t LimitExcess(int64_t usedMB, int32_t limitMB) {

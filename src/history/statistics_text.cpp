@@ -18,18 +18,18 @@ int64_t FigureTenths(int64_t bytes) {
 }
 
 void FormatTenths(int64_t tenths, char (&text)[24], bool decimal) {
-    if (tenths < 0)
-        tenths = 0;
-    if (tenths / 10 > kMaxShownMB) {
-        std::strcpy(text, FormatDecimal(kMaxShownMB).Text);
-        return;
+    uint32_t tenth = 0;
+    uint64_t whole = DivideSmall(tenths < 0 ? 0 : static_cast<uint64_t>(tenths), 10, &tenth);
+    if (whole > kMaxShownMB) {
+        whole = kMaxShownMB;
+        decimal = false;
     }
-    std::strcpy(text, FormatDecimal(tenths / 10).Text);
+    std::strcpy(text, FormatDecimal(static_cast<int64_t>(whole)).Text);
     if (!decimal)
         return;
     const size_t n = std::strlen(text);
     text[n] = ',';
-    text[n + 1] = static_cast<char>('0' + tenths % 10);
+    text[n + 1] = static_cast<char>('0' + tenth);
     text[n + 2] = '\0';
 }
 
@@ -41,7 +41,7 @@ void FormatMBFigure(int64_t bytes, char (&text)[24]) {
 namespace {
 // No more than the largest figure a field shows, before it changes unit.
 int64_t Shown(int64_t tenths) {
-    return tenths / 10 > kMaxShownMB ? kMaxShownMB * 10 + 9 : tenths;
+    return tenths > kMaxShownMB * 10 + 9 ? kMaxShownMB * 10 + 9 : tenths;
 }
 } // namespace
 

@@ -87,8 +87,19 @@ int32_t LocalDay() {
     return g_TickDay >= 0 ? g_TickDay : 0;
 }
 
-bool ReadDayText(const char* text, size_t length, int32_t* day) {
-    return ParseHistoryDate(text, length, day);
+// period.txt's fields: three days, then the ended period's three totals
+// and its warning state.
+constexpr int kPeriodFields = 7;
+constexpr int kPeriodDays = 3;
+
+bool ReadPeriodField(int field, const char* text, size_t length, int64_t* value) {
+    int32_t day = 0;
+    if (field >= kPeriodDays)
+        return ParseHistoryCount(text, length, value);
+    if (!ParseHistoryDate(text, length, &day))
+        return false;
+    *value = day;
+    return true;
 }
 
 void ReadPeriodState() {
@@ -119,38 +130,26 @@ void ReadPeriodState() {
     std::memcpy(g_PeriodText, text, used);
     std::memcpy(g_PeriodText + used, "\r\n", 3);
     // Seven fields between commas, or the first alone.
-    const char* field[7] = {};
-    size_t length[7] = {};
-    const char* at = text;
+    int64_t value[kPeriodFields] = {};
+    bool ok = true;
     int fields = 0;
-    while (at != nullptr && fields < 7) {
+    for (const char* at = text;; ++fields) {
         const char* comma = std::strchr(at, ',');
-        field[fields] = at;
-        length[fields] = comma != nullptr ? static_cast<size_t>(comma - at) : std::strlen(at);
-        at = comma != nullptr ? comma + 1 : nullptr;
-        ++fields;
+        const size_t length = comma != nullptr ? static_cast<size_t>(comma - at) : std::strlen(at);
+        if (fields < kPeriodFields)
+            ok = ok && ReadPeriodField(fields, at, length, &value[fields]);
+        if (fields == 0 && !ok)
+            return;
+        if (comma == nullptr)
+            break;
+        at = comma + 1;
     }
-    int32_t start = -1;
-    if (!ReadDayText(field[0], length[0], &start)) {
-        g_SeenStart = -1;
-        return;
-    }
-    g_SeenStart = start;
+    g_SeenStart = static_cast<int32_t>(value[0]);
     g_SeenStartKept = true;
-    if (fields != 7 || at != nullptr)
-        return;
-    PeriodUndo u{};
-    u.Active = true;
-    int64_t count = 0;
-    if (ReadDayText(field[1], length[1], &u.Start) &&
-        ReadDayText(field[2], length[2], &u.PreviousStart) &&
-        ParseHistoryCount(field[3], length[3], &u.Ended.All) &&
-        ParseHistoryCount(field[4], length[4], &u.Ended.In) &&
-        ParseHistoryCount(field[5], length[5], &u.Ended.Out) &&
-        ParseHistoryCount(field[6], length[6], &count) && count <= INT32_MAX) {
-        u.Ended.MessageCount = static_cast<int32_t>(count);
-        g_Undo = u;
-    }
+    if (ok && fields == kPeriodFields - 1 && value[6] <= INT32_MAX)
+        g_Undo =
+            PeriodUndo{true, static_cast<int32_t>(value[1]), static_cast<int32_t>(value[2]),
+                       PeriodTotals{value[3], value[4], value[5], static_cast<int32_t>(value[6])}};
 }
 
 // Written when it changed.
@@ -161,16 +160,13 @@ void SavePeriodState() {
     std::strcat(text, FormatDayIso(g_SeenStart).Text);
     if (g_Undo.Active) {
         const PeriodTotals& ended = g_Undo.Ended;
-        const NumberText numbers[4] = {FormatDecimal(ended.All), FormatDecimal(ended.In),
-                                       FormatDecimal(ended.Out), FormatDecimal(ended.MessageCount)};
-        const DateText days[2] = {FormatDayIso(g_Undo.Start), FormatDayIso(g_Undo.PreviousStart)};
-        for (const DateText& day : days) {
+        const int64_t value[kPeriodFields - 1] = {
+            g_Undo.Start, g_Undo.PreviousStart, ended.All, ended.In, ended.Out, ended.MessageCount};
+        for (int f = 1; f < kPeriodFields; ++f) {
             std::strcat(text, ",");
-            std::strcat(text, day.Text);
-        }
-        for (const NumberText& n : numbers) {
-            std::strcat(text, ",");
-            std::strcat(text, n.Text);
+            std::strcat(text, f < kPeriodDays
+                                  ? FormatDayIso(static_cast<int32_t>(value[f - 1])).Text
+                                  : FormatDecimal(value[f - 1]).Text);
         }
     }
     std::strcat(text, "\r\n");
@@ -585,16 +581,15 @@ void RecordToday(const DayTraffic& add) {
         AddDayBytes(g_Added, d);
 }
 
-int64_t Positive(int64_t v) {
-    return v > 0 ? v : 0;
-}
-
 } // namespace
 
-void RecordTickTraffic(int64_t in, int64_t out, int64_t freeIn, int64_t freeOut) {
-    if (in <= 0 && out <= 0 && freeIn <= 0 && freeOut <= 0)
+void RecordTickTraffic(int64_t in, int64_t out, bool free) {
+    if ((in | out) == 0)
         return;
-    RecordToday(DayTraffic{0, Positive(in), Positive(out), Positive(freeIn), Positive(freeOut), 0});
+    DayTraffic d{0, 0, 0};
+    (free ? d.FreeIn : d.In) = in;
+    (free ? d.FreeOut : d.Out) = out;
+    RecordToday(d);
 }
 
 void RecordCorrection(int64_t bytes) {

@@ -59,9 +59,10 @@ void SaveCountsAndHistory(HistoryFold fold = HistoryFold::WhenDue);
 // The tick's first step: takes the local date once for the tick and follows
 // the clock: a new billing period is told once, a taken back one once.
 PeriodChange BeginHistoryTick();
-// The bytes the tick added to TotalIn and TotalOut, and those it counted in
-// the free hours apart from them, to the tick's day.
-void RecordTickTraffic(int64_t in, int64_t out, int64_t freeIn = 0, int64_t freeOut = 0);
+// The bytes the tick added to TotalIn and TotalOut, or with `free` those it
+// counted in the free hours apart from them, to the tick's day (neither is
+// below 0).
+void RecordTickTraffic(int64_t in, int64_t out, bool free = false);
 // A correction of the period's counted total made now (the operator's
 // figure less the counted one), to today's line.
 void RecordCorrection(int64_t bytes);

@@ -17,10 +17,11 @@ const char kPaceWarningName[] = "PaceWarning";
 const char kWarnShareName[] = "LimitWarnShare";
 const char kIconBarName[] = "TrayIconBar";
 const char kConnectionsValueName[] = "Connections";
-std::string g_ConnectionsSetting;
+char g_ConnectionsSetting[kConnectionsSettingRoom];
 uint32_t g_ConnectionsSettingVersion = 0;
 const char kSnmpCommunityName[] = "SnmpCommunity";
-std::string g_SnmpCommunity = "public";
+char g_SnmpCommunity[kSnmpCommunityRoom];
+static_assert(kConnectionsSettingRoom == kRegValueRoom, "every connections text read fits");
 
 namespace {
 
@@ -39,6 +40,11 @@ void SetField(const AddedSetting& row, AppState& s, int32_t v) {
         *at = static_cast<unsigned char>(v);
     else
         std::memcpy(at, &v, sizeof v);
+}
+
+// The text into a room of its own, cut short at its size.
+void Keep(char* room, size_t size, const char* text) {
+    JoinText(room, size, text, "", "");
 }
 
 bool IsBlankText(const char* text) {
@@ -74,7 +80,7 @@ bool TakeAddedSetting(const AddedSetting& row, AppState& s, const char* text) {
         ConnectionChoice choice;
         if (!ParseConnections(text, &choice))
             return false;
-        g_ConnectionsSetting = text;
+        Keep(g_ConnectionsSetting, sizeof g_ConnectionsSetting, text);
         ++g_ConnectionsSettingVersion;
         return true;
     }
@@ -85,7 +91,7 @@ bool TakeAddedSetting(const AddedSetting& row, AppState& s, const char* text) {
                 return false;
         if (n == 0 || n > 63)
             return false;
-        g_SnmpCommunity = text;
+        Keep(g_SnmpCommunity, sizeof g_SnmpCommunity, text);
         return true;
     }
     }
@@ -98,9 +104,9 @@ const char* AddedSettingText(const AddedSetting& row, const AppState& s, AddedTe
         std::strcpy(room->Text, FormatFreeHours(s.Free).Text);
         return room->Text;
     case AddedKind::Connections:
-        return g_ConnectionsSetting.c_str();
+        return g_ConnectionsSetting;
     case AddedKind::Community:
-        return g_SnmpCommunity.c_str();
+        return g_SnmpCommunity;
     default:
         std::strcpy(room->Text, FormatDecimal(FieldValue(row, s)).Text);
         return room->Text;
@@ -145,7 +151,7 @@ int32_t RowOf(const char* name) {
 // the program writes, up to its first NUL.
 bool TakeStored(const AddedSetting& row, AppState& state, const RegValueFound& found) {
     return found.What == RegValueFound::Read && found.Type == platform::kRegSz &&
-           TakeAddedSetting(row, state, RegFoundText(found).c_str());
+           TakeAddedSetting(row, state, RegFoundText(found));
 }
 
 // Copies `text` to `out`, as far as `end`; the end of what it copied.
@@ -236,14 +242,14 @@ bool TakeSettingsNotice(SettingsNotice* notice) {
 }
 
 bool SaveConnectionsSetting(const char* text) {
-    g_ConnectionsSetting = text;
+    Keep(g_ConnectionsSetting, sizeof g_ConnectionsSetting, text);
     ++g_ConnectionsSettingVersion;
     AcceptSetting(kConnectionsValueName);
     return FlagInit(kSettingsKeyPath) && FlagWrite(kConnectionsValueName, text);
 }
 
 bool SaveSnmpCommunity(const char* text) {
-    g_SnmpCommunity = text;
+    Keep(g_SnmpCommunity, sizeof g_SnmpCommunity, text);
     AcceptSetting(kSnmpCommunityName);
     return FlagInit(kSettingsKeyPath) && FlagWrite(kSnmpCommunityName, text);
 }

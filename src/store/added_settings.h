@@ -18,7 +18,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 enum AddedSettingFlag : uint8_t {
     kMadeAtStart = 1,           // a start that finds it missing writes its default
@@ -72,8 +71,10 @@ extern const char kIconBarName[];
 // reads it). Empty when the key has none or holds one the program cannot
 // follow; no first start makes it and no save writes it back, so a store
 // without it stays without it. The version moves with every change.
+// Room for any text a value read whole holds (kRegValueRoom).
 extern const char kConnectionsValueName[];
-extern std::string g_ConnectionsSetting;
+constexpr uint32_t kConnectionsSettingRoom = 16384;
+extern char g_ConnectionsSetting[kConnectionsSettingRoom];
 extern uint32_t g_ConnectionsSettingVersion;
 // Takes the text as the value in use and writes it to the settings key;
 // true when it was written.
@@ -82,9 +83,10 @@ bool SaveConnectionsSetting(const char* text);
 // The "SnmpCommunity" value: the community an SNMP router is asked with,
 // "public" when the key has none or holds one the program cannot use. Like
 // "Connections", only its window writes it; the program never shows it in a
-// balloon or writes it anywhere else.
+// balloon or writes it anywhere else. Empty until the settings are loaded.
 extern const char kSnmpCommunityName[];
-extern std::string g_SnmpCommunity;
+constexpr uint32_t kSnmpCommunityRoom = 64;
+extern char g_SnmpCommunity[kSnmpCommunityRoom];
 // Takes the text as the community in use and writes it; true when written.
 bool SaveSnmpCommunity(const char* text);
 

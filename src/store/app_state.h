@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <string>
 
 // What the popup does on its own (AppState::PopupMode).
 enum PopupModeValue : uint8_t {
@@ -71,7 +70,9 @@ extern uint8_t g_PopupHidden;
 // 1 while a fade thread runs; written only by the fade thread.
 extern std::atomic<int32_t> g_FadeBusy;
 
-// The user's temporary directory with a trailing backslash; the data files live there.
-extern std::string g_TempDirPath;
+// The user's temporary directory with a trailing backslash; the data files
+// live there. Room for the longest path the system gives, its NUL included.
+constexpr uint32_t kTempDirRoom = 260;
+extern char g_TempDirPath[kTempDirRoom];
 // The registry key of the settings.
 extern const char kSettingsKeyPath[];

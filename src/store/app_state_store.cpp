@@ -1,5 +1,6 @@
 #include "store/app_state_store.h"
 
+#include "base/number_format.h"
 #include "platform/platform.h"
 #include "store/data_file.h"
 #include "store/data_text.h"
@@ -7,7 +8,6 @@
 
 #include <cstddef>
 #include <cstring>
-#include <string>
 
 const char kDataFile1[] = "Dravenko_1.kdl";
 const char kDataFile2[] = "Dravenko_2.kdl";
@@ -62,10 +62,12 @@ namespace {
 constexpr const char* kFileKeys[3] = {"AllTrafic", "All_InTrafic", "All_OutTrafic"};
 constexpr const char* kDataFiles[2] = {kDataFile1, kDataFile2};
 
-// The copies of the three totals (all, in, out) that one store holds; empty
-// where it holds none.
+// The copies of the three totals (all, in, out) that one store holds, where
+// it holds them.
 struct Candidates {
-    std::optional<int64_t> Values[3];
+    int64_t Values[3];
+    bool Held[3];
+    const int64_t* Copy(int i) const { return Held[i] ? &Values[i] : nullptr; }
 };
 
 // The copies CreateDefaults found missing and made anew, data files and the
@@ -77,21 +79,26 @@ bool g_TotalValueMade[3] = {false, false, false};
 // The file's full path; empty without a temporary directory, when the files
 // are left alone: a bare name would put them in whatever the current
 // directory is.
-std::string DataFilePath(const char* name) {
-    return g_TempDirPath.empty() ? std::string() : g_TempDirPath + name;
+struct DataPath {
+    char Text[kTempDirRoom + 16];
+};
+DataPath DataFilePath(const char* name) {
+    DataPath path;
+    JoinText(path.Text, g_TempDirPath, g_TempDirPath[0] != '\0' ? name : "", "");
+    return path;
 }
 
 // True when the file was missing (and so was made, if it could be).
 bool CreateDataFile(const char* name) {
-    const std::string path = DataFilePath(name);
-    if (path.empty())
+    const DataPath path = DataFilePath(name);
+    if (path.Text[0] == '\0')
         return false;
     uint64_t size = 0;
-    const platform::PathKind kind = platform::QueryPath(path.c_str(), &size);
+    const platform::PathKind kind = platform::QueryPath(path.Text, &size);
     if (kind != platform::PathKind::Missing && kind != platform::PathKind::Directory)
         return false; // a file that is there stays as it is, even an empty or damaged one
     DataFile file;
-    if (file.Create(path)) {
+    if (file.Create(path.Text)) {
         for (const char* key : kFileKeys)
             file.WriteNumber(key, 0);
         file.Close();
@@ -100,22 +107,23 @@ bool CreateDataFile(const char* name) {
 }
 
 Candidates ReadDataFile(const char* name) {
-    Candidates c;
-    const std::string path = DataFilePath(name);
+    Candidates c{};
+    const DataPath path = DataFilePath(name);
     DataFile file;
-    if (path.empty() || !file.Open(path))
+    if (path.Text[0] == '\0' || !file.Open(path.Text))
         return c;
-    for (int i = 0; i < 3; ++i)
-        if (file.HasKey(kFileKeys[i]))
-            c.Values[i] = file.ReadNumber(kFileKeys[i], 0);
+    for (int i = 0; i < 3; ++i) {
+        c.Held[i] = file.HasKey(kFileKeys[i]);
+        c.Values[i] = file.ReadNumber(kFileKeys[i], 0);
+    }
     file.Close();
     return c;
 }
 
 void WriteDataFile(const char* name, const int64_t (&totals)[3]) {
-    const std::string path = DataFilePath(name);
+    const DataPath path = DataFilePath(name);
     DataFile file;
-    if (path.empty() || !file.Open(path))
+    if (path.Text[0] == '\0' || !file.Open(path.Text))
         return; // a missing file is made again only at the next start
     for (int i = 0; i < 3; ++i)
         file.WriteNumber(kFileKeys[i], totals[i]);
@@ -156,13 +164,11 @@ int64_t MiddleOfThree(int64_t a, int64_t b, int64_t c) {
 } // namespace
 
 void TakeTempDirPath() {
-    char path[260];
-    platform::GetTempDirectory(path, sizeof path);
-    g_TempDirPath = path;
+    platform::GetTempDirectory(g_TempDirPath, sizeof g_TempDirPath);
 }
 
-int64_t VoteTotal(std::optional<int64_t> a, std::optional<int64_t> b, std::optional<int64_t> c) {
-    if (a && b && c) {
+int64_t VoteTotal(const int64_t* a, const int64_t* b, const int64_t* c) {
+    if (a != nullptr && b != nullptr && c != nullptr) {
         if (*a == *b)
             return *a;
         if (*b == *c)
@@ -174,11 +180,12 @@ int64_t VoteTotal(std::optional<int64_t> a, std::optional<int64_t> b, std::optio
         // keeps the count instead of losing it.
         return MiddleOfThree(*a, *b, *c);
     }
-    std::optional<int64_t> larger;
-    for (const std::optional<int64_t>& v : {a, b, c})
-        if (v && (!larger || *v > *larger))
+    const int64_t* copies[3] = {a, b, c};
+    const int64_t* larger = nullptr;
+    for (const int64_t* v : copies)
+        if (v != nullptr && (larger == nullptr || *v > *larger))
             larger = v;
-    return larger.value_or(0);
+    return larger != nullptr ? *larger : 0;
 }
 
 void CreateDefaults() {
@@ -202,13 +209,13 @@ void CreateDefaults() {
 }
 
 void LoadAppState(AppState& state) {
-    Candidates files[2];
+    Candidates files[2]{};
     for (int f = 0; f < 2; ++f)
         if (!g_FileMade[f])
             files[f] = ReadDataFile(kDataFiles[f]);
     // Read wherever the key can be read, also when its write test fails (a
     // machine key a standard user may only read): nothing is written here.
-    Candidates registry;
+    Candidates registry{};
     FlagInit(kSettingsKeyPath);
     for (int i = 0; i < kStoredValueCount; ++i) {
         const StoredValue& v = kStoredValues[i];
@@ -218,18 +225,18 @@ void LoadAppState(AppState& state) {
             continue; // a missing value leaves its field as it was; a total not read has no say
         // A value too long to read is taken as its default, as a missing one
         // would be once made again.
-        const int64_t number = ParseNumber(
-            found.What == RegValueFound::Read ? RegFoundText(found) : std::string(v.Default));
+        const char* text = found.What == RegValueFound::Read ? RegFoundText(found) : v.Default;
+        const int64_t number = ParseNumber(text, std::strlen(text));
         if (v.IsTotal) {
-            if (!g_TotalValueMade[i])
-                registry.Values[i] = number;
+            registry.Values[i] = number;
+            registry.Held[i] = !g_TotalValueMade[i];
         } else
             StoredSet(v, state, number);
     }
     LoadAddedSettings(state);
     for (int i = 0; i < 3; ++i)
         StoredSet(kStoredValues[i], state,
-                  VoteTotal(files[0].Values[i], files[1].Values[i], registry.Values[i]));
+                  VoteTotal(files[0].Copy(i), files[1].Copy(i), registry.Copy(i)));
 }
 
 void SaveAppState(const AppState& state) {
@@ -242,7 +249,7 @@ void SaveAppState(const AppState& state) {
         for (const StoredValue& v : kStoredValues) {
             if (!FlagExists(v.Name))
                 continue; // made again, with its default, at the next start
-            FlagWrite(v.Name, FormatNumber(StoredGet(v, state)).c_str());
+            FlagWrite(v.Name, FormatDecimal(StoredGet(v, state)).Text);
         }
         SaveAddedSettings(state);
     }

@@ -7,8 +7,6 @@
 #include "store/app_state.h"
 
 #include <cstdint>
-#include <optional>
-#include <string>
 
 // Takes g_TempDirPath from the system; start-up does it before anything is
 // loaded. Empty when the system gives none: the data files are then left
@@ -45,9 +43,8 @@ constexpr int kStoredValueCount = 14;
 extern const StoredValue kStoredValues[kStoredValueCount];
 
 // The copies of a total that were read, decided into one; a copy that could
-// not be read (a file just made, a key or value not there) is empty. Of
+// not be read (a file just made, a key or value not there) is null. Of
 // three, two that agree win, and when all three differ, the middle one. Of
 // two, the larger: a copy whose save failed is behind, and counted traffic is
 // never given up. One copy is taken as it is; none gives 0.
-int64_t VoteTotal(std::optional<int64_t> file1, std::optional<int64_t> file2,
-                  std::optional<int64_t> registry);
+int64_t VoteTotal(const int64_t* file1, const int64_t* file2, const int64_t* registry);

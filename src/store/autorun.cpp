@@ -24,12 +24,12 @@ const char* RunKeyPath(RunScope scope, RunPermanence permanence) {
     return permanence == kRunOnce ? kUserRunOnce : kUserRun;
 }
 
-std::string RunValueRead(RunScope scope, RunPermanence permanence, const char* name) {
+const char* RunValueRead(RunScope scope, RunPermanence permanence, const char* name) {
     const char* path = RunKeyPath(scope, permanence);
     if (!RegValueExists(path, name, kLocalMachine))
-        return std::string();
-    std::string text = RegValueRead(path, name, kLocalMachine);
-    return text.empty() ? std::string("Empty") : text;
+        return "";
+    const char* text = RegValueRead(path, name, kLocalMachine);
+    return text[0] == '\0' ? "Empty" : text;
 }
 
 void RunValueWrite(RunScope scope, RunPermanence permanence, const char* name, const char* data) {
@@ -47,10 +47,11 @@ PathText ProcessImagePath(int32_t window) {
     return path;
 }
 
-RunValueAction RunValueActionFor(uint8_t autoRun, const std::string& currentValue) {
+RunValueAction RunValueActionFor(uint8_t autoRun, const char* currentValue) {
+    const bool none = currentValue[0] == '\0';
     if (autoRun == 1)
-        return currentValue.empty() ? RunValueAction::Write : RunValueAction::Keep;
-    return currentValue.empty() ? RunValueAction::Keep : RunValueAction::Delete;
+        return none ? RunValueAction::Write : RunValueAction::Keep;
+    return none ? RunValueAction::Keep : RunValueAction::Delete;
 }
 
 PathText QuotedPath(const char* path) {

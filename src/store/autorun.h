@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 // The program's value name in the Run key.
 extern const char kRunValueName[];
@@ -15,8 +14,8 @@ enum RunPermanence : int32_t { kRunOnce = 0, kRunEveryStart = 1 };
 
 const char* RunKeyPath(RunScope scope, RunPermanence permanence);
 // Empty text when the value is missing, "Empty" when it holds empty text,
-// otherwise its text.
-std::string RunValueRead(RunScope scope, RunPermanence permanence, const char* name);
+// otherwise its text, which stands until the next value is read.
+const char* RunValueRead(RunScope scope, RunPermanence permanence, const char* name);
 // Creates the key when needed and writes the value as REG_SZ.
 void RunValueWrite(RunScope scope, RunPermanence permanence, const char* name, const char* data);
 void RunValueDelete(RunScope scope, RunPermanence permanence, const char* name);
@@ -24,7 +23,7 @@ void RunValueDelete(RunScope scope, RunPermanence permanence, const char* name);
 // What Save does to the program's Run value, given its current text as the
 // Run key reads it (empty when there is no such value).
 enum class RunValueAction { Keep, Write, Delete };
-RunValueAction RunValueActionFor(uint8_t autoRun, const std::string& currentValue);
+RunValueAction RunValueActionFor(uint8_t autoRun, const char* currentValue);
 
 // Room of a program's path, its NUL included.
 constexpr size_t kImagePathRoom = 260;

@@ -6,85 +6,93 @@ using namespace platform;
 
 constexpr uint32_t kReadWrite = kFileRead | kFileWrite;
 
+// The file's bytes as read, and its text in the program's form; both are
+// only touched as far as a file fills them.
+uint8_t g_FileBytes[kMaxDataFileBytes + 1];
+char g_TextRoom[DataTextRoom(kMaxDataFileBytes)];
+const DataFile* g_Holder = nullptr;
+
 // The whole file from its first byte; false when it cannot be read or is
 // larger than a data file can be.
-bool ReadWholeFile(FileHandle file, std::string* bytes) {
-    char chunk[4096];
+bool ReadWholeFile(FileHandle file, uint32_t* length) {
+    uint32_t total = 0;
     for (;;) {
+        if (total > kMaxDataFileBytes)
+            return false;
         uint32_t got = 0;
-        if (!FileRead(file, chunk, sizeof chunk, &got))
+        if (!FileRead(file, g_FileBytes + total, sizeof g_FileBytes - total, &got))
             return false;
         if (got == 0)
-            return true;
-        if (bytes->size() + got > kMaxDataFileBytes)
-            return false;
-        bytes->append(chunk, got);
+            break;
+        total += got;
     }
+    *length = total;
+    return true;
 }
 
 } // namespace
 
-bool DataFile::Create(const std::string& path) {
+bool DataFile::Create(const char* path) {
     Close();
-    const FileHandle file = FileOpen(path.c_str(), kReadWrite, kShareRead, kCreateAlways);
+    if (g_Holder != nullptr)
+        return false;
+    const FileHandle file = FileOpen(path, kReadWrite, kShareRead, kCreateAlways);
     if (file == kNoFile)
         return false;
     Handle = file;
-    Changed = false;
-    Text = DataText{};
+    g_Holder = this;
+    Text = DataText{g_TextRoom, sizeof g_TextRoom, 0, false};
     return true;
 }
 
-bool DataFile::Open(const std::string& path) {
+bool DataFile::Open(const char* path) {
     Close();
-    FileHandle file = FileOpen(path.c_str(), kReadWrite, kShareRead, kOpenExisting);
+    if (g_Holder != nullptr)
+        return false;
+    FileHandle file = FileOpen(path, kReadWrite, kShareRead, kOpenExisting);
     if (file == kNoFile) {
         // Someone else may be writing it: reading must then let them.
-        file = FileOpen(path.c_str(), kFileRead, kShareRead | kShareWrite, kOpenExisting);
+        file = FileOpen(path, kFileRead, kShareRead | kShareWrite, kOpenExisting);
         if (file == kNoFile)
             return false;
     }
-    std::string bytes;
-    if (!ReadWholeFile(file, &bytes)) {
+    uint32_t length = 0;
+    Text = DataText{g_TextRoom, sizeof g_TextRoom, 0, false};
+    if (!ReadWholeFile(file, &length) || !ParseDataText(g_FileBytes, length, &Text)) {
         FileClose(file);
+        Text = DataText{};
         return false;
     }
     Handle = file;
-    Changed = false;
-    Text = ParseDataText(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    g_Holder = this;
     return true;
 }
 
 int64_t DataFile::ReadNumber(const char* key, int64_t fallback) const {
-    const ptrdiff_t found = FindDataKey(Text, key);
-    if (found < 0)
-        return fallback;
-    return ParseNumber(Text.Entries[static_cast<size_t>(found)].Value);
+    size_t length = 0;
+    const char* value = FindDataValue(Text, key, &length);
+    return value != nullptr ? ParseNumber(value, length) : fallback;
 }
 
 bool DataFile::HasKey(const char* key) const {
-    return FindDataKey(Text, key) >= 0;
+    size_t length = 0;
+    return FindDataValue(Text, key, &length) != nullptr;
 }
 
 void DataFile::WriteNumber(const char* key, int64_t value) {
-    if (Handle == kNoFile)
-        return;
-    SetDataNumber(Text, key, value);
-    Changed = true;
+    if (Handle != kNoFile && SetDataNumber(Text, key, value))
+        Changed = true;
 }
 
 void DataFile::Close() {
     if (Handle == kNoFile)
         return;
-    if (Changed) {
-        // A file opened for reading only refuses these, silently.
-        const std::string bytes = BuildDataText(Text);
-        if (FileRewind(Handle) &&
-            FileWrite(Handle, bytes.data(), static_cast<uint32_t>(bytes.size())))
-            FileTruncate(Handle);
-    }
+    // A file opened for reading only refuses these, silently.
+    if (Changed && FileRewind(Handle) && FileWrite(Handle, Text.Bytes, Text.Length))
+        FileTruncate(Handle);
     FileClose(Handle);
     Handle = kNoFile;
     Changed = false;
     Text = DataText{};
+    g_Holder = nullptr;
 }

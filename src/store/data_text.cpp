@@ -17,50 +17,80 @@ char AsciiLower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool SameKey(const std::string& a, const char* b, size_t bLength) {
-    if (a.size() != bLength)
+// Appends `n` bytes; false when the room has no space for them.
+bool Put(DataText* t, const void* bytes, size_t n) {
+    if (n > t->Room - t->Length)
         return false;
-    for (size_t i = 0; i < bLength; ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i]))
-            return false;
+    std::memcpy(t->Bytes + t->Length, bytes, n);
+    t->Length += static_cast<uint32_t>(n);
     return true;
 }
 
-DataEntry ParseLine(const uint8_t* p, size_t n) {
+bool PutText(DataText* t, const char* text) {
+    return Put(t, text, std::strlen(text));
+}
+
+// One line in the program's form: `head`, the first part, `middle`, the
+// second part, CR LF.
+bool PutLine(DataText* t, const char* head, const uint8_t* first, size_t firstLength,
+             const char* middle, const uint8_t* second, size_t secondLength) {
+    return PutText(t, head) && Put(t, first, firstLength) && PutText(t, middle) &&
+           Put(t, second, secondLength) && Put(t, "\r\n", 2);
+}
+
+// A line of the file (not blank) in the program's form.
+bool PutParsedLine(DataText* t, const uint8_t* p, size_t n) {
     size_t i = 0;
     while (i < n && IsBlank(p[i]))
         ++i;
-    const char* s = reinterpret_cast<const char*>(p);
-    DataEntry e{DataEntry::KeyLine, {}, {}};
-    if (i < n && p[i] == ';') {
-        e.What = DataEntry::Comment;
+    if (p[i] == ';') {
         ++i;
         if (i < n && p[i] == ' ')
             ++i;
-        e.Key.assign(s + i, n - i);
-        return e;
+        return PutLine(t, "; ", p + i, n - i, "", p, 0);
     }
-    if (i < n && p[i] == '[') {
-        e.What = DataEntry::Group;
+    if (p[i] == '[') {
         ++i;
         const void* close = std::memchr(p + i, ']', n - i);
         const size_t end = close != nullptr ? static_cast<const uint8_t*>(close) - p : n;
-        e.Key.assign(s + i, end - i);
-        return e;
+        return PutLine(t, "[", p + i, end - i, "]", p, 0);
     }
     const void* eq = std::memchr(p + i, '=', n - i);
     const size_t keyEnd = eq != nullptr ? static_cast<const uint8_t*>(eq) - p : n;
     size_t k = keyEnd;
     while (k > i && IsBlank(p[k - 1]))
         --k;
-    e.Key.assign(s + i, k - i);
-    if (eq != nullptr) {
-        size_t v = keyEnd + 1;
-        while (v < n && IsBlank(p[v]))
-            ++v;
-        e.Value.assign(s + v, n - v);
+    size_t v = eq != nullptr ? keyEnd + 1 : n;
+    while (v < n && IsBlank(p[v]))
+        ++v;
+    return PutLine(t, "", p + i, k - i, " = ", p + v, n - v);
+}
+
+// The line that answers `key`, from its first byte up to its CR; false with
+// `start` where a new one goes, before the first group header or at the end.
+bool FindLine(const DataText& t, const char* key, uint32_t* start, uint32_t* end) {
+    const size_t keyLength = std::strlen(key);
+    uint32_t at = t.Utf8 ? 5 : 0;                 // past the mark and its empty line
+    while (at < t.Length && t.Bytes[at] != '[') { // keys under a group are not the program's
+        const char* line = t.Bytes + at;
+        const uint32_t length = static_cast<uint32_t>(
+            static_cast<const char*>(std::memchr(line, '\r', t.Length - at)) - line);
+        const char* eq =
+            line[0] == ';' ? nullptr : static_cast<const char*>(std::memchr(line, '=', length));
+        if (eq != nullptr && static_cast<size_t>(eq - 1 - line) == keyLength) {
+            size_t i = 0;
+            while (i < keyLength && AsciiLower(line[i]) == AsciiLower(key[i]))
+                ++i;
+            if (i == keyLength) {
+                *start = at;
+                *end = at + length;
+                return true;
+            }
+        }
+        at += length + 2;
     }
-    return e;
+    *start = at;
+    return false;
 }
 
 } // namespace
@@ -108,16 +138,15 @@ bool ParseWholeNumber(const char* text, int32_t* value) {
     return true;
 }
 
-std::string FormatNumber(int64_t value) {
-    return FormatDecimal(value).Text;
-}
-
-DataText ParseDataText(const uint8_t* bytes, size_t length) {
-    DataText text;
+bool ParseDataText(const uint8_t* bytes, size_t length, DataText* text) {
+    text->Length = 0;
+    text->Utf8 = false;
     size_t i = 0;
     if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
-        text.Utf8 = true;
+        text->Utf8 = true;
         i = 3;
+        if (!Put(text, "\xEF\xBB\xBF\r\n", 5))
+            return false;
     }
     while (i < length) {
         while (i < length && IsLineEnd(bytes[i]))
@@ -128,61 +157,39 @@ DataText ParseDataText(const uint8_t* bytes, size_t length) {
         size_t first = start;
         while (first < i && IsBlank(bytes[first]))
             ++first;
-        if (first < i) // lines of nothing but blanks vanish like empty ones
-            text.Entries.push_back(ParseLine(bytes + start, i - start));
+        if (first < i && !PutParsedLine(text, bytes + start, i - start))
+            return false;
     }
-    return text;
+    return true;
 }
 
-std::string BuildDataText(const DataText& text) {
-    std::string out;
-    if (text.Utf8)
-        out += "\xEF\xBB\xBF\r\n";
-    for (const DataEntry& e : text.Entries) {
-        switch (e.What) {
-        case DataEntry::KeyLine:
-            out += e.Key;
-            out += " = ";
-            out += e.Value;
-            break;
-        case DataEntry::Comment:
-            out += "; ";
-            out += e.Key;
-            break;
-        case DataEntry::Group:
-            out += '[';
-            out += e.Key;
-            out += ']';
-            break;
-        }
-        out += "\r\n";
-    }
-    return out;
+const char* FindDataValue(const DataText& text, const char* key, size_t* length) {
+    uint32_t start = 0, end = 0;
+    if (!FindLine(text, key, &start, &end))
+        return nullptr;
+    const uint32_t value = start + static_cast<uint32_t>(std::strlen(key)) + 3; // past " = "
+    *length = end - value;
+    return text.Bytes + value;
 }
 
-ptrdiff_t FindDataKey(const DataText& text, const char* key) {
+bool SetDataNumber(DataText& text, const char* key, int64_t value) {
+    uint32_t start = 0, end = 0;
+    const bool found = FindLine(text, key, &start, &end);
+    const NumberText digits = FormatDecimal(value);
     const size_t keyLength = std::strlen(key);
-    for (size_t i = 0; i < text.Entries.size(); ++i) {
-        const DataEntry& e = text.Entries[i];
-        if (e.What == DataEntry::Group)
-            break; // keys under a group header are not the program's
-        if (e.What == DataEntry::KeyLine && SameKey(e.Key, key, keyLength))
-            return static_cast<ptrdiff_t>(i);
-    }
-    return -1;
-}
-
-void SetDataNumber(DataText& text, const char* key, int64_t value) {
-    const ptrdiff_t found = FindDataKey(text, key);
-    if (found >= 0) {
-        DataEntry& e = text.Entries[static_cast<size_t>(found)];
-        e.Key = key;
-        e.Value = FormatNumber(value);
-        return;
-    }
-    size_t at = 0;
-    while (at < text.Entries.size() && text.Entries[at].What != DataEntry::Group)
-        ++at;
-    text.Entries.insert(text.Entries.begin() + static_cast<ptrdiff_t>(at),
-                        DataEntry{DataEntry::KeyLine, key, FormatNumber(value)});
+    const size_t digitLength = std::strlen(digits.Text);
+    // The line's key and value in place of the old ones, or a whole new line.
+    const size_t old = found ? end - start : 0;
+    const size_t length = keyLength + 3 + digitLength + (found ? 0 : 2);
+    if (length > old && length - old > text.Room - text.Length)
+        return false;
+    char* at = text.Bytes + start;
+    std::memmove(at + length, at + old, text.Length - start - old);
+    std::memcpy(at, key, keyLength);
+    std::memcpy(at + keyLength, " = ", 3);
+    std::memcpy(at + keyLength + 3, digits.Text, digitLength);
+    if (!found)
+        std::memcpy(at + keyLength + 3 + digitLength, "\r\n", 2);
+    text.Length = static_cast<uint32_t>(text.Length + length - old);
+    return true;
 }

@@ -19,13 +19,13 @@ bool IsLocal(const char* machine) {
 }
 
 bool OpenBase(const char* keyPath, const char* machine, KeyBase* base) {
-    const std::optional<RegRoot> root = RegRootFromPath(keyPath);
-    if (!root)
+    RegRoot root;
+    if (!RegRootFromPath(keyPath, &root))
         return false;
     if (IsLocal(machine)) {
-        base->Root = RegistryRootKey(*root);
+        base->Root = RegistryRootKey(root);
     } else {
-        if (RegistryConnect(machine, *root, &base->Root) != 0)
+        if (RegistryConnect(machine, root, &base->Root) != 0)
             return false;
         base->Remote = true;
     }
@@ -61,6 +61,14 @@ struct PathKey {
     RegKey Key = 0;
 };
 
+// The one value read, with room for twice the bytes it may have: a text is
+// measured in UTF-16 on its way through the registry, up to twice the bytes
+// it has in the code page, and what was read decides. A NUL after them.
+uint8_t g_ValueBytes[2 * kRegValueRoom + 1];
+// The text last made of a value, and the bytes of one being written.
+char g_ValueText[RegTextRoom(kRegValueRoom)];
+uint8_t g_WriteBytes[kRegValueRoom];
+
 } // namespace
 
 bool RegKeyCreate(const char* keyPath, const char* machine) {
@@ -77,47 +85,41 @@ bool RegValueExists(const char* keyPath, const char* valueName, const char* mach
 }
 
 RegValueFound RegValueQuery(const char* keyPath, const char* valueName, const char* machine) {
-    RegValueFound found{RegValueFound::Missing, 0, std::string()};
+    RegValueFound found{RegValueFound::Missing, 0, 0, g_ValueBytes};
     PathKey key(keyPath, machine, RegistryOpenKey);
     if (key.Key == 0)
         return found;
-    // Room for twice the bytes read: a text is measured in UTF-16 on its way
-    // through the registry, up to twice the bytes it has in the code page,
-    // and what was read decides.
-    uint8_t data[2 * kRegValueRoom];
-    uint32_t size = sizeof data;
-    const uint32_t rc = RegistryQueryValue(key.Key, valueName, &found.Type, data, &size);
+    uint32_t size = 2 * kRegValueRoom;
+    const uint32_t rc = RegistryQueryValue(key.Key, valueName, &found.Type, g_ValueBytes, &size);
     if (rc == kErrorMoreData || (rc == 0 && size > kRegValueRoom))
         found.What = RegValueFound::TooLong;
     else if (rc == 0) {
         found.What = RegValueFound::Read;
-        found.Data.assign(reinterpret_cast<const char*>(data), size);
+        found.Size = size;
     }
+    g_ValueBytes[found.Size] = 0;
     return found;
 }
 
-std::string RegFoundText(const RegValueFound& found) {
+const char* RegFoundText(const RegValueFound& found) {
     if (found.What != RegValueFound::Read)
-        return std::string();
-    return RegDataToText(found.Type, reinterpret_cast<const uint8_t*>(found.Data.data()),
-                         found.Data.size());
+        g_ValueText[0] = '\0';
+    else
+        RegDataToText(found.Type, found.Data, found.Size, g_ValueText);
+    return g_ValueText;
 }
 
-std::string RegValueRead(const char* keyPath, const char* valueName, const char* machine) {
+const char* RegValueRead(const char* keyPath, const char* valueName, const char* machine) {
     return RegFoundText(RegValueQuery(keyPath, valueName, machine));
 }
 
 bool RegValueWrite(const char* keyPath, const char* valueName, const char* data, uint32_t type,
                    const char* machine) {
-    std::string bytes;
-    if (!RegTextToData(type, data, &bytes))
+    uint32_t size = 0;
+    if (!RegTextToData(type, data, g_WriteBytes, sizeof g_WriteBytes, &size))
         return false;
     PathKey key(keyPath, machine, RegistryOpenKeyForWriting);
-    if (key.Key == 0)
-        return false;
-    return RegistrySetValue(key.Key, valueName, type,
-                            reinterpret_cast<const uint8_t*>(bytes.data()),
-                            static_cast<uint32_t>(bytes.size())) == 0;
+    return key.Key != 0 && RegistrySetValue(key.Key, valueName, type, g_WriteBytes, size) == 0;
 }
 
 bool RegValueCreate(const char* keyPath, const char* valueName, const char* data, uint32_t type,

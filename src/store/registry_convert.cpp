@@ -36,7 +36,7 @@ int HexDigit(char c) {
 
 } // namespace
 
-std::optional<platform::RegRoot> RegRootFromPath(const char* keyPath) {
+bool RegRootFromPath(const char* keyPath, platform::RegRoot* root) {
     const char* slash = std::strchr(keyPath, '\\');
     const size_t length =
         slash != nullptr ? static_cast<size_t>(slash - keyPath) : std::strlen(keyPath);
@@ -46,10 +46,12 @@ std::optional<platform::RegRoot> RegRootFromPath(const char* keyPath) {
         size_t i = 0;
         while (i < length && AsciiUpper(keyPath[i]) == r.Name[i])
             ++i;
-        if (i == length)
-            return r.Root;
+        if (i == length) {
+            *root = r.Root;
+            return true;
+        }
     }
-    return std::nullopt;
+    return false;
 }
 
 const char* RegSubKeyFromPath(const char* keyPath) {
@@ -69,59 +71,75 @@ uint32_t HexToNumber(const char* text) {
     return value;
 }
 
-std::string RegDataToText(uint32_t type, const uint8_t* data, size_t size) {
+size_t RegDataToText(uint32_t type, const uint8_t* data, size_t size, char* text) {
+    size_t length = 0;
     switch (type) {
     case platform::kRegSz:
     case platform::kRegExpandSz: {
         // Up to the terminating NUL, or all of it when the writer left the
         // NUL out; never past the data.
         if (size == 0)
-            return std::string();
+            break;
         const void* nul = std::memchr(data, 0, size);
-        const size_t length = nul != nullptr ? static_cast<const uint8_t*>(nul) - data : size;
-        return std::string(reinterpret_cast<const char*>(data), length);
+        length =
+            nul != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - data) : size;
+        std::memmove(text, data, length);
+        break;
     }
     case platform::kRegDword: {
         uint32_t value = 0;
         for (size_t i = 0; i < size && i < 4; ++i)
             value |= static_cast<uint32_t>(data[i]) << (8 * i);
-        return FormatNumber(static_cast<int32_t>(value));
+        const NumberText digits = FormatDecimal(static_cast<int32_t>(value));
+        length = std::strlen(digits.Text);
+        std::memcpy(text, digits.Text, length);
+        break;
     }
-    case platform::kRegBinary: {
-        std::string text;
-        text.reserve(size * 2);
+    case platform::kRegBinary:
         for (size_t i = 0; i < size; ++i) {
-            text.push_back(kHexDigits[data[i] >> 4]);
-            text.push_back(kHexDigits[data[i] & 0x0F]);
+            text[length++] = kHexDigits[data[i] >> 4];
+            text[length++] = kHexDigits[data[i] & 0x0F];
         }
-        return text;
-    }
+        break;
     default:
-        return std::string();
+        break;
     }
+    text[length] = '\0';
+    return length;
 }
 
-bool RegTextToData(uint32_t type, const char* text, std::string* data) {
-    data->clear();
+bool RegTextToData(uint32_t type, const char* text, uint8_t* data, size_t room, uint32_t* size) {
+    *size = 0;
     const size_t length = std::strlen(text);
+    size_t n = 0;
     switch (type) {
     case platform::kRegSz:
     case platform::kRegExpandSz:
-        data->assign(text, length + 1);
-        return true;
+        n = length + 1;
+        if (n > room)
+            return false;
+        std::memcpy(data, text, n);
+        break;
     case platform::kRegDword: {
+        n = 4;
+        if (n > room)
+            return false;
         const uint32_t value = static_cast<uint32_t>(ParseNumber(text, length));
         for (int i = 0; i < 4; ++i)
-            data->push_back(static_cast<char>(value >> (8 * i)));
-        return true;
+            data[i] = static_cast<uint8_t>(value >> (8 * i));
+        break;
     }
     case platform::kRegBinary:
+        if (length / 2 > room)
+            return false;
         for (size_t i = 0; i + 1 < length; i += 2) {
             const char pair[3] = {text[i], text[i + 1], '\0'};
-            data->push_back(static_cast<char>(HexToNumber(pair)));
+            data[n++] = static_cast<uint8_t>(HexToNumber(pair));
         }
-        return true;
+        break;
     default:
         return false;
     }
+    *size = static_cast<uint32_t>(n);
+    return true;
 }

@@ -5,6 +5,7 @@
 #include "store/registry.h"
 
 #include <cstdint>
+#include <cstring>
 
 FlagValueName FlagTestValueName() {
     FlagValueName name;
@@ -17,19 +18,19 @@ namespace {
 
 constexpr char kLocalMachine[] = ".";
 
-// The chosen key; empty until FlagInit.
-std::string g_FlagKeyPath;
+// The chosen key, a text that lasts as long as the program; null until FlagInit.
+const char* g_FlagKeyPath = nullptr;
 
 // Every use of the store must follow a FlagInit; one that does not is a
 // fault of the program, which then ends without saving. The message's text
 // ("Launch FlagInit Fist") stands as the program has always shown it.
 const char* KeyPath() {
-    if (g_FlagKeyPath.empty()) {
+    if (g_FlagKeyPath == nullptr) {
         platform::ShowMessage("Flag Library not initialised", "Launch FlagInit Fist",
                               platform::kMbIconError);
         platform::EndProgram();
     }
-    return g_FlagKeyPath.c_str();
+    return g_FlagKeyPath;
 }
 
 } // namespace
@@ -39,7 +40,7 @@ bool FlagInit(const char* keyPath) {
     RegKeyCreate(keyPath, kLocalMachine);
     const FlagValueName test = FlagTestValueName();
     FlagWrite(test.Text, "OK");
-    if (FlagRead(test.Text) != "OK")
+    if (std::strcmp(FlagRead(test.Text), "OK") != 0)
         return false;
     FlagDelete(test.Text);
     return true;
@@ -61,7 +62,7 @@ bool FlagWrite(const char* name, const char* text) {
     return RegValueWrite(KeyPath(), name, text, platform::kRegSz, kLocalMachine);
 }
 
-std::string FlagRead(const char* name) {
+const char* FlagRead(const char* name) {
     return RegValueRead(KeyPath(), name, kLocalMachine);
 }
 

@@ -4,10 +4,8 @@
 
 #include "store/registry.h"
 
-#include <string>
-
-// Chooses the key, creating it when missing, and tests that a value can be
-// written and read back there. The key stays chosen whatever the test gives.
+// Chooses the key (a text that lasts as long as the program), creating it when missing, and tests
+// that a value can be written and read back there. The key stays chosen whatever the test gives.
 bool FlagInit(const char* keyPath);
 bool FlagExists(const char* name);
 bool FlagMissing(const char* name);
@@ -15,7 +13,8 @@ bool FlagMissing(const char* name);
 bool FlagSet(const char* name);
 // Writes the text as REG_SZ; true when it was written.
 bool FlagWrite(const char* name, const char* text);
-std::string FlagRead(const char* name);
+// The text stands until the next value is read (RegValueRead).
+const char* FlagRead(const char* name);
 // The value's type and bytes as they are, read whole or found too long.
 RegValueFound FlagQuery(const char* name);
 bool FlagDelete(const char* name);

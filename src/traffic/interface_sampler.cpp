@@ -180,10 +180,10 @@ struct Tracked {
     char Name[platform::kInterfaceNameRoom];
     uint32_t Index;
     uint8_t Bits;
-    // Each direction's counter as it stood when its bytes were last counted
-    // (or it became the baseline).
-    uint64_t BaseIn, BaseOut;
-    uint64_t In, Out;  // the counters as last read
+    // Each direction's counter (incoming first) as it stood when its bytes
+    // were last counted (or it became the baseline), and as last read.
+    uint64_t Base[2];
+    uint64_t Read[2];
     uint32_t SeenMs;   // when that was
     uint32_t SeenRead; // and which read it was
 };
@@ -210,7 +210,7 @@ void FollowSetting() {
     if (g_ChoiceRead == g_ConnectionsSettingVersion + 1)
         return;
     g_ChoiceRead = g_ConnectionsSettingVersion + 1;
-    ParseConnections(g_ConnectionsSetting.c_str(), &g_Choice);
+    ParseConnections(g_ConnectionsSetting, &g_Choice);
     for (Tracked& t : g_Tracked)
         t.Used = false;
     g_CountedRows = 0;
@@ -240,28 +240,25 @@ Tracked* NewTracked() {
     return oldest;
 }
 
-// How far one counter moved since its base. A 32-bit counter that
-// steps back by at most kMaxWrapDistance has wrapped and moved forward modulo
-// 2^32; any other step back is a reset, and a step forward larger than the
-// fastest link could carry in the time since is no traffic either: then
-// `rebase` is set and nothing is counted.
-int64_t Step(uint64_t now, uint64_t last, uint8_t bits, uint32_t elapsedMs, bool* rebase) {
-    *rebase = false;
-    uint64_t forward = 0;
-    if (now >= last) {
-        forward = now - last;
-    } else if (bits == 32) {
-        forward = static_cast<uint32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(last));
+// How far one counter moved since its base; -1 when it says nothing about
+// it. A 32-bit counter that steps back by at most kMaxWrapDistance has
+// wrapped and moved forward modulo 2^32; any other step back is a reset, and
+// a step forward larger than the fastest link could carry in the time since
+// is no traffic either: then the counter becomes the new base.
+int64_t Step(uint64_t now, uint64_t last, uint8_t bits, uint32_t elapsedMs) {
+    uint64_t forward = now - last;
+    if (now < last) {
+        if (bits != 32)
+            return -1;
+        forward = static_cast<uint32_t>(forward);
         if (forward > static_cast<uint64_t>(kMaxWrapDistance))
-            *rebase = true;
-    } else {
-        *rebase = true;
+            return -1;
     }
     // The timer comes once a second, or later; never count on less.
-    const uint64_t ms = elapsedMs < 1000 ? 1000 : elapsedMs;
-    if (!*rebase && forward > static_cast<uint64_t>(kMaxBytesPerMs) * ms)
-        *rebase = true;
-    return *rebase ? 0 : static_cast<int64_t>(forward);
+    const uint32_t ms = elapsedMs < 1000 ? 1000 : elapsedMs;
+    if (forward > static_cast<uint64_t>(static_cast<uint32_t>(kMaxBytesPerMs)) * ms)
+        return -1;
+    return static_cast<int64_t>(forward);
 }
 
 int64_t Widened(uint64_t sum) {
@@ -445,12 +442,10 @@ TickSample InterfaceSampler() {
 
     const Pick* picks = g_Picks;
     const uint32_t n = g_PickCount;
-    uint64_t in = 0;
-    uint64_t out = 0;
+    uint64_t sums[2] = {};
     for (uint32_t i = 0; i < n; ++i) {
         const platform::InterfaceRow& row = g_Rows[picks[i].Row];
-        in += row.InOctets;
-        out += row.OutOctets;
+        const uint64_t counters[2] = {row.InOctets, row.OutOctets};
         if (!sample.Found) {
             sample.Index = row.Index;
             sample.Found = true;
@@ -458,59 +453,52 @@ TickSample InterfaceSampler() {
         Tracked* t = FindTracked(picks[i], row);
         // A router's counters are the router's own: this PC's sleep or a
         // new connection of its own says nothing about them.
-        const bool known = t != nullptr && (!g_Forget || row.Type == kRouterRowType);
+        // A row seen for the first time, or the name now on another interface
+        // (a modem plugged in again, an adapter re-enabled) or read from the
+        // other table, has counters that say nothing about the last ones:
+        // they become the baseline.
+        const bool known = t != nullptr && (!g_Forget || row.Type == kRouterRowType) &&
+                           t->Index == row.Index && t->Bits == row.CounterBits;
         if (t == nullptr) {
             t = NewTracked();
             t->Named = picks[i].Name >= 0;
             if (t->Named)
                 std::strcpy(t->Name, g_Choice.Names[picks[i].Name]);
         }
-        bool rebaseIn = true;
-        bool rebaseOut = true;
-        // A row seen for the first time, or the name now on another interface
-        // (a modem plugged in again, an adapter re-enabled) or read from the
-        // other table, has counters that say nothing about the last ones:
-        // they become the baseline.
-        if (known && t->Index == row.Index && t->Bits == row.CounterBits) {
-            // What waits since the base is at most 100 bytes and a tick's
-            // traffic, so the time since the row was last read bounds it.
-            const uint32_t elapsed = now - t->SeenMs;
-            sample.DeltaIn += Step(row.InOctets, t->BaseIn, row.CounterBits, elapsed, &rebaseIn);
-            sample.DeltaOut +=
-                Step(row.OutOctets, t->BaseOut, row.CounterBits, elapsed, &rebaseOut);
-        }
-        if (rebaseIn) {
-            t->BaseIn = row.InOctets;
-            sample.RebasedIn = true;
-        }
-        if (rebaseOut) {
-            t->BaseOut = row.OutOctets;
-            sample.RebasedOut = true;
+        // What waits since the base is at most 100 bytes and a tick's
+        // traffic, so the time since the row was last read bounds it.
+        const uint32_t elapsed = now - t->SeenMs;
+        for (int d = 0; d < 2; ++d) {
+            sums[d] += counters[d];
+            const int64_t step =
+                known ? Step(counters[d], t->Base[d], row.CounterBits, elapsed) : -1;
+            if (step < 0) {
+                t->Base[d] = counters[d];
+                sample.Rebased[d] = true;
+            } else {
+                sample.Delta[d] += step;
+            }
+            t->Read[d] = counters[d];
         }
         t->Used = true;
         t->Index = row.Index;
         t->Bits = row.CounterBits;
-        t->In = row.InOctets;
-        t->Out = row.OutOctets;
         t->SeenMs = now;
         t->SeenRead = g_Reads;
         g_Counted[i] = t;
     }
     g_CountedRows = n;
     g_Forget = false;
-    sample.In = Widened(in);
-    sample.Out = Widened(out);
+    sample.In = Widened(sums[0]);
+    sample.Out = Widened(sums[1]);
     return sample;
 }
 
-void AcceptCounted(bool in, bool out) {
-    for (uint32_t i = 0; i < g_CountedRows; ++i) {
-        Tracked& t = *g_Counted[i];
-        if (in)
-            t.BaseIn = t.In;
-        if (out)
-            t.BaseOut = t.Out;
-    }
+void AcceptCounted(const bool (&counted)[2]) {
+    for (uint32_t i = 0; i < g_CountedRows; ++i)
+        for (int d = 0; d < 2; ++d)
+            if (counted[d])
+                g_Counted[i]->Base[d] = g_Counted[i]->Read[d];
 }
 
 void ForgetCountedRows() {

@@ -38,14 +38,12 @@ struct TickSample {
     uint32_t Index; // dwIndex of the first counted row
     bool Found;     // a row counts
     // What the counted rows carried since their bytes were last counted
-    // (AcceptCounted), added up; a row seen for the first time, or whose
-    // counters say nothing about the last ones (another index or table, a
-    // reset, a jump no link could carry), adds nothing and marks its
-    // directions as rebased: its counters are the new baseline.
-    int64_t DeltaIn;
-    int64_t DeltaOut;
-    bool RebasedIn;
-    bool RebasedOut;
+    // (AcceptCounted), added up, incoming first; a row seen for the first
+    // time, or whose counters say nothing about the last ones (another index
+    // or table, a reset, a jump no link could carry), adds nothing and marks
+    // its directions as rebased: its counters are the new baseline.
+    int64_t Delta[2];
+    bool Rebased[2];
 };
 
 // The rows the choice names, in table order: the first PPP row with a
@@ -55,9 +53,10 @@ struct TickSample {
 // a filter driver's row, the same traffic again, never counts.
 TickSample InterfaceSampler();
 
-// The bytes of the last sample were counted, in one direction or both: the
-// counted rows' counters as read become the base the next deltas start from.
-void AcceptCounted(bool in, bool out);
+// The bytes of the last sample were counted, in the directions `counted`
+// says (incoming first): the counted rows' counters as read become the base
+// the next deltas start from.
+void AcceptCounted(const bool (&counted)[2]);
 
 // The next sample takes every counted row's counters as its baseline and
 // counts nothing: at the start of a connection and after the system resumed

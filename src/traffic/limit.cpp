@@ -25,24 +25,35 @@ void Balloon(const char* title, const char* text) {
         g_LimitBalloon = g_TrayBalloons;
 }
 
-// The warning marks live in a 32-bit value; a stored limit near its top
-// must not wrap the mark back below the "used up" state.
-int32_t Saturate(int64_t v) {
-    if (v > INT32_MAX)
-        return INT32_MAX;
-    if (v < INT32_MIN)
-        return INT32_MIN;
-    return static_cast<int32_t>(v);
+// A balloon whose text is `head`, `figure` and `tail`.
+void BalloonWith(const char* title, const char* head, const char* figure, const char* tail) {
+    char text[96];
+    JoinText(text, head, figure, tail);
+    Balloon(title, text);
 }
 
-bool Watched(int64_t countedTotal) {
-    return g_AppState.LimitEnabled == 1 && countedTotal > 0;
+// The warning marks live in a 32-bit value; a stored limit near its top
+// must not wrap the mark back below the "used up" state.
+int32_t AddSaturated32(int32_t a, int32_t b) {
+    int32_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? INT32_MAX : INT32_MIN;
+    return sum;
 }
 
 // The popup field that shows the counted total; 0 for none.
 int32_t CountedTotalField(uint8_t trafficType) {
     return static_cast<int32_t>(
         CountedOf(trafficType, kFieldTotalAll, kFieldTotalIn, kFieldTotalOut, 0));
+}
+
+// While the limit is on and `counted` has used it up: the excess as field 48
+// and the tooltip write it.
+bool ExcessOf(const AppState& s, int64_t counted, NumberText* excess) {
+    if (s.LimitEnabled != 1 || !LimitUsedUp(counted, s.LimitMB))
+        return false;
+    *excess = FormatDecimal(LimitExcess(WholeMB(counted), s.LimitMB));
+    return true;
 }
 
 // Field 48 red with the excess, the counted total's field dark red.
@@ -57,33 +68,26 @@ void ShowExcess(int32_t totalField, const char* excess) {
 
 void EvaluateLimit(int64_t countedTotal) {
     AppState& s = g_AppState;
-    if (!Watched(countedTotal))
+    if (s.LimitEnabled != 1 || countedTotal <= 0)
         return;
-    const int64_t usedMB = countedTotal / kBytesPerMB;
-    const int64_t limitMB = s.LimitMB;
-    const int64_t step = s.LimitMB / 10;
-
     if (LimitNearlyUsedUp(countedTotal, s.LimitMB, s.LimitWarnShare) && s.LimitMessageCount < 1) {
-        char near[64];
-        JoinText(near, "Осталось менее ", FormatDecimal(WarnShareOf(s.LimitWarnShare)).Text,
-                 "% до окончания лимита");
-        Balloon(kBalloonNearTitle, near);
+        BalloonWith(kBalloonNearTitle, "Осталось менее ",
+                    FormatDecimal(WarnShareOf(s.LimitWarnShare)).Text, "% до окончания лимита");
         s.LimitMessageCount = 1;
     }
-    if (LimitUsedUp(countedTotal, s.LimitMB)) {
-        const int64_t excess = LimitExcess(usedMB, s.LimitMB);
-        ShowExcess(CountedTotalField(s.LimitTrafficType), FormatDecimal(excess).Text);
-        char text[96];
-        if (s.LimitMessageCount < 2) {
-            s.LimitMessageCount = Saturate(limitMB + step);
-            JoinText(text, "Исчерпан весь лимит - ", FormatDecimal(s.LimitMB).Text, " Мб");
-            Balloon(kBalloonUsedTitle, text);
-        } else if (s.LimitMessageCount < usedMB) {
-            s.LimitMessageCount = Saturate(int64_t{s.LimitMessageCount} + step);
-            JoinText(text, "Лимит превышен на ", FormatDecimal(excess).Text, " Мб");
-            Balloon(kBalloonExceededTitle, text);
-        }
-    }
+    NumberText excess;
+    if (!ExcessOf(s, countedTotal, &excess))
+        return;
+    ShowExcess(CountedTotalField(s.LimitTrafficType), excess.Text);
+    // The first balloon tells the limit, each later one the excess, once per
+    // further tenth of the limit.
+    const bool first = s.LimitMessageCount < 2;
+    if (!first && s.LimitMessageCount >= WholeMB(countedTotal))
+        return;
+    s.LimitMessageCount = AddSaturated32(first ? s.LimitMB : s.LimitMessageCount, s.LimitMB / 10);
+    BalloonWith(first ? kBalloonUsedTitle : kBalloonExceededTitle,
+                first ? "Исчерпан весь лимит - " : "Лимит превышен на ",
+                first ? FormatDecimal(s.LimitMB).Text : excess.Text, " Мб");
 }
 
 void WarnOfPace() {
@@ -108,12 +112,10 @@ void ForgetPaceWarning() {
 
 bool LimitTooltipLine(int64_t countedTotal, char (&line)[48]) {
     line[0] = '\0';
-    if (!Watched(countedTotal))
+    NumberText excess;
+    if (!ExcessOf(g_AppState, countedTotal, &excess))
         return false;
-    if (!LimitUsedUp(countedTotal, g_AppState.LimitMB))
-        return false;
-    const int64_t usedMB = countedTotal / kBytesPerMB;
-    JoinText(line, "Пр. лимита ", FormatDecimal(LimitExcess(usedMB, g_AppState.LimitMB)).Text, "");
+    JoinText(line, "Пр. лимита ", excess.Text, "");
     return true;
 }
 
@@ -142,14 +144,10 @@ bool LimitStandingLine(const AppState& state, char (&line)[48]) {
 
 StartupLimitMark DecideStartupLimitMark(const AppState& state) {
     StartupLimitMark mark{};
-    if (state.LimitEnabled != 1)
-        return mark;
-    const int64_t counted = CountedTotal(state);
-    mark.TotalField = CountedTotalField(state.LimitTrafficType);
-    if (!LimitUsedUp(counted, state.LimitMB))
-        return mark;
-    mark.Exceeded = true;
-    mark.Excess = FormatDecimal(LimitExcess(counted / kBytesPerMB, state.LimitMB));
+    if (state.LimitEnabled == 1) {
+        mark.TotalField = CountedTotalField(state.LimitTrafficType);
+        mark.Exceeded = ExcessOf(state, CountedTotal(state), &mark.Excess);
+    }
     return mark;
 }
 

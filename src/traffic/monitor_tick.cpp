@@ -30,30 +30,38 @@ void SetField(int32_t control, const char* text) {
     SetPopupFieldText(control, text);
 }
 
+// The popup's fields of a direction (0 incoming, 1 outgoing) are the
+// incoming one's and the next but one; the connection's four fields come
+// one after the other that way.
+static_assert(kFieldConnOut == kFieldConnIn + 2 && kFieldSpeedIn == kFieldConnOut + 2 &&
+                  kFieldSpeedOut == kFieldSpeedIn + 2 && kFieldTotalOut == kFieldTotalIn + 2,
+              "the outgoing fields follow the incoming ones");
+
 // Counts one direction: returns the bytes it moved, which are added to its
 // total unless they are free.
-int64_t CountDirection(int64_t now, int64_t delta, bool firstConnectedTick, bool free,
-                       int64_t* last, int64_t* total, int32_t fieldConn, int32_t fieldSpeed,
-                       int32_t fieldTotal) {
+int64_t CountDirection(int d, int64_t now, int64_t delta, bool firstConnectedTick, bool free) {
+    int64_t& last = d != 0 ? g_Monitor.LastOut : g_Monitor.LastIn;
+    int64_t& total = d != 0 ? g_AppState.TotalOut : g_AppState.TotalIn;
+    const int32_t shift = 2 * d;
     if (firstConnectedTick) {
         // The baseline, whatever the counter reads: bytes the connection
         // carried before this tick are not counted, a few of them neither.
-        *last = now;
+        last = now;
         return 0;
     }
     if (now > 0 && delta > 100) {
-        *last = now;
-        SetField(fieldConn, FormatKB(now).Text);
-        SetField(fieldSpeed, FormatSpeed(delta).Text);
+        last = now;
+        SetField(kFieldConnIn + shift, FormatKB(now).Text);
+        SetField(kFieldSpeedIn + shift, FormatSpeed(delta).Text);
         if (free)
             return delta;
         // Up to the largest number a total holds and no further: one loaded
         // from an edited store near the top must not wrap round to negative.
-        *total = AddSaturated(*total, delta);
-        SetField(fieldTotal, FormatMB(*total).Text);
+        total = AddSaturated(total, delta);
+        SetField(kFieldTotalIn + shift, FormatMB(total).Text);
         return delta;
     }
-    SetField(fieldSpeed, "0");
+    SetField(kFieldSpeedIn + shift, "0");
     return 0;
 }
 
@@ -61,38 +69,36 @@ void ConnectedTick(const FadeRequest& tickRequest) {
     MonitorState& m = g_Monitor;
     AppState& s = g_AppState;
 
-    bool firstConnectedTick = false;
-    if (m.IconConnected != 1) {
+    const bool firstConnectedTick = m.IconConnected != 1;
+    if (firstConnectedTick) {
         m.IconConnected = 1;
-        firstConnectedTick = true;
-        SetField(kFieldConnIn, "0");
-        SetField(kFieldConnOut, "0");
-        SetField(kFieldSpeedIn, "0");
-        SetField(kFieldSpeedOut, "0");
+        for (int32_t field = kFieldConnIn; field <= kFieldSpeedOut; field += 2)
+            SetField(field, "0");
+        ForgetCountedRows();
     }
 
-    if (firstConnectedTick)
-        ForgetCountedRows();
     const TickSample sample = InterfaceSampler();
+    const int64_t counters[2] = {sample.In, sample.Out};
     // Without a counted row the counters read 0: nothing is counted, and the
     // bytes not counted yet wait for the rows to come back.
-    int64_t dIn = sample.In - m.LastIn;
-    int64_t dOut = sample.Out - m.LastOut;
-    if (sample.Found && !firstConnectedTick) {
-        dIn = sample.DeltaIn;
-        dOut = sample.DeltaOut;
-        // A counted row whose counters became a new baseline (another
-        // interface in the counted one's place, a reset, a jump no link could
-        // carry): counting goes on from its new counters.
-        if (sample.RebasedIn)
-            m.LastIn = sample.In;
-        if (sample.RebasedOut)
-            m.LastOut = sample.Out;
+    int64_t delta[2];
+    for (int d = 0; d < 2; ++d) {
+        int64_t& last = d != 0 ? m.LastOut : m.LastIn;
+        delta[d] = counters[d] - last;
+        if (sample.Found && !firstConnectedTick) {
+            delta[d] = sample.Delta[d];
+            // A counted row whose counters became a new baseline (another
+            // interface in the counted one's place, a reset, a jump no link
+            // could carry): counting goes on from its new counters.
+            if (sample.Rebased[d])
+                last = counters[d];
+        }
     }
 
     // A router's bytes come with its answers, every few seconds: while they
     // move, the ticks between the answers are ticks with traffic too.
-    PopupConnectedRule(RouterTrafficRecent() && dIn < 100 ? 100 : dIn, dOut, tickRequest);
+    PopupConnectedRule(RouterTrafficRecent() && delta[0] < 100 ? 100 : delta[0], delta[1],
+                       tickRequest);
 
     // The total that counts against the limit, as it stood before this tick.
     const int64_t counted = CountedTotal(s);
@@ -101,22 +107,22 @@ void ConnectedTick(const FadeRequest& tickRequest) {
     // all of them: they go to the day's history apart and into no total.
     const platform::LocalTime now = platform::GetLocalDateTime();
     const bool free = InFreeHours(s.Free, now.Hour, now.Minute);
-    const int64_t movedIn = CountDirection(sample.In, dIn, firstConnectedTick, free, &m.LastIn,
-                                           &s.TotalIn, kFieldConnIn, kFieldSpeedIn, kFieldTotalIn);
-    const int64_t movedOut =
-        CountDirection(sample.Out, dOut, firstConnectedTick, free, &m.LastOut, &s.TotalOut,
-                       kFieldConnOut, kFieldSpeedOut, kFieldTotalOut);
-    if (movedIn != 0 || movedOut != 0)
-        AcceptCounted(movedIn != 0, movedOut != 0);
-    const int64_t addedIn = free ? 0 : movedIn;
-    const int64_t addedOut = free ? 0 : movedOut;
+    int64_t moved[2];
+    bool counting[2];
+    for (int d = 0; d < 2; ++d) {
+        moved[d] = CountDirection(d, counters[d], delta[d], firstConnectedTick, free);
+        counting[d] = moved[d] != 0;
+    }
+    const bool moving = counting[0] || counting[1];
+    if (moving)
+        AcceptCounted(counting);
 
     // The total of both directions grows by exactly what the directions
     // gained, so it never falls behind their sum; the limit is looked at on
     // every tick that counted something, whichever direction it was.
-    RecordTickTraffic(addedIn, addedOut, free ? movedIn : 0, free ? movedOut : 0);
-    if (addedIn + addedOut != 0) {
-        s.TotalAll = AddSaturated(s.TotalAll, addedIn + addedOut);
+    RecordTickTraffic(moved[0], moved[1], free);
+    if (moving && !free) {
+        s.TotalAll = AddSaturated(s.TotalAll, moved[0] + moved[1]);
         SetField(kFieldTotalAll, FormatMB(s.TotalAll).Text);
         EvaluateLimit(counted);
         WarnOfPace();
@@ -129,7 +135,7 @@ void ConnectedTick(const FadeRequest& tickRequest) {
     Tooltip tip;
     StartTooltip(tip, TooltipRoom(CurrentWindowsClass()));
     BuildTooltip(tip, TooltipFigures{s.TotalIn, s.TotalOut, s.TotalAll, limitLine, standingLine,
-                                     movedIn != 0 || movedOut != 0, movedIn, movedOut});
+                                     moving, moved[0], moved[1]});
     OfferTrayTooltip(tip);
     ShowTrayLook(DecideTrayLook(s, true, platform::SmallIconSize()));
 
@@ -144,10 +150,8 @@ void DisconnectedTick(const FadeRequest& tickRequest) {
     const bool routerSilent = OnlySilentRouters();
     MonitorState& m = g_Monitor;
     PopupOfflineRule(tickRequest);
-    SetField(kFieldConnIn, kNoNetworkText);
-    SetField(kFieldConnOut, kNoNetworkText);
-    SetField(kFieldSpeedIn, kNoNetworkText);
-    SetField(kFieldSpeedOut, kNoNetworkText);
+    for (int32_t field = kFieldConnIn; field <= kFieldSpeedOut; field += 2)
+        SetField(field, kNoNetworkText);
     m.LastIn = 0;
     m.LastOut = 0;
     m.TickArmed = 0;

@@ -30,21 +30,17 @@ void PopupConnectedRule(int64_t dIn, int64_t dOut, const FadeRequest& tickReques
     const bool traffic = dIn >= 100 || dOut >= 100;
     // The counter is not cleared when the wanted direction changes: counted
     // ticks add up until a fade is started.
-    if (s.PopupMode == kPopupWhileConnected || (s.PopupMode == kPopupWhileTraffic && traffic)) {
-        if (g_PopupHidden != 0 && !Fading()) {
-            if (g_PopupDelayCount < s.ShowDelay)
-                ++g_PopupDelayCount;
-            else if (Fade(tickRequest, 0))
-                g_PopupDelayCount = 0;
-        }
-    } else if (s.PopupMode == kPopupWhileTraffic) {
-        if (g_PopupHidden != 1 && !Fading()) {
-            if (g_PopupDelayCount < s.HideDelay)
-                ++g_PopupDelayCount;
-            else if (Fade(tickRequest, 1))
-                g_PopupDelayCount = 0;
-        }
-    }
+    uint8_t hide = 0;
+    if (s.PopupMode == kPopupWhileTraffic && !traffic)
+        hide = 1;
+    else if (s.PopupMode != kPopupWhileConnected && s.PopupMode != kPopupWhileTraffic)
+        return;
+    if (g_PopupHidden == hide || Fading())
+        return;
+    if (g_PopupDelayCount < (hide != 0 ? s.HideDelay : s.ShowDelay))
+        ++g_PopupDelayCount;
+    else if (Fade(tickRequest, hide))
+        g_PopupDelayCount = 0;
 }
 
 void PopupOfflineRule(const FadeRequest& tickRequest) {

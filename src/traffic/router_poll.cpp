@@ -323,8 +323,8 @@ void SendSnmp(Router& r) {
     if (g_NextRequest <= 0)
         g_NextRequest = static_cast<int32_t>(platform::MillisecondsNow() & 0x3FFFFFFF) | 1;
     r.RequestId = g_NextRequest++;
-    const uint32_t n = BuildSnmpGet(packet, sizeof packet, r.Version, g_SnmpCommunity.c_str(),
-                                    r.RequestId, oids, 3);
+    const uint32_t n =
+        BuildSnmpGet(packet, sizeof packet, r.Version, g_SnmpCommunity, r.RequestId, oids, 3);
     if (n != 0)
         platform::UdpSend(r.Udp, r.Where.Address, r.Where.Port, packet, n);
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The program's five top-level windows as another program sees them: their
-# classes, sizes, places, styles and titles, all hidden after the start; the
-# popup's labels and value fields with their texts, places and sizes.
+# classes, sizes, places, styles and titles; three after the start, all
+# hidden, and the statistics and connections windows once first opened; the
+# popup, owned by the tray host; its labels and value fields with their
+# texts, places and sizes.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_init "$@"
@@ -22,27 +24,37 @@ metrics=$(e2e_driver metrics)
 cx=$(e2e_field "$metrics" cxscreen)
 cy=$(e2e_field "$metrics" cyscreen)
 
-# Exactly five windows, besides those the system makes for its own
-# controls: the thread's IME window, a combo box's list, tooltips.
-windows=$(e2e_driver windows "$E2E_APP_WINPID" |
-    grep -v -P '\tclass=(IME|ComboLBox|tooltips_class32|#32768)\t')
-e2e_check_eq "top-level windows of the program" \
-    "$E2E_CONNECTIONS_CLASS $E2E_POPUP_CLASS $E2E_SETTINGS_CLASS $E2E_STATISTICS_CLASS $E2E_TRAYHOST_CLASS" \
-    "$(printf '%s\n' "$windows" | while IFS= read -r r; do e2e_field "$r" class; done | sort | xargs)"
+# The program's top-level windows, besides those the system makes for its
+# own controls: the thread's IME window, a combo box's list, tooltips.
+top_level() {
+    e2e_driver windows "$E2E_APP_WINPID" |
+        grep -v -P '\tclass=(IME|ComboLBox|tooltips_class32|#32768)\t' |
+        while IFS= read -r r; do e2e_field "$r" class; done | sort | xargs
+}
+e2e_check_eq "top-level windows after the start" \
+    "$E2E_POPUP_CLASS $E2E_SETTINGS_CLASS $E2E_TRAYHOST_CLASS" "$(top_level)"
 
-# check_window WHAT RECORD TITLE STYLE EXSTYLE: the title; the style apart
-# from WS_CLIPSIBLINGS, which the system adds to every top-level window; the
-# extended style apart from WS_EX_WINDOWEDGE, which it adds to captions;
-# hidden.
+# check_window WHAT RECORD TITLE STYLE EXSTYLE [VISIBLE]: the title; the
+# style apart from WS_CLIPSIBLINGS, which the system adds to every top-level
+# window, and from WS_VISIBLE; the extended style apart from
+# WS_EX_WINDOWEDGE, which it adds to captions; hidden unless VISIBLE is 1.
 check_window() {
     local what=$1 rec=$2
     e2e_check_eq "$what title" "$3" "$(e2e_field "$rec" title)"
     e2e_check_eq "$what style" "$(hex "$4")" \
-        "$(hex $(($(e2e_field "$rec" style) & ~WS_CLIPSIBLINGS)))"
+        "$(hex $(($(e2e_field "$rec" style) & ~WS_CLIPSIBLINGS & ~WS_VISIBLE)))"
     e2e_check_eq "$what extended style" "$(hex "$5")" \
         "$(hex $(($(e2e_field "$rec" exstyle) & ~WS_EX_WINDOWEDGE)))"
-    e2e_check_eq "$what visible" 0 "$(e2e_field "$rec" visible)"
+    e2e_check_eq "$what visible" "${6:-0}" "$(e2e_field "$rec" visible)"
 }
+# open_window COMMAND CLASS: the window of CLASS opened from the tray menu's
+# COMMAND; its record.
+open_window() {
+    e2e_driver command "$E2E_TRAYHOST" "$1" >/dev/null
+    e2e_driver wait-visible "$2" 5000 >/dev/null || e2e_fatal "$2 did not open"
+    e2e_driver window "$2"
+}
+CMD_STATISTICS=2 CMD_CONNECTIONS=6
 
 # SettingsWindow: 358 x 402 client, centred from its outer size.
 rec=$(e2e_driver window "$E2E_SETTINGS")
@@ -56,9 +68,9 @@ e2e_check_eq "SettingsWindow place" "$x,$y,$((x + w)),$((y + h))" "$(e2e_field "
 
 # StatisticsWindow: 680 x 523 client, centred, with a minimize box.
 WS_MINIMIZEBOX=0x00020000 WS_CLIPCHILDREN=0x02000000
-rec=$(e2e_driver window "$E2E_STATISTICS_CLASS")
+rec=$(open_window $CMD_STATISTICS "$E2E_STATISTICS_CLASS")
 style=$((WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN))
-check_window StatisticsWindow "$rec" "Статистика" $style 0
+check_window StatisticsWindow "$rec" "Статистика" $style 0 1
 e2e_check_eq "StatisticsWindow client size" 680x523 "$(e2e_field "$rec" clientsize)"
 outer=$(e2e_field "$(e2e_driver adjust 680 523 "$style")" size)
 w=${outer%x*} h=${outer#*x}
@@ -66,13 +78,16 @@ x=$(((cx - w) / 2)) y=$(((cy - h) / 2))
 e2e_check_eq "StatisticsWindow place" "$x,$y,$((x + w)),$((y + h))" "$(e2e_field "$rec" rect)"
 
 # ConnectionsWindow: 580 x 400 client, centred.
-rec=$(e2e_driver window "$E2E_CONNECTIONS_CLASS")
-check_window ConnectionsWindow "$rec" "Подключения" $((WS_CAPTION | WS_SYSMENU)) 0
+rec=$(open_window $CMD_CONNECTIONS "$E2E_CONNECTIONS_CLASS")
+check_window ConnectionsWindow "$rec" "Подключения" $((WS_CAPTION | WS_SYSMENU)) 0 1
 e2e_check_eq "ConnectionsWindow client size" 580x400 "$(e2e_field "$rec" clientsize)"
 outer=$(e2e_field "$(e2e_driver adjust 580 400 "$((WS_CAPTION | WS_SYSMENU))")" size)
 w=${outer%x*} h=${outer#*x}
 x=$(((cx - w) / 2)) y=$(((cy - h) / 2))
 e2e_check_eq "ConnectionsWindow place" "$x,$y,$((x + w)),$((y + h))" "$(e2e_field "$rec" rect)"
+e2e_check_eq "top-level windows once opened" \
+    "$E2E_CONNECTIONS_CLASS $E2E_POPUP_CLASS $E2E_SETTINGS_CLASS $E2E_STATISTICS_CLASS $E2E_TRAYHOST_CLASS" \
+    "$(top_level)"
 
 # PopupWindow: 280 x 100, no frame, layered tool window on top, in the
 # bottom-right corner above a band as high as the notification area, or
@@ -81,6 +96,8 @@ rec=$(e2e_driver window "$E2E_POPUP")
 check_window PopupWindow "$rec" "" $WS_POPUP $((WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST))
 e2e_check_eq "PopupWindow size" 280x100 "$(e2e_field "$rec" size)"
 e2e_check_eq "PopupWindow client size" 280x100 "$(e2e_field "$rec" clientsize)"
+e2e_check_eq "PopupWindow owner" "$(e2e_field "$(e2e_driver window "$E2E_TRAYHOST")" hwnd)" \
+    "$(e2e_field "$rec" owner)"
 notify=$(e2e_field "$(e2e_driver tray)" notify)
 if [ "$notify" != none ]; then
     IFS=, read -r _ top _ bottom <<<"$notify"

@@ -62,9 +62,9 @@ void Reset() {
     ForgetPopupFieldWrites();
     ForgetShownTrayIcon();
     // No "Connections" value: the PPP rule.
-    g_ConnectionsSetting.clear();
+    g_ConnectionsSetting[0] = '\0';
     ++g_ConnectionsSettingVersion;
-    g_SnmpCommunity = "public";
+    std::strcpy(g_SnmpCommunity, "public");
 }
 
 const char* ControlText(int32_t window, int32_t control) {

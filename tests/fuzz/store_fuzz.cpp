@@ -3,6 +3,7 @@
 // daily history's CSV. Each input is also checked for what must hold, not
 // only for crashes.
 
+#include "base/number_format.h"
 #include "history/history_text.h"
 #include "store/data_text.h"
 #include "store/registry_convert.h"
@@ -22,43 +23,60 @@ void Check(bool condition) {
 
 const char* const kKeys[] = {"AllTrafic", "All_InTrafic", "All_OutTrafic"};
 
+// A text in a room of its own, as its owner gives one.
+struct OwnText {
+    explicit OwnText(size_t length) : Room(DataTextRoom(static_cast<uint32_t>(length))) {
+        Text = DataText{Room.data(), static_cast<uint32_t>(Room.size()), 0, false};
+    }
+    OwnText(const OwnText& other) : Room(other.Room), Text(other.Text) { Text.Bytes = Room.data(); }
+    std::vector<char> Room;
+    DataText Text;
+    std::string Bytes() const { return std::string(Text.Bytes, Text.Length); }
+};
+
+OwnText Parse(const uint8_t* data, size_t size) {
+    OwnText own(size);
+    Check(ParseDataText(data, size, &own.Text)); // any file up to the limit fits its room
+    return own;
+}
+
 std::string Rewrite(const std::string& bytes) {
-    return BuildDataText(
-        ParseDataText(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    return Parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()).Bytes();
 }
 
 int64_t Read(const DataText& text, const char* key) {
-    const ptrdiff_t i = FindDataKey(text, key);
-    return i < 0 ? -12345 : ParseNumber(text.Entries[static_cast<size_t>(i)].Value);
+    size_t length = 0;
+    const char* value = FindDataValue(text, key, &length);
+    return value == nullptr ? -12345 : ParseNumber(value, length);
 }
 
 void DataFileText(const uint8_t* data, size_t size) {
-    const DataText parsed = ParseDataText(data, size);
-    const std::string once = BuildDataText(parsed);
+    const OwnText parsed = Parse(data, size);
+    const std::string once = parsed.Bytes();
     // The written form is the program's own: a second round keeps it, once
     // a leading mark that a rewrite brought to the front has been taken.
     const std::string twice = Rewrite(once);
     Check(Rewrite(twice) == twice);
 
-    const DataText reread =
-        ParseDataText(reinterpret_cast<const uint8_t*>(once.data()), once.size());
-    const bool markMoved = !parsed.Utf8 && once.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    const bool markMoved = !parsed.Text.Utf8 && once.compare(0, 3, "\xEF\xBB\xBF") == 0;
     if (!markMoved) {
-        Check(reread.Entries.size() == parsed.Entries.size());
+        Check(twice == once);
+        const OwnText reread = Parse(reinterpret_cast<const uint8_t*>(once.data()), once.size());
         for (const char* key : kKeys)
-            Check(Read(reread, key) == Read(parsed, key));
+            Check(Read(reread.Text, key) == Read(parsed.Text, key));
     }
 
     // A write is read back, and leaves the other totals as they were.
-    DataText written = parsed;
+    OwnText written = parsed;
     int64_t value = 0;
     std::memcpy(&value, data, size < sizeof value ? size : sizeof value);
-    SetDataNumber(written, "All_InTrafic", value);
-    Check(Read(written, "All_InTrafic") == value);
-    Check(Read(written, "AllTrafic") == Read(parsed, "AllTrafic"));
-    Check(Read(written, "All_OutTrafic") == Read(parsed, "All_OutTrafic"));
+    Check(SetDataNumber(written.Text, "All_InTrafic", value));
+    Check(Read(written.Text, "All_InTrafic") == value);
+    Check(Read(written.Text, "AllTrafic") == Read(parsed.Text, "AllTrafic"));
+    Check(Read(written.Text, "All_OutTrafic") == Read(parsed.Text, "All_OutTrafic"));
 
-    Check(ParseNumber(FormatNumber(value)) == value);
+    const NumberText digits = FormatDecimal(value);
+    Check(ParseNumber(digits.Text, std::strlen(digits.Text)) == value);
 }
 
 void RegistryText(const uint8_t* data, size_t size) {
@@ -70,26 +88,35 @@ void RegistryText(const uint8_t* data, size_t size) {
                               11,
                               0};
     for (uint32_t type : types) {
-        // The bytes in a buffer of their exact size, so that ASan sees a read past them.
+        // The bytes and the text in buffers of their exact size, so that
+        // ASan sees a use past them.
         std::vector<uint8_t> exact(data, data + size);
-        const std::string text = RegDataToText(type, exact.data(), exact.size());
-        std::string back;
-        const bool written = RegTextToData(type, text.c_str(), &back);
-        const uint8_t* backBytes = reinterpret_cast<const uint8_t*>(back.data());
+        std::vector<char> room(RegTextRoom(size));
+        const size_t length = RegDataToText(type, exact.data(), exact.size(), room.data());
+        const std::string text(room.data());
+        Check(length == text.size());
+        std::vector<uint8_t> backRoom(text.size() + 4);
+        uint32_t backSize = 0;
+        const bool written =
+            RegTextToData(type, text.c_str(), backRoom.data(), backRoom.size(), &backSize);
+        const std::string back(reinterpret_cast<const char*>(backRoom.data()), backSize);
+        std::vector<char> again(RegTextRoom(backSize));
+        const auto textOfBack = [&] {
+            RegDataToText(type, backRoom.data(), backSize, again.data());
+            return std::string(again.data());
+        };
         switch (type) {
         case platform::kRegSz:
         case platform::kRegExpandSz:
-            Check(text.size() <= size && text.find('\0') == std::string::npos);
-            Check(written && back.size() == text.size() + 1 &&
-                  RegDataToText(type, backBytes, back.size()) == text);
+            Check(text.size() <= size);
+            Check(written && back.size() == text.size() + 1 && textOfBack() == text);
             break;
         case platform::kRegBinary:
             Check(text.size() == 2 * size && written &&
                   back == std::string(exact.begin(), exact.end()));
             break;
         case platform::kRegDword:
-            Check(written && back.size() == 4 &&
-                  RegDataToText(type, backBytes, back.size()) == text);
+            Check(written && back.size() == 4 && textOfBack() == text);
             break;
         default:
             Check(text.empty() && !written && back.empty());
@@ -99,7 +126,8 @@ void RegistryText(const uint8_t* data, size_t size) {
     const std::string path(reinterpret_cast<const char*>(data), size);
     const std::string subKey = RegSubKeyFromPath(path.c_str());
     Check(subKey.size() <= std::strlen(path.c_str()));
-    (void)RegRootFromPath(path.c_str());
+    platform::RegRoot root;
+    (void)RegRootFromPath(path.c_str(), &root);
     (void)HexToNumber(path.c_str());
 }
 

@@ -237,9 +237,10 @@ TEST_F(StoreTest, TheVoteCountsOnlyTheCopiesThatWereRead) {
         EXPECT_EQ(s.TotalAll, c.Expected);
         EXPECT_EQ(s.TotalIn, registryHolds ? 1 : 0); // the files hold no such key
     }
-    EXPECT_EQ(VoteTotal(INT64_MIN, INT64_MAX, 0), 0);
-    EXPECT_EQ(VoteTotal(INT64_MAX, INT64_MIN, INT64_MAX - 1), INT64_MAX - 1);
-    EXPECT_EQ(VoteTotal(std::nullopt, INT64_MIN, INT64_MAX), INT64_MAX);
+    const int64_t least = INT64_MIN, most = INT64_MAX, zero = 0, belowMost = INT64_MAX - 1;
+    EXPECT_EQ(VoteTotal(&least, &most, &zero), 0);
+    EXPECT_EQ(VoteTotal(&most, &least, &belowMost), INT64_MAX - 1);
+    EXPECT_EQ(VoteTotal(nullptr, &least, &most), INT64_MAX);
 }
 
 TEST_F(StoreTest, AFolderEmptiedBetweenRunsKeepsTheTotalsInEveryCopy) {
@@ -299,7 +300,7 @@ TEST_F(StoreTest, AKeyThatMayOnlyBeReadStillGivesTheSettings) {
 TEST_F(StoreTest, WithoutATempDirectoryNoFileIsTouched) {
     fake::fs.TempDir = "";
     TakeTempDirPath();
-    ASSERT_EQ(g_TempDirPath, "");
+    ASSERT_STREQ(g_TempDirPath, "");
     PutSetting("AllTrafic_1", "500");
     const AppState s = Start();
     EXPECT_EQ(s.TotalAll, 500);

@@ -104,14 +104,14 @@ TEST(Connections, TheValueIsReadWithTheSettingsAndNeverMadeOrWrittenByASave) {
     EXPECT_EQ(fake::FindValue(RegRoot::LocalMachine, kSettingsSub, "Connections"), nullptr);
     AppState state{};
     LoadAppState(state);
-    EXPECT_EQ(g_ConnectionsSetting, "");
+    EXPECT_STREQ(g_ConnectionsSetting, "");
     EXPECT_TRUE(CurrentConnectionChoice().Ppp);
     SaveAppState(state);
     EXPECT_EQ(fake::FindValue(RegRoot::LocalMachine, kSettingsSub, "Connections"), nullptr);
 
     fake::PutText(RegRoot::LocalMachine, kSettingsSub, "Connections", "*mobile|USB modem");
     LoadAppState(state);
-    EXPECT_EQ(g_ConnectionsSetting, "*mobile|USB modem");
+    EXPECT_STREQ(g_ConnectionsSetting, "*mobile|USB modem");
     EXPECT_FALSE(CurrentConnectionChoice().Ppp);
     EXPECT_TRUE(CurrentConnectionChoice().Mobile);
     ASSERT_EQ(CurrentConnectionChoice().NameCount, 1u);

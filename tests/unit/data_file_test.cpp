@@ -22,7 +22,7 @@ class DataFileTest : public ::testing::Test {
 
 TEST_F(DataFileTest, ANewFileHoldsExactlyTheThreeLinesOf52Bytes) {
     DataFile f;
-    ASSERT_TRUE(f.Create(kPath));
+    ASSERT_TRUE(f.Create(kPath.c_str()));
     EXPECT_EQ(fake::FileBytes(kPath), ""); // nothing reaches the disk before Close
     f.WriteNumber("AllTrafic", 0);
     f.WriteNumber("All_InTrafic", 0);
@@ -36,7 +36,7 @@ TEST_F(DataFileTest, ANewFileHoldsExactlyTheThreeLinesOf52Bytes) {
 TEST_F(DataFileTest, CreateEmptiesAFileThatIsThere) {
     fake::PutFile(kPath, "AllTrafic = 5\r\n");
     DataFile f;
-    ASSERT_TRUE(f.Create(kPath));
+    ASSERT_TRUE(f.Create(kPath.c_str()));
     EXPECT_EQ(f.ReadNumber("AllTrafic", -1), -1);
     f.Close();
     EXPECT_EQ(fake::FileBytes(kPath), "");
@@ -84,7 +84,7 @@ TEST_F(DataFileTest, ReadingNumbersLeavesTheFileAsItWas) {
         SCOPED_TRACE(testing::PrintToString(c.File));
         fake::PutFile(kPath, c.File);
         DataFile f;
-        ASSERT_TRUE(f.Open(kPath));
+        ASSERT_TRUE(f.Open(kPath.c_str()));
         EXPECT_EQ(f.ReadNumber("AllTrafic", -5), c.Expected);
         f.Close();
         EXPECT_EQ(fake::FileBytes(kPath), c.File);
@@ -125,13 +125,13 @@ TEST_F(DataFileTest, WritingAKeyRewritesTheWholeFileInItsOwnForm) {
         SCOPED_TRACE(testing::PrintToString(c.Before));
         fake::PutFile(kPath, c.Before);
         DataFile f;
-        ASSERT_TRUE(f.Open(kPath));
+        ASSERT_TRUE(f.Open(kPath.c_str()));
         f.WriteNumber("AllTrafic", 7);
         f.Close();
         EXPECT_EQ(fake::FileBytes(kPath), c.After);
 
         // What was written reads back, and a second round changes nothing.
-        ASSERT_TRUE(f.Open(kPath));
+        ASSERT_TRUE(f.Open(kPath.c_str()));
         EXPECT_EQ(f.ReadNumber("AllTrafic", -1), 7);
         f.WriteNumber("AllTrafic", 7);
         f.Close();
@@ -149,11 +149,11 @@ TEST_F(DataFileTest, NumbersAreWrittenAsPlainSignedDecimals) {
     };
     for (const auto& [value, text] : cases) {
         DataFile f;
-        ASSERT_TRUE(f.Create(kPath));
+        ASSERT_TRUE(f.Create(kPath.c_str()));
         f.WriteNumber("All_InTrafic", value);
         f.Close();
         EXPECT_EQ(fake::FileBytes(kPath), string("All_InTrafic = ") + text + "\r\n");
-        ASSERT_TRUE(f.Open(kPath));
+        ASSERT_TRUE(f.Open(kPath.c_str()));
         EXPECT_EQ(f.ReadNumber("All_InTrafic", 1), value);
         f.Close();
     }
@@ -170,11 +170,11 @@ TEST_F(DataFileTest, AnyContentParsesWithoutTrouble) {
     for (const string& bytes : cases) {
         fake::PutFile(kPath, bytes);
         DataFile f;
-        ASSERT_TRUE(f.Open(kPath));
+        ASSERT_TRUE(f.Open(kPath.c_str()));
         EXPECT_EQ(f.ReadNumber("AllTrafic", 11), 11);
         f.WriteNumber("AllTrafic", 12);
         f.Close();
-        ASSERT_TRUE(f.Open(kPath));
+        ASSERT_TRUE(f.Open(kPath.c_str()));
         EXPECT_EQ(f.ReadNumber("AllTrafic", 11), 12);
         f.Close();
     }
@@ -198,7 +198,7 @@ TEST_F(DataFileTest, TheOpenFileLetsOthersReadButNotWrite) {
     using namespace platform;
     fake::PutFile(kPath, "AllTrafic = 1\r\n");
     DataFile holder;
-    ASSERT_TRUE(holder.Open(kPath));
+    ASSERT_TRUE(holder.Open(kPath.c_str()));
 
     EXPECT_EQ(FileOpen(kPath.c_str(), kFileWrite, kShareRead | kShareWrite, kOpenExisting),
               kNoFile);
@@ -206,38 +206,43 @@ TEST_F(DataFileTest, TheOpenFileLetsOthersReadButNotWrite) {
         FileOpen(kPath.c_str(), kFileRead, kShareRead | kShareWrite, kOpenExisting);
     EXPECT_NE(reader, kNoFile);
     FileClose(reader);
-
-    // A second DataFile falls back to reading: it reads, and its write-back
-    // fails without a word.
-    DataFile second;
-    ASSERT_TRUE(second.Open(kPath));
-    EXPECT_EQ(second.ReadNumber("AllTrafic", 0), 1);
-    second.WriteNumber("AllTrafic", 99);
-    second.Close();
-    EXPECT_EQ(fake::FileBytes(kPath), "AllTrafic = 1\r\n");
+    // One data file is held at a time.
+    DataFile other;
+    EXPECT_FALSE(other.Open(kPath.c_str()));
+    EXPECT_FALSE(other.Create("C:\\Temp\\Other.kdl"));
 
     holder.WriteNumber("AllTrafic", 2);
     holder.Close();
     EXPECT_EQ(fake::FileBytes(kPath), "AllTrafic = 2\r\n");
-    const FileHandle writer = FileOpen(kPath.c_str(), kFileWrite, kShareRead, kOpenExisting);
-    EXPECT_NE(writer, kNoFile);
+
+    // While another program holds it as the program does, a DataFile falls
+    // back to reading: it reads, and its write-back fails without a word.
+    const FileHandle writer =
+        FileOpen(kPath.c_str(), kFileRead | kFileWrite, kShareRead, kOpenExisting);
+    ASSERT_NE(writer, kNoFile);
+    DataFile second;
+    ASSERT_TRUE(second.Open(kPath.c_str()));
+    EXPECT_EQ(second.ReadNumber("AllTrafic", 0), 2);
+    second.WriteNumber("AllTrafic", 99);
+    second.Close();
     FileClose(writer);
+    EXPECT_EQ(fake::FileBytes(kPath), "AllTrafic = 2\r\n");
 }
 
 TEST_F(DataFileTest, AFileThatCannotBeWrittenKeepsWhatItHad) {
     fake::PutFile(kPath, "AllTrafic = 1\r\n");
     fake::FindFile(kPath)->ReadOnly = true;
     DataFile f;
-    ASSERT_TRUE(f.Open(kPath)); // for reading only
+    ASSERT_TRUE(f.Open(kPath.c_str())); // for reading only
     EXPECT_EQ(f.ReadNumber("AllTrafic", 0), 1);
     f.WriteNumber("AllTrafic", 5);
     f.Close();
     EXPECT_EQ(fake::FileBytes(kPath), "AllTrafic = 1\r\n");
-    EXPECT_FALSE(f.Create(kPath));
+    EXPECT_FALSE(f.Create(kPath.c_str()));
 
     fake::FindFile(kPath)->ReadOnly = false;
     fake::fs.DiskFull = true;
-    ASSERT_TRUE(f.Open(kPath));
+    ASSERT_TRUE(f.Open(kPath.c_str()));
     f.WriteNumber("AllTrafic", 5);
     f.Close();
     EXPECT_EQ(fake::FileBytes(kPath), "AllTrafic = 1\r\n");

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -56,10 +57,11 @@ TEST(RegistryPath, RootTableAndSubkeyRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Path);
-        const auto root = RegRootFromPath(c.Path);
-        EXPECT_EQ(root.has_value(), c.HasRoot);
-        if (root && c.HasRoot) {
-            EXPECT_EQ(*root, c.Root);
+        RegRoot root{};
+        const bool hasRoot = RegRootFromPath(c.Path, &root);
+        EXPECT_EQ(hasRoot, c.HasRoot);
+        if (hasRoot && c.HasRoot) {
+            EXPECT_EQ(root, c.Root);
         }
         EXPECT_STREQ(RegSubKeyFromPath(c.Path), c.SubKey);
     }
@@ -93,9 +95,11 @@ TEST(RegistryConvert, EachTypeReadsAsText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.Data));
-        EXPECT_EQ(
-            RegDataToText(c.Type, reinterpret_cast<const uint8_t*>(c.Data.data()), c.Data.size()),
-            c.Text);
+        string text(RegTextRoom(c.Data.size()), '?');
+        const size_t length = RegDataToText(c.Type, reinterpret_cast<const uint8_t*>(c.Data.data()),
+                                            c.Data.size(), &text[0]);
+        EXPECT_EQ(text.c_str(), c.Text);
+        EXPECT_EQ(length, c.Text.size());
     }
 }
 
@@ -123,9 +127,14 @@ TEST(RegistryConvert, TextIsWrittenAsEachType) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);
-        string data;
-        EXPECT_EQ(RegTextToData(c.Type, c.Text, &data), c.Written);
-        EXPECT_EQ(data, c.Data);
+        uint8_t data[16];
+        uint32_t size = 99;
+        EXPECT_EQ(RegTextToData(c.Type, c.Text, data, sizeof data, &size), c.Written);
+        EXPECT_EQ(string(reinterpret_cast<const char*>(data), size), c.Data);
+        // Data beyond the room is not made at all.
+        if (!c.Data.empty()) {
+            EXPECT_FALSE(RegTextToData(c.Type, c.Text, data, c.Data.size() - 1, &size));
+        }
     }
     EXPECT_EQ(HexToNumber("ff"), 255u);
     EXPECT_EQ(HexToNumber("1aZ9"), 0x1Au);
@@ -144,13 +153,13 @@ TEST_F(RegistryTest, ValuesOfEveryTypeReadBackAsText) {
         {"Empty", ""}, {"Multi", ""},    {"None", ""},
     };
     for (const auto& [name, text] : cases) {
-        EXPECT_EQ(RegValueRead(kKey, name, kLocal), text) << name;
+        EXPECT_STREQ(RegValueRead(kKey, name, kLocal), text) << name;
         EXPECT_EQ(RegValueExists(kKey, name, kLocal), string(name) != "None") << name;
     }
     // The root may be spelled in small letters.
-    EXPECT_EQ(RegValueRead("hkey_current_user\\software\\TEST", "sz", kLocal), "450");
+    EXPECT_STREQ(RegValueRead("hkey_current_user\\software\\TEST", "sz", kLocal), "450");
     EXPECT_FALSE(RegValueExists("HKCU\\Software\\Test", "Sz", kLocal));
-    EXPECT_EQ(RegValueRead("HKCU\\Software\\Test", "Sz", kLocal), "");
+    EXPECT_STREQ(RegValueRead("HKCU\\Software\\Test", "Sz", kLocal), "");
 }
 
 TEST_F(RegistryTest, AValueIsReadWholeUpToTheRoomAndNotAtAllBeyondIt) {
@@ -183,9 +192,10 @@ TEST_F(RegistryTest, AValueIsReadWholeUpToTheRoomAndNotAtAllBeyondIt) {
         const RegValueFound found = RegValueQuery(kKey, c.Name, kLocal);
         EXPECT_EQ(found.What, c.What);
         EXPECT_EQ(found.Type, c.Type);
-        EXPECT_EQ(found.Data, c.What == RegValueFound::Read ? c.Data : string());
+        EXPECT_EQ(string(reinterpret_cast<const char*>(found.Data), found.Size),
+                  c.What == RegValueFound::Read ? c.Data : string());
         EXPECT_TRUE(RegValueExists(kKey, c.Name, kLocal)); // there, whatever its length
-        EXPECT_EQ(RegValueRead(kKey, c.Name, kLocal).size(), c.TextLength);
+        EXPECT_EQ(std::strlen(RegValueRead(kKey, c.Name, kLocal)), c.TextLength);
     }
     EXPECT_EQ(RegValueQuery(kKey, "None", kLocal).What, RegValueFound::Missing);
     EXPECT_EQ(RegValueQuery("HKEY_CURRENT_USER\\Nowhere", "Short", kLocal).What,
@@ -201,9 +211,9 @@ TEST_F(RegistryTest, WriteCreateAndDelete) {
 
     EXPECT_TRUE(RegValueWrite(kKey, "D", "450", platform::kRegDword, kLocal));
     EXPECT_EQ(fake::FindValue(RegRoot::CurrentUser, kSub, "D")->Type, platform::kRegDword);
-    EXPECT_EQ(RegValueRead(kKey, "D", kLocal), "450");
+    EXPECT_STREQ(RegValueRead(kKey, "D", kLocal), "450");
     EXPECT_TRUE(RegValueWrite(kKey, "B", "0a0b", platform::kRegBinary, kLocal));
-    EXPECT_EQ(RegValueRead(kKey, "B", kLocal), "0A0B");
+    EXPECT_STREQ(RegValueRead(kKey, "B", kLocal), "0A0B");
     const uint32_t setsBefore = fake::reg.SetCalls;
     EXPECT_FALSE(RegValueWrite(kKey, "M", "x", 7, kLocal)); // another type writes nothing
     EXPECT_EQ(fake::reg.SetCalls, setsBefore);
@@ -223,7 +233,7 @@ TEST_F(RegistryTest, AKeyThatRefusesWritesIsStillRead) {
     fake::MakeKey(RegRoot::LocalMachine, "SOFTWARE\\Locked").RefuseWrite = true;
     const char* path = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Locked";
     EXPECT_TRUE(RegValueExists(path, "V", kLocal));
-    EXPECT_EQ(RegValueRead(path, "V", kLocal), "old");
+    EXPECT_STREQ(RegValueRead(path, "V", kLocal), "old");
     EXPECT_FALSE(RegValueWrite(path, "V", "new", platform::kRegSz, kLocal));
     EXPECT_FALSE(RegValueCreate(path, "V", "new", platform::kRegSz, kLocal));
     EXPECT_FALSE(RegValueDelete(path, "V", kLocal));
@@ -241,14 +251,14 @@ TEST_F(RegistryTest, AWriteTheRegistryRefusesIsReportedAsFailed) {
 TEST_F(RegistryTest, AnotherMachineIsReachedThroughItsConnectedRoot) {
     fake::PutText(RegRoot::CurrentUser, kSub, "V", "remote", "\\\\BOX");
     fake::PutText(RegRoot::CurrentUser, kSub, "V", "local");
-    EXPECT_EQ(RegValueRead(kKey, "V", "\\\\BOX"), "remote");
-    EXPECT_EQ(RegValueRead(kKey, "V", kLocal), "local");
+    EXPECT_STREQ(RegValueRead(kKey, "V", "\\\\BOX"), "remote");
+    EXPECT_STREQ(RegValueRead(kKey, "V", kLocal), "local");
     EXPECT_TRUE(RegValueWrite(kKey, "W", "2", platform::kRegSz, "\\\\BOX"));
     EXPECT_NE(fake::FindValue(RegRoot::CurrentUser, kSub, "W", "\\\\BOX"), nullptr);
     EXPECT_EQ(fake::FindValue(RegRoot::CurrentUser, kSub, "W"), nullptr);
     EXPECT_EQ(fake::reg.Connects, 2u);
     EXPECT_FALSE(RegValueExists(kKey, "V", "\\\\NOSUCHBOX"));
-    EXPECT_EQ(RegValueRead(kKey, "V", "\\\\NOSUCHBOX"), "");
+    EXPECT_STREQ(RegValueRead(kKey, "V", "\\\\NOSUCHBOX"), "");
 }
 
 // ---- RegistryStore -----------------------------------------------------
@@ -264,11 +274,11 @@ TEST_F(RegistryTest, FlagInitMakesTheKeyAndLeavesNoTestValue) {
     EXPECT_FALSE(FlagExists(FlagTestValueName().Text));
 
     EXPECT_TRUE(FlagSet("A"));
-    EXPECT_EQ(FlagRead("A"), "OK");
+    EXPECT_STREQ(FlagRead("A"), "OK");
     EXPECT_TRUE(FlagWrite("B", ""));
     EXPECT_TRUE(FlagExists("B"));
     EXPECT_FALSE(FlagMissing("B")); // there with empty text
-    EXPECT_EQ(FlagRead("B"), "");
+    EXPECT_STREQ(FlagRead("B"), "");
     EXPECT_TRUE(FlagMissing("C"));
     EXPECT_TRUE(FlagDelete("A"));
     EXPECT_FALSE(FlagDelete("A"));
@@ -331,20 +341,20 @@ TEST(Autorun, RunKeyPaths) {
 }
 
 TEST_F(RegistryTest, RunValueReadWriteAndDelete) {
-    EXPECT_EQ(RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName),
-              ""); // neither value nor key
+    EXPECT_STREQ(RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName),
+                 ""); // neither value nor key
     RunValueWrite(kRunCurrentUser, kRunEveryStart, kRunValueName,
                   "\"C:\\Program Files\\Pelmora\\pelmora.exe\"");
     EXPECT_EQ(fake::ValueText(RegRoot::CurrentUser, kRunSub, "Pelmora"),
               "\"C:\\Program Files\\Pelmora\\pelmora.exe\"");
     EXPECT_EQ(fake::FindValue(RegRoot::CurrentUser, kRunSub, "Pelmora")->Type, platform::kRegSz);
-    EXPECT_EQ(RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName),
-              "\"C:\\Program Files\\Pelmora\\pelmora.exe\"");
+    EXPECT_STREQ(RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName),
+                 "\"C:\\Program Files\\Pelmora\\pelmora.exe\"");
     RunValueWrite(kRunCurrentUser, kRunEveryStart, kRunValueName, "");
-    EXPECT_EQ(RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName), "Empty");
+    EXPECT_STREQ(RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName), "Empty");
     RunValueDelete(kRunCurrentUser, kRunEveryStart, kRunValueName);
     EXPECT_EQ(fake::FindValue(RegRoot::CurrentUser, kRunSub, "Pelmora"), nullptr);
-    EXPECT_EQ(RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName), "");
+    EXPECT_STREQ(RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName), "");
     EXPECT_EQ(fake::FindKey(RegRoot::CurrentUser, string(kRunSub) + "Once"), nullptr);
 }
 

@@ -505,12 +505,12 @@ class RouterCounting : public TickTest {
 
     void Choose(const char* item) {
         fake::net.Peer = [this](fake::FakeSocket& s, uint32_t a, uint16_t p, const std::string& x) {
-            if (std::strncmp(g_ConnectionsSetting.c_str(), "snmp", 4) == 0)
+            if (std::strncmp(g_ConnectionsSetting, "snmp", 4) == 0)
                 Snmp(s, a, p, x);
             else
                 Upnp(s, a, p, x);
         };
-        g_ConnectionsSetting = item;
+        std::strcpy(g_ConnectionsSetting, item);
         ++g_ConnectionsSettingVersion;
     }
 
@@ -717,7 +717,7 @@ TEST_F(RouterCounting, BetweenItsAnswersAMovingRouterKeepsThePopupOfTrafficShown
 }
 
 TEST_F(RouterCounting, TheCommunityIsTheStoredOneAndTheRouterIsAskedEveryFewSeconds) {
-    g_SnmpCommunity = "s3cret";
+    std::strcpy(g_SnmpCommunity, "s3cret");
     Choose("snmp://192.168.1.1/3");
     Now = {1000, 1000, Step::Answers};
     Tick(0, 0);

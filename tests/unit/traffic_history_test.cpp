@@ -180,7 +180,7 @@ TEST_F(HistoryTest, ASaveWritesTheDaysItChangedBesideAndHistoryCsvWholeOnceADay)
     EXPECT_EQ(fake::FileBytes(kPath),
               "date,in_bytes,out_bytes\r\n2027-01-05,6096,3024\r\n2027-01-06,1000,1000\r\n");
     EXPECT_FALSE(fake::FileExists(kPath + ".new"));
-    EXPECT_NE(fake::FileBytes(g_TempDirPath + kDataFile1).find("All_InTrafic = 8096"),
+    EXPECT_NE(fake::FileBytes(std::string(g_TempDirPath) + kDataFile1).find("All_InTrafic = 8096"),
               std::string::npos);
     platform::FileClose(holder);
     SaveCountsAndHistory(HistoryFold::Now);
@@ -311,7 +311,7 @@ TEST_F(HistoryTest, AFileHeldAtStartUpIsReadAgainBeforeItIsReplaced) {
 
 TEST_F(HistoryTest, ANewPeriodResetsTheTotalsOnItsFirstTickAndKeepsTheHistory) {
     ChangePeriodDay(6);
-    EXPECT_EQ(FlagRead("PeriodDay"), "6");
+    EXPECT_STREQ(FlagRead("PeriodDay"), "6");
     g_AppState.LimitEnabled = 1;
     g_AppState.LimitMB = 1;
     At(2027, 1, 5, 23, 59, 58);
@@ -332,7 +332,7 @@ TEST_F(HistoryTest, ANewPeriodResetsTheTotalsOnItsFirstTickAndKeepsTheHistory) {
     EXPECT_EQ(Field(kFieldOverLimit), "0");
     EXPECT_EQ(Balloons(), (std::vector<std::string>{std::string(kNewPeriodTitle) +
                                                     " / Трафик за прошедший период: 4,0 Мб"}));
-    EXPECT_EQ(FlagRead("AllTrafic_1"), "0"); // saved at once, before the tick counted
+    EXPECT_STREQ(FlagRead("AllTrafic_1"), "0"); // saved at once, before the tick counted
     EXPECT_EQ(fake::FileBytes(kPath), "date,in_bytes,out_bytes\r\n2027-01-05,3146728,1049576\r\n");
     EXPECT_EQ(Days(),
               (std::vector<std::string>{"2027-01-05 3146728 1049576", "2027-01-06 2000 3000"}));

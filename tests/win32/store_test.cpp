@@ -107,10 +107,10 @@ TEST(Win32Registry, ValuesOfEveryTypeAndSize) {
     EXPECT_EQ(data, "\x0A\x0B"s);
     EXPECT_FALSE(GetRaw(HKEY_CURRENT_USER, kTestSub, "Multi", &type, &data));
 
-    EXPECT_EQ(RegValueRead(kTestKey, "Sz", kLocal), "OK");
-    EXPECT_EQ(RegValueRead(kTestKey, "Expand", kLocal), "%TEMP%"); // not expanded
-    EXPECT_EQ(RegValueRead(kTestKey, "Dword", kLocal), "450");
-    EXPECT_EQ(RegValueRead(kTestKey, "Bin", kLocal), "0A0B");
+    EXPECT_STREQ(RegValueRead(kTestKey, "Sz", kLocal), "OK");
+    EXPECT_STREQ(RegValueRead(kTestKey, "Expand", kLocal), "%TEMP%"); // not expanded
+    EXPECT_STREQ(RegValueRead(kTestKey, "Dword", kLocal), "450");
+    EXPECT_STREQ(RegValueRead(kTestKey, "Bin", kLocal), "0A0B");
 
     // Values written by others, of any type and size.
     SetRaw(HKEY_CURRENT_USER, kTestSub, "Empty0", REG_SZ, "");
@@ -132,7 +132,7 @@ TEST(Win32Registry, ValuesOfEveryTypeAndSize) {
         {"Short", "7"}, {"Qword", ""},    {"Missing", ""},      {"OverRoom", ""},
     };
     for (const auto& [name, text] : reads)
-        EXPECT_EQ(RegValueRead(kTestKey, name, kLocal), text) << name;
+        EXPECT_STREQ(RegValueRead(kTestKey, name, kLocal), text) << name;
     EXPECT_EQ(RegValueRead(kTestKey, "Fits", kLocal), string(254, 'a'));
     EXPECT_EQ(RegValueRead(kTestKey, "Long", kLocal), string(255, 'a'));
     string longBinText;
@@ -157,9 +157,10 @@ TEST(Win32Registry, ValuesOfEveryTypeAndSize) {
 TEST(Win32Registry, PathsRootsAndMachines) {
     ASSERT_TRUE(RegValueCreate("HKEY_CURRENT_USER\\Software\\PelmoraPaths\\Deep\\", "V", "1",
                                REG_SZ, kLocal));
-    EXPECT_EQ(RegValueRead("hkey_current_user\\software\\pelmorapaths\\deep", "v", kLocal), "1");
-    EXPECT_EQ(RegValueRead("HKEY_CURRENT_USER\\\\Software\\PelmoraPaths\\Deep", "V", kLocal), "1");
-    EXPECT_EQ(RegValueRead("HKCU\\Software\\PelmoraPaths\\Deep", "V", kLocal), "");
+    EXPECT_STREQ(RegValueRead("hkey_current_user\\software\\pelmorapaths\\deep", "v", kLocal), "1");
+    EXPECT_STREQ(RegValueRead("HKEY_CURRENT_USER\\\\Software\\PelmoraPaths\\Deep", "V", kLocal),
+                 "1");
+    EXPECT_STREQ(RegValueRead("HKCU\\Software\\PelmoraPaths\\Deep", "V", kLocal), "");
     EXPECT_FALSE(
         RegValueExists("HKEY_CURRENT_USER\\\\\\Software\\PelmoraPaths\\Deep", "V", kLocal));
 
@@ -169,11 +170,11 @@ TEST(Win32Registry, PathsRootsAndMachines) {
     DWORD length = sizeof computer;
     ASSERT_TRUE(GetComputerNameA(computer, &length));
     const string self = string("\\\\") + computer;
-    EXPECT_EQ(RegValueRead("HKEY_CURRENT_USER\\Software\\PelmoraPaths\\Deep", "V", self.c_str()),
-              "1");
+    EXPECT_STREQ(RegValueRead("HKEY_CURRENT_USER\\Software\\PelmoraPaths\\Deep", "V", self.c_str()),
+                 "1");
     EXPECT_TRUE(RegValueWrite("HKEY_CURRENT_USER\\Software\\PelmoraPaths\\Deep", "W", "2", REG_SZ,
                               self.c_str()));
-    EXPECT_EQ(RegValueRead("HKEY_CURRENT_USER\\Software\\PelmoraPaths\\Deep", "W", kLocal), "2");
+    EXPECT_STREQ(RegValueRead("HKEY_CURRENT_USER\\Software\\PelmoraPaths\\Deep", "W", kLocal), "2");
     EXPECT_FALSE(RegValueExists("HKEY_CURRENT_USER\\Software\\PelmoraPaths\\Deep", "V",
                                 "\\\\NO-SUCH-MACHINE"));
 }
@@ -186,7 +187,7 @@ TEST(Win32Registry, FlagInitOnTheSettingsKey) {
     EXPECT_FALSE(FlagExists(FlagTestValueName().Text));
     EXPECT_TRUE(FlagWrite("Probe", ""));
     EXPECT_FALSE(FlagMissing("Probe"));
-    EXPECT_EQ(FlagRead("Probe"), "");
+    EXPECT_STREQ(FlagRead("Probe"), "");
     EXPECT_TRUE(FlagDelete("Probe"));
 }
 
@@ -219,7 +220,7 @@ TEST(Win32Registry, TwoProcessesTestingTheSettingsKeyAtOnceBothSucceed) {
 
 TEST(Win32Registry, TheCurrentUsersRunValue) {
     const char* runSub = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-    EXPECT_EQ(RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName), "");
+    EXPECT_STREQ(RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName), "");
     RunValueWrite(kRunCurrentUser, kRunEveryStart, kRunValueName,
                   "\"C:\\Program Files\\Pelmora\\pelmora.exe\"");
     DWORD type = 0;
@@ -227,13 +228,13 @@ TEST(Win32Registry, TheCurrentUsersRunValue) {
     ASSERT_TRUE(GetRaw(HKEY_CURRENT_USER, runSub, "Pelmora", &type, &data));
     EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
     EXPECT_EQ(data, "\"C:\\Program Files\\Pelmora\\pelmora.exe\"\0"s);
-    EXPECT_EQ(RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName),
-              "\"C:\\Program Files\\Pelmora\\pelmora.exe\"");
+    EXPECT_STREQ(RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName),
+                 "\"C:\\Program Files\\Pelmora\\pelmora.exe\"");
     RunValueWrite(kRunCurrentUser, kRunEveryStart, kRunValueName, "");
-    EXPECT_EQ(RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName), "Empty");
+    EXPECT_STREQ(RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName), "Empty");
     RunValueDelete(kRunCurrentUser, kRunEveryStart, kRunValueName);
     EXPECT_FALSE(GetRaw(HKEY_CURRENT_USER, runSub, "Pelmora", &type, &data));
-    EXPECT_EQ(RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName), "");
+    EXPECT_STREQ(RunValueRead(kRunCurrentUser, kRunEveryStart, kRunValueName), "");
 }
 
 // ---- Data files with real share modes ---------------------------------------
@@ -242,7 +243,7 @@ class Win32DataFile : public ::testing::Test {
   protected:
     void SetUp() override {
         TakeTempDirPath();
-        path = g_TempDirPath + "pelmora_data_test.kdl";
+        path = string(g_TempDirPath) + "pelmora_data_test.kdl";
         DeleteFileA(path.c_str());
     }
     void TearDown() override {
@@ -253,17 +254,18 @@ class Win32DataFile : public ::testing::Test {
 };
 
 TEST_F(Win32DataFile, TheTempDirectoryIsALongPathWithABackslash) {
-    ASSERT_FALSE(g_TempDirPath.empty());
-    EXPECT_EQ(g_TempDirPath.back(), '\\');
-    const DWORD attributes = GetFileAttributesA(g_TempDirPath.c_str());
+    const string temp = g_TempDirPath;
+    ASSERT_FALSE(temp.empty());
+    EXPECT_EQ(temp.back(), '\\');
+    const DWORD attributes = GetFileAttributesA(g_TempDirPath);
     ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY);
-    EXPECT_EQ(g_TempDirPath.find('~'), string::npos);
+    EXPECT_EQ(temp.find('~'), string::npos);
 }
 
 TEST_F(Win32DataFile, ANewFileAndAWriteBack) {
     DataFile f;
-    ASSERT_TRUE(f.Create(path));
+    ASSERT_TRUE(f.Create(path.c_str()));
     f.WriteNumber("AllTrafic", 0);
     f.WriteNumber("All_InTrafic", 0);
     f.WriteNumber("All_OutTrafic", 0);
@@ -272,12 +274,12 @@ TEST_F(Win32DataFile, ANewFileAndAWriteBack) {
 
     const string edited = "\xEF\xBB\xBF\r\n\r\n;c\r\nalltrafic=123456789012\r\n[g]\r\nx = 1\r\n";
     WriteFileBytes(path, edited);
-    ASSERT_TRUE(f.Open(path));
+    ASSERT_TRUE(f.Open(path.c_str()));
     EXPECT_EQ(f.ReadNumber("AllTrafic", -1), 123456789012);
     f.Close();
     EXPECT_EQ(ReadFileBytes(path), edited); // only read: left byte for byte
 
-    ASSERT_TRUE(f.Open(path));
+    ASSERT_TRUE(f.Open(path.c_str()));
     f.WriteNumber("AllTrafic", 5);
     f.Close();
     EXPECT_EQ(ReadFileBytes(path), "\xEF\xBB\xBF\r\n; c\r\nAllTrafic = 5\r\n[g]\r\nx = 1\r\n");
@@ -286,7 +288,7 @@ TEST_F(Win32DataFile, ANewFileAndAWriteBack) {
 TEST_F(Win32DataFile, WhileHeldOpenASecondWriterIsRefusedAndAReaderLetIn) {
     WriteFileBytes(path, "AllTrafic = 1\r\n");
     DataFile holder;
-    ASSERT_TRUE(holder.Open(path));
+    ASSERT_TRUE(holder.Open(path.c_str()));
 
     HANDLE writer = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, OPEN_EXISTING, 0, nullptr);
@@ -296,28 +298,30 @@ TEST_F(Win32DataFile, WhileHeldOpenASecondWriterIsRefusedAndAReaderLetIn) {
         CloseHandle(writer);
     EXPECT_EQ(ReadFileBytes(path), "AllTrafic = 1\r\n"); // a reader is let in
 
-    DataFile second; // falls back to reading only
-    ASSERT_TRUE(second.Open(path));
-    EXPECT_EQ(second.ReadNumber("AllTrafic", 0), 1);
-    second.WriteNumber("AllTrafic", 99);
-    second.Close();
-    EXPECT_EQ(ReadFileBytes(path), "AllTrafic = 1\r\n");
-
     holder.WriteNumber("AllTrafic", 2);
     holder.Close();
     EXPECT_EQ(ReadFileBytes(path), "AllTrafic = 2\r\n");
     writer = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
                          nullptr);
     EXPECT_NE(writer, INVALID_HANDLE_VALUE);
+
+    // While another program holds it so, a DataFile falls back to reading
+    // only, and its write-back fails without a word.
+    DataFile second;
+    ASSERT_TRUE(second.Open(path.c_str()));
+    EXPECT_EQ(second.ReadNumber("AllTrafic", 0), 2);
+    second.WriteNumber("AllTrafic", 99);
+    second.Close();
     CloseHandle(writer);
+    EXPECT_EQ(ReadFileBytes(path), "AllTrafic = 2\r\n");
 }
 
 TEST_F(Win32DataFile, OpenFailsForAMissingFileOrADirectory) {
     DataFile f;
-    EXPECT_FALSE(f.Open(g_TempDirPath + "no_such_file.kdl"));
+    EXPECT_FALSE(f.Open((string(g_TempDirPath) + "no_such_file.kdl").c_str()));
     EXPECT_FALSE(f.Open(g_TempDirPath));
     EXPECT_FALSE(f.Create(g_TempDirPath));
-    EXPECT_EQ(GetFileAttributesA((g_TempDirPath + "no_such_file.kdl").c_str()),
+    EXPECT_EQ(GetFileAttributesA((string(g_TempDirPath) + "no_such_file.kdl").c_str()),
               INVALID_FILE_ATTRIBUTES);
 }
 
@@ -327,12 +331,12 @@ class Win32Store : public ::testing::Test {
   protected:
     void SetUp() override {
         TakeTempDirPath();
-        file1 = g_TempDirPath + kDataFile1;
-        file2 = g_TempDirPath + kDataFile2;
+        file1 = string(g_TempDirPath) + kDataFile1;
+        file2 = string(g_TempDirPath) + kDataFile2;
     }
     static void Forget() {
-        DeleteFileA((g_TempDirPath + kDataFile1).c_str());
-        DeleteFileA((g_TempDirPath + kDataFile2).c_str());
+        DeleteFileA((string(g_TempDirPath) + kDataFile1).c_str());
+        DeleteFileA((string(g_TempDirPath) + kDataFile2).c_str());
         RegDeleteKeyA(HKEY_LOCAL_MACHINE, kSettingsSub);
     }
     static AppState Start() {

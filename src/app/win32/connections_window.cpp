@@ -277,7 +277,7 @@ void OpenConnections() {
     FillList();
     EnableOk();
     SearchRouters();
-    SetWindowTextA(ConnItem(kCtlConnCommunity), g_SnmpCommunity.c_str());
+    SetWindowTextA(ConnItem(kCtlConnCommunity), g_SnmpCommunity);
     // An SNMP router is most often the default gateway: its address is
     // offered, for the user to add the interface's number.
     char gateway[16] = "";
@@ -300,7 +300,7 @@ void SaveConnections() {
     ChoiceOfView(g_Conn.Lines, g_Conn.Count, &choice);
     char community[64];
     GetWindowTextA(ConnItem(kCtlConnCommunity), community, sizeof community);
-    if (community[0] != '\0' && g_SnmpCommunity != community)
+    if (community[0] != '\0' && std::strcmp(g_SnmpCommunity, community) != 0)
         SaveSnmpCommunity(community);
     SaveConnectionChoice(choice);
 }

@@ -3,6 +3,7 @@
 #include "app/commands.h"
 #include "app/popup_commands.h"
 #include "app/win32/connections_window.h"
+#include "app/win32/program_windows.h"
 #include "app/win32/settings_window.h"
 #include "app/win32/statistics_window.h"
 #include "app/win32/tray_menu.h"
@@ -36,9 +37,11 @@ void OnTrayNotify(LPARAM what) {
 Next OnMenuCommand(WPARAM command) {
     switch (command) {
     case CMD_STATISTICS:
+        EnsureProgramWindow(platform::kStatisticsWindow);
         OpenStatistics();
         break;
     case CMD_CONNECTIONS:
+        EnsureProgramWindow(platform::kConnectionsWindow);
         OpenConnections();
         break;
     case CMD_SETTINGS:

@@ -93,9 +93,19 @@ HWND CreateProgramWindow(int32_t number) {
     case Placement::AtOrigin:
         break;
     }
+    // The popup belongs to the tray host: a window with an owner is never
+    // the shell's to list (Wine's taskbar otherwise keeps a button for it,
+    // and looks the button over at every message from the tray icon).
+    HWND owner =
+        number == platform::kPopupWindow ? win32::WindowHandle(platform::kTrayHostWindow) : nullptr;
     HWND window = CreateWindowExA(0, spec->ClassName, spec->Title, spec->Style, x, y, width, height,
-                                  nullptr, nullptr, instance, nullptr);
+                                  owner, nullptr, instance, nullptr);
     if (window != nullptr)
         win32::RegisterWindow(number, window);
     return window;
+}
+
+HWND EnsureProgramWindow(int32_t number) {
+    HWND window = win32::WindowHandle(number);
+    return window != nullptr ? window : CreateProgramWindow(number);
 }

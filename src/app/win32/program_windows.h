@@ -15,3 +15,7 @@ extern const char kTrayHostWindowClass[];
 // Creates window `number` hidden, with its class, client size, style and
 // title, and registers it under its number. Returns nullptr on failure.
 HWND CreateProgramWindow(int32_t number);
+
+// Window `number` as it is, made first if it is not there yet: the windows
+// the user opens from the menu are made when first opened.
+HWND EnsureProgramWindow(int32_t number);
