@@ -68,8 +68,7 @@ struct Scratch {
         HBITMAP fresh = CreateCompatibleBitmap(target, width, height);
         if (fresh == nullptr)
             return;
-        if (*image != nullptr)
-            DeleteObject(*image);
+        DeleteObject(*image); // null the first time, which GDI refuses harmlessly
         *image = fresh;
         Dc = CreateCompatibleDC(target);
         if (Dc == nullptr)
