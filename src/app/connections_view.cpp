@@ -127,47 +127,45 @@ bool IsRouterLine(const ConnectionsViewLine& line) {
 
 } // namespace
 
+namespace {
+
+// The line of a router's item: the one of its kind there, or a new one; null
+// when another line shows the item or there is no room.
+ConnectionsViewLine* RouterLine(ConnectionsViewLine* view, uint32_t* n, uint32_t room,
+                                const char* item, ViewLineKind kind) {
+    for (uint32_t k = 0; k < *n; ++k)
+        if (view[k].Kind == kind && std::strcmp(view[k].Item, item) == 0)
+            return &view[k];
+    if (*n == room || NameShown(view, *n, item))
+        return nullptr;
+    ConnectionsViewLine& line = view[(*n)++];
+    line = ConnectionsViewLine{};
+    line.Kind = kind;
+    CopyName(line.Item, item);
+    CopyName(line.Shown, item);
+    line.Checked = kind == ViewLineKind::Gone; // the router the user adds
+    return &line;
+}
+
+} // namespace
+
 uint32_t AddRouterLines(ConnectionsViewLine* view, uint32_t n, uint32_t room,
                         const uint32_t* addresses, const char* const* names, uint32_t count,
                         const char* item) {
-    for (uint32_t i = 0; i <= count && n < room; ++i) {
+    for (uint32_t i = 0; i < count; ++i) {
         char upnp[32];
-        char shown[platform::kInterfaceNameRoom];
-        if (i < count) {
-            UpnpItem(addresses[i], upnp);
-            std::strcpy(shown, upnp);
-            if (names[i][0] != '\0') {
-                // "Name (192.168.1.1)"
-                char address[16];
-                FormatIpv4(addresses[i], address);
-                CopyName(shown, names[i]);
-                const size_t k = std::strlen(shown);
-                if (k + std::strlen(address) + 4 <= sizeof shown) {
-                    std::strcpy(shown + k, " (");
-                    std::strcpy(shown + k + 2, address);
-                    std::strcat(shown, ")");
-                }
-            }
+        UpnpItem(addresses[i], upnp);
+        ConnectionsViewLine* line = RouterLine(view, &n, room, upnp, ViewLineKind::Found);
+        // "Name (192.168.1.1)" once its name came: a name is far shorter than a line.
+        if (line != nullptr && names[i][0] != '\0') {
+            char address[16];
+            FormatIpv4(addresses[i], address);
+            JoinText(line->Shown, names[i], " (", address);
+            std::strcat(line->Shown, ")");
         }
-        const char* name = i < count ? upnp : item;
-        if (name == nullptr)
-            continue;
-        ConnectionsViewLine* line = nullptr;
-        for (uint32_t k = 0; k < n; ++k)
-            if (i < count && view[k].Kind == ViewLineKind::Found &&
-                std::strcmp(view[k].Item, upnp) == 0)
-                line = &view[k]; // found before: its name may have come since
-        if (line == nullptr) {
-            if (NameShown(view, n, name))
-                continue;
-            line = &view[n++];
-            *line = ConnectionsViewLine{};
-            line->Kind = i < count ? ViewLineKind::Found : ViewLineKind::Gone;
-            CopyName(line->Item, name);
-            line->Checked = i == count;
-        }
-        CopyName(line->Shown, i < count ? shown : name);
     }
+    if (item != nullptr)
+        RouterLine(view, &n, room, item, ViewLineKind::Gone);
     return n;
 }
 

@@ -6,33 +6,32 @@
 
 namespace {
 
-// The row of `value` in the plot of `g` on a scale whose top is `scale` bytes.
-int32_t RowOf(const ChartGeometry& g, int64_t value, int64_t scale) {
-    const int32_t top = g.Top, bottom = g.Bottom;
-    if (value <= 0)
-        return bottom;
-    if (value >= scale)
-        return top;
-    // In doubles: years of traffic in bytes times a few hundred rows would
-    // leave 64 bits.
-    const double share = static_cast<double>(value) / static_cast<double>(scale);
-    return bottom - static_cast<int32_t>(share * (bottom - top) + 0.5);
+// The row of `value` in the plot of `g`, on the period's scale or the days'.
+// In doubles: years of traffic in bytes times a few hundred rows would leave
+// 64 bits. A share of 1 or more is the top: at most a rounding above what
+// the value itself would give, and the row of 1 is the top anyway.
+int32_t RowOf(const ChartGeometry& g, const int64_t& value, bool onPeriodScale) {
+    const double share = static_cast<double>(value) /
+                         static_cast<double>(onPeriodScale ? g.PeriodScale : g.DayScale);
+    if (share <= 0)
+        return g.Bottom;
+    if (share >= 1)
+        return g.Top;
+    return g.Bottom - static_cast<int32_t>(share * (g.Bottom - g.Top) + 0.5);
 }
 
 } // namespace
 
 int64_t ChartScale(int64_t largest) {
-    int64_t power = kBytesPerMB;
-    for (;;) {
-        static constexpr int64_t kSteps[] = {1, 2, 5};
-        for (int64_t step : kSteps) {
-            if (largest <= step * power)
-                return step * power;
-        }
-        if (power > INT64_MAX / 100)
+    // 1, 2 and 5 MB, then ten times each in turn; past five times a power of
+    // ten above a hundredth of the range, the top of the range.
+    int64_t scale = kBytesPerMB;
+    for (int32_t step = 0; largest > scale; ++step) {
+        if (step % 3 == 2 && scale > INT64_MAX / 100 * 5)
             return INT64_MAX;
-        power *= 10;
+        scale = step % 3 == 1 ? scale / 2 * 5 : scale * 2;
     }
+    return scale;
 }
 
 void ChartGridLabel(int64_t scale, int32_t line, char (&text)[24]) {
@@ -61,10 +60,13 @@ ChartGeometry LayOutChart(const DayHistory& history, int32_t periodStart, int32_
     // Each day's bar by the tops of its parts, and what the operator bills
     // for it: the free bytes out, the corrections in. That becomes the
     // period's total at the end of the day.
+    // Packed as ChartGeometry is: no frame of its own to align.
+#pragma pack(push, 4)
     struct Stack {
         int64_t In, Sent, All;
         int64_t Billed;
     };
+#pragma pack(pop)
     Stack days[kMaxChartDays] = {};
     int64_t largestDay = 0;
     for (int32_t i = LowerBoundDay(history, periodStart); i < history.Count; ++i) {
@@ -107,15 +109,15 @@ ChartGeometry LayOutChart(const DayHistory& history, int32_t periodStart, int32_
     g.LimitBytes = limitBytes;
     g.PeriodScale = ChartScale(g.RunningTotal > limitBytes ? g.RunningTotal : limitBytes);
     if (g.HasLimit)
-        g.LimitY = RowOf(g, limitBytes, g.PeriodScale);
+        g.LimitY = RowOf(g, limitBytes, true);
 
     const int32_t width = right - left;
     g.Points[0] = ChartPoint{left, bottom};
     g.PointCount = 1;
+    int32_t slotLeft = left;
     for (int32_t d = 0; d < count; ++d) {
         ChartBar& b = g.Bars[d];
         const Stack& s = days[d];
-        const int32_t slotLeft = left + width * d / count;
         const int32_t slotRight = left + width * (d + 1) / count;
         // A gap of a fifth of the slot between bars, at least one pixel.
         const int32_t gap = (slotRight - slotLeft) / 5 > 0 ? (slotRight - slotLeft) / 5 : 1;
@@ -123,11 +125,12 @@ ChartGeometry LayOutChart(const DayHistory& history, int32_t periodStart, int32_
         b.Right = slotRight - gap / 2;
         if (b.Right <= b.Left)
             b.Right = b.Left + 1;
-        b.InTop = RowOf(g, s.In, g.DayScale);
-        b.OutTop = RowOf(g, s.Sent, g.DayScale);
-        b.FreeTop = RowOf(g, s.All, g.DayScale);
+        b.InTop = RowOf(g, s.In, false);
+        b.OutTop = RowOf(g, s.Sent, false);
+        b.FreeTop = RowOf(g, s.All, false);
         if (d <= lastShown)
-            g.Points[g.PointCount++] = ChartPoint{slotRight, RowOf(g, s.Billed, g.PeriodScale)};
+            g.Points[g.PointCount++] = ChartPoint{slotRight, RowOf(g, s.Billed, true)};
+        slotLeft = slotRight;
     }
     return g;
 }

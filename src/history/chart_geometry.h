@@ -22,6 +22,9 @@ struct ChartPoint {
     int32_t X, Y;
 };
 
+// Its 64-bit fields are aligned to 4 bytes, as the i686 stack is: the
+// function that holds one needs no frame aligned to 8 for it.
+#pragma pack(push, 4)
 struct ChartGeometry {
     int32_t Left, Top, Right, Bottom; // the plot area, [Left, Right) x [Top, Bottom)
     int32_t DayCount;
@@ -36,6 +39,7 @@ struct ChartGeometry {
     int64_t DayScale;    // bytes at the top of the plot, for the bars
     int64_t PeriodScale; // bytes at the top of the plot, for the line and the limit
 };
+#pragma pack(pop)
 
 // `lastShownDay` ends the line (today, for the current period); `limitBytes`
 // 0 means no limit line. A reset of the counters inside the period (`reset`:

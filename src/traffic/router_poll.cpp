@@ -30,7 +30,13 @@ void Stop(Exchange& x, uint8_t state) {
     x.State = state;
 }
 
-void Begin(Exchange& x, uint32_t address, uint16_t port) {
+// Begins the exchange of a request (a GET when soapAction is null) with
+// address:port, into buffer[0..room).
+void Begin(Exchange& x, char* buffer, uint32_t room, uint32_t address, uint16_t port,
+           const char* path, const char* serviceType, const char* soapAction) {
+    x.Buffer = buffer;
+    x.Room = room;
+    x.Length = BuildHttpRequest(buffer, room, address, port, path, serviceType, soapAction);
     x.TooLarge = false;
     x.Socket = platform::TcpConnect(address, port);
     x.State = x.Socket == platform::kNoSocket ? kFailed : kConnecting;
@@ -72,6 +78,22 @@ char g_Descriptions[kMaxRouters][kDescriptionRoom];
 char g_Answers[kMaxRouters][kAnswerRoom];
 
 enum : uint8_t { kRest, kSearch, kDescribe, kQuery };
+
+constexpr uint32_t kPathRoom = 192;
+// The next answer to a search from a device whose description is on the
+// device itself (an answer that points elsewhere is nobody's to follow):
+// the device's address and where its description is; false when none waits.
+bool TakeSsdpAnswer(platform::Socket udp, uint32_t* from, uint16_t* port, char (&path)[kPathRoom]) {
+    char datagram[1024];
+    uint16_t fromPort = 0;
+    uint32_t address = 0;
+    int32_t n = 0;
+    while ((n = platform::UdpReceive(udp, datagram, sizeof datagram, from, &fromPort)) >= 0)
+        if (ReadSsdpAnswer(datagram, static_cast<uint32_t>(n), &address, port, path, kPathRoom) &&
+            address == *from)
+            return true;
+    return false;
+}
 constexpr uint8_t kDescribeEvery = 12; // polls: about a minute
 
 struct Router {
@@ -98,7 +120,7 @@ struct Router {
     bool Described; // its description was read
     uint8_t Polls;  // since the description was last read
     uint16_t LocationPort;
-    char LocationPath[192];
+    char LocationPath[kPathRoom];
     IgdDescription Igd;
     Exchange Http[2];
     // SNMP
@@ -166,17 +188,13 @@ void Take(Router& r, uint64_t in, uint64_t out, uint8_t bits, bool hasDevice, ui
 
 // ---- UPnP ------------------------------------------------------------------------
 
-void Ask(Router& r, Exchange& x, const char* action) {
-    x.Length = BuildHttpRequest(x.Buffer, x.Room, r.Where.Address, r.Igd.ControlPort,
-                                r.Igd.ControlPath, r.Igd.ServiceType, action);
-    Begin(x, r.Where.Address, r.Igd.ControlPort);
-}
-
 void StartQuery(Router& r) {
     r.Step = kQuery;
     r.StepMs = g_Now;
-    Ask(r, r.Http[0], kGetBytesReceived);
-    Ask(r, r.Http[1], kGetBytesSent);
+    for (int i = 0; i < 2; ++i)
+        Begin(r.Http[i], g_Answers[&r - g_Routers] + i * (kAnswerRoom / 2), kAnswerRoom / 2,
+              r.Where.Address, r.Igd.ControlPort, r.Igd.ControlPath, r.Igd.ServiceType,
+              i == 0 ? kGetBytesReceived : kGetBytesSent);
 }
 
 void Bad(Router& r) {
@@ -216,12 +234,8 @@ const char* Body(Router& r, int i, uint32_t* length) {
 }
 
 void Describe(Router& r) {
-    Exchange& x = r.Http[0];
-    x.Buffer = g_Descriptions[&r - g_Routers];
-    x.Room = kDescriptionRoom;
-    x.Length = BuildHttpRequest(x.Buffer, x.Room, r.Where.Address, r.LocationPort, r.LocationPath,
-                                nullptr, nullptr);
-    Begin(x, r.Where.Address, r.LocationPort);
+    Begin(r.Http[0], g_Descriptions[&r - g_Routers], kDescriptionRoom, r.Where.Address,
+          r.LocationPort, r.LocationPath, nullptr, nullptr);
     r.Step = kDescribe;
     r.StepMs = g_Now; // each step has the whole time-out
 }
@@ -243,20 +257,10 @@ void PollUpnp(Router& r, uint32_t now) {
     if (r.Step == kSearch) {
         // Asked again on every tick of the search: a datagram may be lost.
         platform::UdpSend(r.Udp, kSsdpGroup, kSsdpPort, kSsdpSearch, kSsdpSearchLength);
-        char datagram[1024];
         uint32_t from = 0;
-        uint16_t fromPort = 0;
-        int32_t n = 0;
-        while ((n = platform::UdpReceive(r.Udp, datagram, sizeof datagram, &from, &fromPort)) >=
-               0) {
-            uint32_t address = 0;
-            // Only the device the item names, and only its own description:
-            // an answer that points elsewhere is nobody's to follow.
-            if (from != r.Where.Address ||
-                !ReadSsdpAnswer(datagram, static_cast<uint32_t>(n), &address, &r.LocationPort,
-                                r.LocationPath, sizeof r.LocationPath) ||
-                address != r.Where.Address)
-                continue;
+        while (TakeSsdpAnswer(r.Udp, &from, &r.LocationPort, r.LocationPath)) {
+            if (from != r.Where.Address)
+                continue; // only the device the item names
             r.Located = true;
             platform::SocketClose(r.Udp);
             r.Udp = platform::kNoSocket;
@@ -273,9 +277,6 @@ void PollUpnp(Router& r, uint32_t now) {
             return Bad(r);
         r.Described = true;
         r.Polls = 0;
-        r.Http[0].Buffer = g_Answers[&r - g_Routers];
-        r.Http[1].Buffer = r.Http[0].Buffer + kAnswerRoom / 2;
-        r.Http[0].Room = r.Http[1].Room = kAnswerRoom / 2;
         StartQuery(r);
     }
     if (r.Step == kQuery && Done(r, 2)) {
@@ -297,20 +298,51 @@ void PollUpnp(Router& r, uint32_t now) {
 
 // ---- SNMP ------------------------------------------------------------------------
 
+void ArcsOf(SnmpOid& oid, const uint8_t* arcs, uint32_t count) {
+    oid.Length = count;
+    for (uint32_t k = 0; k < count; ++k)
+        oid.Arcs[k] = arcs[k];
+}
+
+// A request of a new id to the agent at `where`.
+void SendSnmpRequest(platform::Socket udp, const RouterItem& where, uint8_t version,
+                     const char* community, int32_t* requestId, const SnmpOid* oids, uint32_t count,
+                     bool next) {
+    uint8_t packet[512];
+    if (g_NextRequest <= 0)
+        g_NextRequest = static_cast<int32_t>(platform::MillisecondsNow() & 0x3FFFFFFF) | 1;
+    *requestId = g_NextRequest++;
+    const uint32_t n =
+        BuildSnmpGet(packet, sizeof packet, version, community, *requestId, oids, count, next);
+    if (n != 0)
+        platform::UdpSend(udp, where.Address, where.Port, packet, n);
+}
+
+// The next datagram from the agent asked (any other is passed over): its
+// length, -1 when none waits.
+int32_t FromAgent(platform::Socket udp, const RouterItem& where, uint8_t (&datagram)[1500]) {
+    uint32_t from = 0;
+    uint16_t port = 0;
+    int32_t n = 0;
+    while ((n = platform::UdpReceive(udp, datagram, sizeof datagram, &from, &port)) >= 0 &&
+           (from != where.Address || port != where.Port)) {
+    }
+    return n;
+}
+
 // ifPhysAddress (who the device is), then the interface's two counters:
 // ifInOctets and ifOutOctets (1.3.6.1.2.1.2.2.1.N, as ifPhysAddress), or
 // ifHCInOctets and ifHCOutOctets (1.3.6.1.2.1.31.1.1.1.N); each of the
 // interface r.Where.IfIndex.
+const uint8_t kIfTable[] = {1, 3, 6, 1, 2, 1, 2, 2, 1};
+const uint8_t kIfXTable[] = {1, 3, 6, 1, 2, 1, 31, 1, 1, 1};
+
 void Objects(const Router& r, SnmpOid* oids) {
-    static const uint8_t kIfTable[] = {1, 3, 6, 1, 2, 1, 2, 2, 1};
-    static const uint8_t kIfXTable[] = {1, 3, 6, 1, 2, 1, 31, 1, 1, 1};
     static const uint8_t kColumns[2][3] = {{6, 10, 16}, {6, 6, 10}};
     for (int i = 0; i < 3; ++i) {
         const bool wide = r.Wide && i != 0;
         SnmpOid& oid = oids[i];
-        oid.Length = wide ? sizeof kIfXTable : sizeof kIfTable;
-        for (uint32_t k = 0; k < oid.Length; ++k)
-            oid.Arcs[k] = (wide ? kIfXTable : kIfTable)[k];
+        ArcsOf(oid, wide ? kIfXTable : kIfTable, wide ? sizeof kIfXTable : sizeof kIfTable);
         oid.Arcs[oid.Length++] = kColumns[r.Wide][i];
         oid.Arcs[oid.Length++] = r.Where.IfIndex;
     }
@@ -319,14 +351,7 @@ void Objects(const Router& r, SnmpOid* oids) {
 void SendSnmp(Router& r) {
     SnmpOid oids[3];
     Objects(r, oids);
-    uint8_t packet[512];
-    if (g_NextRequest <= 0)
-        g_NextRequest = static_cast<int32_t>(platform::MillisecondsNow() & 0x3FFFFFFF) | 1;
-    r.RequestId = g_NextRequest++;
-    const uint32_t n =
-        BuildSnmpGet(packet, sizeof packet, r.Version, g_SnmpCommunity, r.RequestId, oids, 3);
-    if (n != 0)
-        platform::UdpSend(r.Udp, r.Where.Address, r.Where.Port, packet, n);
+    SendSnmpRequest(r.Udp, r.Where, r.Version, g_SnmpCommunity, &r.RequestId, oids, 3, false);
 }
 
 void PollSnmp(Router& r, uint32_t now) {
@@ -340,12 +365,8 @@ void PollSnmp(Router& r, uint32_t now) {
         return;
     }
     uint8_t datagram[1500];
-    uint32_t from = 0;
-    uint16_t fromPort = 0;
     int32_t n = 0;
-    while ((n = platform::UdpReceive(r.Udp, datagram, sizeof datagram, &from, &fromPort)) >= 0) {
-        if (from != r.Where.Address || fromPort != r.Where.Port)
-            continue; // not the agent asked
+    while ((n = FromAgent(r.Udp, r.Where, datagram)) >= 0) {
         SnmpOid oids[3];
         Objects(r, oids);
         SnmpValue values[3];
@@ -390,6 +411,47 @@ void PollSnmp(Router& r, uint32_t now) {
     }
 }
 
+// ---- The walk of an agent's interface names ------------------------------------
+
+struct Walk {
+    platform::Socket Udp;
+    char Item[64]; // the agent's, as an item of interface 1
+    RouterItem Where;
+    char Community[64];
+    uint8_t Version;
+    bool Answered; // the agent answered this version
+    bool Descr;    // walks ifDescr: the agent has no ifName
+    int32_t RequestId;
+    uint32_t SentMs;
+    InterfaceWalk List;
+};
+Walk g_Walk;
+
+// ifName (1.3.6.1.2.1.31.1.1.1.1), or ifDescr (1.3.6.1.2.1.2.2.1.2).
+SnmpOid WalkedColumn() {
+    SnmpOid oid{};
+    ArcsOf(oid, g_Walk.Descr ? kIfTable : kIfXTable,
+           g_Walk.Descr ? sizeof kIfTable : sizeof kIfXTable);
+    oid.Arcs[oid.Length++] = g_Walk.Descr ? 2 : 1;
+    return oid;
+}
+
+// The next request asks past the last interface listed.
+void SendWalk() {
+    SnmpOid oid = WalkedColumn();
+    if (g_Walk.List.Count != 0)
+        oid.Arcs[oid.Length++] = g_Walk.List.Index[g_Walk.List.Count - 1];
+    g_Walk.SentMs = platform::MillisecondsNow();
+    SendSnmpRequest(g_Walk.Udp, g_Walk.Where, g_Walk.Version, g_Walk.Community, &g_Walk.RequestId,
+                    &oid, 1, true);
+}
+
+void EndWalk(RouterState state) {
+    platform::SocketClose(g_Walk.Udp);
+    g_Walk.Udp = platform::kNoSocket;
+    g_Walk.List.State = state;
+}
+
 constexpr uint32_t kMaxFound = 8;
 platform::Socket g_Search;
 uint32_t g_SearchMs = 0;
@@ -397,7 +459,7 @@ uint32_t g_Found[kMaxFound];
 uint32_t g_FoundCount = 0;
 // Each found device's description is read in turn, for its name.
 uint16_t g_FoundPort[kMaxFound];
-char g_FoundPath[kMaxFound][192];
+char g_FoundPath[kMaxFound][kPathRoom];
 char g_FoundNames[kMaxFound][kFoundNameRoom];
 uint32_t g_Described = 0; // found devices whose description was asked and ended
 char g_FoundDescription[kDescriptionRoom];
@@ -410,11 +472,8 @@ void DescribeFound(uint32_t now) {
     if (x.State == kIdle) {
         if (i >= g_FoundCount)
             return;
-        x.Buffer = g_FoundDescription;
-        x.Room = kDescriptionRoom;
-        x.Length = BuildHttpRequest(x.Buffer, x.Room, g_Found[i], g_FoundPort[i], g_FoundPath[i],
-                                    nullptr, nullptr);
-        Begin(x, g_Found[i], g_FoundPort[i]);
+        Begin(x, g_FoundDescription, kDescriptionRoom, g_Found[i], g_FoundPort[i], g_FoundPath[i],
+              nullptr, nullptr);
         g_DescribeMs = now;
     }
     Advance(x);
@@ -430,21 +489,14 @@ void DescribeFound(uint32_t now) {
 
 // Takes the answers to the search, until its time is up.
 void FollowSearch(uint32_t now) {
-    char datagram[1024];
     uint32_t from = 0;
-    uint16_t fromPort = 0;
-    int32_t n = 0;
-    while ((n = platform::UdpReceive(g_Search, datagram, sizeof datagram, &from, &fromPort)) >= 0) {
-        uint32_t address = 0;
-        uint16_t port = 0;
-        char path[sizeof g_FoundPath[0]];
+    uint16_t port = 0;
+    char path[kPathRoom];
+    while (TakeSsdpAnswer(g_Search, &from, &port, path)) {
         bool known = false;
         for (uint32_t i = 0; i < g_FoundCount; ++i)
             known = known || g_Found[i] == from;
-        if (!known && g_FoundCount < kMaxFound &&
-            ReadSsdpAnswer(datagram, static_cast<uint32_t>(n), &address, &port, path,
-                           sizeof path) &&
-            address == from) {
+        if (!known && g_FoundCount < kMaxFound) {
             g_FoundPort[g_FoundCount] = port;
             std::strcpy(g_FoundPath[g_FoundCount], path);
             g_FoundNames[g_FoundCount][0] = '\0';
@@ -490,10 +542,17 @@ void Follow() {
 namespace {
 
 // A number of digits alone from `p` on, 1 to `max`; moves p past it.
-bool Number(const char** p, uint64_t max, uint64_t* value) {
+bool Number(const char** p, uint32_t max, uint32_t* value) {
+    uint32_t v = 0;
     const char* b = *p;
-    *p += std::strspn(b, "0123456789");
-    return DecimalDigits(b, *p, value) && *value != 0 && *value <= max;
+    for (; **p >= '0' && **p <= '9'; ++*p) {
+        const auto digit = static_cast<uint32_t>(**p - '0');
+        if (v > (max - digit) / 10)
+            return false;
+        v = v * 10 + digit;
+    }
+    *value = v;
+    return *p != b && v != 0;
 }
 
 } // namespace
@@ -512,17 +571,14 @@ bool ParseRouterItem(const char* item, RouterItem* router) {
         return false;
     if (!snmp)
         return *p == '\0';
-    uint64_t v = 0;
+    uint32_t v = 0;
     if (*p == ':') {
         ++p;
         if (!Number(&p, 65535, &v))
             return false;
         router->Port = static_cast<uint16_t>(v);
     }
-    if (*p++ != '/' || !Number(&p, 0x7FFFFFFF, &v) || *p != '\0')
-        return false;
-    router->IfIndex = static_cast<uint32_t>(v);
-    return true;
+    return *p++ == '/' && Number(&p, 0x7FFFFFFF, &router->IfIndex) && *p == '\0';
 }
 
 void PollRouters() {
@@ -689,7 +745,7 @@ bool SnmpItemOf(const char* typed, char (&item)[64]) {
     std::strcpy(item, kSnmpScheme);
     std::strcpy(item + 7, std::strncmp(typed, kSnmpScheme, 7) == 0 ? typed + 7 : typed);
     RouterItem where{};
-    return ParseRouterItem(item, &where) && where.Snmp;
+    return ParseRouterItem(item, &where);
 }
 
 void ForgetRouters() {
@@ -704,4 +760,91 @@ void ForgetRouters() {
         r.Used = false;
     }
     g_SettingVersion = UINT32_MAX;
+    StopWalk();
+}
+
+bool WalkInterfaces(const char* typed, const char* community) {
+    // "address[:port]" as an item of interface 1, to be read as items are.
+    char text[64];
+    char item[64];
+    const size_t n = std::strcspn(typed, "/");
+    Walk& w = g_Walk;
+    if (n + 3 > sizeof text || std::strlen(community) >= sizeof w.Community)
+        return false;
+    std::memcpy(text, typed, n);
+    std::strcpy(text + n, "/1");
+    if (!SnmpItemOf(text, item))
+        return false;
+    // The same agent with the same community: its walk goes on, or its list stands.
+    if ((w.Udp != platform::kNoSocket || w.List.State == RouterState::Answering) &&
+        std::strcmp(w.Item, item) == 0 && std::strcmp(w.Community, community) == 0)
+        return true;
+    StopWalk();
+    ParseRouterItem(item, &w.Where);
+    std::strcpy(w.Item, item);
+    std::strcpy(w.Community, community);
+    w.Version = kSnmpVersion2c;
+    w.Udp = platform::UdpOpen();
+    SendWalk();
+    return true;
+}
+
+bool FollowWalk() {
+    Walk& w = g_Walk;
+    InterfaceWalk& list = w.List;
+    if (w.Udp == platform::kNoSocket)
+        return false;
+    uint8_t datagram[1500];
+    int32_t n = 0;
+    while ((n = FromAgent(w.Udp, w.Where, datagram)) >= 0) {
+        uint32_t index = 0;
+        const SnmpAnswer answer =
+            ReadSnmpNext(datagram, static_cast<uint32_t>(n), w.RequestId, WalkedColumn(), &index,
+                         list.Names[list.Count], kWalkNameRoom);
+        if (answer == SnmpAnswer::OtherRequest)
+            continue;
+        if (answer != SnmpAnswer::Ok && answer != SnmpAnswer::Past) {
+            EndWalk(RouterState::Malformed);
+            return true;
+        }
+        w.Answered = true;
+        // The walk ends past the column, at an interface not past the last
+        // one (an agent that does not advance), or when the list is full.
+        if (answer == SnmpAnswer::Past ||
+            (list.Count != 0 && index <= list.Index[list.Count - 1])) {
+            if (list.Count == 0 && !w.Descr) {
+                w.Descr = true; // no ifName: the descriptions
+                SendWalk();
+                return false;
+            }
+            EndWalk(RouterState::Answering);
+            return true;
+        }
+        list.Index[list.Count++] = index;
+        if (list.Count == kMaxWalked) {
+            EndWalk(RouterState::Answering);
+            return true;
+        }
+        SendWalk();
+        return false;
+    }
+    if (platform::MillisecondsNow() - w.SentMs < kRouterTimeoutMs)
+        return false;
+    if (!w.Answered && w.Version == kSnmpVersion2c) {
+        w.Version = kSnmpVersion1; // an agent of version 1 only, perhaps
+        SendWalk();
+        return false;
+    }
+    // What was listed before the agent fell silent stands.
+    EndWalk(list.Count != 0 ? RouterState::Answering : RouterState::Silent);
+    return true;
+}
+
+const InterfaceWalk& WalkedInterfaces() {
+    return g_Walk.List;
+}
+
+void StopWalk() {
+    EndWalk(RouterState::Waiting);
+    std::memset(&g_Walk, 0, sizeof g_Walk);
 }

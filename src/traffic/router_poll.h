@@ -92,6 +92,33 @@ void UpnpItem(uint32_t address, char (&item)[32]);
 // when the text names no router.
 bool SnmpItemOf(const char* typed, char (&item)[64]);
 
+// The interfaces an SNMP agent names, for the connections window to choose
+// from: a walk of IF-MIB's ifName column (ifDescr's where the agent has no
+// ifName), one GetNextRequest at a time, version 2c and then 1 where 2c
+// gets no answer. Each request has kRouterTimeoutMs; at most kMaxWalked
+// interfaces are listed.
+constexpr uint32_t kMaxWalked = 32;
+constexpr uint32_t kWalkNameRoom = 32;
+struct InterfaceWalk {
+    // Waiting while the walk runs; Answering once it ended with the list
+    // (perhaps empty); Silent when the agent never answered (a wrong
+    // community looks the same); Malformed for an answer that could not be
+    // read or an error.
+    RouterState State;
+    uint32_t Count;
+    uint32_t Index[kMaxWalked];
+    char Names[kMaxWalked][kWalkNameRoom]; // as the agent gives them; empty: by number only
+};
+// Begins a walk of the agent that `typed` names ("address[:port]", anything
+// from a '/' on left out), with `community`; a walk of the same agent with
+// the same community that runs or ended is kept. False, and no walk, when
+// the text names no agent.
+bool WalkInterfaces(const char* typed, const char* community);
+// Takes what has arrived and sends what is due: true when the walk changed.
+bool FollowWalk();
+const InterfaceWalk& WalkedInterfaces();
+void StopWalk();
+
 // Whether a chosen router's counters moved at its last answer, less than a
 // poll and its time-out ago: its bytes come every few seconds, and the ticks
 // between its answers carry them too, for the popup's traffic rule.

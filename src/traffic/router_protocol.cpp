@@ -190,6 +190,25 @@ bool HeaderValue(const char* data, const char* end, const char* name, const char
     return false;
 }
 
+// Copies [b, e) into out[0..room), cut to room - 1 bytes at a character's
+// start, when none of its bytes is a control character or in `refused`;
+// false otherwise.
+bool CopyShownText(const char* b, const char* e, char* out, uint32_t room, const char* refused) {
+    for (const char* c = b; c < e; ++c)
+        if (static_cast<unsigned char>(*c) < ' ' || *c == 0x7F ||
+            std::strchr(refused, *c) != nullptr)
+            return false;
+    uint32_t n = static_cast<uint32_t>(e - b);
+    if (n >= room) {
+        n = room - 1;
+        while (n > 0 && (static_cast<unsigned char>(b[n]) & 0xC0) == 0x80)
+            --n; // not inside a character
+    }
+    std::memcpy(out, b, n);
+    out[n] = '\0';
+    return true;
+}
+
 } // namespace
 
 bool DecimalDigits(const char* b, const char* e, uint64_t* value) {
@@ -227,7 +246,7 @@ const char kWanCommonService[] = "urn:schemas-upnp-org:service:WANCommonInterfac
 } // namespace
 
 uint32_t BuildSnmpGet(uint8_t* out, uint32_t room, uint8_t version, const char* community,
-                      int32_t requestId, const SnmpOid* oids, uint32_t count) {
+                      int32_t requestId, const SnmpOid* oids, uint32_t count, bool next) {
     Back w{out, room, true};
     const uint32_t message = w.Pos;
     const uint32_t pdu = w.Pos;
@@ -243,7 +262,7 @@ uint32_t BuildSnmpGet(uint8_t* out, uint32_t room, uint8_t version, const char* 
     PutInteger(w, 0); // error index
     PutInteger(w, 0); // error status
     PutInteger(w, requestId);
-    Close(w, pdu, 0xA0);
+    Close(w, pdu, next ? 0xA1 : 0xA0);
     const uint32_t name = w.Pos;
     PutBytes(w, community, static_cast<uint32_t>(std::strlen(community)));
     Close(w, name, 0x04);
@@ -256,13 +275,14 @@ uint32_t BuildSnmpGet(uint8_t* out, uint32_t room, uint8_t version, const char* 
     return length;
 }
 
-SnmpAnswer ReadSnmpResponse(const uint8_t* data, uint32_t length, int32_t requestId,
-                            const SnmpOid* oids, uint32_t count, SnmpValue* values) {
+namespace {
+
+// The message and PDU around a Response's bindings.
+SnmpAnswer ReadHeader(const uint8_t* data, uint32_t length, int32_t requestId, Span* bindings) {
     Span all{data, data + length};
     Span message{};
     Span community{};
     Span pdu{};
-    Span bindings{};
     int64_t version = 0;
     int64_t id = 0;
     int64_t status = 0;
@@ -270,28 +290,46 @@ SnmpAnswer ReadSnmpResponse(const uint8_t* data, uint32_t length, int32_t reques
     if (!TakeTagged(all, 0x30, &message) || !TakeInteger(message, &version) ||
         !TakeTagged(message, 0x04, &community) || !TakeTagged(message, 0xA2, &pdu) ||
         !TakeInteger(pdu, &id) || !TakeInteger(pdu, &status) || !TakeInteger(pdu, &index) ||
-        !TakeTagged(pdu, 0x30, &bindings))
+        !TakeTagged(pdu, 0x30, bindings))
         return SnmpAnswer::Malformed;
     if (id != requestId)
         return SnmpAnswer::OtherRequest;
     if (status == 2 && version == kSnmpVersion1)
         return SnmpAnswer::NoSuchName;
-    if (status != 0)
-        return SnmpAnswer::Error;
+    return status != 0 ? SnmpAnswer::Error : SnmpAnswer::Ok;
+}
+
+// One binding: its name and its value with the value's tag.
+bool TakeBinding(Span& bindings, Span* name, uint8_t* tag, Span* value) {
+    Span binding{};
+    return TakeTagged(bindings, 0x30, &binding) && TakeTagged(binding, 0x06, name) &&
+           Take(binding, tag, value) && binding.At == binding.End;
+}
+
+SnmpKind KindOf(uint8_t tag) {
+    return tag == 0x41            ? SnmpKind::Counter32
+           : tag == 0x46          ? SnmpKind::Counter64
+           : (tag & 0xFC) == 0x80 ? SnmpKind::Missing // noSuchObject, noSuchInstance,
+                                                      // endOfMibView
+                                  : SnmpKind::Other;
+}
+
+} // namespace
+
+SnmpAnswer ReadSnmpResponse(const uint8_t* data, uint32_t length, int32_t requestId,
+                            const SnmpOid* oids, uint32_t count, SnmpValue* values) {
+    Span bindings{};
+    const SnmpAnswer answer = ReadHeader(data, length, requestId, &bindings);
+    if (answer != SnmpAnswer::Ok)
+        return answer;
     for (uint32_t i = 0; i < count; ++i) {
-        Span binding{};
         Span name{};
         Span value{};
         uint8_t tag = 0;
-        if (!TakeTagged(bindings, 0x30, &binding) || !TakeTagged(binding, 0x06, &name) ||
-            !SameOid(name, oids[i]) || !Take(binding, &tag, &value))
+        if (!TakeBinding(bindings, &name, &tag, &value) || !SameOid(name, oids[i]))
             return SnmpAnswer::Malformed;
         SnmpValue& v = values[i];
-        v.Kind = tag == 0x41            ? SnmpKind::Counter32
-                 : tag == 0x46          ? SnmpKind::Counter64
-                 : (tag & 0xFC) == 0x80 ? SnmpKind::Missing // noSuchObject, noSuchInstance,
-                                                            // endOfMibView
-                                        : SnmpKind::Other;
+        v.Kind = KindOf(tag);
         // Counters are unsigned: a first byte with its top bit set is read
         // as part of the figure, as agents that leave out the sign byte mean
         // it. Anything else stands as its hash (an interface's address).
@@ -307,6 +345,44 @@ SnmpAnswer ReadSnmpResponse(const uint8_t* data, uint32_t length, int32_t reques
         v.Number = static_cast<uint64_t>(number);
     }
     return bindings.At == bindings.End ? SnmpAnswer::Ok : SnmpAnswer::Malformed;
+}
+
+SnmpAnswer ReadSnmpNext(const uint8_t* data, uint32_t length, int32_t requestId,
+                        const SnmpOid& column, uint32_t* index, char* text, uint32_t room) {
+    Span bindings{};
+    Span name{};
+    Span value{};
+    uint8_t tag = 0;
+    SnmpAnswer answer = ReadHeader(data, length, requestId, &bindings);
+    if (answer == SnmpAnswer::NoSuchName)
+        return SnmpAnswer::Past; // version 1's end of the agent's objects
+    if (answer != SnmpAnswer::Ok)
+        return answer;
+    if (!TakeBinding(bindings, &name, &tag, &value) || bindings.At != bindings.End)
+        return SnmpAnswer::Malformed;
+    // The column's own encoding, then one arc: the instance.
+    uint8_t encoded[kSnmpMaxArcs * 5 + 8];
+    Back w{encoded, sizeof encoded, true};
+    PutOid(w, column);
+    const uint32_t n = sizeof encoded - w.Pos - 2;
+    const uint8_t* p = name.At + n;
+    uint32_t arc = 0;
+    if (!w.Ok || static_cast<uint32_t>(name.End - name.At) <= n ||
+        std::memcmp(encoded + w.Pos + 2, name.At, n) != 0 || KindOf(tag) == SnmpKind::Missing)
+        return SnmpAnswer::Past;
+    for (; p < name.End && arc < (1u << 24); ++p) {
+        arc = (arc << 7) | (*p & 0x7Fu);
+        if (!(*p & 0x80))
+            break;
+    }
+    if (p + 1 != name.End || arc == 0 || arc > 0x7FFFFFFF)
+        return SnmpAnswer::Past;
+    *index = arc;
+    text[0] = '\0';
+    if (tag == 0x04)
+        CopyShownText(reinterpret_cast<const char*>(value.At),
+                      reinterpret_cast<const char*>(value.End), text, room, "");
+    return SnmpAnswer::Ok;
 }
 
 bool ParseIpv4(const char* text, const char* end, uint32_t* address) {
@@ -396,86 +472,107 @@ bool ReadSsdpAnswer(const char* data, uint32_t length, uint32_t* address, uint16
            ParseHttpUrl(b, e, address, port, path, room);
 }
 
+namespace {
+
+// `pattern` into [p, end) with each byte 1 to 9 in it standing for args[byte
+// - 1]; null when it does not fit.
+char* Compose(char* p, char* end, const char* pattern, const char* const* args) {
+    for (; p != nullptr && *pattern != '\0'; ++pattern) {
+        const char c = *pattern;
+        if (c < 10) {
+            p = Append(p, end, args[c - 1]);
+        } else {
+            if (p == end)
+                return nullptr;
+            *p++ = c;
+        }
+    }
+    return p;
+}
+
+} // namespace
+
 uint32_t BuildHttpRequest(char* out, uint32_t room, uint32_t address, uint16_t port,
                           const char* path, const char* serviceType, const char* soapAction) {
     char host[16];
     FormatIpv4(address, host);
     char body[512];
-    char* const bodyEnd = body + sizeof body - 1;
-    char* b = body;
+    char head[256];
+    const NumberText portText = FormatDecimal(port);
+    const char* args[9] = {soapAction, serviceType, path,  host, portText.Text,
+                           nullptr,    body,        "GET", head};
+    body[0] = head[0] = '\0';
     if (soapAction != nullptr) {
-        b = Append(b, bodyEnd,
-                   "<?xml version=\"1.0\"?>\r\n<s:Envelope "
-                   "xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-                   "s:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"><s:Body><u:");
-        b = Append(b, bodyEnd, soapAction);
-        b = Append(b, bodyEnd, " xmlns:u=\"");
-        b = Append(b, bodyEnd, serviceType);
-        b = Append(b, bodyEnd, "\"></u:");
-        b = Append(b, bodyEnd, soapAction);
-        b = Append(b, bodyEnd, "></s:Body></s:Envelope>\r\n");
+        char* b = Compose(body, body + sizeof body - 1,
+                          "<?xml version=\"1.0\"?>\r\n<s:Envelope "
+                          "xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+                          "s:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\">"
+                          "<s:Body><u:\1 xmlns:u=\"\2\"></u:\1></s:Body></s:Envelope>\r\n",
+                          args);
         if (b == nullptr)
             return 0;
+        *b = '\0';
+        const NumberText length = FormatDecimal(b - body);
+        args[5] = length.Text;
+        args[7] = "POST";
+        char* h = Compose(head, head + sizeof head - 1,
+                          "Content-Type: text/xml; charset=\"utf-8\"\r\nSOAPAction: "
+                          "\"\2#\1\"\r\nContent-Length: \6\r\n",
+                          args);
+        if (h == nullptr)
+            return 0;
+        *h = '\0';
     }
-    *b = '\0';
-    char* const end = out + room - 1;
-    char* p = Append(out, end, soapAction != nullptr ? "POST " : "GET ");
-    p = Append(p, end, path);
-    p = Append(p, end, " HTTP/1.1\r\nHost: ");
-    p = Append(p, end, host);
-    p = Append(p, end, ":");
-    p = Append(p, end, FormatDecimal(port).Text);
-    p = Append(p, end, "\r\nConnection: close\r\n");
-    if (soapAction != nullptr) {
-        p = Append(p, end, "Content-Type: text/xml; charset=\"utf-8\"\r\nSOAPAction: \"");
-        p = Append(p, end, serviceType);
-        p = Append(p, end, "#");
-        p = Append(p, end, soapAction);
-        p = Append(p, end, "\"\r\nContent-Length: ");
-        p = Append(p, end, FormatDecimal(static_cast<int64_t>(b - body)).Text);
-        p = Append(p, end, "\r\n");
-    }
-    p = Append(p, end, "\r\n");
-    p = Append(p, end, body);
+    char* p = Compose(out, out + room - 1,
+                      "\x08 \3 HTTP/1.1\r\nHost: \4:\5\r\nConnection: close\r\n\t\r\n\a", args);
     if (p == nullptr)
         return 0;
     *p = '\0';
     return static_cast<uint32_t>(p - out);
 }
 
-int32_t HttpAnswerComplete(const char* data, uint32_t length) {
-    const char* end = data + length;
-    const char* head = Find(data, end, "\r\n\r\n");
-    if (head == nullptr)
-        return 0;
+namespace {
+
+// Where an answer's body begins and how long its Content-Length says it is
+// (UINT64_MAX when it says nothing: to the end of the connection): 1, or 0
+// while the head has not all come, -1 for a length that is no figure.
+int32_t HttpFrame(const char* data, uint32_t length, const char** body, uint64_t* bodyLength) {
+    const char* head = Find(data, data + length, "\r\n\r\n");
     const char* b = nullptr;
     const char* e = nullptr;
+    if (head == nullptr)
+        return 0;
+    *body = head + 4;
+    *bodyLength = UINT64_MAX;
+    return !HeaderValue(data, head + 2, "Content-Length", &b, &e) || DecimalDigits(b, e, bodyLength)
+               ? 1
+               : -1;
+}
+
+} // namespace
+
+int32_t HttpAnswerComplete(const char* data, uint32_t length) {
+    const char* body = nullptr;
     uint64_t n = 0;
-    if (!HeaderValue(data, head + 2, "Content-Length", &b, &e))
-        return 0; // to the end of the connection
-    if (!DecimalDigits(b, e, &n))
-        return -1;
-    return static_cast<uint64_t>(end - (head + 4)) >= n ? 1 : 0;
+    const int32_t framed = HttpFrame(data, length, &body, &n);
+    return framed <= 0 ? framed : static_cast<uint64_t>(data + length - body) >= n ? 1 : 0;
 }
 
 bool HttpBody(const char* data, uint32_t length, const char** body, uint32_t* bodyLength) {
     const char* end = data + length;
-    const char* head = Find(data, end, "\r\n\r\n");
     const char* b = nullptr;
     const char* e = nullptr;
-    if (head == nullptr || !StartsWith(data, end, "HTTP/1.") || length < 12 ||
-        !StartsWith(data + 8, end, " 200") ||
-        (HeaderValue(data, head + 2, "Transfer-Encoding", &b, &e) && !StartsWith(b, e, "identity")))
-        return false;
-    *body = head + 4;
-    *bodyLength = static_cast<uint32_t>(end - *body);
     uint64_t n = 0;
-    if (HeaderValue(data, head + 2, "Content-Length", &b, &e)) {
-        if (!DecimalDigits(b, e, &n) || n > *bodyLength)
-            return false;
-        *bodyLength = static_cast<uint32_t>(n);
-    }
-    return true;
+    if (HttpFrame(data, length, body, &n) <= 0 || !StartsWith(data, end, "HTTP/1.") ||
+        length < 12 || !StartsWith(data + 8, end, " 200") ||
+        (HeaderValue(data, *body - 2, "Transfer-Encoding", &b, &e) &&
+         !StartsWith(b, e, "identity")))
+        return false;
+    const auto have = static_cast<uint32_t>(end - *body);
+    if (n == UINT64_MAX)
+        n = have;
+    *bodyLength = static_cast<uint32_t>(n);
+    return n <= have;
 }
 
 bool XmlWellFormed(const char* text, uint32_t length) {
@@ -622,21 +719,9 @@ bool ReadIgdDescription(const char* xml, uint32_t length, uint32_t address, uint
 bool ReadFriendlyName(const char* xml, uint32_t length, char* name, uint32_t room) {
     const char* b = nullptr;
     const char* e = nullptr;
-    if (!XmlWellFormed(xml, length) || !XmlElementText(xml, xml + length, "friendlyName", &b, &e) ||
-        b == e)
-        return false;
-    for (const char* c = b; c < e; ++c)
-        if (static_cast<unsigned char>(*c) < ' ' || *c == 0x7F || *c == '&' || *c == '>')
-            return false;
-    uint32_t n = static_cast<uint32_t>(e - b);
-    if (n >= room) {
-        n = room - 1;
-        while (n > 0 && (static_cast<unsigned char>(b[n]) & 0xC0) == 0x80)
-            --n; // not inside a character
-    }
-    std::memcpy(name, b, n);
-    name[n] = '\0';
-    return true;
+    return XmlWellFormed(xml, length) &&
+           XmlElementText(xml, xml + length, "friendlyName", &b, &e) && b != e &&
+           CopyShownText(b, e, name, room, "&>");
 }
 
 const char kGetBytesReceived[] = "GetTotalBytesReceived";

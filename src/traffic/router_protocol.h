@@ -20,10 +20,11 @@ struct SnmpOid {
 constexpr uint8_t kSnmpVersion1 = 0;
 constexpr uint8_t kSnmpVersion2c = 1;
 
-// A GetRequest for `count` objects into out[0..room); its length, 0 when it
-// does not fit or a community or object cannot be encoded.
+// A GetRequest (a GetNextRequest when `next`) for `count` objects into
+// out[0..room); its length, 0 when it does not fit or a community or object
+// cannot be encoded.
 uint32_t BuildSnmpGet(uint8_t* out, uint32_t room, uint8_t version, const char* community,
-                      int32_t requestId, const SnmpOid* oids, uint32_t count);
+                      int32_t requestId, const SnmpOid* oids, uint32_t count, bool next = false);
 
 enum class SnmpKind : uint8_t { Missing, Counter32, Counter64, Other };
 struct SnmpValue {
@@ -36,11 +37,19 @@ enum class SnmpAnswer : uint8_t {
     OtherRequest, // another request id: an old or a stranger's answer
     NoSuchName,   // version 1's word for an object the agent does not have
     Error,        // any other error status
+    Past,         // a GetNext's answer from beyond the column walked
 };
 // Reads a Response to the request `requestId` that asked for oids[0..count);
 // fills values[0..count) when it is Ok.
 SnmpAnswer ReadSnmpResponse(const uint8_t* data, uint32_t length, int32_t requestId,
                             const SnmpOid* oids, uint32_t count, SnmpValue* values);
+// Reads a Response to the GetNextRequest `requestId` for one object under
+// `column`: Ok with the instance's number (one arc past the column, 1 to
+// 2^31 - 1) and its text, cut to room - 1 bytes at a character's start and
+// empty when it is no OCTET STRING or holds a control character; Past for
+// an object outside the column or the end of the agent's objects.
+SnmpAnswer ReadSnmpNext(const uint8_t* data, uint32_t length, int32_t requestId,
+                        const SnmpOid& column, uint32_t* index, char* text, uint32_t room);
 
 // ---- Addresses and URLs --------------------------------------------------------
 

@@ -193,6 +193,67 @@ TEST(RouterProtocol, AResponseIsReadOnlyWhenItAnswersWhatWasAsked) {
     }
 }
 
+const SnmpOid kIfName = WithIndex({1, 3, 6, 1, 2, 1, 31, 1, 1, 1}, 1); // the column
+
+TEST(RouterProtocol, AGetNextWalksAColumnAndItsAnswerEndsTheWalkPastIt) {
+    SnmpOid past = kIfName;
+    past.Arcs[past.Length++] = 7; // ifName.7
+    uint8_t out[128];
+    const uint32_t n = BuildSnmpGet(out, sizeof out, kSnmpVersion2c, "public", 9, &past, 1, true);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(out), n),
+              Message(0xA1, 1, "public", 9, 0, {{past, Tlv(0x05, "")}}));
+
+    const SnmpOid wan0 = WithIndex({1, 3, 6, 1, 2, 1, 31, 1, 1, 1, 1}, 300);
+    const std::string name = Tlv(0x04, "wan0");
+    struct Case {
+        const char* What;
+        std::string Bytes;
+        SnmpAnswer Answer;
+        uint32_t Index;
+        const char* Text;
+    };
+    const std::vector<Case> cases = {
+        {"in the column", Message(0xA2, 1, "c", 9, 0, {{wan0, name}}), SnmpAnswer::Ok, 300, "wan0"},
+        {"a name of 40 bytes: cut",
+         Message(0xA2, 1, "c", 9, 0, {{wan0, Tlv(0x04, std::string(40, 'n'))}}), SnmpAnswer::Ok,
+         300, "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn"},
+        {"a name with a line feed: by number",
+         Message(0xA2, 1, "c", 9, 0, {{wan0, Tlv(0x04, "wan\n0")}}), SnmpAnswer::Ok, 300, ""},
+        {"a name of another type: by number",
+         Message(0xA2, 1, "c", 9, 0, {{wan0, Unsigned(0x41, 5)}}), SnmpAnswer::Ok, 300, ""},
+        {"the next column",
+         Message(0xA2, 1, "c", 9, 0, {{WithIndex({1, 3, 6, 1, 2, 1, 31, 1, 1, 1, 2}, 1), name}}),
+         SnmpAnswer::Past, 0, ""},
+        {"an instance of two arcs",
+         Message(0xA2, 1, "c", 9, 0, {{WithIndex({1, 3, 6, 1, 2, 1, 31, 1, 1, 1, 1, 3}, 1), name}}),
+         SnmpAnswer::Past, 0, ""},
+        {"endOfMibView", Message(0xA2, 1, "c", 9, 0, {{wan0, Tlv(0x82, "")}}), SnmpAnswer::Past, 0,
+         ""},
+        {"version 1's end: noSuchName", Message(0xA2, 0, "c", 9, 2, {{past, Tlv(0x05, "")}}),
+         SnmpAnswer::Past, 0, ""},
+        {"an error status", Message(0xA2, 1, "c", 9, 5, {{wan0, name}}), SnmpAnswer::Error, 0, ""},
+        {"another request id", Message(0xA2, 1, "c", 8, 0, {{wan0, name}}),
+         SnmpAnswer::OtherRequest, 0, ""},
+        {"two objects", Message(0xA2, 1, "c", 9, 0, {{wan0, name}, {wan0, name}}),
+         SnmpAnswer::Malformed, 0, ""},
+        {"cut short", Message(0xA2, 1, "c", 9, 0, {{wan0, name}}).substr(0, 20),
+         SnmpAnswer::Malformed, 0, ""},
+    };
+    for (const Case& c : cases) {
+        uint32_t index = 0;
+        char text[32] = "";
+        EXPECT_EQ(ReadSnmpNext(reinterpret_cast<const uint8_t*>(c.Bytes.data()),
+                               static_cast<uint32_t>(c.Bytes.size()), 9, kIfName, &index, text,
+                               sizeof text),
+                  c.Answer)
+            << c.What;
+        if (c.Answer == SnmpAnswer::Ok) {
+            EXPECT_EQ(index, c.Index) << c.What;
+            EXPECT_STREQ(text, c.Text) << c.What;
+        }
+    }
+}
+
 // ---- SSDP, the description and SOAP -----------------------------------------------
 
 constexpr uint32_t kRouter = 0xC0A80101; // 192.168.1.1
@@ -731,6 +792,146 @@ TEST_F(RouterCounting, TheCommunityIsTheStoredOneAndTheRouterIsAskedEveryFewSeco
     EXPECT_LE(fake::net.Sends, polls);
     EXPECT_NE(Community.find(Tlv(0x04, "s3cret")), std::string::npos);
     EXPECT_EQ(S().TotalIn, 1000);
+}
+
+// ---- The walk of an agent's interface names --------------------------------------
+
+// A fake agent's objects by their arcs, and what it makes of a GetNext.
+struct Agent {
+    std::vector<std::pair<std::vector<uint32_t>, std::string>> Objects; // in order
+    bool Version1Only = false;
+    bool Silent = false;
+    bool Stuck = false; // answers the first object whatever is asked
+    int64_t Status = 0;
+    uint32_t Asked = 0;
+
+    std::string Answer(const std::string& sent) {
+        // The parts of the request, read back: every length is short here.
+        size_t at = 2;
+        const int64_t version = static_cast<uint8_t>(sent[at + 2]);
+        at += 2 + static_cast<uint8_t>(sent[at + 1]);
+        at += 2 + static_cast<uint8_t>(sent[at + 1]); // the community
+        at += 2;                                      // the PDU
+        int64_t id = 0;
+        for (uint8_t i = 0; i < static_cast<uint8_t>(sent[at + 1]); ++i)
+            id = (id << 8) | static_cast<uint8_t>(sent[at + 2 + i]);
+        at += 2 + static_cast<uint8_t>(sent[at + 1]);
+        at += 6 + 4; // status, index; the list and the binding
+        const size_t end = at + 2 + static_cast<uint8_t>(sent[at + 1]);
+        std::vector<uint32_t> asked = {static_cast<uint8_t>(sent[at + 2]) / 40u,
+                                       static_cast<uint8_t>(sent[at + 2]) % 40u};
+        uint32_t arc = 0;
+        for (size_t k = at + 3; k < end; ++k) {
+            arc = (arc << 7) | (static_cast<uint8_t>(sent[k]) & 0x7F);
+            if (!(static_cast<uint8_t>(sent[k]) & 0x80)) {
+                asked.push_back(arc);
+                arc = 0;
+            }
+        }
+        ++Asked;
+        if (Silent || (Version1Only && version != 0))
+            return "";
+        for (const auto& object : Objects) {
+            if (Stuck || object.first > asked) {
+                SnmpOid name{};
+                for (uint32_t a : object.first)
+                    name.Arcs[name.Length++] = a;
+                return Message(0xA2, version, "c", id, Status, {{name, object.second}});
+            }
+        }
+        return version == 0 ? Message(0xA2, 0, "c", id, 2, {})
+                            : Message(0xA2, version, "c", id, 0,
+                                      {{WithIndex({1, 3, 6, 1, 2, 1, 99}, 1), Tlv(0x82, "")}});
+    }
+};
+
+std::vector<uint32_t> Column(std::initializer_list<uint32_t> arcs, uint32_t index) {
+    std::vector<uint32_t> v(arcs);
+    v.push_back(index);
+    return v;
+}
+
+TEST(RouterWalk, TheInterfacesAreTheAgentsNamesOneGetNextAtATime) {
+    const std::initializer_list<uint32_t> kName = {1, 3, 6, 1, 2, 1, 31, 1, 1, 1, 1};
+    const std::initializer_list<uint32_t> kDescr = {1, 3, 6, 1, 2, 1, 2, 2, 1, 2};
+    const std::initializer_list<uint32_t> kType = {1, 3, 6, 1, 2, 1, 2, 2, 1, 3};
+    Agent names;
+    names.Objects = {{Column(kDescr, 1), Tlv(0x04, "Loopback")},
+                     {Column(kType, 1), Unsigned(0x02, 24)},
+                     {Column(kName, 1), Tlv(0x04, "lo")},
+                     {Column(kName, 2), Tlv(0x04, "eth\x01")},
+                     {Column(kName, 7), Tlv(0x04, "wan0")},
+                     {Column({1, 3, 6, 1, 2, 1, 31, 1, 1, 1, 2}, 1), Unsigned(0x41, 0)}};
+    Agent descriptions; // no ifName
+    descriptions.Objects = {{Column(kDescr, 1), Tlv(0x04, "Loopback")},
+                            {Column(kDescr, 4), Tlv(0x04, "PPP")},
+                            {Column(kType, 1), Unsigned(0x02, 24)}};
+    Agent old = names;
+    old.Version1Only = true;
+    Agent silent;
+    silent.Silent = true;
+    Agent stuck = names;
+    stuck.Stuck = true;
+    Agent refusing = names;
+    refusing.Status = 5;
+    Agent many;
+    for (uint32_t i = 1; i <= 40; ++i)
+        many.Objects.push_back({Column(kName, i), Tlv(0x04, "if" + std::to_string(i))});
+    struct Case {
+        const char* What;
+        Agent* Plays;
+        RouterState State;
+        std::string List;
+    };
+    const Case cases[] = {
+        {"ifName, a control character by number", &names, RouterState::Answering,
+         "1:lo 2: 7:wan0 "},
+        {"ifDescr where the agent has no ifName", &descriptions, RouterState::Answering,
+         "1:Loopback 4:PPP "},
+        {"an agent of version 1", &old, RouterState::Answering, "1:lo 2: 7:wan0 "},
+        {"no answer, or the community refused", &silent, RouterState::Silent, ""},
+        {"an agent that does not advance", &stuck, RouterState::Answering, "1:Loopback "},
+        {"an error status", &refusing, RouterState::Malformed, ""},
+        {"more interfaces than are listed", &many, RouterState::Answering, ""},
+    };
+    for (const Case& c : cases) {
+        fake::Reset();
+        ForgetRouters();
+        fake::g.MillisecondsPerRead = 0;
+        Agent& agent = *c.Plays;
+        agent.Asked = 0;
+        fake::net.Peer = [&agent](fake::FakeSocket& s, uint32_t address, uint16_t port,
+                                  const std::string& sent) {
+            const std::string answer = agent.Answer(sent);
+            if (address == kRouter && port == 1161 && !answer.empty())
+                s.Inbox.push_back({kRouter, 1161, answer});
+        };
+        ASSERT_TRUE(WalkInterfaces(" 192.168.1.1:1161/3", "c")) << c.What;
+        for (int i = 0; i < 200 && WalkedInterfaces().State == RouterState::Waiting; ++i) {
+            fake::g.Milliseconds += 100;
+            FollowWalk();
+        }
+        const InterfaceWalk& walk = WalkedInterfaces();
+        EXPECT_EQ(walk.State, c.State) << c.What;
+        std::string list;
+        for (uint32_t i = 0; i < walk.Count; ++i)
+            list += std::to_string(walk.Index[i]) + ":" + walk.Names[i] + " ";
+        if (c.Plays == &many) {
+            EXPECT_EQ(walk.Count, kMaxWalked);
+            EXPECT_STREQ(walk.Names[kMaxWalked - 1], "if32");
+        } else {
+            EXPECT_EQ(list, c.List) << c.What;
+        }
+        EXPECT_EQ(fake::OpenSockets(), 0u) << c.What; // the walk's socket is closed at its end
+        // The same agent again keeps the list; another one starts anew.
+        if (c.State == RouterState::Answering) {
+            EXPECT_TRUE(WalkInterfaces("192.168.1.1:1161", "c"));
+            EXPECT_EQ(WalkedInterfaces().Count, walk.Count) << c.What;
+        }
+    }
+    EXPECT_FALSE(WalkInterfaces("router", "c"));
+    EXPECT_FALSE(WalkInterfaces("", "c"));
+    StopWalk();
 }
 
 } // namespace

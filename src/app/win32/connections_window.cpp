@@ -1,6 +1,7 @@
 #include "app/win32/connections_window.h"
 
 #include "app/connections_view.h"
+#include "base/number_format.h"
 #include "platform/platform.h"
 #include "platform/win32/common_controls.h"
 #include "platform/win32/handles.h"
@@ -28,6 +29,7 @@ struct ConnectionsState {
     ConnectionLine Listed[kMaxListed]; // the table as last read
     // The window changes its own list: no notification acts.
     bool Filling;
+    bool Walking;   // the SNMP fields name an agent whose interfaces are asked
     uint32_t Found; // routers found by the search that the lines show
     uint32_t Described;
     uint32_t Addresses[8];
@@ -42,17 +44,22 @@ const ControlSpec kConnControls[] = {
           "Учитывать трафик отмеченных подключений:"),
     Plain(kCtlConnList, WC_LISTVIEWA,
           LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_TABSTOP | WS_GROUP,
-          WS_EX_CLIENTEDGE, 10, 30, 560, 230, ""),
-    Plain(kCtlConnNote, "Static", SS_LEFT | SS_NOPREFIX, 0, 10, 266, 560, 30, ""),
-    Plain(kCtlConnSnmpLabel, "Static", SS_LEFT | SS_NOPREFIX, 0, 10, 307, 250, 16,
+          WS_EX_CLIENTEDGE, 10, 30, 560, 200, ""),
+    Plain(kCtlConnNote, "Static", SS_LEFT | SS_NOPREFIX, 0, 10, 236, 560, 30, ""),
+    Plain(kCtlConnSnmpLabel, "Static", SS_LEFT | SS_NOPREFIX, 0, 10, 277, 250, 16,
           "Роутер SNMP (адрес/номер интерфейса):"),
-    Plain(kCtlConnSnmp, "Edit", ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE, 265, 304,
+    Plain(kCtlConnSnmp, "Edit", ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE, 265, 274,
           190, 22, ""),
-    Plain(kCtlConnAdd, "Button", kButton, 0, 465, 303, 105, 24, "Добавить"),
-    Plain(kCtlConnCommunityLabel, "Static", SS_LEFT | SS_NOPREFIX, 0, 10, 337, 250, 16,
+    Plain(kCtlConnCommunityLabel, "Static", SS_LEFT | SS_NOPREFIX, 0, 10, 307, 250, 16,
           "Сообщество SNMP:"),
     Plain(kCtlConnCommunity, "Edit", ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE, 265,
-          334, 190, 22, ""),
+          304, 190, 22, ""),
+    Plain(kCtlConnIfLabel, "Static", SS_LEFT | SS_NOPREFIX, 0, 10, 337, 250, 16,
+          "Интерфейс роутера:"),
+    Plain(kCtlConnInterfaces, "ComboBox",
+          CBS_DROPDOWNLIST | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 0, 265, 334, 190,
+          200, ""),
+    Plain(kCtlConnAdd, "Button", kButton, 0, 465, 333, 105, 24, "Добавить"),
     Plain(kCtlConnOk, "Button", kButton, 0, 390, 366, 85, 26, "OK"),
     Plain(kCtlConnCancel, "Button", kButton, 0, 485, 366, 85, 26, "Отмена"),
 };
@@ -161,6 +168,16 @@ void RefreshFigures() {
 
 void TakeChecks();
 
+// A name (UTF-8) as the user's code page shows it; empty when it cannot.
+void InCodePage(const char* utf8, char (&shown)[kFoundNameRoom]) {
+    WCHAR wide[kFoundNameRoom];
+    BOOL lost = FALSE;
+    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, -1, wide, kFoundNameRoom) == 0 ||
+        WideCharToMultiByte(CP_ACP, 0, wide, -1, shown, kFoundNameRoom, nullptr, &lost) == 0 ||
+        lost)
+        shown[0] = '\0';
+}
+
 // Routers that answered the search since the window opened, or the one the
 // user adds (item), become lines; the checks made so far stay.
 void AddRouters(const char* item) {
@@ -172,20 +189,10 @@ void AddRouters(const char* item) {
     TakeChecks();
     g_Conn.Found = found;
     g_Conn.Described = described;
-    // The names as the user's code page shows them; one it cannot is left out.
     char names[8][kFoundNameRoom];
     const char* shown[8];
     for (uint32_t i = 0; i < found; ++i) {
-        WCHAR wide[kFoundNameRoom];
-        BOOL lost = FALSE;
-        names[i][0] = '\0';
-        const int n =
-            MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8[i], -1, wide, kFoundNameRoom);
-        if (n == 0 ||
-            WideCharToMultiByte(CP_ACP, 0, wide, -1, names[i], kFoundNameRoom, nullptr, &lost) ==
-                0 ||
-            lost)
-            names[i][0] = '\0';
+        InCodePage(utf8[i], names[i]);
         shown[i] = names[i];
     }
     g_Conn.Count = AddRouterLines(g_Conn.Lines, g_Conn.Count, kMaxViewLines, g_Conn.Addresses,
@@ -210,6 +217,65 @@ void EnableOk() {
     // A router and a connection of this PC's: the user is asked to keep one.
     SetWindowTextA(ConnItem(kCtlConnNote),
                    CountsTwice(g_Conn.Lines, g_Conn.Count) ? kTwiceText : "");
+}
+
+// ---- The SNMP router's interfaces, from its own list ------------------------------
+
+constexpr UINT_PTR kWalkTimer = 2;
+constexpr UINT kWalkStepMs = 100; // an answer is taken within this
+
+// The drop-down list as the walk stands: its interfaces ("3: wan0", or the
+// number alone for a name that cannot be shown) or a line that says why
+// there are none.
+void ShowWalk() {
+    HWND box = ConnItem(kCtlConnInterfaces);
+    SendMessageA(box, CB_RESETCONTENT, 0, 0);
+    const InterfaceWalk& walk = WalkedInterfaces();
+    const char* line = walk.State == RouterState::Silent ? "Нет ответа (адрес, сообщество?)"
+                       : walk.State == RouterState::Malformed ? "непонятный ответ"
+                       : walk.State == RouterState::Waiting && g_Conn.Walking
+                           ? "Запрос интерфейсов..."
+                           : nullptr;
+    for (uint32_t i = 0; i < walk.Count && walk.State == RouterState::Answering; ++i) {
+        char name[kFoundNameRoom];
+        char text[kFoundNameRoom + 16];
+        InCodePage(walk.Names[i], name);
+        JoinText(text, FormatDecimal(walk.Index[i]).Text, name[0] != '\0' ? ": " : "", name);
+        SendMessageA(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+        line = nullptr;
+    }
+    if (line != nullptr)
+        SendMessageA(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
+    SendMessageA(box, CB_SETCURSEL, 0, 0);
+}
+
+// The walk of the agent the fields name, with the community typed: begun
+// again whenever either changes.
+void StartWalk() {
+    char typed[64];
+    char community[64];
+    GetWindowTextA(ConnItem(kCtlConnSnmp), typed, sizeof typed);
+    GetWindowTextA(ConnItem(kCtlConnCommunity), community, sizeof community);
+    g_Conn.Walking = WalkInterfaces(typed, community);
+    if (!g_Conn.Walking)
+        StopWalk();
+    else if (WalkedInterfaces().State == RouterState::Waiting)
+        SetTimer(ConnHwnd(), kWalkTimer, kWalkStepMs, nullptr);
+    ShowWalk();
+}
+
+// The interface chosen from the router's list, as the item of the typed
+// address: false when none is chosen.
+bool ChosenInterfaceItem(const char* typed, char (&item)[64]) {
+    const InterfaceWalk& walk = WalkedInterfaces();
+    const auto i =
+        static_cast<uint32_t>(SendMessageA(ConnItem(kCtlConnInterfaces), CB_GETCURSEL, 0, 0));
+    char text[64];
+    if (!g_Conn.Walking || walk.State != RouterState::Answering || i >= walk.Count ||
+        std::strchr(typed, '/') != nullptr)
+        return false;
+    JoinText(text, typed, "/", FormatDecimal(walk.Index[i]).Text);
+    return SnmpItemOf(text, item);
 }
 
 // The lines of interfaces that are gone are drawn greyed.
@@ -284,6 +350,7 @@ void OpenConnections() {
     if (const uint32_t address = platform::DefaultGateway())
         FormatIpv4(address, gateway);
     SetWindowTextA(ConnItem(kCtlConnSnmp), gateway);
+    StartWalk();
     ShowWindow(window, SW_SHOWNORMAL);
     SetForegroundWindow(window);
     if (HWND list = ConnItem(kCtlConnList))
@@ -305,18 +372,22 @@ void SaveConnections() {
     SaveConnectionChoice(choice);
 }
 
-// The SNMP router typed in the edit becomes a checked line.
+// The SNMP router typed in the edit ("address/number"), or the interface
+// chosen from the router's list, becomes a checked line.
 void AddTypedRouter() {
     char typed[64];
     char item[64];
     GetWindowTextA(ConnItem(kCtlConnSnmp), typed, sizeof typed);
-    if (!SnmpItemOf(typed, item)) {
+    const bool chosen = ChosenInterfaceItem(typed, item);
+    if (!chosen && !SnmpItemOf(typed, item)) {
         MessageBeep(MB_ICONWARNING);
         return;
     }
     AddRouters(item);
-    SetWindowTextA(ConnItem(kCtlConnSnmp), "");
+    if (!chosen)
+        SetWindowTextA(ConnItem(kCtlConnSnmp), "");
     EnableOk();
+    SetFocus(ConnItem(kCtlConnList)); // where the line is
 }
 
 void CancelConnections() {
@@ -342,6 +413,11 @@ void HandleConnectionsNotification(int control, int code) {
         if (notification == BN_CLICKED)
             AddTypedRouter();
         break;
+    case kCtlConnSnmp:
+    case kCtlConnCommunity:
+        if (notification == EN_CHANGE)
+            StartWalk();
+        break;
     default:
         break;
     }
@@ -351,8 +427,20 @@ LRESULT CALLBACK ConnectionsWindowProc(HWND window, UINT message, WPARAM wParam,
     LRESULT result = 0;
     if (HandleCommonMessage(window, message, wParam, lParam, &result))
         return result;
-    if (message == WM_SHOWWINDOW)
+    if (message == WM_SHOWWINDOW) {
         NoteConnectionListShown(wParam != 0); // the tick reads the rows the list shows
+        if (wParam == 0) {
+            KillTimer(window, kWalkTimer);
+            StopWalk();
+        }
+    }
+    if (message == WM_TIMER && wParam == kWalkTimer) {
+        if (FollowWalk())
+            ShowWalk();
+        if (WalkedInterfaces().State != RouterState::Waiting)
+            KillTimer(window, kWalkTimer);
+        return 0;
+    }
     if (RefreshWhileShown(window, message, wParam, RefreshFigures))
         return 0;
     switch (message) {
@@ -364,9 +452,11 @@ LRESULT CALLBACK ConnectionsWindowProc(HWND window, UINT message, WPARAM wParam,
         if (HIWORD(wParam) == 1 &&
             (LOWORD(wParam) == kCtlConnOk || LOWORD(wParam) == kCtlConnCancel)) {
             // Enter and Esc: as a click on the button, when it takes clicks;
-            // Enter in the SNMP router's field adds the router.
+            // Enter in the SNMP router's field or its list of interfaces
+            // adds the router.
             int32_t id = LOWORD(wParam);
-            if (id == kCtlConnOk && GetFocus() == ConnItem(kCtlConnSnmp))
+            if (id == kCtlConnOk && (GetFocus() == ConnItem(kCtlConnSnmp) ||
+                                     GetFocus() == ConnItem(kCtlConnInterfaces)))
                 id = kCtlConnAdd;
             HWND button = ConnItem(id);
             if (button != nullptr && IsWindowEnabled(button))

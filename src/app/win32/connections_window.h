@@ -38,3 +38,5 @@ constexpr int32_t kCtlConnSnmp = 407; // an SNMP router: "address/interface numb
 constexpr int32_t kCtlConnAdd = 408;
 constexpr int32_t kCtlConnCommunityLabel = 409;
 constexpr int32_t kCtlConnCommunity = 410;
+constexpr int32_t kCtlConnIfLabel = 411;
+constexpr int32_t kCtlConnInterfaces = 412; // the SNMP router's interfaces, from its own list

@@ -174,11 +174,11 @@ int32_t SpinValue(const Spin& spin) {
     return static_cast<int32_t>(SendMessageA(spin.UpDown, UDM_GETPOS32, 0, 0));
 }
 
-void SetSpin(const Spin& spin, int32_t position, int32_t number) {
+void SetSpin(const Spin& spin, const SpinView& shown) {
     if (spin.UpDown != nullptr)
-        SendMessageA(spin.UpDown, UDM_SETPOS32, 0, static_cast<LPARAM>(position));
+        SendMessageA(spin.UpDown, UDM_SETPOS32, 0, static_cast<LPARAM>(shown.Position));
     if (spin.Edit != nullptr)
-        SetWindowTextA(spin.Edit, FormatDecimal(number).Text);
+        SetWindowTextA(spin.Edit, FormatDecimal(shown.Number).Text);
 }
 
 // What a check box or the display mode enables, each list ended by 0.
@@ -206,6 +206,32 @@ void EnableControls(const int16_t* ids, bool enabled) {
     }
 }
 
+// The check boxes and the spins, each with its place in what the window
+// shows and in what it takes when saved; the spins in SpinIndex order.
+struct CheckBox {
+    int16_t Id;
+    bool SettingsView::*Shown;
+    bool SettingsInput::*Taken;
+};
+constexpr CheckBox kCheckBoxes[] = {
+    {kCtlDoubleClick, &SettingsView::DoubleClickChecked, &SettingsInput::DoubleClickChecked},
+    {kCtlAutoRun, &SettingsView::AutoRunChecked, &SettingsInput::AutoRunChecked},
+    {kCtlLimitEnabled, &SettingsView::LimitChecked, &SettingsInput::LimitChecked},
+    {kCtlFreeHours, &SettingsView::FreeHoursChecked, &SettingsInput::FreeHoursChecked},
+    {kCtlPaceWarning, &SettingsView::PaceWarningChecked, &SettingsInput::PaceWarningChecked},
+    {kCtlIconBar, &SettingsView::IconBarChecked, &SettingsInput::IconBarChecked},
+};
+struct SpinField {
+    SpinView SettingsView::*Shown;
+    int32_t SettingsInput::*Taken;
+};
+constexpr SpinField kSpinFields[] = {
+    {&SettingsView::Limit, &SettingsInput::Limit},
+    {&SettingsView::ShowDelay, &SettingsInput::ShowDelay},
+    {&SettingsView::HideDelay, &SettingsInput::HideDelay},
+    {&SettingsView::WarnShare, &SettingsInput::WarnShare},
+};
+
 int32_t TrackPosition() {
     return static_cast<int32_t>(SendMessageA(Item(kCtlOpacity), TBM_GETPOS, 0, 0));
 }
@@ -223,21 +249,15 @@ SettingsInput ReadControls(const ClockField& from, const ClockField& to) {
     SettingsInput in{};
     for (int32_t m = 0; m < 4; ++m)
         in.OptionChecked[m] = IsChecked(kCtlModeNever + m);
-    in.DoubleClickChecked = IsChecked(kCtlDoubleClick);
+    for (const CheckBox& c : kCheckBoxes)
+        in.*c.Taken = IsChecked(c.Id);
+    for (int32_t i = 0; i < 4; ++i)
+        in.*kSpinFields[i].Taken = SpinValue(g_Controls.Spins[i]);
     in.TrackPosition = TrackPosition();
-    in.AutoRunChecked = IsChecked(kCtlAutoRun);
-    in.LimitChecked = IsChecked(kCtlLimitEnabled);
-    in.Limit = SpinValue(g_Controls.Spins[kLimitSpin]);
-    in.ShowDelay = SpinValue(g_Controls.Spins[kShowDelaySpin]);
-    in.HideDelay = SpinValue(g_Controls.Spins[kHideDelaySpin]);
     in.TrafficTypeIndex =
         static_cast<int32_t>(SendMessageA(Item(kCtlTrafficType), CB_GETCURSEL, 0, 0));
-    in.FreeHoursChecked = IsChecked(kCtlFreeHours);
     in.FreeFrom = from.Text;
     in.FreeTo = to.Text;
-    in.PaceWarningChecked = IsChecked(kCtlPaceWarning);
-    in.IconBarChecked = IsChecked(kCtlIconBar);
-    in.WarnShare = SpinValue(g_Controls.Spins[kWarnShareSpin]);
     return in;
 }
 
@@ -290,25 +310,19 @@ void RefreshSettingsControls() {
     if (window == nullptr || !g_Controls.Built)
         return;
     const SettingsView v = ViewOfSettings(g_AppState);
-    SetChecked(kCtlDoubleClick, v.DoubleClickChecked);
+    for (const CheckBox& c : kCheckBoxes)
+        SetChecked(c.Id, v.*c.Shown);
+    for (int32_t i = 0; i < 4; ++i)
+        SetSpin(g_Controls.Spins[i], v.*kSpinFields[i].Shown);
     CheckRadioButton(window, kCtlModeNever, kCtlModeAlways, v.SelectedOption);
     SendMessageA(Item(kCtlOpacity), TBM_SETPOS, TRUE, v.TrackPosition);
     platform::SetWindowAlpha(platform::kPopupWindow, v.PopupAlpha);
-    SetChecked(kCtlAutoRun, v.AutoRunChecked);
-    SetChecked(kCtlLimitEnabled, v.LimitChecked);
-    SetSpin(g_Controls.Spins[kLimitSpin], v.Limit.Position, v.Limit.Number);
-    EnableControls(kLimitControls, v.LimitControlsEnabled);
-    SetSpin(g_Controls.Spins[kShowDelaySpin], v.ShowDelay.Position, v.ShowDelay.Number);
-    SetSpin(g_Controls.Spins[kHideDelaySpin], v.HideDelay.Position, v.HideDelay.Number);
-    EnableControls(kDelaySpins, v.DelaySpinsEnabled);
     SendMessageA(Item(kCtlTrafficType), CB_SETCURSEL, static_cast<WPARAM>(v.TrafficTypeIndex), 0);
-    SetChecked(kCtlFreeHours, v.FreeHoursChecked);
     SetWindowTextA(Item(kCtlFreeFrom), v.FreeFrom);
     SetWindowTextA(Item(kCtlFreeTo), v.FreeTo);
+    EnableControls(kLimitControls, v.LimitControlsEnabled);
+    EnableControls(kDelaySpins, v.DelaySpinsEnabled);
     EnableControls(kFreeFields, v.FreeFieldsEnabled);
-    SetChecked(kCtlPaceWarning, v.PaceWarningChecked);
-    SetChecked(kCtlIconBar, v.IconBarChecked);
-    SetSpin(g_Controls.Spins[kWarnShareSpin], v.WarnShare.Position, v.WarnShare.Number);
 }
 
 void OpenSettings() {
@@ -361,7 +375,7 @@ void StepLimit(long delta) {
         return;
     const int32_t moved = SpinValue(g_Controls.Spins[kLimitSpin]);
     const int32_t v = LimitStep(moved, delta > 0);
-    SetSpin(g_Controls.Spins[kLimitSpin], v, v);
+    SetSpin(g_Controls.Spins[kLimitSpin], SpinView{v, v});
 }
 
 void SaveSettings() {

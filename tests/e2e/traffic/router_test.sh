@@ -8,9 +8,12 @@
 # baseline and the end, through the daemon made again (a new process, the
 # same device), and through a daemon stopped mid-run, with traffic while it
 # is away, that comes back. The UPnP run crosses 2^32 on the 32-bit counter.
-# During the SNMP run the connections window lists the IGD its search finds,
-# by its friendly name and address, and warns when this PC's own connection
-# is checked beside the router.
+# The SNMP run begins counting the router's lo, and wan0 is chosen in the
+# connections window as a user does: the router's address typed, wan0 picked
+# from the list of interfaces the real snmpd names, added, lo unchecked,
+# Enter. During that run the window also lists the IGD its search finds, by
+# its friendly name and address, and warns when this PC's own connection is
+# checked beside the router.
 # The program's own ppp0 moves bytes too; with a router item alone it counts
 # none of them.
 #
@@ -48,8 +51,9 @@ expect() {
     echo "$((in + out)) $in $out"
 }
 
-# run ITEM WHAT: the program counting the router, with traffic on wan0 and on
-# the program's own ppp0, a restart of the daemon and an outage.
+# run ITEM WHAT [AT_END] [CHOOSE]: the program counting the router, with
+# traffic on wan0 and on the program's own ppp0, a restart of the daemon and
+# an outage; CHOOSE, before any of it, makes the router the connection.
 run() {
     local item=$1 name=$2
     e2e_log "== $item"
@@ -59,6 +63,7 @@ run() {
     tr_start ${RT_WINEDEBUG:+WINEDEBUG=$RT_WINEDEBUG}
     tr_wait_field 32 0 15000
     tr_fields
+    [ -n "${4:-}" ] && "$4"
     # The first answer is the baseline: the bytes before it never count.
     settle
     tr_in 7000
@@ -135,6 +140,57 @@ window_check() {
         e2e_fail "Esc did not close the window"
 }
 
+# The router's wan0 chosen from the list of its interfaces that the connections
+# window asks snmpd for: the router's address typed over the default
+# gateway, Tab to the list, Down until wan0 shows, Enter adds it; Space
+# unchecks the router's lo; Enter takes the choice.
+pick_wan0() {
+    local win list field box want text rec cmds=() i k
+    e2e_driver command "$E2E_TRAYHOST" 6 >/dev/null
+    e2e_driver wait-visible "$E2E_CONNECTIONS_CLASS" 5000 >/dev/null || e2e_fatal "no connections window"
+    win=$(e2e_field "$(e2e_driver window "$E2E_CONNECTIONS_CLASS")" hwnd)
+    list=$(e2e_field "$(e2e_driver control "$win" 402)" hwnd)
+    field=$(e2e_field "$(e2e_driver control "$win" 407)" hwnd)
+    box=$(e2e_field "$(e2e_driver control "$win" 412)" hwnd)
+    cmds=("send $field 0x00B1 0 -1") # EM_SETSEL: the gateway's text replaced
+    for ((i = 0; i < ${#RT_LAN}; i++)); do
+        cmds+=("post $field WM_CHAR $(printf '%d' "'${RT_LAN:i:1}")")
+    done
+    e2e_driver_batch "${cmds[@]}" >/dev/null
+    for k in 1 2 3; do e2e_driver post "$list" WM_KEYDOWN 9 0 >/dev/null; done
+    e2e_check_eq "Tab thrice: the focus on the router's interfaces" 412 \
+        "$(e2e_field "$(e2e_driver focus "$win")" id)"
+    want="$(netbed_on wan0 netbed_ifindex): wan0"
+    for ((k = 0; k < 60; k++)); do
+        text=$(e2e_driver text "$win" 412)
+        [ "$text" = "$want" ] && break
+        # the walk's line first, then the interfaces from the first on
+        [ "$text" = "Запрос интерфейсов..." ] || e2e_driver post "$box" WM_KEYDOWN 0x28 0 >/dev/null
+        sleep 0.25
+    done
+    e2e_check_eq "the router's list names wan0" "$want" "$text"
+    e2e_driver post "$box" WM_KEYDOWN 0x0D 0 >/dev/null
+    for ((k = 0; k < 20; k++)); do
+        rec=$(e2e_record_with "$(e2e_driver list-items "$win" 402)" c0 "snmp://$RT_LAN/${want%%:*}")
+        [ -n "$rec" ] && break
+        sleep 0.25
+    done
+    e2e_check_eq "Enter adds the chosen interface, checked" 1 "$(e2e_field "$rec" checked)"
+    rec=$(e2e_record_with "$(e2e_driver list-items "$win" 402)" c0 "snmp://$RT_LAN/1")
+    for ((k = 0; k < $(e2e_field "$rec" item); k++)); do
+        e2e_driver post "$list" WM_KEYDOWN 0x28 0 >/dev/null
+    done
+    e2e_driver post "$list" WM_KEYDOWN 0x20 0 >/dev/null
+    e2e_driver post "$list" WM_KEYDOWN 0x0D 0 >/dev/null
+    e2e_driver wait-hidden "$E2E_CONNECTIONS_CLASS" 5000 >/dev/null || e2e_fail "Enter did not take the choice"
+    for ((k = 0; k < 20; k++)); do
+        [ "$(e2e_reg_values | sed -n 's/^Connections\tREG_SZ\t//p')" = "snmp://$RT_LAN/${want%%:*}" ] && break
+        sleep 0.25
+    done
+    e2e_check_eq "the setting holds the router's wan0 alone" "snmp://$RT_LAN/${want%%:*}" \
+        "$(e2e_reg_values | sed -n 's/^Connections\tREG_SZ\t//p')"
+}
+
 rt_up
 e2e_store_totals 0 0 0
 e2e_log "router namespace $RT_NS, wan0 ifindex $(netbed_on wan0 netbed_ifindex)"
@@ -152,9 +208,8 @@ rt_stop upnp
 
 rt_start snmp
 rt_start upnp # found by the window's search
-e2e_store_settings "Connections=snmp://$RT_LAN/$(netbed_on wan0 netbed_ifindex)" \
-    "SnmpCommunity=$RT_COMMUNITY"
-run "snmp://$RT_LAN/N" snmp window_check
+e2e_store_settings "Connections=snmp://$RT_LAN/1" "SnmpCommunity=$RT_COMMUNITY"
+run "snmp://$RT_LAN/N" snmp window_check pick_wan0
 e2e_check "the community is in no log of the program" \
     sh -c "! grep -rqs '$RT_COMMUNITY' '$E2E_WORK'/pelmora*.log"
 
