@@ -150,14 +150,14 @@ bool ParseHistoryLine(const char* line, size_t length, DayTraffic* day) {
     }
     if (fields != 3 && fields != 5 && fields != 6)
         return false;
-    DayTraffic d{};
-    if (!ParseHistoryDate(begin[0], static_cast<size_t>(end[0] - begin[0]), &d.Day))
+    // Read in place: what a line that is no day leaves there says nothing.
+    *day = DayTraffic{};
+    if (!ParseHistoryDate(begin[0], static_cast<size_t>(end[0] - begin[0]), &day->Day))
         return false;
     for (int f = 1; f < fields; ++f)
         if (!ParseField(begin[f], static_cast<size_t>(end[f] - begin[f]), f - 1 == kCorrectionCount,
-                        &(d.*kDayCounts[f - 1])))
+                        &(day->*kDayCounts[f - 1])))
             return false;
-    *day = d;
     return true;
 }
 

@@ -578,12 +578,12 @@ PeriodChange BeginHistoryTick() {
 
 namespace {
 
-void RecordToday(const DayTraffic& add) {
+// `add`'s bytes to the tick's day, which becomes its date.
+void RecordToday(DayTraffic& add) {
     if (g_TickDay < 0)
         g_TickDay = LocalDay();
-    DayTraffic d = add;
-    d.Day = g_TickDay;
-    AddToHistory(d);
+    add.Day = g_TickDay;
+    AddToHistory(add);
 }
 
 } // namespace

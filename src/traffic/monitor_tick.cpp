@@ -79,20 +79,21 @@ void ConnectedTick(const FadeRequest& tickRequest) {
     }
 
     const TickSample sample = InterfaceSampler();
-    const int64_t counters[2] = {sample.In, sample.Out};
+    static constexpr int64_t TickSample::*kCounters[2] = {&TickSample::In, &TickSample::Out};
     // Without a counted row the counters read 0: nothing is counted, and the
     // bytes not counted yet wait for the rows to come back.
     int64_t delta[2];
     for (int d = 0; d < 2; ++d) {
         int64_t& last = d != 0 ? m.LastOut : m.LastIn;
-        delta[d] = counters[d] - last;
+        const int64_t counter = sample.*kCounters[d];
+        delta[d] = counter - last;
         if (sample.Found && !firstConnectedTick) {
             delta[d] = sample.Delta[d];
             // A counted row whose counters became a new baseline (another
             // interface in the counted one's place, a reset, a jump no link
             // could carry): counting goes on from its new counters.
             if (sample.Rebased[d])
-                last = counters[d];
+                last = counter;
         }
     }
 
@@ -111,7 +112,7 @@ void ConnectedTick(const FadeRequest& tickRequest) {
     int64_t moved[2];
     bool counting[2];
     for (int d = 0; d < 2; ++d) {
-        moved[d] = CountDirection(d, counters[d], delta[d], firstConnectedTick, free);
+        moved[d] = CountDirection(d, sample.*kCounters[d], delta[d], firstConnectedTick, free);
         counting[d] = moved[d] != 0;
     }
     const bool moving = counting[0] || counting[1];
