@@ -61,12 +61,6 @@ PeriodUndo g_Undo{};
 // keeps it as that day's two lines; it counts while ResetDate names its day.
 DayTraffic g_ResetBefore{};
 
-// A reset place read from a file: the newest one known stands.
-void TakeResetPlace(const DayTraffic& split) {
-    if (split.Day > g_ResetBefore.Day)
-        g_ResetBefore = split;
-}
-
 // period.txt beside history.csv: the first day of the totals' period, and
 // the last new period while it may be taken back, in one line:
 // "YYYY-MM-DD" or "YYYY-MM-DD,start,previous start,all,in,out,warning state".
@@ -289,9 +283,8 @@ void TakeHistoryFile() {
         return;
     DayHistory stored;
     int32_t skipped = 0;
-    DayTraffic split{};
-    if (ReadHistoryFile(g_HistoryPath, stored, &skipped, nullptr, &split)) {
-        TakeResetPlace(split);
+    // A reset place read from a file: the newest one known stands.
+    if (ReadHistoryFile(g_HistoryPath, stored, &skipped, nullptr, &g_ResetBefore)) {
         for (int32_t i = 0; i < g_Journal.Count; ++i)
             PutDayTraffic(stored, g_Journal.Days[i]);
         MoveDayHistory(stored, g_History);
@@ -312,10 +305,9 @@ void TakeHistoryFile() {
 void TakeJournal() {
     BesidePath path;
     DayHistory days, added;
-    DayTraffic split{};
-    if (!BesideHistory(kJournalName, path) || !ReadHistoryFile(path, days, nullptr, &added, &split))
+    if (!BesideHistory(kJournalName, path) ||
+        !ReadHistoryFile(path, days, nullptr, &added, &g_ResetBefore))
         return;
-    TakeResetPlace(split);
     g_JournalThere = true;
     g_JournalAdds = added.Count > 0;
     for (int32_t i = 0; i < days.Count; ++i) {
