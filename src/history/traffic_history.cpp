@@ -490,10 +490,8 @@ void MendTotals() {
         counted[2] += add.Correction;
     }
     bool changed = (add.In | add.Out | add.Correction) != 0;
-    if (changed) {
-        AddDayBytes(g_History, add);
-        JournalDay(add.Day);
-    }
+    if (changed)
+        AddToHistory(add); // history.csv was read: the day goes to the journal
     for (int t = 0; t < 3; ++t)
         changed = RaiseTo(s.*kTotals[t], counted[t]) || changed;
     if (changed)
