@@ -149,19 +149,24 @@ void ReadPeriodState() {
 void SavePeriodState() {
     if (g_SeenStart < 0)
         return;
-    char text[sizeof g_PeriodText] = "";
-    std::strcat(text, FormatDayIso(g_SeenStart).Text);
+    char text[sizeof g_PeriodText];
+    std::memcpy(text, FormatDayIso(g_SeenStart).Text, 10);
+    char* end = text + 10;
     if (g_Undo.Active) {
         const PeriodTotals& ended = g_Undo.Ended;
         for (int f = 1; f < kPeriodFields; ++f) {
-            std::strcat(text, ",");
-            std::strcat(text, f == 1   ? FormatDayIso(g_Undo.Start).Text
-                              : f == 2 ? FormatDayIso(g_Undo.PreviousStart).Text
-                              : f == 6 ? FormatDecimal(ended.MessageCount).Text
-                                       : FormatDecimal(ended.*kPeriodTotals[f - 3]).Text);
+            *end++ = ',';
+            if (f < kPeriodDays) {
+                std::memcpy(end, FormatDayIso(f == 1 ? g_Undo.Start : g_Undo.PreviousStart).Text,
+                            10);
+                end += 10;
+            } else {
+                end = PutDecimalAt(end, f == 6 ? ended.MessageCount
+                                               : ended.*kPeriodTotals[f - kPeriodDays]);
+            }
         }
     }
-    std::strcat(text, "\r\n");
+    std::memcpy(end, "\r\n", 3);
     if (std::strcmp(text, g_PeriodText) == 0)
         return;
     BesidePath path;
