@@ -103,7 +103,7 @@ void ReadPeriodState() {
                                      platform::kOpenExisting);
     if (file == platform::kNoFile)
         return;
-    char text[128] = {};
+    char text[128];
     uint32_t got = 0;
     const bool read = platform::FileRead(file, text, sizeof text - 1, &got);
     platform::FileClose(file);
@@ -227,6 +227,7 @@ PeriodChange FollowClock(int32_t today) {
 // What waits for the tray to tell the user; the oldest first.
 HistoryNotice g_Notices[4];
 int32_t g_NoticeCount = 0;
+int32_t g_NoticesTaken = 0; // of them, taken; all are forgotten once all are
 
 // history.csv is written whole only now and then (the first save of each
 // day, the exit, the statistics window); every other save replaces only
@@ -515,7 +516,7 @@ const char* HistoryFilePath() {
 
 PeriodChange LoadTrafficHistory() {
     FindHistoryPath();
-    g_NoticeCount = 0;
+    g_NoticeCount = g_NoticesTaken = 0;
     ClearDayHistory(g_History);
     ClearDayHistory(g_Journal);
     ClearDayHistory(g_Added);
@@ -645,14 +646,12 @@ bool ChangePeriodDay(uint8_t periodDay) {
     return recount;
 }
 
-bool TakeHistoryNotice(HistoryNotice* notice) {
-    if (g_NoticeCount == 0)
-        return false;
-    *notice = g_Notices[0];
-    --g_NoticeCount;
-    for (int32_t i = 0; i < g_NoticeCount; ++i)
-        g_Notices[i] = g_Notices[i + 1];
-    return true;
+const HistoryNotice* TakeHistoryNotice() {
+    if (g_NoticesTaken == g_NoticeCount) {
+        g_NoticeCount = g_NoticesTaken = 0;
+        return nullptr;
+    }
+    return &g_Notices[g_NoticesTaken++];
 }
 
 void NoteCountersReset() {

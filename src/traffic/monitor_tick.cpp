@@ -190,9 +190,8 @@ void MonitorTick() {
     FollowPeriod(BeginHistoryTick());
     // What the history could not read or write, said in the tick after it
     // happened.
-    HistoryNotice notice;
-    while (TakeHistoryNotice(&notice))
-        ShowTrayBalloon(kTrayIconId, platform::kTrayHostWindow, notice.Title, notice.Text,
+    while (const HistoryNotice* notice = TakeHistoryNotice())
+        ShowTrayBalloon(kTrayIconId, platform::kTrayHostWindow, notice->Title, notice->Text,
                         kHistoryBalloonTimeout, platform::kNiifWarning);
     // What the start found in the settings key that it could not use, once.
     SettingsNotice settings;
