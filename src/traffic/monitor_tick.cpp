@@ -26,6 +26,10 @@ namespace {
 constexpr uint32_t kNewPeriodBalloonTimeout = 30000;
 constexpr uint32_t kHistoryBalloonTimeout = 30000;
 
+// The totals in the order of their fields on the popup.
+constexpr int64_t AppState::*kShownTotals[3] = {&AppState::TotalIn, &AppState::TotalOut,
+                                                &AppState::TotalAll};
+
 void SetField(int32_t control, const char* text) {
     SetPopupFieldText(control, text);
 }
@@ -214,9 +218,8 @@ void MonitorTick() {
 }
 
 void ClearTrafficHistory(AppState& state) {
-    state.TotalAll = 0;
-    state.TotalIn = 0;
-    state.TotalOut = 0;
+    for (int64_t AppState::*total : kShownTotals)
+        state.*total = 0;
     state.LimitMessageCount = 0;
     for (int32_t field : kTotalFields)
         SetPopupFieldText(field, "0");
@@ -246,10 +249,8 @@ void TakeBackNewPeriod(const PeriodTotals& restored) {
 }
 
 void ShowTotals() {
-    static constexpr int64_t AppState::*kShown[3] = {&AppState::TotalIn, &AppState::TotalOut,
-                                                     &AppState::TotalAll};
     for (int32_t t = 0; t < 3; ++t)
-        SetField(kFieldTotalIn + 2 * t, FormatMB(g_AppState.*kShown[t]).Text);
+        SetField(kFieldTotalIn + 2 * t, FormatMB(g_AppState.*kShownTotals[t]).Text);
 }
 
 void FollowPeriod(const PeriodChange& change) {
