@@ -175,8 +175,7 @@ bool CountsTwice(const ConnectionsViewLine* view, uint32_t count) {
     for (uint32_t i = 0; i < count; ++i) {
         if (!view[i].Checked)
             continue;
-        const bool isRouter = view[i].Kind != ViewLineKind::PppRule &&
-                              view[i].Kind != ViewLineKind::MobileRule && IsRouterLine(view[i]);
+        const bool isRouter = IsRouterLine(view[i]); // a rule's line has no item
         router = router || isRouter;
         own = own || !isRouter;
     }
@@ -186,9 +185,7 @@ bool CountsTwice(const ConnectionsViewLine* view, uint32_t count) {
 ViewColumns ViewLineColumns(const ConnectionsViewLine& line) {
     ViewColumns c{};
     RouterItem router{};
-    const bool isRouter = line.Kind != ViewLineKind::Found && line.Kind != ViewLineKind::PppRule &&
-                          line.Kind != ViewLineKind::MobileRule &&
-                          ParseRouterItem(line.Item, &router);
+    const bool isRouter = line.Kind != ViewLineKind::Found && ParseRouterItem(line.Item, &router);
     // A chosen router says how it fares, whether it answered once or not.
     const char* kind = line.Kind == ViewLineKind::Found ? kFoundText
                        : isRouter ? RouterStateText(ReportRouter(line.Item), router.Snmp)

@@ -14,11 +14,11 @@ namespace {
 
 // One TCP exchange: the request is sent from the buffer once the connection
 // is made, and the answer read into the same buffer.
-enum : uint8_t { kIdle, kConnecting, kReceiving, kDone, kFailed };
+// An exchange that failed or grew too large has ended as well as one done.
+enum : uint8_t { kIdle, kConnecting, kReceiving, kDone, kFailed, kTooLarge };
 struct Exchange {
     platform::Socket Socket;
     uint8_t State;
-    bool TooLarge;
     uint32_t Length; // the request's, then the answer's so far
     char* Buffer;
     uint32_t Room;
@@ -37,7 +37,6 @@ void Begin(Exchange& x, char* buffer, uint32_t room, uint32_t address, uint16_t 
     x.Buffer = buffer;
     x.Room = room;
     x.Length = BuildHttpRequest(buffer, room, address, port, path, serviceType, soapAction);
-    x.TooLarge = false;
     x.Socket = platform::TcpConnect(address, port);
     x.State = x.Socket == platform::kNoSocket ? kFailed : kConnecting;
 }
@@ -53,10 +52,8 @@ void Advance(Exchange& x) {
         x.Length = 0;
     }
     while (x.State == kReceiving) {
-        if (x.Length == x.Room) {
-            x.TooLarge = true; // more than any answer the program reads
-            return Stop(x, kFailed);
-        }
+        if (x.Length == x.Room)
+            return Stop(x, kTooLarge); // more than any answer the program reads
         const int32_t n = platform::TcpReceive(x.Socket, x.Buffer + x.Length, x.Room - x.Length);
         if (n == 0)
             return Stop(x, kDone);
@@ -136,22 +133,27 @@ uint32_t g_Now = 0;         // the time of this poll
 StartsAs<uint32_t, UINT32_MAX> g_SettingVersion;
 int32_t g_NextRequest = 0;
 
-void CloseAll(Router& r) {
+// Ends the router's exchanges, and closes its UDP socket when `udp`.
+void Close(Router& r, bool udp) {
     Stop(r.Http[0], kIdle);
     Stop(r.Http[1], kIdle);
-    platform::SocketClose(r.Udp);
-    r.Udp = platform::kNoSocket;
+    if (udp) {
+        platform::SocketClose(r.Udp);
+        r.Udp = platform::kNoSocket;
+    }
+}
+
+// Closes every router's sockets and forgets them all.
+void DropRouters() {
+    for (Router& r : g_Routers)
+        Close(r, true);
+    std::memset(g_Routers, 0, sizeof g_Routers);
 }
 
 void Rest(Router& r, RouterState state) {
     // An SNMP router's socket stays open for the next poll: making one is a
     // good part of what a poll costs.
-    Stop(r.Http[0], kIdle);
-    Stop(r.Http[1], kIdle);
-    if (!r.Where.Snmp) {
-        platform::SocketClose(r.Udp);
-        r.Udp = platform::kNoSocket;
-    }
+    Close(r, !r.Where.Snmp);
     r.Report.State = state;
     r.Step = kRest;
     r.NextMs = r.PollMs + kRouterPollMs;
@@ -209,8 +211,8 @@ bool Done(Router& r, int count) {
     for (int i = 0; i < count; ++i) {
         Exchange& x = r.Http[i];
         Advance(x);
-        if (x.State == kFailed) {
-            r.BadAnswer = x.TooLarge;
+        if (x.State > kDone) {
+            r.BadAnswer = x.State == kTooLarge;
             Fail(r);
             return false;
         }
@@ -223,14 +225,7 @@ bool Done(Router& r, int count) {
 // is no success.
 const char* Body(Router& r, int i, uint32_t* length) {
     const char* body = nullptr;
-    uint32_t n = 0;
-    if (!HttpBody(r.Http[i].Buffer, r.Http[i].Length, &body, &n))
-        return nullptr;
-    if (length != nullptr)
-        *length = n;
-    else
-        r.Http[i].Length = n;
-    return body;
+    return HttpBody(r.Http[i].Buffer, r.Http[i].Length, &body, length) ? body : nullptr;
 }
 
 void Describe(Router& r) {
@@ -271,9 +266,10 @@ void PollUpnp(Router& r, uint32_t now) {
     if (r.Step == kDescribe) {
         if (!Done(r, 1))
             return;
-        const char* body = Body(r, 0, nullptr);
+        uint32_t length = 0;
+        const char* body = Body(r, 0, &length);
         if (body == nullptr ||
-            !ReadIgdDescription(body, r.Http[0].Length, r.Where.Address, r.LocationPort, &r.Igd))
+            !ReadIgdDescription(body, length, r.Where.Address, r.LocationPort, &r.Igd))
             return Bad(r);
         r.Described = true;
         r.Polls = 0;
@@ -458,8 +454,8 @@ uint32_t g_SearchMs = 0;
 uint32_t g_Found[kMaxFound];
 uint32_t g_FoundCount = 0;
 // Each found device's description is read in turn, for its name.
-uint16_t g_FoundPort[kMaxFound];
-char g_FoundPath[kMaxFound][kPathRoom];
+uint16_t g_FoundPort[kMaxFound + 1];
+char g_FoundPath[kMaxFound + 1][kPathRoom];
 char g_FoundNames[kMaxFound][kFoundNameRoom];
 uint32_t g_Described = 0; // found devices whose description was asked and ended
 char g_FoundDescription[kDescriptionRoom];
@@ -477,7 +473,7 @@ void DescribeFound(uint32_t now) {
         g_DescribeMs = now;
     }
     Advance(x);
-    if (x.State != kDone && x.State != kFailed && now - g_DescribeMs < kRouterTimeoutMs)
+    if (x.State < kDone && now - g_DescribeMs < kRouterTimeoutMs)
         return;
     const char* body = nullptr;
     uint32_t n = 0;
@@ -489,20 +485,20 @@ void DescribeFound(uint32_t now) {
 
 // Takes the answers to the search, until its time is up.
 void FollowSearch(uint32_t now) {
+    // Each answer is read into the next slot, one past the last when they
+    // are all taken, and kept there when it comes from a new device.
     uint32_t from = 0;
-    uint16_t port = 0;
-    char path[kPathRoom];
-    while (TakeSsdpAnswer(g_Search, &from, &port, path)) {
-        bool known = false;
-        for (uint32_t i = 0; i < g_FoundCount; ++i)
+    uint32_t n = g_FoundCount;
+    while (TakeSsdpAnswer(g_Search, &from, &g_FoundPort[n], g_FoundPath[n])) {
+        bool known = n == kMaxFound;
+        for (uint32_t i = 0; i < n; ++i)
             known = known || g_Found[i] == from;
-        if (!known && g_FoundCount < kMaxFound) {
-            g_FoundPort[g_FoundCount] = port;
-            std::strcpy(g_FoundPath[g_FoundCount], path);
-            g_FoundNames[g_FoundCount][0] = '\0';
-            g_Found[g_FoundCount++] = from;
+        if (!known) {
+            g_FoundNames[n][0] = '\0';
+            g_Found[n++] = from;
         }
     }
+    g_FoundCount = n;
     if (now - g_SearchMs >= kRouterTimeoutMs) {
         platform::SocketClose(g_Search);
         g_Search = platform::kNoSocket;
@@ -517,14 +513,9 @@ void Follow() {
     g_SettingVersion = g_ConnectionsSettingVersion;
     const ConnectionChoice& choice = CurrentConnectionChoice();
     uint32_t n = 0;
-    for (Router& r : g_Routers) {
-        if (r.Used)
-            CloseAll(r);
-        r.Used = false;
-    }
+    DropRouters();
     for (uint32_t k = 0; k < choice.NameCount && n < kMaxRouters; ++k) {
         Router& r = g_Routers[n];
-        std::memset(&r, 0, sizeof r);
         if (std::strlen(choice.Names[k]) >= sizeof r.Item ||
             !ParseRouterItem(choice.Names[k], &r.Where))
             continue;
@@ -754,11 +745,7 @@ void ForgetRouters() {
     Stop(g_Describe, kIdle);
     g_FoundCount = g_Described = 0;
     g_RowsChanged = false;
-    for (Router& r : g_Routers) {
-        if (r.Used)
-            CloseAll(r);
-        r.Used = false;
-    }
+    DropRouters();
     g_SettingVersion = UINT32_MAX;
     StopWalk();
 }

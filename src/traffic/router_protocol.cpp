@@ -128,14 +128,21 @@ bool TakeInteger(Span& s, int64_t* value) {
     return TakeTagged(s, 0x02, &c) && Number(c, true, value);
 }
 
-bool SameOid(const Span& c, const SnmpOid& oid) {
+// Whether the encoded name c begins with `oid`; rest is where it goes on.
+bool BeginsWithOid(const Span& c, const SnmpOid& oid, const uint8_t** rest) {
     uint8_t encoded[kSnmpMaxArcs * 5 + 8];
     Back w{encoded, sizeof encoded, true};
     PutOid(w, oid);
-    const uint32_t n = static_cast<uint32_t>(c.End - c.At);
     // The encoded form is the tag, a one-byte length and the arcs.
-    return w.Ok && sizeof encoded - w.Pos == n + 2 &&
+    const uint32_t n = sizeof encoded - w.Pos - 2;
+    *rest = c.At + n;
+    return w.Ok && static_cast<uint32_t>(c.End - c.At) >= n &&
            std::memcmp(encoded + w.Pos + 2, c.At, n) == 0;
+}
+
+bool SameOid(const Span& c, const SnmpOid& oid) {
+    const uint8_t* rest = nullptr;
+    return BeginsWithOid(c, oid, &rest) && rest == c.End;
 }
 
 // ---- Text ------------------------------------------------------------------------
@@ -207,6 +214,12 @@ bool CopyShownText(const char* b, const char* e, char* out, uint32_t room, const
     std::memcpy(out, b, n);
     out[n] = '\0';
     return true;
+}
+
+// Whether an HTTP answer begins "HTTP/1.x 200".
+bool StatusOk(const char* data, const char* end) {
+    return StartsWith(data, end, "HTTP/1.") && end - data >= 12 &&
+           StartsWith(data + 8, end, " 200");
 }
 
 } // namespace
@@ -360,15 +373,10 @@ SnmpAnswer ReadSnmpNext(const uint8_t* data, uint32_t length, int32_t requestId,
         return answer;
     if (!TakeBinding(bindings, &name, &tag, &value) || bindings.At != bindings.End)
         return SnmpAnswer::Malformed;
-    // The column's own encoding, then one arc: the instance.
-    uint8_t encoded[kSnmpMaxArcs * 5 + 8];
-    Back w{encoded, sizeof encoded, true};
-    PutOid(w, column);
-    const uint32_t n = sizeof encoded - w.Pos - 2;
-    const uint8_t* p = name.At + n;
+    // The column, then one arc: the instance.
+    const uint8_t* p = nullptr;
     uint32_t arc = 0;
-    if (!w.Ok || static_cast<uint32_t>(name.End - name.At) <= n ||
-        std::memcmp(encoded + w.Pos + 2, name.At, n) != 0 || KindOf(tag) == SnmpKind::Missing)
+    if (!BeginsWithOid(name, column, &p) || KindOf(tag) == SnmpKind::Missing)
         return SnmpAnswer::Past;
     for (; p < name.End && arc < (1u << 24); ++p) {
         arc = (arc << 7) | (*p & 0x7Fu);
@@ -463,7 +471,7 @@ bool ReadSsdpAnswer(const char* data, uint32_t length, uint32_t* address, uint16
     const char* end = data + length;
     const char* b = nullptr;
     const char* e = nullptr;
-    if (!StartsWith(data, end, "HTTP/1.") || length < 12 || !StartsWith(data + 8, end, " 200"))
+    if (!StatusOk(data, end))
         return false;
     if (!(HeaderValue(data, end, "ST", &b, &e) || HeaderValue(data, end, "NT", &b, &e)) ||
         Find(b, e, "InternetGatewayDevice") == nullptr)
@@ -563,8 +571,7 @@ bool HttpBody(const char* data, uint32_t length, const char** body, uint32_t* bo
     const char* b = nullptr;
     const char* e = nullptr;
     uint64_t n = 0;
-    if (HttpFrame(data, length, body, &n) <= 0 || !StartsWith(data, end, "HTTP/1.") ||
-        length < 12 || !StartsWith(data + 8, end, " 200") ||
+    if (HttpFrame(data, length, body, &n) <= 0 || !StatusOk(data, end) ||
         (HeaderValue(data, *body - 2, "Transfer-Encoding", &b, &e) &&
          !StartsWith(b, e, "identity")))
         return false;
