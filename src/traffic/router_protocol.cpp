@@ -110,22 +110,29 @@ bool TakeTagged(Span& s, uint8_t want, Span* contents) {
     return Take(s, &tag, contents) && tag == want;
 }
 
-// A whole number of at most 64 bits after its sign byte; `isSigned` reads a
-// first byte with its top bit set as negative.
-bool Number(const Span& c, bool isSigned, int64_t* value) {
+// An unsigned number of at most 64 bits (and a sign byte).
+bool Number(const Span& c, uint64_t* value) {
     const uint32_t n = static_cast<uint32_t>(c.End - c.At);
     if (n == 0 || n > 9 || (n == 9 && c.At[0] != 0))
         return false;
-    uint64_t v = isSigned && (c.At[0] & 0x80) ? ~uint64_t{0} : 0;
+    uint64_t v = 0;
     for (const uint8_t* p = c.At; p < c.End; ++p)
         v = (v << 8) | *p;
-    *value = static_cast<int64_t>(v);
+    *value = v;
     return true;
 }
 
-bool TakeInteger(Span& s, int64_t* value) {
+// An INTEGER of at most 32 bits: the header's, which the program's own
+// request ids fit.
+bool TakeInteger(Span& s, int32_t* value) {
     Span c{};
-    return TakeTagged(s, 0x02, &c) && Number(c, true, value);
+    if (!TakeTagged(s, 0x02, &c) || c.At == c.End || c.End - c.At > 4)
+        return false;
+    uint32_t v = *c.At & 0x80 ? ~0u : 0;
+    for (const uint8_t* p = c.At; p < c.End; ++p)
+        v = (v << 8) | *p;
+    *value = static_cast<int32_t>(v);
+    return true;
 }
 
 // Whether the encoded name c begins with `oid`; rest is where it goes on.
@@ -296,10 +303,10 @@ SnmpAnswer ReadHeader(const uint8_t* data, uint32_t length, int32_t requestId, S
     Span message{};
     Span community{};
     Span pdu{};
-    int64_t version = 0;
-    int64_t id = 0;
-    int64_t status = 0;
-    int64_t index = 0;
+    int32_t version = 0;
+    int32_t id = 0;
+    int32_t status = 0;
+    int32_t index = 0;
     if (!TakeTagged(all, 0x30, &message) || !TakeInteger(message, &version) ||
         !TakeTagged(message, 0x04, &community) || !TakeTagged(message, 0xA2, &pdu) ||
         !TakeInteger(pdu, &id) || !TakeInteger(pdu, &status) || !TakeInteger(pdu, &index) ||
@@ -346,16 +353,14 @@ SnmpAnswer ReadSnmpResponse(const uint8_t* data, uint32_t length, int32_t reques
         // Counters are unsigned: a first byte with its top bit set is read
         // as part of the figure, as agents that leave out the sign byte mean
         // it. Anything else stands as its hash (an interface's address).
-        int64_t number = 0;
         if (v.Kind == SnmpKind::Counter32 || v.Kind == SnmpKind::Counter64) {
-            if (!Number(value, false, &number) ||
-                (v.Kind == SnmpKind::Counter32 && (number >> 32) != 0))
+            if (!Number(value, &v.Number) ||
+                (v.Kind == SnmpKind::Counter32 && (v.Number >> 32) != 0))
                 return SnmpAnswer::Malformed;
         } else {
-            number = TextHash(reinterpret_cast<const char*>(value.At),
-                              reinterpret_cast<const char*>(value.End));
+            v.Number = TextHash(reinterpret_cast<const char*>(value.At),
+                                reinterpret_cast<const char*>(value.End));
         }
-        v.Number = static_cast<uint64_t>(number);
     }
     return bindings.At == bindings.End ? SnmpAnswer::Ok : SnmpAnswer::Malformed;
 }
