@@ -530,24 +530,6 @@ void Follow() {
 
 } // namespace
 
-namespace {
-
-// A number of digits alone from `p` on, 1 to `max`; moves p past it.
-bool Number(const char** p, uint32_t max, uint32_t* value) {
-    uint32_t v = 0;
-    const char* b = *p;
-    for (; **p >= '0' && **p <= '9'; ++*p) {
-        const auto digit = static_cast<uint32_t>(**p - '0');
-        if (v > (max - digit) / 10)
-            return false;
-        v = v * 10 + digit;
-    }
-    *value = v;
-    return *p != b && v != 0;
-}
-
-} // namespace
-
 bool ParseRouterItem(const char* item, RouterItem* router) {
     const bool snmp = std::strncmp(item, kSnmpScheme, 7) == 0;
     if (!snmp && std::strncmp(item, kUpnpScheme, 7) != 0)
@@ -565,11 +547,12 @@ bool ParseRouterItem(const char* item, RouterItem* router) {
     uint32_t v = 0;
     if (*p == ':') {
         ++p;
-        if (!Number(&p, 65535, &v))
+        if (!ReadNumber(&p, nullptr, 65535, &v) || v == 0)
             return false;
         router->Port = static_cast<uint16_t>(v);
     }
-    return *p++ == '/' && Number(&p, 0x7FFFFFFF, &router->IfIndex) && *p == '\0';
+    return *p++ == '/' && ReadNumber(&p, nullptr, 0x7FFFFFFF, &router->IfIndex) &&
+           router->IfIndex != 0 && *p == '\0';
 }
 
 void PollRouters() {
@@ -776,11 +759,11 @@ bool WalkInterfaces(const char* typed, const char* community) {
     return true;
 }
 
-bool FollowWalk() {
+void FollowWalk() {
     Walk& w = g_Walk;
     InterfaceWalk& list = w.List;
     if (w.Udp == platform::kNoSocket)
-        return false;
+        return;
     uint8_t datagram[1500];
     int32_t n = 0;
     while ((n = FromAgent(w.Udp, w.Where, datagram)) >= 0) {
@@ -790,41 +773,31 @@ bool FollowWalk() {
                          list.Names[list.Count], kWalkNameRoom);
         if (answer == SnmpAnswer::OtherRequest)
             continue;
-        if (answer != SnmpAnswer::Ok && answer != SnmpAnswer::Past) {
-            EndWalk(RouterState::Malformed);
-            return true;
-        }
+        if (answer != SnmpAnswer::Ok && answer != SnmpAnswer::Past)
+            return EndWalk(RouterState::Malformed);
         w.Answered = true;
         // The walk ends past the column, at an interface not past the last
         // one (an agent that does not advance), or when the list is full.
         if (answer == SnmpAnswer::Past ||
             (list.Count != 0 && index <= list.Index[list.Count - 1])) {
-            if (list.Count == 0 && !w.Descr) {
-                w.Descr = true; // no ifName: the descriptions
-                SendWalk();
-                return false;
-            }
-            EndWalk(RouterState::Answering);
-            return true;
+            if (list.Count != 0 || w.Descr)
+                return EndWalk(RouterState::Answering);
+            w.Descr = true; // no ifName: the descriptions
+        } else {
+            list.Index[list.Count++] = index;
+            if (list.Count == kMaxWalked)
+                return EndWalk(RouterState::Answering);
         }
-        list.Index[list.Count++] = index;
-        if (list.Count == kMaxWalked) {
-            EndWalk(RouterState::Answering);
-            return true;
-        }
-        SendWalk();
-        return false;
+        return SendWalk();
     }
     if (platform::MillisecondsNow() - w.SentMs < kRouterTimeoutMs)
-        return false;
+        return;
     if (!w.Answered && w.Version == kSnmpVersion2c) {
         w.Version = kSnmpVersion1; // an agent of version 1 only, perhaps
-        SendWalk();
-        return false;
+        return SendWalk();
     }
     // What was listed before the agent fell silent stands.
     EndWalk(list.Count != 0 ? RouterState::Answering : RouterState::Silent);
-    return true;
 }
 
 const InterfaceWalk& WalkedInterfaces() {

@@ -398,6 +398,19 @@ SnmpAnswer ReadSnmpNext(const uint8_t* data, uint32_t length, int32_t requestId,
     return SnmpAnswer::Ok;
 }
 
+bool ReadNumber(const char** p, const char* end, uint32_t max, uint32_t* value) {
+    uint32_t v = 0;
+    const char* b = *p;
+    for (; (end == nullptr || *p < end) && **p >= '0' && **p <= '9'; ++*p) {
+        const auto digit = static_cast<uint32_t>(**p - '0');
+        if (v > (max - digit) / 10)
+            return false;
+        v = v * 10 + digit;
+    }
+    *value = v;
+    return *p != b;
+}
+
 bool ParseIpv4(const char* text, const char* end, uint32_t* address) {
     if (end == nullptr)
         end = text + std::strlen(text);
@@ -408,11 +421,8 @@ bool ParseIpv4(const char* text, const char* end, uint32_t* address) {
                 return false;
             ++text;
         }
-        const char* b = text;
         uint32_t n = 0;
-        while (text < end && *text >= '0' && *text <= '9' && text - b < 3)
-            n = n * 10 + static_cast<uint32_t>(*text++ - '0');
-        if (text == b || n > 255)
+        if (!ReadNumber(&text, end, 255, &n))
             return false;
         value = (value << 8) | n;
     }
@@ -441,14 +451,9 @@ bool ParseHttpUrl(const char* begin, const char* end, uint32_t* address, uint16_
         ++p;
     if (!ParseIpv4(host, p, address))
         return false;
-    uint64_t n = 80;
-    if (p < end && *p == ':') {
-        const char* digits = ++p;
-        while (p < end && *p != '/')
-            ++p;
-        if (!DecimalDigits(digits, p, &n) || n == 0 || n > 65535)
-            return false;
-    }
+    uint32_t n = 80;
+    if (p < end && *p == ':' && (++p, !ReadNumber(&p, end, 65535, &n) || n == 0))
+        return false;
     *port = static_cast<uint16_t>(n);
     if (p == end) {
         p = "/";

@@ -446,10 +446,11 @@ LRESULT CALLBACK ConnectionsWindowProc(HWND window, UINT message, WPARAM wParam,
         }
     }
     if (message == WM_TIMER && wParam == kWalkTimer) {
-        if (FollowWalk())
-            ShowWalk();
-        if (WalkedInterfaces().State != RouterState::Waiting)
+        FollowWalk();
+        if (WalkedInterfaces().State != RouterState::Waiting) {
             KillTimer(window, kWalkTimer);
+            ShowWalk(); // the line of a walk that runs, until it ends
+        }
         return 0;
     }
     if (RefreshWhileShown(window, message, wParam, RefreshFigures))
