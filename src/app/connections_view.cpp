@@ -71,8 +71,9 @@ uint32_t BuildConnectionsView(const ConnectionChoice& choice, const ConnectionLi
         if (row.Name[0] == '\0' || NameShown(view, n, row.Name))
             continue;
         const char* chosen = ChosenNameOf(choice, row);
-        ConnectionsViewLine& line = NewLine(view, &n, ViewLineKind::Present, row.Name,
-                                            chosen != nullptr ? chosen : row.Name, chosen != nullptr);
+        ConnectionsViewLine& line =
+            NewLine(view, &n, ViewLineKind::Present, row.Name,
+                    chosen != nullptr ? chosen : row.Name, chosen != nullptr);
         line.Connection = row.Kind;
         line.In = row.InSinceStart;
         line.Out = row.OutSinceStart;

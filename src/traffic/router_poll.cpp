@@ -120,6 +120,10 @@ struct Router {
     char LocationPath[kPathRoom];
     IgdDescription Igd;
     Exchange Http[2];
+    // The figures of the answers being read (kept here, not on the stack,
+    // where a 64-bit value would cost the poll an aligned frame).
+    uint64_t Figures[2];
+    SnmpValue Values[3];
     // SNMP
     int32_t RequestId;
     uint8_t Version;
@@ -276,7 +280,7 @@ void PollUpnp(Router& r, uint32_t now) {
         StartQuery(r);
     }
     if (r.Step == kQuery && Done(r, 2)) {
-        uint64_t figures[2];
+        uint64_t* figures = r.Figures;
         for (int i = 0; i < 2; ++i) {
             uint32_t length = 0;
             const char* body = Body(r, i, &length);
@@ -287,8 +291,8 @@ void PollUpnp(Router& r, uint32_t now) {
         }
         // The service's counters are 32 bits wide and wrap; a device that
         // gives more is read as they are, modulo 2^32.
-        Take(r, figures[0] & 0xFFFFFFFFu, figures[1] & 0xFFFFFFFFu, 32, r.Igd.DeviceId != 0,
-             r.Igd.DeviceId);
+        Take(r, static_cast<uint32_t>(figures[0]), static_cast<uint32_t>(figures[1]), 32,
+             r.Igd.DeviceId != 0, r.Igd.DeviceId);
     }
 }
 
@@ -365,7 +369,7 @@ void PollSnmp(Router& r, uint32_t now) {
     while ((n = FromAgent(r.Udp, r.Where, datagram)) >= 0) {
         SnmpOid oids[3];
         Objects(r, oids);
-        SnmpValue values[3];
+        SnmpValue* values = r.Values;
         const SnmpAnswer answer =
             ReadSnmpResponse(datagram, static_cast<uint32_t>(n), r.RequestId, oids, 3, values);
         if (answer == SnmpAnswer::OtherRequest)

@@ -223,6 +223,20 @@ bool CopyShownText(const char* b, const char* e, char* out, uint32_t room, const
     return true;
 }
 
+// Copies [b, e) with its '\0' into out[0..room), for a line of a request:
+// false when it does not fit or holds a blank or a control character, which
+// could end the line early.
+bool CopyRequestText(const char* b, const char* e, char* out, uint32_t room) {
+    if (static_cast<uint32_t>(e - b) >= room)
+        return false;
+    for (const char* c = b; c < e; ++c)
+        if (static_cast<unsigned char>(*c) <= ' ')
+            return false;
+    std::memcpy(out, b, static_cast<size_t>(e - b));
+    out[e - b] = '\0';
+    return true;
+}
+
 // Whether an HTTP answer begins "HTTP/1.x 200".
 bool StatusOk(const char* data, const char* end) {
     return StartsWith(data, end, "HTTP/1.") && end - data >= 12 &&
@@ -459,14 +473,7 @@ bool ParseHttpUrl(const char* begin, const char* end, uint32_t* address, uint16_
         p = "/";
         end = p + 1;
     }
-    if (static_cast<uint32_t>(end - p) >= room || *p != '/')
-        return false;
-    for (const char* c = p; c < end; ++c)
-        if (static_cast<unsigned char>(*c) <= ' ')
-            return false; // nothing may end a line of the request early
-    std::memcpy(path, p, static_cast<size_t>(end - p));
-    path[end - p] = '\0';
-    return true;
+    return *p == '/' && CopyRequestText(p, end, path, room);
 }
 
 const char kSsdpSearch[] = "M-SEARCH * HTTP/1.1\r\n"
@@ -705,25 +712,16 @@ bool ReadIgdDescription(const char* xml, uint32_t length, uint32_t address, uint
         const char* block = Find(s, end, "</service>");
         if (block == nullptr)
             return false;
+        // Both go into the request's lines.
         if (!XmlElementText(s, block, "serviceType", &b, &e) ||
             !StartsWith(b, e, kWanCommonService) ||
-            static_cast<size_t>(e - b) >= sizeof d->ServiceType)
+            !CopyRequestText(b, e, d->ServiceType, sizeof d->ServiceType))
             continue;
-        std::memcpy(d->ServiceType, b, static_cast<size_t>(e - b));
-        d->ServiceType[e - b] = '\0';
         if (!XmlElementText(s, block, "controlURL", &b, &e))
             return false;
         d->ControlPort = port;
-        if (b < e && *b == '/') {
-            if (static_cast<size_t>(e - b) >= sizeof d->ControlPath)
-                return false;
-            std::memcpy(d->ControlPath, b, static_cast<size_t>(e - b));
-            d->ControlPath[e - b] = '\0';
-            for (const char* c = b; c < e; ++c)
-                if (static_cast<unsigned char>(*c) <= ' ')
-                    return false;
-            return true;
-        }
+        if (b < e && *b == '/')
+            return CopyRequestText(b, e, d->ControlPath, sizeof d->ControlPath);
         uint32_t host = 0;
         // A full URL must name the device that answered: the program asks
         // no other host because a datagram said so.
