@@ -2,17 +2,15 @@
 
 const char kHexDigits[17] = "0123456789ABCDEF";
 
-// Long division in 16-bit places keeps every step in 32 bits.
+// Long division: the high half at once, then the low half in two 16-bit
+// places, each step in 32 bits.
 uint64_t DivideSmall(uint64_t n, uint32_t divisor, uint32_t* rest) {
-    uint64_t quotient = 0;
-    uint32_t remainder = 0;
-    for (int shift = 48; shift >= 0; shift -= 16) {
-        const uint32_t place = (remainder << 16) | static_cast<uint32_t>(n >> shift & 0xFFFF);
-        quotient = quotient << 16 | place / divisor;
-        remainder = place % divisor;
-    }
-    *rest = remainder;
-    return quotient;
+    const uint32_t high = static_cast<uint32_t>(n >> 32);
+    const uint32_t low = static_cast<uint32_t>(n);
+    const uint32_t upper = (high % divisor) << 16 | low >> 16;
+    const uint32_t lower = (upper % divisor) << 16 | (low & 0xFFFF);
+    *rest = lower % divisor;
+    return uint64_t{high / divisor} << 32 | (upper / divisor) << 16 | lower / divisor;
 }
 
 namespace {
@@ -55,9 +53,9 @@ NumberText FormatMB(int64_t bytes) {
 NumberText FormatKB(int64_t bytes) {
     // Exact integer rounding; the division by 1024.0 it stands for is exact too.
     const uint64_t m = Magnitude(bytes);
-    uint64_t q = m / 1024;
-    const uint64_t r = m % 1024;
-    if (r > 512 || (r == 512 && (q & 1) != 0))
+    uint64_t q = m >> 10;
+    // Up, past a half, or at a half to an even q.
+    if ((static_cast<uint32_t>(m) & 1023) + (static_cast<uint32_t>(q) & 1) > 512)
         ++q;
     NumberText t;
     PutDecimal(t.Text, bytes < 0 && q != 0, q);
@@ -72,13 +70,12 @@ NumberText FormatSpeed(int64_t delta) {
     // arithmetic gives the digits exactly, the same on every C library; the
     // thousandths of a part below 1024 stay below 1000.
     const uint64_t m = Magnitude(delta);
-    const uint32_t frac = ((static_cast<uint32_t>(m) & 1023) * 1000 + 512) >> 10;
+    uint32_t frac = ((static_cast<uint32_t>(m) & 1023) * 1000 + 512) >> 10;
     NumberText t;
     char* end = PutDecimal(t.Text, delta < 0, m >> 10);
     end[0] = '.';
-    end[1] = static_cast<char>('0' + frac / 100);
-    end[2] = static_cast<char>('0' + frac / 10 % 10);
-    end[3] = static_cast<char>('0' + frac % 10);
+    for (int i = 3; i > 0; --i, frac /= 10)
+        end[i] = static_cast<char>('0' + frac % 10);
     end[4] = '\0';
     return t;
 }
@@ -102,14 +99,15 @@ MegabytesRead ParseMegabytes(const char* text, int64_t* bytes) {
     const char* at = text;
     while (IsGap(*at))
         ++at;
-    int64_t whole = 0;
+    // Past the largest 32-bit figure the whole part stays there: too large.
+    uint32_t whole = 0;
     int digits = 0;
     int group = 0; // digits since the last gap, -1 before the first gap
     bool grouped = false;
     for (;; ++at) {
-        if (*at >= '0' && *at <= '9') {
-            if (whole <= kMaxShownMB)
-                whole = whole * 10 + (*at - '0');
+        const uint32_t digit = static_cast<uint8_t>(*at - '0');
+        if (digit <= 9) {
+            whole = whole > UINT32_MAX / 10 - 1 ? UINT32_MAX : whole * 10 + digit;
             ++digits;
             ++group;
             continue;
@@ -127,14 +125,14 @@ MegabytesRead ParseMegabytes(const char* text, int64_t* bytes) {
     if (grouped && group != 3)
         return MegabytesRead::NotAFigure;
     // Up to six places of a fraction count; more add nothing a byte shows.
-    int64_t fraction = 0, scale = 1;
+    uint32_t fraction = 0, scale = 1;
     bool anyFraction = false;
     if (*at == ',' || *at == '.') {
         ++at;
         for (; *at >= '0' && *at <= '9'; ++at, ++digits) {
             anyFraction = anyFraction || *at != '0';
             if (scale < 1000000) {
-                fraction = fraction * 10 + (*at - '0');
+                fraction = fraction * 10 + static_cast<uint32_t>(*at - '0');
                 scale *= 10;
             }
         }
@@ -145,6 +143,7 @@ MegabytesRead ParseMegabytes(const char* text, int64_t* bytes) {
         return MegabytesRead::NotAFigure;
     if (whole > kMaxShownMB || (whole == kMaxShownMB && anyFraction))
         return MegabytesRead::TooLarge;
-    *bytes = whole * kBytesPerMB + (fraction * kBytesPerMB + scale / 2) / scale;
+    *bytes = static_cast<int64_t>((uint64_t{whole} << 20) +
+                                  ((uint64_t{fraction} << 20) + scale / 2) / scale);
     return MegabytesRead::Figure;
 }

@@ -48,25 +48,27 @@ int32_t AddMonthsClamped(int32_t day, int32_t months, int32_t dayOfMonth) {
     return DayNumber(CivilDate{year, month, dayOfMonth < length ? dayOfMonth : length});
 }
 
-// Three numbers of widths w0, w1, w2 with `separator` between them.
-static DateText JoinDate(int32_t a, int w0, int32_t b, int w1, int32_t c, int w2, char separator) {
+namespace {
+
+DateText FormatDay(int32_t day, const DateLayout& layout) {
+    const CivilDate date = DateOfDay(day);
+    const int32_t parts[3] = {date.Year, date.Month, date.Day};
     DateText t{};
-    PutDigits(t.Text, a, w0);
-    t.Text[w0] = separator;
-    PutDigits(t.Text + w0 + 1, b, w1);
-    t.Text[w0 + 1 + w1] = separator;
-    PutDigits(t.Text + w0 + w1 + 2, c, w2);
+    for (int i = 0; i < 10; ++i)
+        t.Text[i] = layout.Mark;
+    for (int part = 0; part < 3; ++part)
+        PutDigits(t.Text + layout.At[part], parts[part], DatePartWidth(part));
     return t;
 }
 
+} // namespace
+
 DateText FormatDayDotted(int32_t day) {
-    const CivilDate date = DateOfDay(day);
-    return JoinDate(date.Day, 2, date.Month, 2, date.Year, 4, '.');
+    return FormatDay(day, kDateLayouts[1]);
 }
 
 DateText FormatDayIso(int32_t day) {
-    const CivilDate date = DateOfDay(day);
-    return JoinDate(date.Year, 4, date.Month, 2, date.Day, 2, '-');
+    return FormatDay(day, kDateLayouts[0]);
 }
 
 int32_t DayOfYmd(int32_t ymd) {

@@ -24,3 +24,16 @@ struct DateText {
 };
 DateText FormatDayDotted(int32_t day);
 DateText FormatDayIso(int32_t day);
+
+// The two ways a date is written in ten characters: where its year (four
+// digits), month and day (two each) stand, and the mark between them.
+struct DateLayout {
+    char Mark;
+    uint8_t At[3];
+};
+inline constexpr DateLayout kDateLayouts[2] = {{'-', {0, 5, 8}},  // YYYY-MM-DD
+                                               {'.', {6, 3, 0}}}; // DD.MM.YYYY
+// The digits of a date's year, month and day.
+constexpr int DatePartWidth(int part) {
+    return part == 0 ? 4 : 2;
+}

@@ -74,7 +74,8 @@ DayTraffic* EntryOf(DayHistory& h, int32_t day) {
         return nullptr;
     std::memmove(h.Days + at + 1, h.Days + at,
                  static_cast<size_t>(h.Count - at) * sizeof(DayTraffic));
-    h.Days[at] = DayTraffic{day, 0, 0, 0, 0, 0};
+    h.Days[at] = DayTraffic{};
+    h.Days[at].Day = day;
     ++h.Count;
     return &h.Days[at];
 }

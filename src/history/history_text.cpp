@@ -4,7 +4,6 @@
 #include "base/text_span.h"
 #include "history/calendar.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -77,18 +76,25 @@ bool ParseHistoryCount(const char* text, size_t length, int64_t* value) {
 }
 
 bool ParseHistoryDate(const char* text, size_t length, int32_t* day) {
-    CivilDate date{};
-    bool ok = false;
-    if (length == 10 && text[4] == '-' && text[7] == '-') // YYYY-MM-DD
-        ok = ParseDigits(text, 4, &date.Year) && ParseDigits(text + 5, 2, &date.Month) &&
-             ParseDigits(text + 8, 2, &date.Day);
-    else if (length == 10 && text[2] == '.' && text[5] == '.') // DD.MM.YYYY
-        ok = ParseDigits(text, 2, &date.Day) && ParseDigits(text + 3, 2, &date.Month) &&
-             ParseDigits(text + 6, 4, &date.Year);
-    if (!ok || !IsHistoryDate(date))
+    if (length != 10)
         return false;
-    *day = DayNumber(date);
-    return true;
+    for (const DateLayout& layout : kDateLayouts) {
+        int32_t parts[3] = {};
+        bool ok = true;
+        for (int part = 0; part < 3 && ok; ++part) {
+            const int at = layout.At[part];
+            const int width = DatePartWidth(part);
+            // The mark follows every part but the last.
+            ok = ParseDigits(text + at, static_cast<size_t>(width), &parts[part]) &&
+                 (at + width == 10 || text[at + width] == layout.Mark);
+        }
+        const CivilDate date{parts[0], parts[1], parts[2]};
+        if (ok && IsHistoryDate(date)) {
+            *day = DayNumber(date);
+            return true;
+        }
+    }
+    return false;
 }
 
 namespace {
@@ -202,11 +208,13 @@ void HistoryReader::TakeLine() {
     }
     if (ParseHistoryLine(line, length, &day)) {
         if (into == &Days) {
-            if (day.Day == Run.Day && day.Day >= SplitBefore.Day)
-                SplitBefore = Run;
-            if (day.Day != Run.Day)
-                Run = DayTraffic{day.Day, 0, 0};
-            MergeDay(Run, day);
+            if (day.Day != Run.Day) {
+                Run = day;
+            } else {
+                if (day.Day >= SplitBefore.Day)
+                    SplitBefore = Run;
+                MergeDay(Run, day);
+            }
         }
         if (!AppendDay(*into, day))
             ++Skipped;
@@ -216,8 +224,10 @@ void HistoryReader::TakeLine() {
     }
     // A first line without a digit is the header, whatever its words and
     // separators.
-    if (first && std::find_if(line, line + length, [](char c) { return c >= '0' && c <= '9'; }) ==
-                     line + length)
+    bool digit = false;
+    for (size_t i = 0; i < length && !digit; ++i)
+        digit = line[i] >= '0' && line[i] <= '9';
+    if (first && !digit)
         return;
     ++Skipped;
 }

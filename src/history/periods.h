@@ -28,8 +28,11 @@ struct PeriodSummary {
     int32_t End; // the last day
     int64_t In;
     int64_t Out;
-    int64_t Free = 0;       // the free hours' bytes, both directions
-    int64_t Correction = 0; // the operator's corrections
+    // The two below are 0 where a brace list leaves them out; no member has
+    // an initialiser of its own, so an array of periods in static storage
+    // needs no code to start zero.
+    int64_t Free;       // the free hours' bytes, both directions
+    int64_t Correction; // the operator's corrections
 };
 
 // The periods that hold days of the history, and the one of `today` even

@@ -64,19 +64,21 @@ void FormatAmountFigure(int64_t bytes, char (&text)[24]) {
 PeriodColumns PeriodLineColumns(const PeriodSummary& p, int32_t resetDay, uint8_t kind) {
     PeriodColumns c{};
     if (resetDay >= p.Start && resetDay <= p.End) {
-        char dayMonth[12];
-        std::strcpy(dayMonth, FormatDayDotted(resetDay).Text);
-        dayMonth[5] = '\0'; // DD.MM
-        JoinText(c.Note, "сброс ", dayMonth, "");
+        DateText dayMonth = FormatDayDotted(resetDay);
+        dayMonth.Text[5] = '\0'; // DD.MM
+        JoinText(c.Note, "сброс ", dayMonth.Text, "");
     }
-    std::strcpy(c.Start, FormatDayDotted(p.Start).Text);
+    static_assert(sizeof c.Start == sizeof(DateText), "the start is a whole date text");
+    std::memcpy(c.Start, FormatDayDotted(p.Start).Text, sizeof c.Start);
     // The correction belongs to the direction the limit counts, as in the
     // totals, and always to the total of both.
-    const int64_t in = kind == kLimitTrafficIn ? AddSaturated(p.In, p.Correction) : p.In;
-    const int64_t out = kind == kLimitTrafficOut ? AddSaturated(p.Out, p.Correction) : p.Out;
-    FormatAmountFigure(in, c.In);
-    FormatAmountFigure(out, c.Out);
-    FormatAmountFigure(BilledOf(TrafficSum{p.In, p.Out, 0, 0, p.Correction}), c.Total);
+    const int64_t figures[3] = {kind == kLimitTrafficIn ? AddSaturated(p.In, p.Correction) : p.In,
+                                kind == kLimitTrafficOut ? AddSaturated(p.Out, p.Correction)
+                                                         : p.Out,
+                                BilledOf(TrafficSum{p.In, p.Out, 0, 0, p.Correction})};
+    char(*const columns[3])[24] = {&c.In, &c.Out, &c.Total};
+    for (int i = 0; i < 3; ++i)
+        FormatAmountFigure(figures[i], *columns[i]);
     if (p.Correction != 0) {
         char figure[24];
         FormatMBFigure(p.Correction >= 0           ? p.Correction

@@ -49,7 +49,7 @@ bool BesideHistory(const char* name, BesidePath& path) {
 // when the clock turns out to have been ahead: the clock later reads a day
 // before its start. Stored with the saves, so a restart keeps it.
 struct PeriodUndo {
-    bool Active;
+    bool Active;           // without it the other fields say nothing
     int32_t Start;         // the first day of the period that began
     int32_t PreviousStart; // the first day of the period it ended
     PeriodTotals Ended;    // the totals and the warning state it reset
@@ -87,23 +87,16 @@ int32_t LocalDay() {
     return g_TickDay >= 0 ? g_TickDay : 0;
 }
 
+constexpr int64_t PeriodTotals::*kPeriodTotals[3] = {&PeriodTotals::All, &PeriodTotals::In,
+                                                     &PeriodTotals::Out};
+
 // period.txt's fields: three days, then the ended period's three totals
 // and its warning state.
 constexpr int kPeriodFields = 7;
 constexpr int kPeriodDays = 3;
 
-bool ReadPeriodField(int field, const char* text, size_t length, int64_t* value) {
-    int32_t day = 0;
-    if (field >= kPeriodDays)
-        return ParseHistoryCount(text, length, value);
-    if (!ParseHistoryDate(text, length, &day))
-        return false;
-    *value = day;
-    return true;
-}
-
 void ReadPeriodState() {
-    g_Undo = PeriodUndo{};
+    g_Undo.Active = false;
     g_SeenStart = -1;
     g_SeenStartKept = false;
     g_PeriodText[0] = '\0';
@@ -129,27 +122,33 @@ void ReadPeriodState() {
         return;
     std::memcpy(g_PeriodText, text, used);
     std::memcpy(g_PeriodText + used, "\r\n", 3);
-    // Seven fields between commas, or the first alone.
-    int64_t value[kPeriodFields] = {};
+    // Seven fields between commas, or the first alone, read into the undo
+    // record, which counts only once all of them are read.
+    int32_t start = -1;
+    int32_t* const days[kPeriodDays] = {&start, &g_Undo.Start, &g_Undo.PreviousStart};
+    int64_t count = 0;
     bool ok = true;
     int fields = 0;
     for (const char* at = text;; ++fields) {
         const char* comma = std::strchr(at, ',');
         const size_t length = comma != nullptr ? static_cast<size_t>(comma - at) : std::strlen(at);
-        if (fields < kPeriodFields)
-            ok = ok && ReadPeriodField(fields, at, length, &value[fields]);
+        if (fields < kPeriodDays)
+            ok = ok && ParseHistoryDate(at, length, days[fields]);
+        else if (fields < kPeriodFields)
+            ok = ok && ParseHistoryCount(at, length,
+                                         fields < kPeriodFields - 1
+                                             ? &(g_Undo.Ended.*kPeriodTotals[fields - kPeriodDays])
+                                             : &count);
         if (fields == 0 && !ok)
             return;
         if (comma == nullptr)
             break;
         at = comma + 1;
     }
-    g_SeenStart = static_cast<int32_t>(value[0]);
+    g_SeenStart = start;
     g_SeenStartKept = true;
-    if (ok && fields == kPeriodFields - 1 && value[6] <= INT32_MAX)
-        g_Undo =
-            PeriodUndo{true, static_cast<int32_t>(value[1]), static_cast<int32_t>(value[2]),
-                       PeriodTotals{value[3], value[4], value[5], static_cast<int32_t>(value[6])}};
+    g_Undo.Active = ok && fields == kPeriodFields - 1 && count <= INT32_MAX;
+    g_Undo.Ended.MessageCount = static_cast<int32_t>(count);
 }
 
 // Written when it changed.
@@ -160,13 +159,12 @@ void SavePeriodState() {
     std::strcat(text, FormatDayIso(g_SeenStart).Text);
     if (g_Undo.Active) {
         const PeriodTotals& ended = g_Undo.Ended;
-        const int64_t value[kPeriodFields - 1] = {
-            g_Undo.Start, g_Undo.PreviousStart, ended.All, ended.In, ended.Out, ended.MessageCount};
         for (int f = 1; f < kPeriodFields; ++f) {
             std::strcat(text, ",");
-            std::strcat(text, f < kPeriodDays
-                                  ? FormatDayIso(static_cast<int32_t>(value[f - 1])).Text
-                                  : FormatDecimal(value[f - 1]).Text);
+            std::strcat(text, f == 1   ? FormatDayIso(g_Undo.Start).Text
+                              : f == 2 ? FormatDayIso(g_Undo.PreviousStart).Text
+                              : f == 6 ? FormatDecimal(ended.MessageCount).Text
+                                       : FormatDecimal(ended.*kPeriodTotals[f - 3]).Text);
         }
     }
     std::strcat(text, "\r\n");
@@ -201,20 +199,20 @@ void FindHistoryPath() {
 PeriodChange FollowClock(int32_t today) {
     const AppState& s = g_AppState;
     PeriodChange change{};
-    PeriodTotals totals{s.TotalAll, s.TotalIn, s.TotalOut, s.LimitMessageCount};
+    // The totals as they stand, or restored; what a new period resets.
+    PeriodTotals& totals = change.Restored;
+    totals = PeriodTotals{s.TotalAll, s.TotalIn, s.TotalOut, s.LimitMessageCount};
     if (g_Undo.Active && g_SeenStart == g_Undo.Start && today < g_Undo.Start) {
-        const PeriodTotals ended = g_Undo.Ended;
+        for (int64_t PeriodTotals::*total : kPeriodTotals)
+            totals.*total = AddSaturated(totals.*total, g_Undo.Ended.*total);
+        totals.MessageCount = g_Undo.Ended.MessageCount;
         g_SeenStart = g_Undo.PreviousStart;
-        g_Undo = PeriodUndo{};
+        g_Undo.Active = false;
         // The period's own record before the totals are saved: a save cut
         // short between them leaves the totals without the ended period's
         // bytes rather than with them twice.
         SavePeriodState();
-        totals =
-            PeriodTotals{AddSaturated(totals.All, ended.All), AddSaturated(totals.In, ended.In),
-                         AddSaturated(totals.Out, ended.Out), ended.MessageCount};
         change.TakenBack = true;
-        change.Restored = totals;
     }
     if (NewPeriodBegan(g_SeenStart, today, s.PeriodDay)) {
         // Kept in memory only: the save that follows the reset writes the
@@ -268,6 +266,22 @@ void JournalDay(int32_t day) {
         g_JournalDue = true;
 }
 
+// Whether bytes added to `day` go to the journal with the day as it then
+// stands: not while history.csv is unread and the journal lacks the day.
+bool Journaled(int32_t day) {
+    return g_FileRead || FindDay(g_Journal, day) != nullptr;
+}
+
+// Bytes counted on a day, added to the history, and to the journal or its
+// additions.
+void AddToHistory(const DayTraffic& add) {
+    AddDayBytes(g_History, add);
+    if (Journaled(add.Day))
+        JournalDay(add.Day);
+    else
+        AddDayBytes(g_Added, add);
+}
+
 // Reads history.csv under the days known since start-up: the journal's days
 // take the place of its own, the additions go on top of them.
 void TakeHistoryFile() {
@@ -280,13 +294,12 @@ void TakeHistoryFile() {
         TakeResetPlace(split);
         for (int32_t i = 0; i < g_Journal.Count; ++i)
             PutDayTraffic(stored, g_Journal.Days[i]);
-        for (int32_t i = 0; i < g_Added.Count; ++i)
-            AddDayBytes(stored, g_Added.Days[i]);
         MoveDayHistory(stored, g_History);
-        for (int32_t i = 0; i < g_Added.Count; ++i)
-            JournalDay(g_Added.Days[i].Day);
-        ClearDayHistory(g_Added);
+        // The additions go on top, now into the journal as their days stand.
         g_FileRead = true;
+        for (int32_t i = 0; i < g_Added.Count; ++i)
+            AddToHistory(g_Added.Days[i]);
+        ClearDayHistory(g_Added);
         g_KeepCopy = skipped > 0;
         return;
     }
@@ -309,14 +322,8 @@ void TakeJournal() {
         PutDayTraffic(g_History, days.Days[i]);
         PutDayTraffic(g_Journal, days.Days[i]);
     }
-    for (int32_t i = 0; i < added.Count; ++i) {
-        const DayTraffic& d = added.Days[i];
-        AddDayBytes(g_History, d);
-        if (g_FileRead || FindDay(g_Journal, d.Day) != nullptr)
-            JournalDay(d.Day);
-        else
-            AddDayBytes(g_Added, d);
-    }
+    for (int32_t i = 0; i < added.Count; ++i)
+        AddToHistory(added.Days[i]);
     g_JournalDue = g_JournalAdds && g_FileRead;
     ClearDayHistory(days);
     ClearDayHistory(added);
@@ -325,14 +332,11 @@ void TakeJournal() {
 // Before history.csv with lines that are not days is replaced, it is kept
 // as history.unreadable-YYYYMMDD.csv (a number added when that is taken).
 bool KeepCopyOfFile() {
-    const DateText iso = FormatDayIso(LocalDay());
-    const char digits[9] = {iso.Text[0], iso.Text[1], iso.Text[2], iso.Text[3], iso.Text[5],
-                            iso.Text[6], iso.Text[8], iso.Text[9], '\0'};
-    for (char n = '1'; n <= '9'; ++n) {
-        const char number[3] = {'-', n, '\0'};
+    const NumberText digits = FormatDecimal(YmdOfDay(LocalDay())); // YYYYMMDD
+    char tail[] = "-1.csv";
+    for (; tail[1] <= '9'; ++tail[1]) {
         char name[48];
-        JoinText(name, "history.unreadable-", digits, n == '1' ? "" : number);
-        std::strcat(name, ".csv");
+        JoinText(name, "history.unreadable-", digits.Text, tail[1] == '1' ? tail + 2 : tail);
         BesidePath copy;
         uint64_t size = 0;
         if (!BesideHistory(name, copy))
@@ -444,15 +448,19 @@ bool RaiseTo(int64_t& total, int64_t counted) {
     return lower;
 }
 
+// The totals in the order the history counts them: in, out, both.
+constexpr int64_t AppState::*kTotals[3] = {&AppState::TotalIn, &AppState::TotalOut,
+                                           &AppState::TotalAll};
+
 // What the days since the totals began (the period's start, or the reset in
-// it) count for each total: a correction in the direction the limit counts
-// and in the total of both.
-void CountedSince(int64_t* in, int64_t* out, int64_t* all) {
+// it) count for each total (in kTotals' order): a correction in the
+// direction the limit counts and in the total of both.
+void CountedSince(int64_t (&counted)[3]) {
     const uint8_t kind = g_AppState.LimitTrafficType;
     const TrafficSum e = SumSince(g_History, g_SeenStart, INT32_MAX, ResetPlace());
-    *in = AddSaturated(e.In, kind == kLimitTrafficIn ? e.Correction : 0);
-    *out = AddSaturated(e.Out, kind == kLimitTrafficOut ? e.Correction : 0);
-    *all = BilledOf(e);
+    counted[0] = AddSaturated(e.In, kind == kLimitTrafficIn ? e.Correction : 0);
+    counted[1] = AddSaturated(e.Out, kind == kLimitTrafficOut ? e.Correction : 0);
+    counted[2] = BilledOf(e);
 }
 
 bool HistoryComplete() {
@@ -475,27 +483,28 @@ void MendTotals() {
     const int32_t resetDay = DayOfYmd(s.ResetDate);
     if (resetDay >= g_SeenStart && ResetPlace() == nullptr && FindDay(g_History, resetDay))
         return;
-    int64_t in, out, all;
-    CountedSince(&in, &out, &all);
-    DayTraffic add{MendDay(g_SeenStart), 0, 0};
+    int64_t counted[3];
+    CountedSince(counted);
+    DayTraffic add{};
+    add.Day = MendDay(g_SeenStart);
     if (periods) {
         // Bytes the totals hold and the days lack go to the newest day; a
         // surplus of the total of both alone is a correction.
-        add.In = Above(s.TotalIn, in);
-        add.Out = Above(s.TotalOut, out);
-        all = AddSaturated(all, add.In + add.Out);
+        for (int d = 0; d < 2; ++d)
+            add.*kDayCounts[d] = Above(s.*kTotals[d], counted[d]);
+        counted[2] = AddSaturated(counted[2], add.In + add.Out);
         if (s.LimitTrafficType != kLimitTrafficIn && s.LimitTrafficType != kLimitTrafficOut)
-            add.Correction = Above(s.TotalAll, all);
-        all += add.Correction;
+            add.Correction = Above(s.TotalAll, counted[2]);
+        counted[2] += add.Correction;
     }
-    const bool added = add.In != 0 || add.Out != 0 || add.Correction != 0;
-    if (added) {
+    bool changed = (add.In | add.Out | add.Correction) != 0;
+    if (changed) {
         AddDayBytes(g_History, add);
         JournalDay(add.Day);
     }
-    const bool raised =
-        RaiseTo(s.TotalIn, in) | RaiseTo(s.TotalOut, out) | RaiseTo(s.TotalAll, all);
-    if (added || raised)
+    for (int t = 0; t < 3; ++t)
+        changed = RaiseTo(s.*kTotals[t], counted[t]) || changed;
+    if (changed)
         SaveCountsAndHistory();
 }
 
@@ -574,11 +583,7 @@ void RecordToday(const DayTraffic& add) {
         g_TickDay = LocalDay();
     DayTraffic d = add;
     d.Day = g_TickDay;
-    AddDayBytes(g_History, d);
-    if (g_FileRead || FindDay(g_Journal, g_TickDay) != nullptr)
-        JournalDay(g_TickDay);
-    else
-        AddDayBytes(g_Added, d);
+    AddToHistory(d);
 }
 
 } // namespace
@@ -586,15 +591,18 @@ void RecordToday(const DayTraffic& add) {
 void RecordTickTraffic(int64_t in, int64_t out, bool free) {
     if ((in | out) == 0)
         return;
-    DayTraffic d{0, 0, 0};
+    DayTraffic d{};
     (free ? d.FreeIn : d.In) = in;
     (free ? d.FreeOut : d.Out) = out;
     RecordToday(d);
 }
 
 void RecordCorrection(int64_t bytes) {
-    if (bytes != 0)
-        RecordToday(DayTraffic{0, 0, 0, 0, 0, bytes});
+    if (bytes != 0) {
+        DayTraffic d{};
+        d.Correction = bytes;
+        RecordToday(d);
+    }
 }
 
 Forecast CurrentForecast() {
@@ -617,7 +625,7 @@ int32_t HistoryToday() {
 }
 
 void ForgetNewPeriod() {
-    g_Undo = PeriodUndo{};
+    g_Undo.Active = false;
 }
 
 bool ChangePeriodDay(uint8_t periodDay) {
@@ -630,10 +638,14 @@ bool ChangePeriodDay(uint8_t periodDay) {
     // Turned off, the totals go on from where they began.
     if (day != 0 || g_SeenStart < 0)
         g_SeenStart = PeriodStartOf(HistoryToday(), day);
-    g_Undo = PeriodUndo{};
+    g_Undo.Active = false;
     const bool recount = day != 0 && HistoryComplete();
-    if (recount)
-        CountedSince(&s.TotalIn, &s.TotalOut, &s.TotalAll);
+    if (recount) {
+        int64_t counted[3];
+        CountedSince(counted);
+        for (int t = 0; t < 3; ++t)
+            s.*kTotals[t] = counted[t];
+    }
     SaveCountsAndHistory();
     return recount;
 }
@@ -653,7 +665,10 @@ void NoteCountersReset() {
     g_AppState.ResetDate = YmdOfDay(today);
     AcceptSetting(kResetDateName);
     const DayTraffic* line = FindDay(g_History, today);
-    g_ResetBefore = line != nullptr ? *line : DayTraffic{today, 0, 0};
-    if (line != nullptr && (g_FileRead || FindDay(g_Journal, today) != nullptr))
+    g_ResetBefore = DayTraffic{};
+    g_ResetBefore.Day = today;
+    if (line != nullptr)
+        g_ResetBefore = *line;
+    if (line != nullptr && Journaled(today))
         JournalDay(today); // its two lines, with the next save
 }

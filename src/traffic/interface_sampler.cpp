@@ -7,6 +7,7 @@
 #include "traffic/router_poll.h"
 
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -98,12 +99,17 @@ struct Pick {
     int32_t Name;
 };
 
+// An address that reads other than "00-00-00-00-00-00": none at all, or six
+// zero bytes, is no address.
 bool IsPppWithAddress(const platform::InterfaceRow& row) {
-    if (row.Type != platform::kIfTypePpp || row.Filter)
+    if (row.Type != platform::kIfTypePpp || row.Filter || row.PhysAddrLength == 0)
         return false;
-    char address[24];
-    FormatPhysAddress(row.PhysAddr, row.PhysAddrLength, address);
-    return std::strcmp(address, "00-00-00-00-00-00") != 0;
+    if (row.PhysAddrLength != 6)
+        return true;
+    for (int i = 0; i < 6; ++i)
+        if (row.PhysAddr[i] != 0)
+            return true;
+    return false;
 }
 
 bool IsMobile(const platform::InterfaceRow& row) {
@@ -261,6 +267,10 @@ int64_t Step(uint64_t now, uint64_t last, uint8_t bits, uint32_t elapsedMs) {
     return static_cast<int64_t>(forward);
 }
 
+// A row's counters, incoming first.
+constexpr uint64_t platform::InterfaceRow::*kCounters[2] = {&platform::InterfaceRow::InOctets,
+                                                            &platform::InterfaceRow::OutOctets};
+
 int64_t Widened(uint64_t sum) {
     return sum > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(sum);
 }
@@ -270,7 +280,7 @@ int64_t Widened(uint64_t sum) {
 struct Origin {
     uint32_t Index;
     uint8_t Bits;
-    uint64_t In, Out;
+    uint64_t Counters[2]; // in, out
 };
 constexpr uint32_t kMaxOrigins = 64;
 Origin g_Origins[kMaxOrigins];
@@ -295,7 +305,7 @@ void NoteOrigins(uint32_t count, bool always) {
         const platform::InterfaceRow& row = g_Rows[i];
         if (FindOrigin(row) == nullptr)
             g_Origins[g_OriginCount++] =
-                Origin{row.Index, row.CounterBits, row.InOctets, row.OutOctets};
+                Origin{row.Index, row.CounterBits, {row.InOctets, row.OutOctets}};
     }
 }
 
@@ -445,7 +455,6 @@ TickSample InterfaceSampler() {
     uint64_t sums[2] = {};
     for (uint32_t i = 0; i < n; ++i) {
         const platform::InterfaceRow& row = g_Rows[picks[i].Row];
-        const uint64_t counters[2] = {row.InOctets, row.OutOctets};
         if (!sample.Found) {
             sample.Index = row.Index;
             sample.Found = true;
@@ -469,16 +478,16 @@ TickSample InterfaceSampler() {
         // traffic, so the time since the row was last read bounds it.
         const uint32_t elapsed = now - t->SeenMs;
         for (int d = 0; d < 2; ++d) {
-            sums[d] += counters[d];
-            const int64_t step =
-                known ? Step(counters[d], t->Base[d], row.CounterBits, elapsed) : -1;
+            const uint64_t counter = row.*kCounters[d];
+            sums[d] += counter;
+            const int64_t step = known ? Step(counter, t->Base[d], row.CounterBits, elapsed) : -1;
             if (step < 0) {
-                t->Base[d] = counters[d];
+                t->Base[d] = counter;
                 sample.Rebased[d] = true;
             } else {
                 sample.Delta[d] += step;
             }
-            t->Read[d] = counters[d];
+            t->Read[d] = counter;
         }
         t->Used = true;
         t->Index = row.Index;
@@ -534,15 +543,23 @@ uint32_t ListConnections(ConnectionLine* lines, uint32_t room) {
         if (row.Filter)
             continue; // the same traffic as the row it filters
         ConnectionLine& line = lines[written++];
-        std::memcpy(line.Name, row.Name, sizeof line.Name);
+        // The name and the description, one after the other in both.
+        static_assert(offsetof(ConnectionLine, Description) ==
+                              offsetof(ConnectionLine, Name) + sizeof line.Name &&
+                          offsetof(platform::InterfaceRow, Description) ==
+                              offsetof(platform::InterfaceRow, Name) + sizeof row.Name &&
+                          sizeof line.Name == sizeof row.Name,
+                      "the two texts are copied as one");
+        std::memcpy(line.Name, row.Name, 2 * sizeof line.Name);
         line.Name[sizeof line.Name - 1] = '\0';
-        std::memcpy(line.Description, row.Description, sizeof line.Description);
         line.Description[sizeof line.Description - 1] = '\0';
         line.Kind = ConnectionKindOf(row.Type);
         line.Index = row.Index;
         const Origin* origin = FindOrigin(row);
-        line.InSinceStart = origin ? SinceOrigin(row.InOctets, origin->In, row.CounterBits) : 0;
-        line.OutSinceStart = origin ? SinceOrigin(row.OutOctets, origin->Out, row.CounterBits) : 0;
+        line.InSinceStart =
+            origin ? SinceOrigin(row.InOctets, origin->Counters[0], row.CounterBits) : 0;
+        line.OutSinceStart =
+            origin ? SinceOrigin(row.OutOctets, origin->Counters[1], row.CounterBits) : 0;
         line.Counted = false;
         for (uint32_t k = 0; k < n; ++k)
             line.Counted = line.Counted || picks[k].Row == i;

@@ -34,7 +34,8 @@ void SetField(int32_t control, const char* text) {
 // incoming one's and the next but one; the connection's four fields come
 // one after the other that way.
 static_assert(kFieldConnOut == kFieldConnIn + 2 && kFieldSpeedIn == kFieldConnOut + 2 &&
-                  kFieldSpeedOut == kFieldSpeedIn + 2 && kFieldTotalOut == kFieldTotalIn + 2,
+                  kFieldSpeedOut == kFieldSpeedIn + 2 && kFieldTotalOut == kFieldTotalIn + 2 &&
+                  kFieldTotalAll == kFieldTotalOut + 2,
               "the outgoing fields follow the incoming ones");
 
 // Counts one direction: returns the bytes it moved, which are added to its
@@ -239,11 +240,16 @@ void TakeBackNewPeriod(const PeriodTotals& restored) {
     s.TotalIn = restored.In;
     s.TotalOut = restored.Out;
     s.LimitMessageCount = restored.MessageCount;
-    SetField(kFieldTotalIn, FormatMB(s.TotalIn).Text);
-    SetField(kFieldTotalOut, FormatMB(s.TotalOut).Text);
-    SetField(kFieldTotalAll, FormatMB(s.TotalAll).Text);
+    ShowTotals();
     MarkLimit(s);
     SaveAppState(s);
+}
+
+void ShowTotals() {
+    static constexpr int64_t AppState::*kShown[3] = {&AppState::TotalIn, &AppState::TotalOut,
+                                                     &AppState::TotalAll};
+    for (int32_t t = 0; t < 3; ++t)
+        SetField(kFieldTotalIn + 2 * t, FormatMB(g_AppState.*kShown[t]).Text);
 }
 
 void FollowPeriod(const PeriodChange& change) {

@@ -46,6 +46,9 @@ void FollowPeriod(const PeriodChange& change);
 // `restored`, shown and marked against the limit, and saved.
 void TakeBackNewPeriod(const PeriodTotals& restored);
 
+// The popup's total fields show g_AppState's totals, in megabytes.
+void ShowTotals();
+
 extern const char kNewPeriodTitle[];
 
 // The system resumed from sleep: the next tick takes the counters as they

@@ -1,10 +1,10 @@
 #include "traffic/operator_figure.h"
 
-#include "base/number_format.h"
 #include "base/saturating.h"
 #include "history/traffic_history.h"
 #include "store/app_state.h"
 #include "traffic/limit.h"
+#include "traffic/monitor_tick.h"
 #include "ui/popup_fields.h"
 
 namespace {
@@ -50,9 +50,7 @@ void TakeOperatorFigure(int64_t bytes) {
 
 void ShowChangedTotals(int64_t countedBefore) {
     AppState& s = g_AppState;
-    SetPopupFieldText(kFieldTotalIn, FormatMB(s.TotalIn).Text);
-    SetPopupFieldText(kFieldTotalOut, FormatMB(s.TotalOut).Text);
-    SetPopupFieldText(kFieldTotalAll, FormatMB(s.TotalAll).Text);
+    ShowTotals();
     if (CountedTotal(s) < countedBefore) {
         // Less than was counted: the warnings and marks start again from the
         // new total, as they do for a new limit.

@@ -30,14 +30,16 @@ TrayIconData BaseData(uint32_t size, uint32_t id, int32_t window, uint32_t flags
 }
 
 // Copies at most `maxChars` characters and always terminates.
-template <size_t N> void CopyCut(char (&to)[N], const char* from, size_t maxChars) {
+void CopyCutInto(char* to, const char* from, size_t maxChars) {
     size_t n = 0;
-    const size_t limit = maxChars < N - 1 ? maxChars : N - 1;
-    while (n < limit && from[n] != '\0') {
+    while (n < maxChars && from[n] != '\0') {
         to[n] = from[n];
         ++n;
     }
     to[n] = '\0';
+}
+template <size_t N> void CopyCut(char (&to)[N], const char* from, size_t maxChars) {
+    CopyCutInto(to, from, maxChars < N - 1 ? maxChars : N - 1);
 }
 
 // What the shell shows of icon 1, as far as the program told it: the image
@@ -82,49 +84,38 @@ void FormatSpeedLine(int64_t delta, char (&text)[24]) {
 }
 
 // Whether the shell can be asked about the icon and takes the larger
-// structure: Windows 2000 and later.
+// structure: Windows 2000 and later, which come after the others.
 bool ShellKnowsState(WindowsClass windows) {
-    switch (windows) {
-    case WindowsClass::Windows95:
-    case WindowsClass::Windows98:
-    case WindowsClass::WindowsMe:
-    case WindowsClass::Nt3:
-    case WindowsClass::Nt4:
-        return false;
-    default:
-        return true;
-    }
+    return windows >= WindowsClass::Windows2000;
 }
 
 } // namespace
+
+static_assert(static_cast<int>(WindowsClass::Windows98) == 1 &&
+                  static_cast<int>(WindowsClass::Nt3) == 3 &&
+                  static_cast<int>(WindowsClass::Nt4) == 4 &&
+                  static_cast<int>(WindowsClass::Server2003) ==
+                      static_cast<int>(WindowsClass::Windows2000) + 2,
+              "the classes are numbered as the versions they are read from");
 
 WindowsClass CurrentWindowsClass() {
     platform::OsVersion v{};
     if (!platform::GetOsVersion(&v))
         return WindowsClass::Newer;
     if (v.PlatformId == 1) {
-        switch (v.Minor) {
-        case 0:
-            return WindowsClass::Windows95;
-        case 10:
-            return WindowsClass::Windows98;
-        case 90:
-            return WindowsClass::WindowsMe;
-        default:
-            return WindowsClass::Newer;
-        }
+        // Windows 95, 98 and Me are minor versions 0, 10 and 90.
+        if (v.Minor == 0 || v.Minor == 10)
+            return static_cast<WindowsClass>(v.Minor / 10);
+        return v.Minor == 90 ? WindowsClass::WindowsMe : WindowsClass::Newer;
     }
     if (v.PlatformId == 2) {
-        if (v.Major == 3)
-            return WindowsClass::Nt3;
-        if (v.Major == 4)
-            return WindowsClass::Nt4;
-        if (v.Major == 5 && v.Minor == 0)
-            return WindowsClass::Windows2000;
-        if (v.Major == 5 && v.Minor == 1)
-            return WindowsClass::WindowsXp;
-        if (v.Major == 5 && v.Minor == 2)
-            return WindowsClass::Server2003;
+        // NT 3 and 4 by their major version, then Windows 2000, XP and Server
+        // 2003 by the minor one of version 5.
+        if (v.Major == 3 || v.Major == 4)
+            return static_cast<WindowsClass>(v.Major);
+        if (v.Major == 5 && v.Minor <= 2)
+            return static_cast<WindowsClass>(static_cast<uint32_t>(WindowsClass::Windows2000) +
+                                             v.Minor);
         if (v.Major == 6)
             return WindowsClass::Windows6x;
     }
@@ -132,19 +123,11 @@ WindowsClass CurrentWindowsClass() {
 }
 
 uint32_t BalloonStructSize(WindowsClass windows) {
-    switch (windows) {
-    case WindowsClass::Nt3:
+    if (windows == WindowsClass::Nt3)
         return 0;
-    case WindowsClass::Windows95:
-    case WindowsClass::Windows98:
-    case WindowsClass::WindowsMe:
-    case WindowsClass::Nt4:
+    if (!ShellKnowsState(windows))
         return kSizeOldest;
-    case WindowsClass::Windows2000:
-        return kSizeWindows2000;
-    default:
-        return kSizeXp;
-    }
+    return windows == WindowsClass::Windows2000 ? kSizeWindows2000 : kSizeXp;
 }
 
 bool AddTrayIcon(int32_t image) {
@@ -306,10 +289,11 @@ bool AddTooltipLine(Tooltip& tip, const char* line) {
 
 void BuildTooltip(Tooltip& tip, const TooltipFigures& f) {
     static const char* const kHeads[3] = {"Вх.  ", "Исх. ", "Итого "};
-    const int64_t totals[3] = {f.TotalIn, f.TotalOut, f.TotalAll};
+    static constexpr int64_t TooltipFigures::*kTotals[3] = {
+        &TooltipFigures::TotalIn, &TooltipFigures::TotalOut, &TooltipFigures::TotalAll};
     char line[64];
     for (int i = 0; i < 3; ++i) {
-        JoinText(line, kHeads[i], FormatMB(totals[i]).Text, "");
+        JoinText(line, kHeads[i], FormatMB(f.*kTotals[i]).Text, "");
         AddTooltipLine(tip, line);
     }
     // The separator goes with the first line under it, so it never stands

@@ -482,7 +482,7 @@ TEST(Export, ADaysLineInARussianSpreadsheetsLayout) {
 
 // A period's line says when the counters were reset by hand within it.
 TEST(Periods, APeriodsLineNamesTheResetWithinIt) {
-    const PeriodSummary p{D(2026, 12, 1), D(2026, 12, 31), 3 * 1048576, 1048576};
+    const PeriodSummary p{D(2026, 12, 1), D(2026, 12, 31), 3 * 1048576, 1048576, 0, 0};
     const struct {
         int32_t ResetDay;
         std::string Note;
@@ -719,7 +719,7 @@ TEST(StatisticsText, APeriodsLineTellsItsCorrectionAndTheSummaryItsFreeBytes) {
         {10000 * MB, -1, "9,7 Гб", "попр. +10000"}, // 10,000 MB and more in GB of 1024 MB
     };
     for (const auto& c : cases) {
-        PeriodSummary p{D(2027, 1, 1), D(2027, 1, 31), 20 * MB, 10 * MB};
+        PeriodSummary p{D(2027, 1, 1), D(2027, 1, 31), 20 * MB, 10 * MB, 0, 0};
         p.Correction = c.Correction;
         const PeriodColumns col = PeriodLineColumns(p, c.ResetDay < 0 ? -1 : p.Start + c.ResetDay);
         EXPECT_STREQ(col.Total, c.Total) << c.Note;
@@ -747,7 +747,7 @@ TEST(StatisticsText, FiguresAboveWhatAFieldShowsAreTheLargestItShows) {
     f.LimitMB = INT32_MAX;
     f.Kind = ForecastKind::NotInPeriod;
     EXPECT_STREQ(ForecastSummary(f).Left, "Осталось: 2097151,9 Гб");
-    const PeriodColumns c = PeriodLineColumns(PeriodSummary{0, 30, top, top}, -1);
+    const PeriodColumns c = PeriodLineColumns(PeriodSummary{0, 30, top, top, 0, 0}, -1);
     EXPECT_STREQ(c.In, "2097151,9 Гб");
     EXPECT_STREQ(c.Total, "2097151,9 Гб");
     Forecast small{5 * 1048576 + 524288,  0, 0, 1, 1, 5 * 1048576 + 524288,

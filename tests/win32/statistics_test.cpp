@@ -478,7 +478,7 @@ TEST_F(Statistics, EveryTextFitsItsControlAtItsLongest) {
         ForecastText(within, forecast);
         lines[4].Texts.push_back(forecast);
         char title[64];
-        ChartTitle(PeriodSummary{start, end, 0, 0}, title);
+        ChartTitle(PeriodSummary{start, end, 0, 0, 0, 0}, title);
         lines[5].Texts.push_back(title);
     }
     for (const Longest& l : lines) {

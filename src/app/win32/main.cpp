@@ -10,46 +10,24 @@
 
 #include <windows.h>
 
-#include <cstdlib>
-
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    // Before anything loads a library: what the system's DLLs load later by
-    // bare name (the theme libraries of the common controls, say) then comes
-    // from the system directory, not from beside the program.
-    win32::KeepLibrarySearchInSystemDirectory();
-    // Before any window: the manifest the program carries is not the
-    // process's own (the common controls' activation context reads it), so
-    // Windows never sees the scale awareness it declares; the program
-    // declares it to Windows itself.
-    win32::DeclareScaleAwareness();
-    // A second copy would count the same traffic again and save over the
-    // first one's totals: it shows the running copy's popup instead.
-    if (!TakeOneCopyLock()) {
-        AskRunningCopyToShowPopup();
-        return 0;
-    }
-    StartUp();
-    RunEventLoop();
-    ShutDown();
-}
-
 // The executable's entry, in place of the C run-time's start-up, which does
 // much the program has no use for: it has no thread-local data, no data
 // imported from a DLL, no signal handlers and no use of its arguments, its
-// environment or stdio. What is left is done here, in the run-time's order.
+// show command, its environment or stdio. What is left is done here, in the
+// run-time's order.
 extern "C" {
-extern IMAGE_DOS_HEADER __ImageBase;
 // The static constructors' table, which the toolchain's linker script lays
 // out: -1, the constructors, 0.
 extern void (*__CTOR_LIST__[])();
 __declspec(dllimport) void __cdecl __set_app_type(int);
 
-// The compiler hands the static objects' destructors to atexit; msvcrt
-// calls them, the last registered first, when exit ends the process. Kept
-// under its own name through the optimisation at the link, whose code is
-// what calls it.
-__attribute__((used, externally_visible)) int __cdecl atexit(void(__cdecl* handler)()) {
-    return _onexit(reinterpret_cast<_onexit_t>(handler)) != nullptr ? 0 : -1;
+// The compiler hands the static objects' destructors to atexit. The process
+// ends through ExitProcess, EndProgram's or the entry's, which runs none of
+// them: what they would give back is memory, and the system takes that
+// back with the process. So nothing is registered. Kept under its own name
+// through the optimisation at the link, whose code is what calls it.
+__attribute__((used, externally_visible)) int __cdecl atexit(void(__cdecl*)()) {
+    return 0;
 }
 }
 
@@ -64,28 +42,29 @@ PelmoraEntry() {
     // The x87 unit in its initial state (64-bit precision, every exception
     // masked), which the program's arithmetic has always run in.
     __asm__ volatile("fninit");
-    // WinMain's arguments: the command line past the program's name (a
-    // quoted name may hold blanks; as in the run-time, a byte above 127 is
-    // taken for a blank) and the show command the starter asked for.
-    const signed char* tail = reinterpret_cast<const signed char*>(GetCommandLineA());
-    bool quoted = false;
-    while (*tail > ' ' || (*tail != 0 && quoted)) {
-        if (*tail == '"')
-            quoted = !quoted;
-        ++tail;
-    }
-    while (*tail != 0 && *tail <= ' ')
-        ++tail;
-    STARTUPINFOA start;
-    GetStartupInfoA(&start);
-    const int show =
-        (start.dwFlags & STARTF_USESHOWWINDOW) != 0 ? start.wShowWindow : SW_SHOWDEFAULT;
     // The static constructors, the last first.
     int last = 1;
     while (__CTOR_LIST__[last] != nullptr)
         ++last;
     while (--last > 0)
         __CTOR_LIST__[last]();
-    exit(WinMain(reinterpret_cast<HINSTANCE>(&__ImageBase), nullptr,
-                 const_cast<LPSTR>(reinterpret_cast<const char*>(tail)), show));
+
+    // Before anything loads a library: what the system's DLLs load later by
+    // bare name (the theme libraries of the common controls, say) then comes
+    // from the system directory, not from beside the program.
+    win32::KeepLibrarySearchInSystemDirectory();
+    // Before any window: the manifest the program carries is not the
+    // process's own (the common controls' activation context reads it), so
+    // Windows never sees the scale awareness it declares; the program
+    // declares it to Windows itself.
+    win32::DeclareScaleAwareness();
+    // A second copy would count the same traffic again and save over the
+    // first one's totals: it shows the running copy's popup instead.
+    if (!TakeOneCopyLock()) {
+        AskRunningCopyToShowPopup();
+        ExitProcess(0);
+    }
+    StartUp();
+    RunEventLoop();
+    ShutDown();
 }

@@ -4,6 +4,8 @@
 // once, with an exit code that says which kind of failure it was. Linked
 // into the program only; the test programs keep the library's own.
 
+#include <windows.h>
+
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -11,15 +13,14 @@
 namespace {
 
 // The status codes Windows itself ends a process with for these causes.
-constexpr int kExitOutOfMemory = static_cast<int>(0xC0000017u); // STATUS_NO_MEMORY
-constexpr int kExitLibraryMisuse =
-    static_cast<int>(0xC0000417u); // STATUS_INVALID_CRUNTIME_PARAMETER
+constexpr UINT kExitOutOfMemory = 0xC0000017u;   // STATUS_NO_MEMORY
+constexpr UINT kExitLibraryMisuse = 0xC0000417u; // STATUS_INVALID_CRUNTIME_PARAMETER
 
 [[noreturn]] void EndOutOfMemory() {
-    std::_Exit(kExitOutOfMemory);
+    ExitProcess(kExitOutOfMemory);
 }
 [[noreturn]] void EndLibraryMisuse() {
-    std::_Exit(kExitLibraryMisuse);
+    ExitProcess(kExitLibraryMisuse);
 }
 
 void* Allocate(std::size_t size) {

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -68,34 +69,37 @@ void GetScreenSize(int32_t* width, int32_t* height) {
     *height = GetSystemMetrics(SM_CYSCREEN);
 }
 
-bool GetTrayNotifyRect(Rect* rect) {
+// Rect is RECT field for field: the system writes it in place.
+static_assert(sizeof(Rect) == sizeof(RECT) && offsetof(Rect, Bottom) == offsetof(RECT, bottom),
+              "Rect layout");
+
+namespace {
+
+HWND FindTaskbar() {
+    return FindWindowExA(nullptr, nullptr, "Shell_TrayWnd", nullptr);
+}
+
+// The window's rectangle; an empty one, and false, without the window.
+bool WindowRect(HWND window, Rect* rect) {
     *rect = Rect{0, 0, 0, 0};
-    HWND tray = FindWindowExA(nullptr, nullptr, "Shell_TrayWnd", nullptr);
-    HWND notify =
-        tray != nullptr ? FindWindowExA(tray, nullptr, "TrayNotifyWnd", nullptr) : nullptr;
-    RECT r;
-    if (notify == nullptr || !GetWindowRect(notify, &r))
-        return false;
-    *rect = Rect{r.left, r.top, r.right, r.bottom};
-    return true;
+    return window != nullptr && GetWindowRect(window, reinterpret_cast<RECT*>(rect));
+}
+
+} // namespace
+
+bool GetTrayNotifyRect(Rect* rect) {
+    HWND tray = FindTaskbar();
+    return WindowRect(
+        tray != nullptr ? FindWindowExA(tray, nullptr, "TrayNotifyWnd", nullptr) : nullptr, rect);
 }
 
 bool GetTaskbarRect(Rect* rect) {
-    *rect = Rect{0, 0, 0, 0};
-    HWND tray = FindWindowExA(nullptr, nullptr, "Shell_TrayWnd", nullptr);
-    RECT r;
-    if (tray == nullptr || !IsWindowVisible(tray) || !GetWindowRect(tray, &r))
-        return false;
-    *rect = Rect{r.left, r.top, r.right, r.bottom};
-    return true;
+    HWND tray = FindTaskbar();
+    return WindowRect(tray != nullptr && IsWindowVisible(tray) ? tray : nullptr, rect);
 }
 
 bool GetWorkArea(Rect* rect) {
-    RECT r;
-    if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &r, 0))
-        return false;
-    *rect = Rect{r.left, r.top, r.right, r.bottom};
-    return true;
+    return SystemParametersInfoA(SPI_GETWORKAREA, 0, rect, 0) != FALSE;
 }
 
 namespace {
@@ -132,7 +136,7 @@ void SleepMs(uint32_t milliseconds) {
 
 namespace {
 CRITICAL_SECTION g_FadeLock;
-// Made before WinMain runs, while there is only the main thread.
+// Made by the static constructors, while there is only the main thread.
 const bool g_FadeLockMade = (InitializeCriticalSection(&g_FadeLock), true);
 } // namespace
 
@@ -149,26 +153,23 @@ LocalTime GetLocalDateTime() {
     return LocalTime{t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
 }
 
+// TrayIconData is the shell's structure up to its GUID, with the numbers of
+// the window and the image where the shell takes their handles.
+static_assert(sizeof(TrayIconData) == NOTIFYICONDATAA_V2_SIZE &&
+                  offsetof(TrayIconData, Tip) == offsetof(NOTIFYICONDATAA, szTip) &&
+                  offsetof(TrayIconData, Timeout) == offsetof(NOTIFYICONDATAA, uTimeout) &&
+                  offsetof(TrayIconData, InfoFlags) == offsetof(NOTIFYICONDATAA, dwInfoFlags),
+              "TrayIconData layout");
+
 bool ShellNotifyIcon(uint32_t message, const TrayIconData& data) {
     NOTIFYICONDATAA nid;
     std::memset(&nid, 0, sizeof nid);
-    static_assert(sizeof(NOTIFYICONDATAA) >= 504, "NOTIFYICONDATAA layout");
-    nid.cbSize = data.StructSize;
+    std::memcpy(&nid, &data, sizeof data);
     nid.hWnd = win32::WindowHandle(data.Window);
-    nid.uID = data.Id;
-    nid.uFlags = data.Flags;
-    nid.uCallbackMessage = data.CallbackMessage;
     nid.hIcon = win32::ImageHandle(data.Image);
-    std::memcpy(nid.szTip, data.Tip, sizeof nid.szTip);
     nid.szTip[sizeof nid.szTip - 1] = '\0';
-    nid.dwState = data.State;
-    nid.dwStateMask = data.StateMask;
-    std::memcpy(nid.szInfo, data.Info, sizeof nid.szInfo);
     nid.szInfo[sizeof nid.szInfo - 1] = '\0';
-    nid.uTimeout = data.Timeout;
-    std::memcpy(nid.szInfoTitle, data.InfoTitle, sizeof nid.szInfoTitle);
     nid.szInfoTitle[sizeof nid.szInfoTitle - 1] = '\0';
-    nid.dwInfoFlags = data.InfoFlags;
     return Shell_NotifyIconA(message, &nid) != FALSE;
 }
 
