@@ -25,23 +25,6 @@ static_assert(kConnectionsSettingRoom == kRegValueRoom, "every connections text 
 
 namespace {
 
-int64_t FieldValue(const AddedSetting& row, const AppState& s) {
-    const unsigned char* at = reinterpret_cast<const unsigned char*>(&s) + row.Field;
-    if (row.Width == 1)
-        return *at;
-    int32_t v = 0;
-    std::memcpy(&v, at, sizeof v);
-    return v;
-}
-
-void SetField(const AddedSetting& row, AppState& s, int32_t v) {
-    unsigned char* at = reinterpret_cast<unsigned char*>(&s) + row.Field;
-    if (row.Width == 1)
-        *at = static_cast<unsigned char>(v);
-    else
-        std::memcpy(at, &v, sizeof v);
-}
-
 // The text into a room of its own, cut short at its size.
 void Keep(char* room, size_t size, const char* text) {
     JoinText(room, size, text, "", "");
@@ -66,7 +49,7 @@ bool TakeAddedSetting(const AddedSetting& row, AppState& s, const char* text) {
         if (row.Kind == AddedKind::Date && n != 0 &&
             !IsHistoryDate(CivilDate{n / 10000, n / 100 % 100, n % 100}))
             return false;
-        SetField(row, s, n);
+        SetStateField(s, row.Field, row.Width, n);
         return true;
     }
     case AddedKind::FreeHours: {
@@ -77,7 +60,7 @@ bool TakeAddedSetting(const AddedSetting& row, AppState& s, const char* text) {
         return true;
     }
     case AddedKind::Connections: {
-        ConnectionChoice choice;
+        static ConnectionChoice choice; // only looked at: whether the text can be followed
         if (!ParseConnections(text, &choice))
             return false;
         Keep(g_ConnectionsSetting, sizeof g_ConnectionsSetting, text);
@@ -85,11 +68,11 @@ bool TakeAddedSetting(const AddedSetting& row, AppState& s, const char* text) {
         return true;
     }
     case AddedKind::Community: {
-        const size_t n = std::strlen(text);
-        for (const char* c = text; *c != '\0'; ++c)
-            if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7F)
+        size_t n = 0;
+        for (; text[n] != '\0'; ++n)
+            if (static_cast<unsigned char>(text[n]) < 0x20 || text[n] == 0x7F)
                 return false;
-        if (n == 0 || n > 63)
+        if (n == 0 || n >= kSnmpCommunityRoom)
             return false;
         Keep(g_SnmpCommunity, sizeof g_SnmpCommunity, text);
         return true;
@@ -108,7 +91,7 @@ const char* AddedSettingText(const AddedSetting& row, const AppState& s, AddedTe
     case AddedKind::Community:
         return g_SnmpCommunity;
     default:
-        std::strcpy(room->Text, FormatDecimal(FieldValue(row, s)).Text);
+        std::strcpy(room->Text, FormatDecimal(StateField(s, row.Field, row.Width)).Text);
         return room->Text;
     }
 }
@@ -196,8 +179,9 @@ void LoadAddedSettings(AppState& state) {
     for (uint32_t i = 0; i < kAddedSettingCount; ++i) {
         const AddedSetting& row = kAddedSettings[i];
         const RegValueFound found = FlagQuery(row.Name);
-        g_Refused[i] = found.What != RegValueFound::Missing && !TakeStored(row, state, found);
-        if (found.What == RegValueFound::Missing || g_Refused[i])
+        const bool taken = TakeStored(row, state, found);
+        g_Refused[i] = !taken && found.What != RegValueFound::Missing;
+        if (!taken)
             TakeAddedSetting(row, state, row.Default);
     }
     BuildNotice();

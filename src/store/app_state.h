@@ -70,6 +70,11 @@ extern uint8_t g_PopupHidden;
 // 1 while a fade thread runs; written only by the fade thread.
 extern std::atomic<int32_t> g_FadeBusy;
 
+// A field of the record as a number, by its offset and its bytes: 1
+// (unsigned), 4 or 8 (signed); and a number into it, its low bytes.
+int64_t StateField(const AppState& state, uint16_t field, uint8_t width);
+void SetStateField(AppState& state, uint16_t field, uint8_t width, int64_t value);
+
 // The user's temporary directory with a trailing backslash; the data files
 // live there. Room for the longest path the system gives, its NUL included.
 constexpr uint32_t kTempDirRoom = 260;

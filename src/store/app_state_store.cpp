@@ -15,13 +15,13 @@ const char kDataFile2[] = "Dravenko_2.kdl";
 namespace {
 
 constexpr StoredValue Total(const char* name, uint16_t field) {
-    return StoredValue{name, "0", true, 8, field};
+    return StoredValue{name, 0, true, 8, field};
 }
-constexpr StoredValue Byte(const char* name, const char* defaultText, uint16_t field) {
-    return StoredValue{name, defaultText, false, 1, field};
+constexpr StoredValue Byte(const char* name, int16_t byDefault, uint16_t field) {
+    return StoredValue{name, byDefault, false, 1, field};
 }
-constexpr StoredValue Int32(const char* name, const char* defaultText, uint16_t field) {
-    return StoredValue{name, defaultText, false, 4, field};
+constexpr StoredValue Int32(const char* name, int16_t byDefault, uint16_t field) {
+    return StoredValue{name, byDefault, false, 4, field};
 }
 
 } // namespace
@@ -33,17 +33,17 @@ const StoredValue kStoredValues[kStoredValueCount] = {
     Total("AllTrafic_1", offsetof(AppState, TotalAll)),
     Total("All_InTrafic", offsetof(AppState, TotalIn)),
     Total("All_OutTrafic", offsetof(AppState, TotalOut)),
-    Byte("VspOknoState", "1", offsetof(AppState, DoubleClickToggle)),
-    StoredValue{"VspOknoCheck", "0", false, 0, 0}, // g_PopupHidden, kept outside the record
-    Byte("VspOknoType", "2", offsetof(AppState, PopupMode)),
-    Byte("PrOkno", "230", offsetof(AppState, Opacity)),
-    Byte("AutoRunState", "0", offsetof(AppState, AutoRun)),
-    Byte("LimitState", "1", offsetof(AppState, LimitEnabled)),
-    Int32("Limit", "450", offsetof(AppState, LimitMB)),
-    Byte("LimitTypeTrafic", "0", offsetof(AppState, LimitTrafficType)),
-    Byte("VspTime1", "1", offsetof(AppState, ShowDelay)),
-    Byte("VspTime2", "2", offsetof(AppState, HideDelay)),
-    Int32("LimitCountMessage", "0", offsetof(AppState, LimitMessageCount)),
+    Byte("VspOknoState", 1, offsetof(AppState, DoubleClickToggle)),
+    StoredValue{"VspOknoCheck", 0, false, 0, 0}, // g_PopupHidden, kept outside the record
+    Byte("VspOknoType", 2, offsetof(AppState, PopupMode)),
+    Byte("PrOkno", 230, offsetof(AppState, Opacity)),
+    Byte("AutoRunState", 0, offsetof(AppState, AutoRun)),
+    Byte("LimitState", 1, offsetof(AppState, LimitEnabled)),
+    Int32("Limit", 450, offsetof(AppState, LimitMB)),
+    Byte("LimitTypeTrafic", 0, offsetof(AppState, LimitTrafficType)),
+    Byte("VspTime1", 1, offsetof(AppState, ShowDelay)),
+    Byte("VspTime2", 2, offsetof(AppState, HideDelay)),
+    Int32("LimitCountMessage", 0, offsetof(AppState, LimitMessageCount)),
 };
 static_assert(sizeof AppState::TotalAll == 8 && sizeof AppState::TotalIn == 8 &&
                   sizeof AppState::TotalOut == 8 && sizeof AppState::LimitMB == 4 &&
@@ -97,12 +97,10 @@ bool CreateDataFile(const char* name) {
     const platform::PathKind kind = platform::QueryPath(path.Text, &size);
     if (kind != platform::PathKind::Missing && kind != platform::PathKind::Directory)
         return false; // a file that is there stays as it is, even an empty or damaged one
-    DataFile file;
-    if (file.Create(path.Text)) {
+    DataFile file;    // written when it goes
+    if (file.Create(path.Text))
         for (const char* key : kFileKeys)
             file.WriteNumber(key, 0);
-        file.Close();
-    }
     return true;
 }
 
@@ -113,10 +111,11 @@ Candidates ReadDataFile(const char* name) {
     if (path.Text[0] == '\0' || !file.Open(path.Text))
         return c;
     for (int i = 0; i < 3; ++i) {
-        c.Held[i] = file.HasKey(kFileKeys[i]);
-        c.Values[i] = file.ReadNumber(kFileKeys[i], 0);
+        size_t length = 0;
+        const char* value = FindDataValue(file.Text, kFileKeys[i], &length);
+        c.Held[i] = value != nullptr;
+        c.Values[i] = c.Held[i] ? ParseNumber(value, length) : 0;
     }
-    file.Close();
     return c;
 }
 
@@ -127,38 +126,18 @@ void WriteDataFile(const char* name, const int64_t (&totals)[3]) {
         return; // a missing file is made again only at the next start
     for (int i = 0; i < 3; ++i)
         file.WriteNumber(kFileKeys[i], totals[i]);
-    file.Close();
-}
+} // written back as the file goes
 
 // The value's field as a number, and a number into it.
 int64_t StoredGet(const StoredValue& v, const AppState& s) {
-    if (v.Width == 0)
-        return g_PopupHidden;
-    const unsigned char* at = reinterpret_cast<const unsigned char*>(&s) + v.Field;
-    if (v.Width == 1)
-        return *at;
-    if (v.Width == 4) {
-        int32_t n;
-        std::memcpy(&n, at, sizeof n);
-        return n;
-    }
-    int64_t n;
-    std::memcpy(&n, at, sizeof n);
-    return n;
+    return v.Width == 0 ? g_PopupHidden : StateField(s, v.Field, v.Width);
 }
 
 void StoredSet(const StoredValue& v, AppState& s, int64_t n) {
-    // The low bytes of a number on a little-endian machine are its first ones.
-    std::memcpy(v.Width == 0 ? &g_PopupHidden : reinterpret_cast<unsigned char*>(&s) + v.Field, &n,
-                v.Width == 0 ? 1 : v.Width);
-}
-
-int64_t MiddleOfThree(int64_t a, int64_t b, int64_t c) {
-    if ((a < b) == (b < c))
-        return b;
-    if ((b < a) == (a < c))
-        return a;
-    return c;
+    if (v.Width == 0)
+        g_PopupHidden = static_cast<uint8_t>(n);
+    else
+        SetStateField(s, v.Field, v.Width, n);
 }
 
 } // namespace
@@ -168,24 +147,23 @@ void TakeTempDirPath() {
 }
 
 int64_t VoteTotal(const int64_t* a, const int64_t* b, const int64_t* c) {
-    if (a != nullptr && b != nullptr && c != nullptr) {
-        if (*a == *b)
-            return *a;
-        if (*b == *c)
-            return *b;
-        if (*a == *c)
-            return *a;
-        // All three differ, as when one copy is damaged and another is a
-        // save behind (a save cut short leaves just that): the middle one
-        // keeps the count instead of losing it.
-        return MiddleOfThree(*a, *b, *c);
-    }
+    // The middle one of three: the one two of them agree on, and when all
+    // three differ, as when one copy is damaged and another is a save behind
+    // (a save cut short leaves just that), the one that keeps the count
+    // instead of losing it. A copy not read stands in as the largest number,
+    // a second one as the least, a third as 0: of two copies read the middle
+    // is then the larger, of one the copy itself, of none 0.
+    static constexpr int64_t kStandIns[3] = {INT64_MAX, INT64_MIN, 0};
     const int64_t* copies[3] = {a, b, c};
-    const int64_t* larger = nullptr;
-    for (const int64_t* v : copies)
-        if (v != nullptr && (larger == nullptr || *v > *larger))
-            larger = v;
-    return larger != nullptr ? *larger : 0;
+    int64_t v[3];
+    uint32_t missing = 0;
+    for (int i = 0; i < 3; ++i)
+        v[i] = copies[i] != nullptr ? *copies[i] : kStandIns[missing++];
+    // The third held within the first two.
+    const bool ordered = v[0] < v[1];
+    const int64_t low = ordered ? v[0] : v[1];
+    const int64_t high = ordered ? v[1] : v[0];
+    return v[2] < low ? low : v[2] > high ? high : v[2];
 }
 
 void CreateDefaults() {
@@ -201,7 +179,7 @@ void CreateDefaults() {
         const StoredValue& v = kStoredValues[i];
         if (!FlagMissing(v.Name))
             continue;
-        FlagWrite(v.Name, v.Default);
+        FlagWrite(v.Name, FormatDecimal(v.Default).Text);
         if (v.IsTotal)
             g_TotalValueMade[i] = true;
     }
@@ -225,8 +203,11 @@ void LoadAppState(AppState& state) {
             continue; // a missing value leaves its field as it was; a total not read has no say
         // A value too long to read is taken as its default, as a missing one
         // would be once made again.
-        const char* text = found.What == RegValueFound::Read ? RegFoundText(found) : v.Default;
-        const int64_t number = ParseNumber(text, std::strlen(text));
+        int64_t number = v.Default;
+        if (found.What == RegValueFound::Read) {
+            const char* text = RegFoundText(found);
+            number = ParseNumber(text, std::strlen(text));
+        }
         if (v.IsTotal) {
             registry.Values[i] = number;
             registry.Held[i] = !g_TotalValueMade[i];

@@ -28,13 +28,13 @@ void SaveAppState(const AppState& state);
 extern const char kDataFile1[];
 extern const char kDataFile2[];
 
-// One of the first fourteen registry values: its name, the text a first run
-// writes, and the field it keeps (the values added since are in
+// One of the first fourteen registry values: its name, the number a first
+// run writes, and the field it keeps (the values added since are in
 // store/added_settings.h). A number read back keeps the low bytes its field
 // has room for.
 struct StoredValue {
     const char* Name;
-    const char* Default;
+    int16_t Default;
     bool IsTotal;   // loaded through the vote, not straight into its field
     uint8_t Width;  // the field's bytes: 8 or 4 (signed) or 1 (unsigned); 0 for g_PopupHidden
     uint16_t Field; // offsetof(AppState, ...)

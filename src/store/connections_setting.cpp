@@ -1,5 +1,6 @@
 #include "store/connections_setting.h"
 
+#include "base/number_format.h"
 #include "base/text_span.h"
 
 #include <cstring>
@@ -42,16 +43,10 @@ bool AddItem(const char* begin, const char* end, ConnectionChoice* choice, bool*
     return true;
 }
 
-void Append(char* text, size_t room, size_t* used, const char* item) {
-    if (room == 0)
-        return;
-    if (*used != 0 && *used + 1 < room)
-        text[(*used)++] = '|';
-    const size_t length = std::strlen(item);
-    const size_t take = *used + length < room ? length : room - 1 - *used;
-    std::memcpy(text + *used, item, take);
-    *used += take;
-    text[*used] = '\0';
+// The item after the text there, "|" between them, cut short at the room.
+void Append(char* text, size_t room, const char* item) {
+    const size_t used = std::strlen(text);
+    JoinText(text + used, room - used, used != 0 ? "|" : "", item, "");
 }
 
 void PppRuleAlone(ConnectionChoice* choice) {
@@ -96,13 +91,13 @@ bool IsChosenName(const char* systemName, const char* name) {
 }
 
 void FormatConnections(const ConnectionChoice& choice, char* text, size_t room) {
-    size_t used = 0;
-    if (room != 0)
-        text[0] = '\0';
+    if (room == 0)
+        return;
+    text[0] = '\0';
     if (choice.Ppp)
-        Append(text, room, &used, kChoicePpp);
+        Append(text, room, kChoicePpp);
     if (choice.Mobile)
-        Append(text, room, &used, kChoiceMobile);
+        Append(text, room, kChoiceMobile);
     for (uint32_t i = 0; i < choice.NameCount; ++i)
-        Append(text, room, &used, choice.Names[i]);
+        Append(text, room, choice.Names[i]);
 }

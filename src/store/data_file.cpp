@@ -30,42 +30,38 @@ bool ReadWholeFile(FileHandle file, uint32_t* length) {
     return true;
 }
 
-} // namespace
-
-bool DataFile::Create(const char* path) {
-    Close();
+// Made (kCreateAlways) or opened (kOpenExisting), read and parsed; a file
+// just made reads as empty.
+bool HoldFile(DataFile* held, const char* path, uint32_t disposition) {
+    held->Close();
     if (g_Holder != nullptr)
         return false;
-    const FileHandle file = FileOpen(path, kReadWrite, kShareRead, kCreateAlways);
+    FileHandle file = FileOpen(path, kReadWrite, kShareRead, disposition);
+    if (file == kNoFile && disposition == kOpenExisting)
+        // Someone else may be writing it: reading must then let them.
+        file = FileOpen(path, kFileRead, kShareRead | kShareWrite, kOpenExisting);
     if (file == kNoFile)
         return false;
-    Handle = file;
-    g_Holder = this;
-    Text = DataText{g_TextRoom, sizeof g_TextRoom, 0, false};
+    uint32_t length = 0;
+    DataText text{g_TextRoom, sizeof g_TextRoom, 0, false};
+    if (!ReadWholeFile(file, &length) || !ParseDataText(g_FileBytes, length, &text)) {
+        FileClose(file);
+        return false;
+    }
+    held->Handle = file;
+    held->Text = text;
+    g_Holder = held;
     return true;
 }
 
+} // namespace
+
+bool DataFile::Create(const char* path) {
+    return HoldFile(this, path, kCreateAlways);
+}
+
 bool DataFile::Open(const char* path) {
-    Close();
-    if (g_Holder != nullptr)
-        return false;
-    FileHandle file = FileOpen(path, kReadWrite, kShareRead, kOpenExisting);
-    if (file == kNoFile) {
-        // Someone else may be writing it: reading must then let them.
-        file = FileOpen(path, kFileRead, kShareRead | kShareWrite, kOpenExisting);
-        if (file == kNoFile)
-            return false;
-    }
-    uint32_t length = 0;
-    Text = DataText{g_TextRoom, sizeof g_TextRoom, 0, false};
-    if (!ReadWholeFile(file, &length) || !ParseDataText(g_FileBytes, length, &Text)) {
-        FileClose(file);
-        Text = DataText{};
-        return false;
-    }
-    Handle = file;
-    g_Holder = this;
-    return true;
+    return HoldFile(this, path, kOpenExisting);
 }
 
 int64_t DataFile::ReadNumber(const char* key, int64_t fallback) const {

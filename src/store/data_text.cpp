@@ -30,40 +30,43 @@ bool PutText(DataText* t, const char* text) {
     return Put(t, text, std::strlen(text));
 }
 
-// One line in the program's form: `head`, the first part, `middle`, the
-// second part, CR LF.
-bool PutLine(DataText* t, const char* head, const uint8_t* first, size_t firstLength,
-             const char* middle, const uint8_t* second, size_t secondLength) {
-    return PutText(t, head) && Put(t, first, firstLength) && PutText(t, middle) &&
-           Put(t, second, secondLength) && Put(t, "\r\n", 2);
-}
-
-// A line of the file (not blank) in the program's form.
+// A line of the file (not blank) in the program's form: its head, its first
+// part, its middle, its second part (a key line's value), CR LF.
 bool PutParsedLine(DataText* t, const uint8_t* p, size_t n) {
     size_t i = 0;
     while (i < n && IsBlank(p[i]))
         ++i;
+    const char* head = "";
+    const char* middle = " = ";
+    size_t firstEnd = n;
+    size_t second = n;
     if (p[i] == ';') {
+        head = "; ";
+        middle = "";
         ++i;
         if (i < n && p[i] == ' ')
             ++i;
-        return PutLine(t, "; ", p + i, n - i, "", p, 0);
-    }
-    if (p[i] == '[') {
+    } else if (p[i] == '[') {
+        head = "[";
+        middle = "]";
         ++i;
         const void* close = std::memchr(p + i, ']', n - i);
-        const size_t end = close != nullptr ? static_cast<const uint8_t*>(close) - p : n;
-        return PutLine(t, "[", p + i, end - i, "]", p, 0);
+        if (close != nullptr)
+            firstEnd = static_cast<size_t>(static_cast<const uint8_t*>(close) - p);
+    } else {
+        const void* eq = std::memchr(p + i, '=', n - i);
+        if (eq != nullptr)
+            second = static_cast<size_t>(static_cast<const uint8_t*>(eq) - p);
+        firstEnd = second;
+        while (firstEnd > i && IsBlank(p[firstEnd - 1]))
+            --firstEnd;
+        if (second < n)
+            ++second; // past the "="
+        while (second < n && IsBlank(p[second]))
+            ++second;
     }
-    const void* eq = std::memchr(p + i, '=', n - i);
-    const size_t keyEnd = eq != nullptr ? static_cast<const uint8_t*>(eq) - p : n;
-    size_t k = keyEnd;
-    while (k > i && IsBlank(p[k - 1]))
-        --k;
-    size_t v = eq != nullptr ? keyEnd + 1 : n;
-    while (v < n && IsBlank(p[v]))
-        ++v;
-    return PutLine(t, "", p + i, k - i, " = ", p + v, n - v);
+    return PutText(t, head) && Put(t, p + i, firstEnd - i) && PutText(t, middle) &&
+           Put(t, p + second, n - second) && Put(t, "\r\n", 2);
 }
 
 // The line that answers `key`, from its first byte up to its CR; false with
@@ -73,19 +76,17 @@ bool FindLine(const DataText& t, const char* key, uint32_t* start, uint32_t* end
     uint32_t at = t.Utf8 ? 5 : 0;                 // past the mark and its empty line
     while (at < t.Length && t.Bytes[at] != '[') { // keys under a group are not the program's
         const char* line = t.Bytes + at;
+        size_t i = 0;
+        while (i < keyLength && AsciiLower(line[i]) == AsciiLower(key[i]))
+            ++i;
         const uint32_t length = static_cast<uint32_t>(
             static_cast<const char*>(std::memchr(line, '\r', t.Length - at)) - line);
-        const char* eq =
-            line[0] == ';' ? nullptr : static_cast<const char*>(std::memchr(line, '=', length));
-        if (eq != nullptr && static_cast<size_t>(eq - 1 - line) == keyLength) {
-            size_t i = 0;
-            while (i < keyLength && AsciiLower(line[i]) == AsciiLower(key[i]))
-                ++i;
-            if (i == keyLength) {
-                *start = at;
-                *end = at + length;
-                return true;
-            }
+        // The key's line begins with it and " =": no key holds a "=", and a
+        // comment's line begins with ";".
+        if (i == keyLength && line[0] != ';' && line[i] == ' ' && line[i + 1] == '=') {
+            *start = at;
+            *end = at + length;
+            return true;
         }
         at += length + 2;
     }
@@ -124,10 +125,11 @@ bool ParseWholeNumber(const char* text, int32_t* value) {
     uint32_t v = 0;
     for (; text[i] >= '0' && text[i] <= '9'; ++i) {
         // Past the range, not wrapped: "99999999999999999999" is no number.
-        const uint32_t digit = static_cast<uint32_t>(text[i] - '0');
-        if (v > (static_cast<uint32_t>(INT32_MAX) - digit) / 10)
+        if (v > INT32_MAX / 10)
             return false;
-        v = v * 10 + digit;
+        v = v * 10 + static_cast<uint32_t>(text[i] - '0'); // at most INT32_MAX + 9: no wrap
+        if (v > INT32_MAX)
+            return false;
     }
     const size_t last = i;
     while (IsBlank(static_cast<uint8_t>(text[i])))
@@ -175,21 +177,19 @@ const char* FindDataValue(const DataText& text, const char* key, size_t* length)
 bool SetDataNumber(DataText& text, const char* key, int64_t value) {
     uint32_t start = 0, end = 0;
     const bool found = FindLine(text, key, &start, &end);
-    const NumberText digits = FormatDecimal(value);
-    const size_t keyLength = std::strlen(key);
-    const size_t digitLength = std::strlen(digits.Text);
     // The line's key and value in place of the old ones, or a whole new line.
+    char tail[32];
+    JoinText(tail, " = ", FormatDecimal(value).Text, found ? "" : "\r\n");
+    const size_t keyLength = std::strlen(key);
+    const size_t tailLength = std::strlen(tail);
     const size_t old = found ? end - start : 0;
-    const size_t length = keyLength + 3 + digitLength + (found ? 0 : 2);
+    const size_t length = keyLength + tailLength;
     if (length > old && length - old > text.Room - text.Length)
         return false;
     char* at = text.Bytes + start;
     std::memmove(at + length, at + old, text.Length - start - old);
     std::memcpy(at, key, keyLength);
-    std::memcpy(at + keyLength, " = ", 3);
-    std::memcpy(at + keyLength + 3, digits.Text, digitLength);
-    if (!found)
-        std::memcpy(at + keyLength + 3 + digitLength, "\r\n", 2);
+    std::memcpy(at + keyLength, tail, tailLength);
     text.Length = static_cast<uint32_t>(text.Length + length - old);
     return true;
 }

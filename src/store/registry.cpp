@@ -63,8 +63,8 @@ struct PathKey {
 
 // The one value read, with room for twice the bytes it may have: a text is
 // measured in UTF-16 on its way through the registry, up to twice the bytes
-// it has in the code page, and what was read decides. A NUL after them.
-uint8_t g_ValueBytes[2 * kRegValueRoom + 1];
+// it has in the code page, and what was read decides.
+uint8_t g_ValueBytes[2 * kRegValueRoom];
 // The text last made of a value, and the bytes of one being written.
 char g_ValueText[RegTextRoom(kRegValueRoom)];
 uint8_t g_WriteBytes[kRegValueRoom];
@@ -97,7 +97,6 @@ RegValueFound RegValueQuery(const char* keyPath, const char* valueName, const ch
         found.What = RegValueFound::Read;
         found.Size = size;
     }
-    g_ValueBytes[found.Size] = 0;
     return found;
 }
 

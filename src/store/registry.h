@@ -19,7 +19,7 @@ struct RegValueFound {
     State What;
     uint32_t Type;
     uint32_t Size;       // Read only: the bytes
-    const uint8_t* Data; // Read only: they, a NUL after them, until the next read
+    const uint8_t* Data; // Read only: they, until the next read
 };
 
 // True when the key exists or was created.

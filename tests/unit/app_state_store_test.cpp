@@ -91,7 +91,7 @@ TEST_F(StoreTest, AFirstStartOnACleanMachineMakesEveryStoreWithItsDefaults) {
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(key->Values.size(), 16u); // the fourteen, the start day and the reset's date
     for (const StoredValue& v : kStoredValues) {
-        EXPECT_EQ(Setting(v.Name), v.Default) << v.Name;
+        EXPECT_EQ(Setting(v.Name), std::to_string(v.Default)) << v.Name;
         EXPECT_EQ(fake::FindValue(RegRoot::LocalMachine, kSettingsSub, v.Name)->Type,
                   platform::kRegSz);
     }
@@ -241,6 +241,10 @@ TEST_F(StoreTest, TheVoteCountsOnlyTheCopiesThatWereRead) {
     EXPECT_EQ(VoteTotal(&least, &most, &zero), 0);
     EXPECT_EQ(VoteTotal(&most, &least, &belowMost), INT64_MAX - 1);
     EXPECT_EQ(VoteTotal(nullptr, &least, &most), INT64_MAX);
+    EXPECT_EQ(VoteTotal(&least, nullptr, nullptr), INT64_MIN); // one copy, whatever it holds
+    EXPECT_EQ(VoteTotal(nullptr, nullptr, &most), INT64_MAX);
+    EXPECT_EQ(VoteTotal(&least, nullptr, &least), INT64_MIN);
+    EXPECT_EQ(VoteTotal(&zero, &most, &zero), 0);
 }
 
 TEST_F(StoreTest, AFolderEmptiedBetweenRunsKeepsTheTotalsInEveryCopy) {

@@ -365,7 +365,7 @@ TEST_F(Win32Store, AFirstStartMakesTheFilesAndTheSixteenValues) {
     EXPECT_EQ(ReadFileBytes(file1).size(), 52u);
     EXPECT_EQ(ValueCount(HKEY_LOCAL_MACHINE, kSettingsSub), 16u);
     for (const StoredValue& v : kStoredValues)
-        EXPECT_EQ(Setting(v.Name), v.Default) << v.Name;
+        EXPECT_EQ(Setting(v.Name), std::to_string(v.Default)) << v.Name;
     EXPECT_EQ(s.TotalAll, 0);
     EXPECT_EQ(s.Opacity, 230);
     EXPECT_EQ(s.PopupMode, 2);
