@@ -26,10 +26,6 @@ bool Put(DataText* t, const void* bytes, size_t n) {
     return true;
 }
 
-bool PutText(DataText* t, const char* text) {
-    return Put(t, text, std::strlen(text));
-}
-
 // A line of the file (not blank) in the program's form: its head, its first
 // part, its middle, its second part (a key line's value), CR LF.
 bool PutParsedLine(DataText* t, const uint8_t* p, size_t n) {
@@ -65,8 +61,12 @@ bool PutParsedLine(DataText* t, const uint8_t* p, size_t n) {
         while (second < n && IsBlank(p[second]))
             ++second;
     }
-    return PutText(t, head) && Put(t, p + i, firstEnd - i) && PutText(t, middle) &&
-           Put(t, p + second, n - second) && Put(t, "\r\n", 2);
+    const void* pieces[5] = {head, p + i, middle, p + second, "\r\n"};
+    const size_t lengths[5] = {std::strlen(head), firstEnd - i, std::strlen(middle), n - second, 2};
+    for (int k = 0; k < 5; ++k)
+        if (!Put(t, pieces[k], lengths[k]))
+            return false;
+    return true;
 }
 
 // The line that answers `key`, from its first byte up to its CR; false with
