@@ -16,61 +16,66 @@ constexpr uint32_t kSettleSleepMs = 20;
 // for, and the window belongs to the newest fade that has begun: an older one
 // stops changing it, and the newest one alone decides how it ends. The check
 // and the window call it guards are made under the fade lock, so an older
-// fade's last call can never land after a newer fade's first.
-uint64_t g_LastAsked = 0; // main thread only
-uint64_t g_Current = 0;   // the fade that owns the window; under the fade lock
+// fade's last call can never land after a newer fade's first. (32 bits of
+// numbers last 136 years at a fade a second.)
+uint32_t g_LastAsked = 0; // main thread only
+uint32_t g_Current = 0;   // the fade that owns the window; under the fade lock
 
 struct OwnFade {
     FadeRequest Request;
-    uint64_t Number;
+    uint32_t Number;
 };
 
-// Runs `call` on the window while fade `number` owns it; false once a newer
+// What one step of a fade does to the window.
+enum class Step : uint8_t {
+    Alpha, // sets the alpha
+    Show,  // places the window anew, sets alpha 0 and shows it
+    Hide,  // hides the window and sets the alpha, for the next show
+};
+
+// Does `step` to the window while fade `number` owns it; false once a newer
 // fade has begun, when the fade is to stop.
-template <typename Call> bool WhileCurrent(uint64_t number, Call call) {
+bool WhileCurrent(uint32_t number, int32_t window, Step step, int alpha) {
     platform::EnterFadeLock();
     const bool current = g_Current == number;
-    if (current)
-        call();
+    if (current) {
+        if (step == Step::Show) {
+            // Placed anew on every show: the screen or the taskbar may have
+            // changed since the last one.
+            PlacePopupWindow(window);
+            alpha = 0;
+        }
+        if (step == Step::Hide)
+            platform::ShowWindowNumber(window, false);
+        platform::SetWindowAlpha(window, static_cast<uint8_t>(alpha));
+        if (step == Step::Show)
+            platform::ShowWindowNumber(window, true);
+    }
     platform::LeaveFadeLock();
     return current;
 }
 
-void FadeIn(uint64_t number, int32_t window, uint8_t alpha) {
-    // Placed anew on every show: the screen or the taskbar may have changed
-    // since the last one.
-    if (!WhileCurrent(number, [&] {
-            PlacePopupWindow(window);
-            platform::SetWindowAlpha(window, 0);
-            platform::ShowWindowNumber(window, true);
-        }))
+// In: shown at alpha 0, then up in steps of 8 from 2, which stop short of
+// full opacity; that comes last, set twice 20 ms apart. Out: down in steps of
+// 8 to 2 or more, then hidden with the full opacity back.
+void Fade(uint32_t number, int32_t window, bool in, int alpha) {
+    if (in && !WhileCurrent(number, window, Step::Show, 0))
         return;
-    for (int a = 2; a <= alpha; a += kAlphaStep) {
-        if (!WhileCurrent(number,
-                          [&] { platform::SetWindowAlpha(window, static_cast<uint8_t>(a)); }))
+    const int step = in ? kAlphaStep : -kAlphaStep;
+    for (int a = in ? 2 : alpha; in ? a <= alpha : a >= 2; a += step) {
+        if (!WhileCurrent(number, window, Step::Alpha, a))
             return;
         platform::SleepMs(kStepSleepMs);
     }
-    // The steps stop short of full opacity; it comes last, set twice 20 ms apart.
+    if (!in) {
+        WhileCurrent(number, window, Step::Hide, alpha);
+        return;
+    }
     for (int i = 0; i < 2; ++i) {
         platform::SleepMs(kSettleSleepMs);
-        if (!WhileCurrent(number, [&] { platform::SetWindowAlpha(window, alpha); }))
+        if (!WhileCurrent(number, window, Step::Alpha, alpha))
             return;
     }
-}
-
-void FadeOut(uint64_t number, int32_t window, uint8_t alpha) {
-    for (int a = alpha; a >= 2; a -= kAlphaStep) {
-        if (!WhileCurrent(number,
-                          [&] { platform::SetWindowAlpha(window, static_cast<uint8_t>(a)); }))
-            return;
-        platform::SleepMs(kStepSleepMs);
-    }
-    // The hidden window gets its full opacity back for the next show.
-    WhileCurrent(number, [&] {
-        platform::ShowWindowNumber(window, false);
-        platform::SetWindowAlpha(window, alpha);
-    });
 }
 
 } // namespace
@@ -113,12 +118,8 @@ void FadeThread(void* request) {
     platform::LeaveFadeLock();
     if (outdated)
         return;
-    if (platform::WindowExists(own.Request.Window)) {
-        if (own.Request.Hide == 0)
-            FadeIn(own.Number, own.Request.Window, own.Request.Alpha);
-        else
-            FadeOut(own.Number, own.Request.Window, own.Request.Alpha);
-    }
+    if (platform::WindowExists(own.Request.Window))
+        Fade(own.Number, own.Request.Window, own.Request.Hide == 0, own.Request.Alpha);
     // Busy means the newest fade still runs; an older one that ends later
     // has nothing to say about it.
     platform::EnterFadeLock();

@@ -130,11 +130,11 @@ uint32_t ScaleIconImage(const IconImage& image, int32_t side, uint8_t* out) {
         static_cast<uint32_t>(side + 31) / 32 * 4 * static_cast<uint32_t>(side);
     for (uint32_t i = 0; i < 40 + pixelBytes + maskBytes; ++i)
         out[i] = 0;
-    PutDword(out, 40);
-    PutDword(out + 4, static_cast<uint32_t>(side));
-    PutDword(out + 8, static_cast<uint32_t>(2 * side));
-    out[12] = 1;
-    out[14] = 32;
+    // Size, width, height of colours and mask, then one plane of 32 bits.
+    const uint32_t head[] = {40, static_cast<uint32_t>(side), static_cast<uint32_t>(2 * side),
+                             1 | 32 << 16};
+    for (int i = 0; i < 4; ++i)
+        PutDword(out + 4 * i, head[i]);
     for (int32_t y = 0; y < side; ++y) {
         const int32_t sy = SourceAt(y, image.Height, side);
         const int32_t y0 = sy >> 8, y1 = y0 + 1 < image.Height ? y0 + 1 : y0;

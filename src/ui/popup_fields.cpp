@@ -3,6 +3,7 @@
 #include "store/app_state.h"
 
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -53,25 +54,29 @@ void ForgetPopupFieldWrites() {
     std::memset(g_FieldWrites, 0, sizeof g_FieldWrites);
 }
 
-const char* PopupFieldText(const PopupField& field, const AppState& state, NumberText* scratch) {
+// Kept out of line, and the number's text made in place: a copy of it
+// through a temporary made the caller align its frame to 16 bytes.
+[[gnu::noinline]] const char* PopupFieldText(const PopupField& field, const AppState& state,
+                                             NumberText* scratch) {
+    int64_t bytes;
     switch (field.Source) {
     case FieldText::Label:
         return field.Label;
     case FieldText::Empty:
         return "";
-    case FieldText::TotalIn:
-        *scratch = FormatMB(state.TotalIn);
-        break;
-    case FieldText::TotalOut:
-        *scratch = FormatMB(state.TotalOut);
-        break;
-    case FieldText::TotalAll:
-        *scratch = FormatMB(state.TotalAll);
-        break;
     case FieldText::Zero:
         return "0";
+    case FieldText::TotalIn:
+        bytes = state.TotalIn;
+        break;
+    case FieldText::TotalOut:
+        bytes = state.TotalOut;
+        break;
+    default:
+        bytes = state.TotalAll;
+        break;
     }
-    return scratch->Text;
+    return (new (scratch) NumberText(FormatMB(bytes)))->Text;
 }
 
 void ColourPopupFields() {

@@ -86,12 +86,10 @@ bool DrawTrayImage(int32_t base, int32_t size, const TrayBar& bar) {
         ICONINFO info{TRUE, 0, 0, mask, color};
         made = CreateIconIndirect(&info);
     }
-    const HBITMAP bitmaps[] = {color, mask};
-    for (HBITMAP b : bitmaps)
-        if (b != nullptr)
-            DeleteObject(b);
-    if (dc != nullptr)
-        DeleteDC(dc);
+    // Any of the three may be null, which GDI refuses harmlessly.
+    DeleteObject(color);
+    DeleteObject(mask);
+    DeleteDC(dc);
     if (made == nullptr)
         return false;
     if (HICON old = win32::ImageHandle(kImageTray))

@@ -3,28 +3,31 @@
 MenuSkinState g_MenuSkin;
 
 void ResetMenuSkin(MenuFontHandle systemFont, const MenuSystemColors& system) {
-    g_MenuSkin.ColumnWidth = 20;
-    g_MenuSkin.ListCount = 0;
-    g_MenuSkin.SystemFont = systemFont;
-    g_MenuSkin.CurrentMenu = 0;
-    g_MenuSkin.FrameMenu = 0;
-    g_MenuSkin.FrameAction = 0;
+    MenuSkinState& m = SkinState();
+    m.ColumnWidth = 20;
+    m.ListCount = 0;
+    m.SystemFont = systemFont;
+    m.CurrentMenu = 0;
+    m.FrameMenu = 0;
+    m.FrameAction = 0;
     ApplyMenuPreset(kMenuPresetSilver, system);
 }
 
 bool ApplyMenuPreset(int32_t preset, const MenuSystemColors& system) {
-    if (!FillMenuPreset(preset, system, g_MenuSkin.SystemFont, &g_MenuSkin.Style))
+    MenuSkinState& m = SkinState();
+    if (!FillMenuPreset(preset, system, m.SystemFont, &m.Style))
         return false;
-    g_MenuSkin.ItemFont = g_MenuSkin.SystemFont;
+    m.ItemFont = m.SystemFont;
     if (preset <= kMenuPresetGraphite)
-        g_MenuSkin.ColumnWidth = g_MenuSkin.Style.IconColumnWidth;
+        m.ColumnWidth = m.Style.IconColumnWidth;
     return true;
 }
 
 void ApplyMenuStyle(const MenuStyle& style) {
-    g_MenuSkin.Style = style;
-    g_MenuSkin.ColumnWidth = style.IconColumnWidth;
-    g_MenuSkin.ItemFont = style.ItemFont;
+    MenuSkinState& m = SkinState();
+    m.Style = style;
+    m.ColumnWidth = style.IconColumnWidth;
+    m.ItemFont = style.ItemFont;
 }
 
 namespace {

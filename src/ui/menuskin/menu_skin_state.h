@@ -42,6 +42,18 @@ struct MenuSkinState {
 
 extern MenuSkinState g_MenuSkin;
 
+// g_MenuSkin by a pointer the optimiser does not follow to its address: code
+// that reads or writes many of its fields (a preset, the painting) then
+// reaches each a few bytes from one register, not at an address of its own
+// that the exe must also relocate.
+inline MenuSkinState& SkinState() {
+    MenuSkinState* state = &g_MenuSkin;
+#if defined(__GNUC__)
+    asm("" : "+r"(state));
+#endif
+    return *state;
+}
+
 // Empty list, column width 20, kMenuPresetSilver with `systemFont` as the font.
 void ResetMenuSkin(MenuFontHandle systemFont, const MenuSystemColors& system);
 

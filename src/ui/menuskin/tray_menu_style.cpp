@@ -25,7 +25,7 @@ constexpr ColorChange kTrayMenuColors[] = {
 
 } // namespace
 
-void ApplyTrayMenuColors(MenuStyle* style) {
+[[gnu::noinline]] void ApplyTrayMenuColors(MenuStyle* style) {
     if (style == nullptr)
         return;
     for (const ColorChange& c : kTrayMenuColors)

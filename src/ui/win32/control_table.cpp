@@ -68,13 +68,11 @@ void ResizePicture(HWND picture, const ScaledRect& r) {
         SelectObject(to, oldTo);
         SendMessageA(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(made));
         DeleteObject(old);
-    } else if (made != nullptr) {
-        DeleteObject(made);
+    } else {
+        DeleteObject(made); // any of the three may be null, which GDI refuses harmlessly
     }
-    if (from != nullptr)
-        DeleteDC(from);
-    if (to != nullptr)
-        DeleteDC(to);
+    DeleteDC(from);
+    DeleteDC(to);
 }
 
 } // namespace
@@ -132,7 +130,8 @@ void LayOutControlsAgain(HWND window, int32_t oldDpi) {
         const ScaledRect r = ScaledBounds(Low(place), High(place), Low(size), High(size));
         SetWindowPos(c, nullptr, r.X, r.Y, r.Width, r.Height, SWP_NOZORDER | SWP_NOACTIVATE);
         const LONG style = GetWindowLongA(c, GWL_STYLE);
-        char name[16] = "";
+        char name[16];
+        name[0] = '\0';
         GetClassNameA(c, name, sizeof name);
         if (lstrcmpiA(name, "Static") == 0 && (style & SS_TYPEMASK) == SS_BITMAP)
             ResizePicture(c, r);
@@ -152,7 +151,8 @@ void LayOutControlsAgain(HWND window, int32_t oldDpi) {
     }
     // An up-down control stands at its buddy's side again once the buddy has moved.
     for (HWND c = GetWindow(window, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
-        char name[16] = "";
+        char name[16];
+        name[0] = '\0';
         GetClassNameA(c, name, sizeof name);
         if (lstrcmpiA(name, UPDOWN_CLASSA) == 0)
             SendMessageA(c, UDM_SETBUDDY, SendMessageA(c, UDM_GETBUDDY, 0, 0), 0);

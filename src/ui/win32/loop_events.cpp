@@ -10,10 +10,10 @@ namespace {
 // and the user keeps working the other windows; then the newest is dropped,
 // except a close request at the tray host: a program asked to end must end,
 // so that one is remembered apart and handed over once the ring is empty.
-constexpr int kKeptCapacity = 64;
+constexpr uint32_t kKeptCapacity = 64; // a power of two: the ring's index is masked
 LoopEvent g_Kept[kKeptCapacity];
-int g_KeptFirst = 0;
-int g_KeptCount = 0;
+uint32_t g_KeptFirst = 0;
+uint32_t g_KeptCount = 0;
 bool g_ClosePending = false;
 
 } // namespace

@@ -8,10 +8,8 @@ HBITMAP MakeBandBitmap(int32_t width, int32_t height, const COLORREF* colors, in
     HDC dc = CreateCompatibleDC(screen);
     ReleaseDC(nullptr, screen);
     if (bitmap == nullptr || dc == nullptr) {
-        if (bitmap != nullptr)
-            DeleteObject(bitmap);
-        if (dc != nullptr)
-            DeleteDC(dc);
+        DeleteObject(bitmap); // either may be null, which GDI refuses harmlessly
+        DeleteDC(dc);
         return nullptr;
     }
     HGDIOBJ old = SelectObject(dc, bitmap);

@@ -68,8 +68,7 @@ struct Scratch {
         HBITMAP fresh = CreateCompatibleBitmap(target, width, height);
         if (fresh == nullptr)
             return;
-        if (*image != nullptr)
-            DeleteObject(*image);
+        DeleteObject(*image); // null the first time, which GDI refuses harmlessly
         *image = fresh;
         Dc = CreateCompatibleDC(target);
         if (Dc == nullptr)
@@ -126,7 +125,7 @@ void PaintVerticalGradient(HDC dc, int32_t x, int32_t y, int32_t width, int32_t 
     if (!GetWindowRect(menuWindow, &screen))
         return;
     const RECT r = {0, 0, screen.right - screen.left, screen.bottom - screen.top};
-    const MenuStyle& s = Skin().Style;
+    const MenuStyle& s = SkinState().Style;
     HDC dc = GetWindowDC(menuWindow);
     if (dc == nullptr)
         return;
@@ -151,7 +150,7 @@ static_assert(offsetof(MenuStyle, CheckBoxSel) == offsetof(MenuStyle, CheckSel) 
 // item's icon is placed from.
 [[gnu::noinline]] void DrawCheckMark(HDC dc, const RECT& item, int32_t x, bool selected,
                                      bool greyed) {
-    const MenuStyle& s = Skin().Style;
+    const MenuStyle& s = SkinState().Style;
     const int32_t* colors = &s.CheckSel + (selected ? 0 : 1) + (greyed ? 2 : 0);
     const int32_t w = s.IconColumnWidth;
     const RECT box = {x - w - 3, item.top + 1, item.left + w - 2, item.bottom - 1};
@@ -247,7 +246,7 @@ void FrameTab(HDC dc, const RECT& r, int32_t color, bool shadow) {
 }
 
 void DrawMenuBarItem(HWND owner, const DRAWITEMSTRUCT* item, bool selected) {
-    const MenuStyle& s = Skin().Style;
+    const MenuStyle& s = SkinState().Style;
     HDC dc = item->hDC;
     const RECT& rc = item->rcItem;
     const bool open = (item->itemState & ODS_SELECTED) != 0;
@@ -261,22 +260,22 @@ void DrawMenuBarItem(HWND owner, const DRAWITEMSTRUCT* item, bool selected) {
     // Bar items are one pixel shorter at the top and the bottom.
     RECT r = {rc.left, rc.top + 1, rc.right, rc.bottom - 1};
     int32_t textColor = s.BarText;
-    if (hot || open) {
-        // The open item drawn as a tab has no bottom line, and may have a
-        // shadow along its right side.
-        const bool tab = open && s.BarOpenAsTab == 1;
-        const bool shadow = tab && s.BarOpenShadow == 1;
+    if (hot) {
+        PaintVerticalGradient(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, s.BarHotTop,
+                              s.BarHotBottom);
+        FrameSolid(dc, r, s.BarHotFrame);
+        textColor = s.BarHotText;
+    } else if (open) {
+        const bool shadow = s.BarOpenAsTab == 1 && s.BarOpenShadow == 1;
         if (shadow)
             r.right -= 2;
-        PaintVerticalGradient(dc, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                              open ? s.BarOpenTop : s.BarHotTop,
-                              open ? s.BarOpenBottom : s.BarHotBottom);
-        const int32_t frame = open ? s.BarOpenFrame : s.BarHotFrame;
-        if (tab)
-            FrameTab(dc, {r.left, r.top, r.right, rc.bottom}, frame, shadow);
+        PaintVerticalGradient(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, s.BarOpenTop,
+                              s.BarOpenBottom);
+        if (s.BarOpenAsTab == 1)
+            FrameTab(dc, {r.left, r.top, r.right, rc.bottom}, s.BarOpenFrame, shadow);
         else
-            FrameSolid(dc, r, frame);
-        textColor = open ? s.BarOpenText : s.BarHotText;
+            FrameSolid(dc, r, s.BarOpenFrame);
+        textColor = s.BarOpenText;
     }
     if (greyed)
         textColor = SysColor(COLOR_GRAYTEXT);
@@ -292,7 +291,7 @@ void DrawMenuBarItem(HWND owner, const DRAWITEMSTRUCT* item, bool selected) {
 // ---- Popup items ------------------------------------------------------------
 
 void DrawPopupItem(HWND owner, const DRAWITEMSTRUCT* item, bool selected) {
-    MenuSkinState& skin = Skin();
+    MenuSkinState& skin = SkinState();
     const MenuStyle& s = skin.Style;
     HDC dc = item->hDC;
     const int32_t l = item->rcItem.left, t = item->rcItem.top;
@@ -328,6 +327,8 @@ void DrawPopupItem(HWND owner, const DRAWITEMSTRUCT* item, bool selected) {
     Scratch strip(dc, &g_StripImage, column, h);
     FillGradient(strip, s.ColumnLeft, s.ColumnRight, true);
 
+    if (skin.ItemFont != nullptr)
+        SelectObject(dc, AsFont(skin.ItemFont));
     const char* text = ReadItemText(item->itemID);
     const bool isText = text[0] != '\0';
     if (isText) {
@@ -337,9 +338,7 @@ void DrawPopupItem(HWND owner, const DRAWITEMSTRUCT* item, bool selected) {
         else if (!greyed)
             PaintVerticalGradient(dc, l + 1, t + 1, r - l - 2, b - t - 2, backTop, backBottom);
         FrameSolid(dc, back, frame);
-        if (skin.ItemFont != nullptr)
-            SelectObject(dc, AsFont(skin.ItemFont));
-        SetBkMode(dc, TRANSPARENT);
+        // The background mode is already transparent (MenuSkinCallback).
         DrawItemText(dc, text, item->rcItem, indent, greyed, textColor, accelColor);
     } else {
         if (!selected)
@@ -353,8 +352,6 @@ void DrawPopupItem(HWND owner, const DRAWITEMSTRUCT* item, bool selected) {
         }
     }
 
-    if (skin.ItemFont != nullptr)
-        SelectObject(dc, AsFont(skin.ItemFont));
     // From the item's left edge, which is 0 in a Windows menu but not in every
     // menu window (Wine's items start inside a 3-pixel margin): from 0, the
     // strip would leave the last pixels of a selection behind there.

@@ -11,15 +11,6 @@ namespace menuskin {
 
 constexpr int32_t kTextCapacity = 1024;
 
-// The module state reached through a register: the painting functions read
-// many of its fields, each then a few bytes from it rather than at an
-// address of its own that the exe must also relocate.
-inline MenuSkinState& Skin() {
-    MenuSkinState* state = &g_MenuSkin;
-    asm("" : "+r"(state));
-    return *state;
-}
-
 inline HMENU AsMenu(uintptr_t menu) {
     return reinterpret_cast<HMENU>(menu);
 }
