@@ -39,9 +39,13 @@ uint64_t Magnitude(int64_t value) {
 
 } // namespace
 
+char* PutDecimalAt(char* out, int64_t value) {
+    return PutDecimal(out, value < 0, Magnitude(value));
+}
+
 NumberText FormatDecimal(int64_t value) {
     NumberText t;
-    PutDecimal(t.Text, value < 0, Magnitude(value));
+    PutDecimalAt(t.Text, value);
     return t;
 }
 

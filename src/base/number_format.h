@@ -12,6 +12,9 @@ struct NumberText {
 
 // Signed decimal, no separators.
 NumberText FormatDecimal(int64_t value);
+// The same written at `out` with a terminating zero; returns where the zero
+// stands.
+char* PutDecimalAt(char* out, int64_t value);
 // Whole megabytes of a byte count, truncated; more than a field shows is
 // shown as kMaxShownMB, less than nothing as 0.
 NumberText FormatMB(int64_t bytes);

@@ -22,10 +22,7 @@ size_t PutMBHundredths(int64_t bytes, char* out) {
         ++whole;
         hundredths = 0;
     }
-    const NumberText digits = FormatDecimal(static_cast<int64_t>(whole));
-    const size_t length = std::strlen(digits.Text);
-    std::memcpy(out + n, digits.Text, length);
-    n += length;
+    n = static_cast<size_t>(PutDecimalAt(out + n, static_cast<int64_t>(whole)) - out);
     out[n++] = ',';
     out[n++] = static_cast<char>('0' + hundredths / 10);
     out[n++] = static_cast<char>('0' + hundredths % 10);

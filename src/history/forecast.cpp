@@ -71,24 +71,13 @@ Forecast ForecastPeriod(int64_t used, int32_t firstDay, int32_t periodEnd, int32
 }
 
 void ForecastText(const Forecast& f, char (&text)[96]) {
-    text[0] = '\0';
-    switch (f.Kind) {
-    case ForecastKind::NoLimit:
-        std::strcpy(text, "Лимит трафика не задан");
-        break;
-    case ForecastKind::Exhausted:
-        std::strcpy(text, "Лимит уже исчерпан");
-        break;
-    case ForecastKind::NotInPeriod:
-        std::strcpy(text, kForecastNotInPeriod);
-        break;
-    case ForecastKind::TooEarly:
-        std::strcpy(text, kForecastTooEarly);
-        break;
-    case ForecastKind::WithinPeriod:
+    // By kind, in ForecastKind's order; the day's text is made below.
+    static const char* const kTexts[5] = {"Лимит трафика не задан", nullptr, kForecastNotInPeriod,
+                                          "Лимит уже исчерпан", kForecastTooEarly};
+    if (f.Kind == ForecastKind::WithinPeriod)
         JoinText(text, "Лимит будет исчерпан примерно ", FormatDayDotted(f.Day).Text, "");
-        break;
-    }
+    else
+        JoinText(text, kTexts[static_cast<int>(f.Kind)], "", "");
 }
 
 int64_t TodayAllowance(const Forecast& f) {

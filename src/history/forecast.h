@@ -7,12 +7,12 @@
 
 #include <cstdint>
 
-enum class ForecastKind {
-    NoLimit,      // the limit is off
-    WithinPeriod, // runs out on Day, inside the period
-    NotInPeriod,  // lasts to the end of the period
-    Exhausted,    // already used up
-    TooEarly,     // less than one whole day counted: no pace to go by yet
+enum class ForecastKind { // ForecastText's table follows this order
+    NoLimit,              // the limit is off
+    WithinPeriod,         // runs out on Day, inside the period
+    NotInPeriod,          // lasts to the end of the period
+    Exhausted,            // already used up
+    TooEarly,             // less than one whole day counted: no pace to go by yet
 };
 
 struct Forecast {

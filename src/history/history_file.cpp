@@ -70,7 +70,7 @@ bool ReadHistoryFile(const char* path, DayHistory& days, int32_t* skipped, DayHi
         MoveDayHistory(marked, *added);
     if (skipped != nullptr)
         *skipped = reader.Skipped;
-    if (splitBefore != nullptr)
+    if (splitBefore != nullptr && reader.SplitBefore.Day > splitBefore->Day)
         *splitBefore = reader.SplitBefore;
     return true;
 }

@@ -9,7 +9,8 @@
 // is skipped and the rest kept, and counted in `*skipped` when it is given.
 // With `added`, the lines marked "+" go there (replacing what it held).
 // With `splitBefore`, the newest day written on lines one right after the
-// other and what its lines before the last held (Day -1 for none).
+// other and what its lines before the last held, when that day is later
+// than the one `splitBefore` holds.
 bool ReadHistoryFile(const char* path, DayHistory& days, int32_t* skipped = nullptr,
                      DayHistory* added = nullptr, DayTraffic* splitBefore = nullptr);
 

@@ -40,15 +40,11 @@ bool ParseDigits(const char* text, size_t length, int32_t* value) {
 // A count without its terminating zero; a correction (`signedCount`) with a
 // "-" before it when negative, any other negative count as 0.
 size_t PutCount(int64_t value, bool signedCount, char* out) {
-    size_t n = 0;
-    if (value < 0 && signedCount) {
-        out[n++] = '-';
-        value = value == INT64_MIN ? INT64_MAX : -value;
-    }
-    const NumberText text = FormatDecimal(value < 0 ? 0 : value);
-    const size_t length = std::strlen(text.Text);
-    std::memcpy(out + n, text.Text, length);
-    return n + length;
+    if (value < 0 && !signedCount)
+        value = 0;
+    if (value == INT64_MIN)
+        value = -INT64_MAX; // as the largest figure a "-" goes with
+    return static_cast<size_t>(PutDecimalAt(out, value) - out);
 }
 
 // A count, or with `signedCount` a correction: a count with a "-" before it
@@ -150,14 +146,14 @@ bool ParseHistoryLine(const char* line, size_t length, DayTraffic* day) {
     }
     if (fields != 3 && fields != 5 && fields != 6)
         return false;
-    DayTraffic d{};
-    if (!ParseHistoryDate(begin[0], static_cast<size_t>(end[0] - begin[0]), &d.Day))
+    // Read in place: what a line that is no day leaves there says nothing.
+    *day = DayTraffic{};
+    if (!ParseHistoryDate(begin[0], static_cast<size_t>(end[0] - begin[0]), &day->Day))
         return false;
     for (int f = 1; f < fields; ++f)
         if (!ParseField(begin[f], static_cast<size_t>(end[f] - begin[f]), f - 1 == kCorrectionCount,
-                        &(d.*kDayCounts[f - 1])))
+                        &(day->*kDayCounts[f - 1])))
             return false;
-    *day = d;
     return true;
 }
 

@@ -65,7 +65,7 @@ bool ParseHistoryCount(const char* text, size_t length, int64_t* value);
 bool ParseHistoryDate(const char* text, size_t length, int32_t* day);
 // Parses one line (without its line end) into a day: three fields, or five
 // (with the free hours' bytes), or six (and the correction); false when it
-// is none.
+// is none, and then `day` holds nothing of use.
 bool ParseHistoryLine(const char* line, size_t length, DayTraffic* day);
 
 // The longest line of a day, line end included.

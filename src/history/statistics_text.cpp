@@ -24,13 +24,12 @@ void FormatTenths(int64_t tenths, char (&text)[24], bool decimal) {
         whole = kMaxShownMB;
         decimal = false;
     }
-    std::strcpy(text, FormatDecimal(static_cast<int64_t>(whole)).Text);
+    char* end = PutDecimalAt(text, static_cast<int64_t>(whole));
     if (!decimal)
         return;
-    const size_t n = std::strlen(text);
-    text[n] = ',';
-    text[n + 1] = static_cast<char>('0' + tenth);
-    text[n + 2] = '\0';
+    end[0] = ',';
+    end[1] = static_cast<char>('0' + tenth);
+    end[2] = '\0';
 }
 
 void FormatMBFigure(int64_t bytes, char (&text)[24]) {

@@ -61,12 +61,6 @@ PeriodUndo g_Undo{};
 // keeps it as that day's two lines; it counts while ResetDate names its day.
 DayTraffic g_ResetBefore{};
 
-// A reset place read from a file: the newest one known stands.
-void TakeResetPlace(const DayTraffic& split) {
-    if (split.Day > g_ResetBefore.Day)
-        g_ResetBefore = split;
-}
-
 // period.txt beside history.csv: the first day of the totals' period, and
 // the last new period while it may be taken back, in one line:
 // "YYYY-MM-DD" or "YYYY-MM-DD,start,previous start,all,in,out,warning state".
@@ -109,7 +103,7 @@ void ReadPeriodState() {
                                      platform::kOpenExisting);
     if (file == platform::kNoFile)
         return;
-    char text[128] = {};
+    char text[128];
     uint32_t got = 0;
     const bool read = platform::FileRead(file, text, sizeof text - 1, &got);
     platform::FileClose(file);
@@ -155,19 +149,24 @@ void ReadPeriodState() {
 void SavePeriodState() {
     if (g_SeenStart < 0)
         return;
-    char text[sizeof g_PeriodText] = "";
-    std::strcat(text, FormatDayIso(g_SeenStart).Text);
+    char text[sizeof g_PeriodText];
+    std::memcpy(text, FormatDayIso(g_SeenStart).Text, 10);
+    char* end = text + 10;
     if (g_Undo.Active) {
         const PeriodTotals& ended = g_Undo.Ended;
         for (int f = 1; f < kPeriodFields; ++f) {
-            std::strcat(text, ",");
-            std::strcat(text, f == 1   ? FormatDayIso(g_Undo.Start).Text
-                              : f == 2 ? FormatDayIso(g_Undo.PreviousStart).Text
-                              : f == 6 ? FormatDecimal(ended.MessageCount).Text
-                                       : FormatDecimal(ended.*kPeriodTotals[f - 3]).Text);
+            *end++ = ',';
+            if (f < kPeriodDays) {
+                std::memcpy(end, FormatDayIso(f == 1 ? g_Undo.Start : g_Undo.PreviousStart).Text,
+                            10);
+                end += 10;
+            } else {
+                end = PutDecimalAt(end, f == 6 ? ended.MessageCount
+                                               : ended.*kPeriodTotals[f - kPeriodDays]);
+            }
         }
     }
-    std::strcat(text, "\r\n");
+    std::memcpy(end, "\r\n", 3);
     if (std::strcmp(text, g_PeriodText) == 0)
         return;
     BesidePath path;
@@ -228,6 +227,7 @@ PeriodChange FollowClock(int32_t today) {
 // What waits for the tray to tell the user; the oldest first.
 HistoryNotice g_Notices[4];
 int32_t g_NoticeCount = 0;
+int32_t g_NoticesTaken = 0; // of them, taken; all are forgotten once all are
 
 // history.csv is written whole only now and then (the first save of each
 // day, the exit, the statistics window); every other save replaces only
@@ -289,9 +289,8 @@ void TakeHistoryFile() {
         return;
     DayHistory stored;
     int32_t skipped = 0;
-    DayTraffic split{};
-    if (ReadHistoryFile(g_HistoryPath, stored, &skipped, nullptr, &split)) {
-        TakeResetPlace(split);
+    // A reset place read from a file: the newest one known stands.
+    if (ReadHistoryFile(g_HistoryPath, stored, &skipped, nullptr, &g_ResetBefore)) {
         for (int32_t i = 0; i < g_Journal.Count; ++i)
             PutDayTraffic(stored, g_Journal.Days[i]);
         MoveDayHistory(stored, g_History);
@@ -312,10 +311,9 @@ void TakeHistoryFile() {
 void TakeJournal() {
     BesidePath path;
     DayHistory days, added;
-    DayTraffic split{};
-    if (!BesideHistory(kJournalName, path) || !ReadHistoryFile(path, days, nullptr, &added, &split))
+    if (!BesideHistory(kJournalName, path) ||
+        !ReadHistoryFile(path, days, nullptr, &added, &g_ResetBefore))
         return;
-    TakeResetPlace(split);
     g_JournalThere = true;
     g_JournalAdds = added.Count > 0;
     for (int32_t i = 0; i < days.Count; ++i) {
@@ -498,10 +496,8 @@ void MendTotals() {
         counted[2] += add.Correction;
     }
     bool changed = (add.In | add.Out | add.Correction) != 0;
-    if (changed) {
-        AddDayBytes(g_History, add);
-        JournalDay(add.Day);
-    }
+    if (changed)
+        AddToHistory(add); // history.csv was read: the day goes to the journal
     for (int t = 0; t < 3; ++t)
         changed = RaiseTo(s.*kTotals[t], counted[t]) || changed;
     if (changed)
@@ -520,7 +516,7 @@ const char* HistoryFilePath() {
 
 PeriodChange LoadTrafficHistory() {
     FindHistoryPath();
-    g_NoticeCount = 0;
+    g_NoticeCount = g_NoticesTaken = 0;
     ClearDayHistory(g_History);
     ClearDayHistory(g_Journal);
     ClearDayHistory(g_Added);
@@ -578,12 +574,12 @@ PeriodChange BeginHistoryTick() {
 
 namespace {
 
-void RecordToday(const DayTraffic& add) {
+// `add`'s bytes to the tick's day, which becomes its date.
+void RecordToday(DayTraffic& add) {
     if (g_TickDay < 0)
         g_TickDay = LocalDay();
-    DayTraffic d = add;
-    d.Day = g_TickDay;
-    AddToHistory(d);
+    add.Day = g_TickDay;
+    AddToHistory(add);
 }
 
 } // namespace
@@ -650,14 +646,12 @@ bool ChangePeriodDay(uint8_t periodDay) {
     return recount;
 }
 
-bool TakeHistoryNotice(HistoryNotice* notice) {
-    if (g_NoticeCount == 0)
-        return false;
-    *notice = g_Notices[0];
-    --g_NoticeCount;
-    for (int32_t i = 0; i < g_NoticeCount; ++i)
-        g_Notices[i] = g_Notices[i + 1];
-    return true;
+const HistoryNotice* TakeHistoryNotice() {
+    if (g_NoticesTaken == g_NoticeCount) {
+        g_NoticeCount = g_NoticesTaken = 0;
+        return nullptr;
+    }
+    return &g_Notices[g_NoticesTaken++];
 }
 
 void NoteCountersReset() {

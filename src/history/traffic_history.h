@@ -102,5 +102,6 @@ struct HistoryNotice {
     char Title[64];
     char Text[256];
 };
-// The oldest waiting notice, taken; false when none waits.
-bool TakeHistoryNotice(HistoryNotice* notice);
+// The oldest waiting notice, taken (it stays as it is until none waits and
+// the next is told); null when none waits.
+const HistoryNotice* TakeHistoryNotice();

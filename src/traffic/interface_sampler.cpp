@@ -353,10 +353,14 @@ bool ReadWholeTable(uint32_t now) {
 // Each counted row read again on its own; false when one cannot be, or it
 // is no longer what it was (another status, type or name): then the whole
 // table is to be read.
+// Where a counted row is read before it takes its place.
+platform::InterfaceRow g_ReadRow;
+
 bool ReadPickedRows() {
     for (uint32_t i = 0; i < g_PickCount; ++i) {
         platform::InterfaceRow& kept = g_Rows[g_Picks[i].Row];
-        platform::InterfaceRow row = kept;
+        platform::InterfaceRow& row = g_ReadRow;
+        row = kept;
         // A router's row is the router's last answer, not the system's.
         if ((kept.Type == kRouterRowType
                  ? !ReadRouterRow(&row)

@@ -9,6 +9,8 @@
 #include "traffic/tray_icon.h"
 #include "ui/popup_fields.h"
 
+#include <cstring>
+
 const char kBalloonNearTitle[] = "Лимит трафика заканчивается!";
 const char kBalloonUsedTitle[] = "Лимит трафика закончился!";
 const char kBalloonExceededTitle[] = "Лимит закончился, теперь вы платите за трафик!";
@@ -132,13 +134,10 @@ bool LimitStandingLine(const AppState& state, char (&line)[48]) {
     char left[64];
     int32_t percent = 0;
     LimitLeftText(f, left, &percent);
-    if (ShownLeftTenths(f) < 0) {
-        JoinText(line, left, "", "");
-        return true;
-    }
-    char share[12];
-    JoinText(share, " (", FormatDecimal(percent).Text, "%)");
-    JoinText(line, left, share, "");
+    // Beyond the limit no share is left to tell.
+    char share[16] = " (";
+    std::strcpy(PutDecimalAt(share + 2, percent), "%)");
+    JoinText(line, left, ShownLeftTenths(f) < 0 ? "" : share, "");
     return true;
 }
 

@@ -26,6 +26,10 @@ namespace {
 constexpr uint32_t kNewPeriodBalloonTimeout = 30000;
 constexpr uint32_t kHistoryBalloonTimeout = 30000;
 
+// The totals in the order of their fields on the popup.
+constexpr int64_t AppState::*kShownTotals[3] = {&AppState::TotalIn, &AppState::TotalOut,
+                                                &AppState::TotalAll};
+
 void SetField(int32_t control, const char* text) {
     SetPopupFieldText(control, text);
 }
@@ -79,20 +83,21 @@ void ConnectedTick(const FadeRequest& tickRequest) {
     }
 
     const TickSample sample = InterfaceSampler();
-    const int64_t counters[2] = {sample.In, sample.Out};
+    static constexpr int64_t TickSample::*kCounters[2] = {&TickSample::In, &TickSample::Out};
     // Without a counted row the counters read 0: nothing is counted, and the
     // bytes not counted yet wait for the rows to come back.
     int64_t delta[2];
     for (int d = 0; d < 2; ++d) {
         int64_t& last = d != 0 ? m.LastOut : m.LastIn;
-        delta[d] = counters[d] - last;
+        const int64_t counter = sample.*kCounters[d];
+        delta[d] = counter - last;
         if (sample.Found && !firstConnectedTick) {
             delta[d] = sample.Delta[d];
             // A counted row whose counters became a new baseline (another
             // interface in the counted one's place, a reset, a jump no link
             // could carry): counting goes on from its new counters.
             if (sample.Rebased[d])
-                last = counters[d];
+                last = counter;
         }
     }
 
@@ -111,7 +116,7 @@ void ConnectedTick(const FadeRequest& tickRequest) {
     int64_t moved[2];
     bool counting[2];
     for (int d = 0; d < 2; ++d) {
-        moved[d] = CountDirection(d, counters[d], delta[d], firstConnectedTick, free);
+        moved[d] = CountDirection(d, sample.*kCounters[d], delta[d], firstConnectedTick, free);
         counting[d] = moved[d] != 0;
     }
     const bool moving = counting[0] || counting[1];
@@ -189,9 +194,8 @@ void MonitorTick() {
     FollowPeriod(BeginHistoryTick());
     // What the history could not read or write, said in the tick after it
     // happened.
-    HistoryNotice notice;
-    while (TakeHistoryNotice(&notice))
-        ShowTrayBalloon(kTrayIconId, platform::kTrayHostWindow, notice.Title, notice.Text,
+    while (const HistoryNotice* notice = TakeHistoryNotice())
+        ShowTrayBalloon(kTrayIconId, platform::kTrayHostWindow, notice->Title, notice->Text,
                         kHistoryBalloonTimeout, platform::kNiifWarning);
     // What the start found in the settings key that it could not use, once.
     SettingsNotice settings;
@@ -214,9 +218,8 @@ void MonitorTick() {
 }
 
 void ClearTrafficHistory(AppState& state) {
-    state.TotalAll = 0;
-    state.TotalIn = 0;
-    state.TotalOut = 0;
+    for (int64_t AppState::*total : kShownTotals)
+        state.*total = 0;
     state.LimitMessageCount = 0;
     for (int32_t field : kTotalFields)
         SetPopupFieldText(field, "0");
@@ -246,10 +249,8 @@ void TakeBackNewPeriod(const PeriodTotals& restored) {
 }
 
 void ShowTotals() {
-    static constexpr int64_t AppState::*kShown[3] = {&AppState::TotalIn, &AppState::TotalOut,
-                                                     &AppState::TotalAll};
     for (int32_t t = 0; t < 3; ++t)
-        SetField(kFieldTotalIn + 2 * t, FormatMB(g_AppState.*kShown[t]).Text);
+        SetField(kFieldTotalIn + 2 * t, FormatMB(g_AppState.*kShownTotals[t]).Text);
 }
 
 void FollowPeriod(const PeriodChange& change) {

@@ -20,8 +20,13 @@ constexpr uint32_t kSizeOldest = 88;
 constexpr uint32_t kSizeWindows2000 = 488;
 constexpr uint32_t kSizeXp = 504;
 
-TrayIconData BaseData(uint32_t size, uint32_t id, int32_t window, uint32_t flags) {
-    TrayIconData d{};
+// Each call to the shell is made up in this one place (main thread only),
+// kept out of the stacks of the callers.
+TrayIconData g_Data;
+
+TrayIconData& BaseData(uint32_t size, uint32_t id, int32_t window, uint32_t flags) {
+    TrayIconData& d = g_Data;
+    d = TrayIconData{};
     d.StructSize = size;
     d.Window = window;
     d.Id = id;
@@ -131,8 +136,8 @@ uint32_t BalloonStructSize(WindowsClass windows) {
 }
 
 bool AddTrayIcon(int32_t image) {
-    TrayIconData d = BaseData(kSizeOldest, kTrayIconId, platform::kTrayHostWindow,
-                              platform::kNifMessage | platform::kNifIcon);
+    TrayIconData& d = BaseData(kSizeOldest, kTrayIconId, platform::kTrayHostWindow,
+                               platform::kNifMessage | platform::kNifIcon);
     d.CallbackMessage = platform::kTrayCallbackMessage;
     d.Image = image;
     // Whether or not the shell took it, an icon added anew is told its image
@@ -149,7 +154,7 @@ bool AddTrayIcon(int32_t image) {
 bool SetTrayImage(int32_t image) {
     if (g_Shown.Image == image && image != 0)
         return true;
-    TrayIconData d =
+    TrayIconData& d =
         BaseData(kSizeOldest, kTrayIconId, platform::kTrayHostWindow, platform::kNifIcon);
     d.Image = image;
     const bool set = platform::ShellNotifyIcon(platform::kNimModify, d);
@@ -207,8 +212,8 @@ bool SetTrayTooltip(const char* text) {
 namespace {
 bool SetTip(const char* text) {
     const WindowsClass windows = CurrentWindowsClass();
-    TrayIconData d = BaseData(ShellKnowsState(windows) ? kSizeWindows2000 : kSizeOldest,
-                              kTrayIconId, platform::kTrayHostWindow, platform::kNifTip);
+    TrayIconData& d = BaseData(ShellKnowsState(windows) ? kSizeWindows2000 : kSizeOldest,
+                               kTrayIconId, platform::kTrayHostWindow, platform::kNifTip);
     CopyCut(d.Tip, text, TooltipRoom(windows));
     if (g_Shown.HasTip && std::strcmp(g_Shown.Tip, d.Tip) == 0)
         return true;
@@ -246,7 +251,7 @@ void ForgetShownTrayIcon() {
 bool EnsureTrayIconShown(uint32_t id, int32_t window) {
     if (!ShellKnowsState(CurrentWindowsClass()))
         return true; // these shells cannot be asked
-    TrayIconData d = BaseData(kSizeWindows2000, id, window, platform::kNifState);
+    TrayIconData& d = BaseData(kSizeWindows2000, id, window, platform::kNifState);
     d.StateMask = platform::kNisHidden;
     d.State = 0;
     return platform::ShellNotifyIcon(platform::kNimModify, d);
@@ -260,7 +265,7 @@ bool ShowTrayBalloon(uint32_t id, int32_t window, const char* title, const char*
     if (size == 0)
         return false;
     ++g_TrayBalloons;
-    TrayIconData d = BaseData(size, id, window, platform::kNifInfo);
+    TrayIconData& d = BaseData(size, id, window, platform::kNifInfo);
     d.Timeout = timeout;
     d.InfoFlags = infoFlags;
     CopyCut(d.Info, text, 255);
