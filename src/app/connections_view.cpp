@@ -184,7 +184,7 @@ ViewColumns ViewLineColumns(const ConnectionsViewLine& line) {
     if (line.Kind != ViewLineKind::Present)
         return c;
     if (!isRouter)
-        std::strncpy(c.Kind, ConnectionKindText(line.Connection), sizeof c.Kind - 1);
+        JoinText(c.Kind, ConnectionKindText(line.Connection), "", "");
     FormatAmountFigure(line.In, c.In);
     FormatAmountFigure(line.Out, c.Out);
     return c;
