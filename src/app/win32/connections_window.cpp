@@ -246,7 +246,7 @@ void ShowWalk() {
     const char* line = walk.State == RouterState::Silent ? "Нет ответа (адрес, сообщество?)"
                        : walk.State == RouterState::Malformed ? "непонятный ответ"
                        : walk.State == RouterState::Waiting && g_Conn.Walking
-                           ? "Запрос интерфейсов..."
+                           ? "Запрос интерфейсов…"
                            : nullptr;
     for (uint32_t i = 0; i < walk.Count && walk.State == RouterState::Answering; ++i) {
         char name[kFoundNameRoom];
