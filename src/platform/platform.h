@@ -352,7 +352,8 @@ uint32_t RegistryConnect(const char* machine, RegRoot root, RegKey* remote);
 // RegCreateKeyExA: no class, non-volatile, KEY_ALL_ACCESS, default security.
 // Opens the key when it exists; fails when it may not be written.
 uint32_t RegistryCreateKey(RegKey base, const char* subkey, RegKey* key);
-// RegOpenKeyA: the key with whatever access the caller is allowed.
+// RegOpenKeyExA with MAXIMUM_ALLOWED: the key with whatever access the
+// caller is allowed.
 uint32_t RegistryOpenKey(RegKey base, const char* subkey, RegKey* key);
 // RegOpenKeyExA with KEY_ALL_ACCESS: fails on a key that may not be written.
 uint32_t RegistryOpenKeyForWriting(RegKey base, const char* subkey, RegKey* key);

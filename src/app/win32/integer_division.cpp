@@ -9,11 +9,26 @@
 
 namespace {
 
-// n / d and n % d of unsigned 64-bit figures, by shifting and subtracting.
-uint64_t DivideUnsigned(uint64_t n, uint64_t d, uint64_t* remainder) {
+// What a division gives back: the quotient or the remainder, of unsigned
+// figures or of signed ones.
+enum Result { kQuotient = 0, kRemainder = 1, kSigned = 2 };
+
+// n / d or n % d by shifting and subtracting. Signed, the quotient is
+// rounded toward zero and the remainder has n's sign. What to give back
+// comes in a register, so that each routine below passes its own two
+// figures on where they lie and jumps here.
+__attribute__((regparm(1), noinline)) uint64_t Divide(int result, uint64_t n, uint64_t d) {
     // A division by 0 faults, as the processor's own division does.
     if (d == 0)
         __builtin_trap();
+    bool negative = false;
+    if ((result & kSigned) != 0) {
+        const bool negativeN = static_cast<int64_t>(n) < 0;
+        const bool negativeD = static_cast<int64_t>(d) < 0;
+        n = negativeN ? 0 - n : n;
+        d = negativeD ? 0 - d : d;
+        negative = (result & kRemainder) != 0 ? negativeN : negativeN != negativeD;
+    }
     uint64_t quotient = n, rest = 0;
     for (int bit = 0; bit < 64; ++bit) {
         // rest:quotient shifted left as one 128-bit figure. rest stays below
@@ -25,15 +40,7 @@ uint64_t DivideUnsigned(uint64_t n, uint64_t d, uint64_t* remainder) {
             quotient |= 1;
         }
     }
-    *remainder = rest;
-    return quotient;
-}
-
-uint64_t Magnitude(int64_t value) {
-    return value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-}
-
-uint64_t Negated(uint64_t value, bool negative) {
+    const uint64_t value = (result & kRemainder) != 0 ? rest : quotient;
     return negative ? 0 - value : value;
 }
 
@@ -44,25 +51,19 @@ uint64_t Negated(uint64_t value, bool negative) {
 #define PELMORA_LIBCALL extern "C" __attribute__((used, externally_visible))
 
 PELMORA_LIBCALL uint64_t __udivdi3(uint64_t n, uint64_t d) {
-    uint64_t rest;
-    return DivideUnsigned(n, d, &rest);
+    return Divide(kQuotient, n, d);
 }
 
 PELMORA_LIBCALL uint64_t __umoddi3(uint64_t n, uint64_t d) {
-    uint64_t rest;
-    DivideUnsigned(n, d, &rest);
-    return rest;
+    return Divide(kRemainder, n, d);
 }
 
-// Signed: the quotient rounded toward zero, the remainder of n's sign.
 PELMORA_LIBCALL int64_t __divdi3(int64_t n, int64_t d) {
-    uint64_t rest;
-    const uint64_t q = DivideUnsigned(Magnitude(n), Magnitude(d), &rest);
-    return static_cast<int64_t>(Negated(q, (n < 0) != (d < 0)));
+    return static_cast<int64_t>(
+        Divide(kSigned | kQuotient, static_cast<uint64_t>(n), static_cast<uint64_t>(d)));
 }
 
 PELMORA_LIBCALL int64_t __moddi3(int64_t n, int64_t d) {
-    uint64_t rest;
-    DivideUnsigned(Magnitude(n), Magnitude(d), &rest);
-    return static_cast<int64_t>(Negated(rest, n < 0));
+    return static_cast<int64_t>(
+        Divide(kSigned | kRemainder, static_cast<uint64_t>(n), static_cast<uint64_t>(d)));
 }

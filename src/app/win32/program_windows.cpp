@@ -17,44 +17,45 @@ namespace {
 
 constexpr int kProgramIcon = 1;
 
-enum class Placement { Centred, At10x10, AtOrigin };
+// Where a window's top-left corner starts: both coordinates the same, or
+// the window in the middle of the screen.
+constexpr int16_t kCentred = -1;
 
 struct WindowSpec {
-    int32_t Number;
     const char* ClassName;
-    int32_t ClientWidth;
-    int32_t ClientHeight;
-    DWORD Style;
     const char* Title;
-    Placement Where;
     WNDPROC Procedure;
+    DWORD Style;
+    int16_t ClientWidth;
+    int16_t ClientHeight;
+    int16_t Corner;
 };
 
+// In the order of the window numbers.
+static_assert(platform::kSettingsWindow == 0 && platform::kPopupWindow == 1 &&
+                  platform::kTrayHostWindow == 2 && platform::kStatisticsWindow == 3 &&
+                  platform::kConnectionsWindow == 4,
+              "window numbers");
 constexpr WindowSpec kWindows[] = {
-    {platform::kSettingsWindow, kSettingsWindowClass, 358, 402, WS_CAPTION | WS_SYSMENU,
-     "Настройки", Placement::Centred, SettingsWindowProc},
-    {platform::kPopupWindow, kPopupWindowClass, 280, 100, WS_POPUP, "", Placement::At10x10,
-     PopupWindowProc},
-    {platform::kTrayHostWindow, kTrayHostWindowClass, 0, 0, WS_CAPTION, "", Placement::AtOrigin,
-     TrayHostWindowProc},
-    {platform::kStatisticsWindow, kStatisticsWindowClass, 680, 523,
-     WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, "Статистика", Placement::Centred,
-     StatisticsWindowProc},
-    {platform::kConnectionsWindow, kConnectionsWindowClass, 580, 400, WS_CAPTION | WS_SYSMENU,
-     "Подключения", Placement::Centred, ConnectionsWindowProc},
+    {kSettingsWindowClass, "Настройки", SettingsWindowProc, WS_CAPTION | WS_SYSMENU, 358, 402,
+     kCentred},
+    {kPopupWindowClass, "", PopupWindowProc, WS_POPUP, 280, 100, 10},
+    {kTrayHostWindowClass, "", TrayHostWindowProc, WS_CAPTION, 0, 0, 0},
+    {kStatisticsWindowClass, "Статистика", StatisticsWindowProc,
+     WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, 680, 523, kCentred},
+    {kConnectionsWindowClass, "Подключения", ConnectionsWindowProc, WS_CAPTION | WS_SYSMENU, 580,
+     400, kCentred},
 };
 
-const WindowSpec* FindSpec(int32_t number) {
-    for (const WindowSpec& spec : kWindows)
-        if (spec.Number == number)
-            return &spec;
-    return nullptr;
-}
+} // namespace
 
-bool RegisterWindowClass(const WindowSpec& spec, HINSTANCE instance) {
+HWND CreateProgramWindow(int32_t number) {
+    if (static_cast<uint32_t>(number) >= sizeof kWindows / sizeof kWindows[0])
+        return nullptr;
+    const WindowSpec& spec = kWindows[number];
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    // A class made before, by an earlier window of the number, serves again.
     WNDCLASSA wc{};
-    if (GetClassInfoA(instance, spec.ClassName, &wc))
-        return true;
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = spec.Procedure;
     wc.hInstance = instance;
@@ -62,43 +63,26 @@ bool RegisterWindowClass(const WindowSpec& spec, HINSTANCE instance) {
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = spec.ClassName;
-    return RegisterClassA(&wc) != 0;
-}
-
-} // namespace
-
-HWND CreateProgramWindow(int32_t number) {
-    const WindowSpec* spec = FindSpec(number);
-    if (spec == nullptr)
-        return nullptr;
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    if (!RegisterWindowClass(*spec, instance))
+    if (RegisterClassA(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
         return nullptr;
     // A window starts at the screen's scale: the client area is the design's
     // there; the frame is the system's own, already drawn for it.
     win32::UseDpi(win32::ScreenDpi());
-    RECT outer{0, 0, win32::Scaled(spec->ClientWidth), win32::Scaled(spec->ClientHeight)};
-    AdjustWindowRect(&outer, spec->Style, FALSE);
+    RECT outer{0, 0, win32::Scaled(spec.ClientWidth), win32::Scaled(spec.ClientHeight)};
+    AdjustWindowRect(&outer, spec.Style, FALSE);
     const int width = outer.right - outer.left;
     const int height = outer.bottom - outer.top;
-    int x = 0, y = 0;
-    switch (spec->Where) {
-    case Placement::Centred:
+    int x = spec.Corner, y = spec.Corner;
+    if (spec.Corner == kCentred) {
         x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
         y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-        break;
-    case Placement::At10x10:
-        x = y = 10;
-        break;
-    case Placement::AtOrigin:
-        break;
     }
     // The popup belongs to the tray host: a window with an owner is never
     // the shell's to list (Wine's taskbar otherwise keeps a button for it,
     // and looks the button over at every message from the tray icon).
     HWND owner =
         number == platform::kPopupWindow ? win32::WindowHandle(platform::kTrayHostWindow) : nullptr;
-    HWND window = CreateWindowExA(0, spec->ClassName, spec->Title, spec->Style, x, y, width, height,
+    HWND window = CreateWindowExA(0, spec.ClassName, spec.Title, spec.Style, x, y, width, height,
                                   owner, nullptr, instance, nullptr);
     if (window != nullptr)
         win32::RegisterWindow(number, window);

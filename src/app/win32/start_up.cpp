@@ -58,7 +58,6 @@ void CALLBACK TickTimerProc(HWND, UINT, UINT_PTR, DWORD) {
 
 void StartUp() {
     g_Monitor.TickArmed = 0;
-    g_PopupHidden = 1;
     // The tray icon first, as soon as its images and its window are there:
     // that is where the user looks for the program.
     LoadImages();

@@ -36,7 +36,7 @@ void FillBox(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom, C
 void TextAt(HDC dc, int32_t x, int32_t y, const char* text, UINT align, COLORREF colour) {
     SetTextColor(dc, colour);
     SetTextAlign(dc, align);
-    TextOutA(dc, x, y, text, static_cast<int>(std::strlen(text)));
+    ExtTextOutA(dc, x, y, 0, nullptr, text, static_cast<UINT>(std::strlen(text)), nullptr);
 }
 
 int32_t TextWidth(HDC dc, const char* text) {

@@ -135,16 +135,18 @@ void SleepMs(uint32_t milliseconds) {
 }
 
 namespace {
-CRITICAL_SECTION g_FadeLock;
-// Made by the static constructors, while there is only the main thread.
-const bool g_FadeLockMade = (InitializeCriticalSection(&g_FadeLock), true);
+// Held for a call or two on the popup at a time, by the main thread and a
+// fade's: a word swapped atomically, waited on by giving the processor up
+// for a tick, whatever the other thread's priority.
+volatile LONG g_FadeLock = 0;
 } // namespace
 
 void EnterFadeLock() {
-    EnterCriticalSection(&g_FadeLock);
+    while (InterlockedExchange(&g_FadeLock, 1) != 0)
+        Sleep(1);
 }
 void LeaveFadeLock() {
-    LeaveCriticalSection(&g_FadeLock);
+    InterlockedExchange(&g_FadeLock, 0);
 }
 
 LocalTime GetLocalDateTime() {

@@ -65,7 +65,7 @@ uint32_t RegistryCreateKey(RegKey base, const char* subkey, RegKey* key) {
 
 uint32_t RegistryOpenKey(RegKey base, const char* subkey, RegKey* key) {
     HKEY opened = nullptr;
-    const LONG rc = RegOpenKeyA(Key(base), subkey, &opened);
+    const LONG rc = RegOpenKeyExA(Key(base), subkey, 0, MAXIMUM_ALLOWED, &opened);
     return Opened(rc, opened, key);
 }
 

@@ -47,8 +47,8 @@ void DropPen(HDC dc, HGDIOBJ previous) {
 }
 
 void Line(HDC dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-    MoveToEx(dc, x0, y0, nullptr);
-    LineTo(dc, x1, y1);
+    const POINT ends[] = {{x0, y0}, {x1, y1}};
+    Polyline(dc, ends, 2);
 }
 
 int32_t SysColor(int index) {
