@@ -24,10 +24,14 @@ void CopyName(char (&to)[platform::kInterfaceNameRoom], const char* from) {
     to[length] = '\0';
 }
 
-ConnectionsViewLine RuleLine(ViewLineKind kind, const char* text, bool checked) {
-    ConnectionsViewLine line{};
+// A new line at view[*n], of `kind`, showing `shown` and holding `item`.
+ConnectionsViewLine& NewLine(ConnectionsViewLine* view, uint32_t* n, ViewLineKind kind,
+                             const char* shown, const char* item, bool checked) {
+    ConnectionsViewLine& line = view[(*n)++];
+    line = ConnectionsViewLine{};
     line.Kind = kind;
-    CopyName(line.Shown, text);
+    CopyName(line.Shown, shown);
+    CopyName(line.Item, item);
     line.Checked = checked;
     return line;
 }
@@ -57,9 +61,9 @@ uint32_t BuildConnectionsView(const ConnectionChoice& choice, const ConnectionLi
                               uint32_t count, ConnectionsViewLine* view, uint32_t room) {
     uint32_t n = 0;
     if (n < room)
-        view[n++] = RuleLine(ViewLineKind::PppRule, kPppRuleText, choice.Ppp);
+        NewLine(view, &n, ViewLineKind::PppRule, kPppRuleText, "", choice.Ppp);
     if (n < room)
-        view[n++] = RuleLine(ViewLineKind::MobileRule, kMobileRuleText, choice.Mobile);
+        NewLine(view, &n, ViewLineKind::MobileRule, kMobileRuleText, "", choice.Mobile);
     for (uint32_t i = 0; i < count && n < room; ++i) {
         const ConnectionLine& row = lines[i];
         // A name counts its first row only; the system may keep a removed
@@ -67,26 +71,16 @@ uint32_t BuildConnectionsView(const ConnectionChoice& choice, const ConnectionLi
         if (row.Name[0] == '\0' || NameShown(view, n, row.Name))
             continue;
         const char* chosen = ChosenNameOf(choice, row);
-        ConnectionsViewLine& line = view[n++];
-        line = ConnectionsViewLine{};
-        line.Kind = ViewLineKind::Present;
-        CopyName(line.Shown, row.Name);
-        CopyName(line.Item, chosen != nullptr ? chosen : row.Name);
+        ConnectionsViewLine& line =
+            NewLine(view, &n, ViewLineKind::Present, row.Name,
+                    chosen != nullptr ? chosen : row.Name, chosen != nullptr);
         line.Connection = row.Kind;
         line.In = row.InSinceStart;
         line.Out = row.OutSinceStart;
-        line.Checked = chosen != nullptr;
     }
-    for (uint32_t k = 0; k < choice.NameCount && n < room; ++k) {
-        if (NameShown(view, n, choice.Names[k]))
-            continue;
-        ConnectionsViewLine& line = view[n++];
-        line = ConnectionsViewLine{};
-        line.Kind = ViewLineKind::Gone;
-        CopyName(line.Shown, choice.Names[k]);
-        CopyName(line.Item, choice.Names[k]);
-        line.Checked = true;
-    }
+    for (uint32_t k = 0; k < choice.NameCount && n < room; ++k)
+        if (!NameShown(view, n, choice.Names[k]))
+            NewLine(view, &n, ViewLineKind::Gone, choice.Names[k], choice.Names[k], true);
     return n;
 }
 
@@ -138,13 +132,8 @@ ConnectionsViewLine* RouterLine(ConnectionsViewLine* view, uint32_t* n, uint32_t
             return &view[k];
     if (*n == room || NameShown(view, *n, item))
         return nullptr;
-    ConnectionsViewLine& line = view[(*n)++];
-    line = ConnectionsViewLine{};
-    line.Kind = kind;
-    CopyName(line.Item, item);
-    CopyName(line.Shown, item);
-    line.Checked = kind == ViewLineKind::Gone; // the router the user adds
-    return &line;
+    // The router the user adds is checked.
+    return &NewLine(view, n, kind, item, item, kind == ViewLineKind::Gone);
 }
 
 } // namespace
@@ -175,8 +164,7 @@ bool CountsTwice(const ConnectionsViewLine* view, uint32_t count) {
     for (uint32_t i = 0; i < count; ++i) {
         if (!view[i].Checked)
             continue;
-        const bool isRouter = view[i].Kind != ViewLineKind::PppRule &&
-                              view[i].Kind != ViewLineKind::MobileRule && IsRouterLine(view[i]);
+        const bool isRouter = IsRouterLine(view[i]); // a rule's line has no item
         router = router || isRouter;
         own = own || !isRouter;
     }
@@ -186,9 +174,7 @@ bool CountsTwice(const ConnectionsViewLine* view, uint32_t count) {
 ViewColumns ViewLineColumns(const ConnectionsViewLine& line) {
     ViewColumns c{};
     RouterItem router{};
-    const bool isRouter = line.Kind != ViewLineKind::Found && line.Kind != ViewLineKind::PppRule &&
-                          line.Kind != ViewLineKind::MobileRule &&
-                          ParseRouterItem(line.Item, &router);
+    const bool isRouter = line.Kind != ViewLineKind::Found && ParseRouterItem(line.Item, &router);
     // A chosen router says how it fares, whether it answered once or not.
     const char* kind = line.Kind == ViewLineKind::Found ? kFoundText
                        : isRouter ? RouterStateText(ReportRouter(line.Item), router.Snmp)
@@ -198,7 +184,7 @@ ViewColumns ViewLineColumns(const ConnectionsViewLine& line) {
     if (line.Kind != ViewLineKind::Present)
         return c;
     if (!isRouter)
-        std::strncpy(c.Kind, ConnectionKindText(line.Connection), sizeof c.Kind - 1);
+        JoinText(c.Kind, ConnectionKindText(line.Connection), "", "");
     FormatAmountFigure(line.In, c.In);
     FormatAmountFigure(line.Out, c.Out);
     return c;

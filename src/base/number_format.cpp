@@ -85,10 +85,12 @@ NumberText FormatSpeed(int64_t delta) {
 }
 
 void JoinText(char* out, size_t size, const char* a, const char* b, const char* c) {
-    out[0] = '\0';
-    std::strncat(out, a, size - 1);
-    std::strncat(out, b, size - 1 - std::strlen(out));
-    std::strncat(out, c, size - 1 - std::strlen(out));
+    const char* parts[] = {a, b, c};
+    size_t n = 0;
+    for (const char* part : parts)
+        for (; *part != '\0' && n + 1 < size; ++part)
+            out[n++] = *part;
+    out[n] = '\0';
 }
 
 namespace {

@@ -182,5 +182,6 @@ SummaryText ForecastSummary(const Forecast& f) {
 
 void ChartTitle(const PeriodSummary& p, char (&text)[64]) {
     JoinText(text, "Период ", FormatDayDotted(p.Start).Text, " – ");
-    std::strncat(text, FormatDayDotted(p.End).Text, sizeof text - 1 - std::strlen(text));
+    const size_t n = std::strlen(text);
+    JoinText(text + n, sizeof text - n, FormatDayDotted(p.End).Text, "", "");
 }

@@ -43,7 +43,11 @@ bool HoldFile(DataFile* held, const char* path, uint32_t disposition) {
     if (file == kNoFile)
         return false;
     uint32_t length = 0;
-    DataText text{g_TextRoom, sizeof g_TextRoom, 0, false};
+    // Filled in field by field: a braced list holding the room's address
+    // would be a copy of it in the program's initialised data.
+    DataText text{};
+    text.Bytes = g_TextRoom;
+    text.Room = sizeof g_TextRoom;
     if (!ReadWholeFile(file, &length) || !ParseDataText(g_FileBytes, length, &text)) {
         FileClose(file);
         return false;

@@ -14,11 +14,11 @@ namespace {
 
 // One TCP exchange: the request is sent from the buffer once the connection
 // is made, and the answer read into the same buffer.
-enum : uint8_t { kIdle, kConnecting, kReceiving, kDone, kFailed };
+// An exchange that failed or grew too large has ended as well as one done.
+enum : uint8_t { kIdle, kConnecting, kReceiving, kDone, kFailed, kTooLarge };
 struct Exchange {
     platform::Socket Socket;
     uint8_t State;
-    bool TooLarge;
     uint32_t Length; // the request's, then the answer's so far
     char* Buffer;
     uint32_t Room;
@@ -37,7 +37,6 @@ void Begin(Exchange& x, char* buffer, uint32_t room, uint32_t address, uint16_t 
     x.Buffer = buffer;
     x.Room = room;
     x.Length = BuildHttpRequest(buffer, room, address, port, path, serviceType, soapAction);
-    x.TooLarge = false;
     x.Socket = platform::TcpConnect(address, port);
     x.State = x.Socket == platform::kNoSocket ? kFailed : kConnecting;
 }
@@ -53,10 +52,8 @@ void Advance(Exchange& x) {
         x.Length = 0;
     }
     while (x.State == kReceiving) {
-        if (x.Length == x.Room) {
-            x.TooLarge = true; // more than any answer the program reads
-            return Stop(x, kFailed);
-        }
+        if (x.Length == x.Room)
+            return Stop(x, kTooLarge); // more than any answer the program reads
         const int32_t n = platform::TcpReceive(x.Socket, x.Buffer + x.Length, x.Room - x.Length);
         if (n == 0)
             return Stop(x, kDone);
@@ -123,6 +120,10 @@ struct Router {
     char LocationPath[kPathRoom];
     IgdDescription Igd;
     Exchange Http[2];
+    // The figures of the answers being read (kept here, not on the stack,
+    // where a 64-bit value would cost the poll an aligned frame).
+    uint64_t Figures[2];
+    SnmpValue Values[3];
     // SNMP
     int32_t RequestId;
     uint8_t Version;
@@ -136,22 +137,27 @@ uint32_t g_Now = 0;         // the time of this poll
 StartsAs<uint32_t, UINT32_MAX> g_SettingVersion;
 int32_t g_NextRequest = 0;
 
-void CloseAll(Router& r) {
+// Ends the router's exchanges, and closes its UDP socket when `udp`.
+void Close(Router& r, bool udp) {
     Stop(r.Http[0], kIdle);
     Stop(r.Http[1], kIdle);
-    platform::SocketClose(r.Udp);
-    r.Udp = platform::kNoSocket;
+    if (udp) {
+        platform::SocketClose(r.Udp);
+        r.Udp = platform::kNoSocket;
+    }
+}
+
+// Closes every router's sockets and forgets them all.
+void DropRouters() {
+    for (Router& r : g_Routers)
+        Close(r, true);
+    std::memset(g_Routers, 0, sizeof g_Routers);
 }
 
 void Rest(Router& r, RouterState state) {
     // An SNMP router's socket stays open for the next poll: making one is a
     // good part of what a poll costs.
-    Stop(r.Http[0], kIdle);
-    Stop(r.Http[1], kIdle);
-    if (!r.Where.Snmp) {
-        platform::SocketClose(r.Udp);
-        r.Udp = platform::kNoSocket;
-    }
+    Close(r, !r.Where.Snmp);
     r.Report.State = state;
     r.Step = kRest;
     r.NextMs = r.PollMs + kRouterPollMs;
@@ -209,8 +215,8 @@ bool Done(Router& r, int count) {
     for (int i = 0; i < count; ++i) {
         Exchange& x = r.Http[i];
         Advance(x);
-        if (x.State == kFailed) {
-            r.BadAnswer = x.TooLarge;
+        if (x.State > kDone) {
+            r.BadAnswer = x.State == kTooLarge;
             Fail(r);
             return false;
         }
@@ -223,14 +229,7 @@ bool Done(Router& r, int count) {
 // is no success.
 const char* Body(Router& r, int i, uint32_t* length) {
     const char* body = nullptr;
-    uint32_t n = 0;
-    if (!HttpBody(r.Http[i].Buffer, r.Http[i].Length, &body, &n))
-        return nullptr;
-    if (length != nullptr)
-        *length = n;
-    else
-        r.Http[i].Length = n;
-    return body;
+    return HttpBody(r.Http[i].Buffer, r.Http[i].Length, &body, length) ? body : nullptr;
 }
 
 void Describe(Router& r) {
@@ -271,16 +270,17 @@ void PollUpnp(Router& r, uint32_t now) {
     if (r.Step == kDescribe) {
         if (!Done(r, 1))
             return;
-        const char* body = Body(r, 0, nullptr);
+        uint32_t length = 0;
+        const char* body = Body(r, 0, &length);
         if (body == nullptr ||
-            !ReadIgdDescription(body, r.Http[0].Length, r.Where.Address, r.LocationPort, &r.Igd))
+            !ReadIgdDescription(body, length, r.Where.Address, r.LocationPort, &r.Igd))
             return Bad(r);
         r.Described = true;
         r.Polls = 0;
         StartQuery(r);
     }
     if (r.Step == kQuery && Done(r, 2)) {
-        uint64_t figures[2];
+        uint64_t* figures = r.Figures;
         for (int i = 0; i < 2; ++i) {
             uint32_t length = 0;
             const char* body = Body(r, i, &length);
@@ -291,8 +291,8 @@ void PollUpnp(Router& r, uint32_t now) {
         }
         // The service's counters are 32 bits wide and wrap; a device that
         // gives more is read as they are, modulo 2^32.
-        Take(r, figures[0] & 0xFFFFFFFFu, figures[1] & 0xFFFFFFFFu, 32, r.Igd.DeviceId != 0,
-             r.Igd.DeviceId);
+        Take(r, static_cast<uint32_t>(figures[0]), static_cast<uint32_t>(figures[1]), 32,
+             r.Igd.DeviceId != 0, r.Igd.DeviceId);
     }
 }
 
@@ -369,7 +369,7 @@ void PollSnmp(Router& r, uint32_t now) {
     while ((n = FromAgent(r.Udp, r.Where, datagram)) >= 0) {
         SnmpOid oids[3];
         Objects(r, oids);
-        SnmpValue values[3];
+        SnmpValue* values = r.Values;
         const SnmpAnswer answer =
             ReadSnmpResponse(datagram, static_cast<uint32_t>(n), r.RequestId, oids, 3, values);
         if (answer == SnmpAnswer::OtherRequest)
@@ -458,8 +458,8 @@ uint32_t g_SearchMs = 0;
 uint32_t g_Found[kMaxFound];
 uint32_t g_FoundCount = 0;
 // Each found device's description is read in turn, for its name.
-uint16_t g_FoundPort[kMaxFound];
-char g_FoundPath[kMaxFound][kPathRoom];
+uint16_t g_FoundPort[kMaxFound + 1];
+char g_FoundPath[kMaxFound + 1][kPathRoom];
 char g_FoundNames[kMaxFound][kFoundNameRoom];
 uint32_t g_Described = 0; // found devices whose description was asked and ended
 char g_FoundDescription[kDescriptionRoom];
@@ -477,7 +477,7 @@ void DescribeFound(uint32_t now) {
         g_DescribeMs = now;
     }
     Advance(x);
-    if (x.State != kDone && x.State != kFailed && now - g_DescribeMs < kRouterTimeoutMs)
+    if (x.State < kDone && now - g_DescribeMs < kRouterTimeoutMs)
         return;
     const char* body = nullptr;
     uint32_t n = 0;
@@ -489,20 +489,20 @@ void DescribeFound(uint32_t now) {
 
 // Takes the answers to the search, until its time is up.
 void FollowSearch(uint32_t now) {
+    // Each answer is read into the next slot, one past the last when they
+    // are all taken, and kept there when it comes from a new device.
     uint32_t from = 0;
-    uint16_t port = 0;
-    char path[kPathRoom];
-    while (TakeSsdpAnswer(g_Search, &from, &port, path)) {
-        bool known = false;
-        for (uint32_t i = 0; i < g_FoundCount; ++i)
+    uint32_t n = g_FoundCount;
+    while (TakeSsdpAnswer(g_Search, &from, &g_FoundPort[n], g_FoundPath[n])) {
+        bool known = n == kMaxFound;
+        for (uint32_t i = 0; i < n; ++i)
             known = known || g_Found[i] == from;
-        if (!known && g_FoundCount < kMaxFound) {
-            g_FoundPort[g_FoundCount] = port;
-            std::strcpy(g_FoundPath[g_FoundCount], path);
-            g_FoundNames[g_FoundCount][0] = '\0';
-            g_Found[g_FoundCount++] = from;
+        if (!known) {
+            g_FoundNames[n][0] = '\0';
+            g_Found[n++] = from;
         }
     }
+    g_FoundCount = n;
     if (now - g_SearchMs >= kRouterTimeoutMs) {
         platform::SocketClose(g_Search);
         g_Search = platform::kNoSocket;
@@ -517,14 +517,9 @@ void Follow() {
     g_SettingVersion = g_ConnectionsSettingVersion;
     const ConnectionChoice& choice = CurrentConnectionChoice();
     uint32_t n = 0;
-    for (Router& r : g_Routers) {
-        if (r.Used)
-            CloseAll(r);
-        r.Used = false;
-    }
+    DropRouters();
     for (uint32_t k = 0; k < choice.NameCount && n < kMaxRouters; ++k) {
         Router& r = g_Routers[n];
-        std::memset(&r, 0, sizeof r);
         if (std::strlen(choice.Names[k]) >= sizeof r.Item ||
             !ParseRouterItem(choice.Names[k], &r.Where))
             continue;
@@ -535,24 +530,6 @@ void Follow() {
         r.Wide = true;
         r.Due = true; // asked at once
     }
-}
-
-} // namespace
-
-namespace {
-
-// A number of digits alone from `p` on, 1 to `max`; moves p past it.
-bool Number(const char** p, uint32_t max, uint32_t* value) {
-    uint32_t v = 0;
-    const char* b = *p;
-    for (; **p >= '0' && **p <= '9'; ++*p) {
-        const auto digit = static_cast<uint32_t>(**p - '0');
-        if (v > (max - digit) / 10)
-            return false;
-        v = v * 10 + digit;
-    }
-    *value = v;
-    return *p != b && v != 0;
 }
 
 } // namespace
@@ -574,11 +551,12 @@ bool ParseRouterItem(const char* item, RouterItem* router) {
     uint32_t v = 0;
     if (*p == ':') {
         ++p;
-        if (!Number(&p, 65535, &v))
+        if (!ReadNumber(&p, nullptr, 65535, &v) || v == 0)
             return false;
         router->Port = static_cast<uint16_t>(v);
     }
-    return *p++ == '/' && Number(&p, 0x7FFFFFFF, &router->IfIndex) && *p == '\0';
+    return *p++ == '/' && ReadNumber(&p, nullptr, 0x7FFFFFFF, &router->IfIndex) &&
+           router->IfIndex != 0 && *p == '\0';
 }
 
 void PollRouters() {
@@ -754,11 +732,7 @@ void ForgetRouters() {
     Stop(g_Describe, kIdle);
     g_FoundCount = g_Described = 0;
     g_RowsChanged = false;
-    for (Router& r : g_Routers) {
-        if (r.Used)
-            CloseAll(r);
-        r.Used = false;
-    }
+    DropRouters();
     g_SettingVersion = UINT32_MAX;
     StopWalk();
 }
@@ -789,11 +763,11 @@ bool WalkInterfaces(const char* typed, const char* community) {
     return true;
 }
 
-bool FollowWalk() {
+void FollowWalk() {
     Walk& w = g_Walk;
     InterfaceWalk& list = w.List;
     if (w.Udp == platform::kNoSocket)
-        return false;
+        return;
     uint8_t datagram[1500];
     int32_t n = 0;
     while ((n = FromAgent(w.Udp, w.Where, datagram)) >= 0) {
@@ -803,41 +777,31 @@ bool FollowWalk() {
                          list.Names[list.Count], kWalkNameRoom);
         if (answer == SnmpAnswer::OtherRequest)
             continue;
-        if (answer != SnmpAnswer::Ok && answer != SnmpAnswer::Past) {
-            EndWalk(RouterState::Malformed);
-            return true;
-        }
+        if (answer != SnmpAnswer::Ok && answer != SnmpAnswer::Past)
+            return EndWalk(RouterState::Malformed);
         w.Answered = true;
         // The walk ends past the column, at an interface not past the last
         // one (an agent that does not advance), or when the list is full.
         if (answer == SnmpAnswer::Past ||
             (list.Count != 0 && index <= list.Index[list.Count - 1])) {
-            if (list.Count == 0 && !w.Descr) {
-                w.Descr = true; // no ifName: the descriptions
-                SendWalk();
-                return false;
-            }
-            EndWalk(RouterState::Answering);
-            return true;
+            if (list.Count != 0 || w.Descr)
+                return EndWalk(RouterState::Answering);
+            w.Descr = true; // no ifName: the descriptions
+        } else {
+            list.Index[list.Count++] = index;
+            if (list.Count == kMaxWalked)
+                return EndWalk(RouterState::Answering);
         }
-        list.Index[list.Count++] = index;
-        if (list.Count == kMaxWalked) {
-            EndWalk(RouterState::Answering);
-            return true;
-        }
-        SendWalk();
-        return false;
+        return SendWalk();
     }
     if (platform::MillisecondsNow() - w.SentMs < kRouterTimeoutMs)
-        return false;
+        return;
     if (!w.Answered && w.Version == kSnmpVersion2c) {
         w.Version = kSnmpVersion1; // an agent of version 1 only, perhaps
-        SendWalk();
-        return false;
+        return SendWalk();
     }
     // What was listed before the agent fell silent stands.
     EndWalk(list.Count != 0 ? RouterState::Answering : RouterState::Silent);
-    return true;
 }
 
 const InterfaceWalk& WalkedInterfaces() {

@@ -114,8 +114,8 @@ struct InterfaceWalk {
 // the same community that runs or ended is kept. False, and no walk, when
 // the text names no agent.
 bool WalkInterfaces(const char* typed, const char* community);
-// Takes what has arrived and sends what is due: true when the walk changed.
-bool FollowWalk();
+// Takes what has arrived and sends what is due.
+void FollowWalk();
 const InterfaceWalk& WalkedInterfaces();
 void StopWalk();
 

@@ -110,32 +110,46 @@ bool TakeTagged(Span& s, uint8_t want, Span* contents) {
     return Take(s, &tag, contents) && tag == want;
 }
 
-// A whole number of at most 64 bits after its sign byte; `isSigned` reads a
-// first byte with its top bit set as negative.
-bool Number(const Span& c, bool isSigned, int64_t* value) {
+// An unsigned number of at most 64 bits (and a sign byte).
+bool Number(const Span& c, uint64_t* value) {
     const uint32_t n = static_cast<uint32_t>(c.End - c.At);
     if (n == 0 || n > 9 || (n == 9 && c.At[0] != 0))
         return false;
-    uint64_t v = isSigned && (c.At[0] & 0x80) ? ~uint64_t{0} : 0;
+    uint64_t v = 0;
     for (const uint8_t* p = c.At; p < c.End; ++p)
         v = (v << 8) | *p;
-    *value = static_cast<int64_t>(v);
+    *value = v;
     return true;
 }
 
-bool TakeInteger(Span& s, int64_t* value) {
+// An INTEGER of at most 32 bits: the header's, which the program's own
+// request ids fit.
+bool TakeInteger(Span& s, int32_t* value) {
     Span c{};
-    return TakeTagged(s, 0x02, &c) && Number(c, true, value);
+    if (!TakeTagged(s, 0x02, &c) || c.At == c.End || c.End - c.At > 4)
+        return false;
+    uint32_t v = *c.At & 0x80 ? ~0u : 0;
+    for (const uint8_t* p = c.At; p < c.End; ++p)
+        v = (v << 8) | *p;
+    *value = static_cast<int32_t>(v);
+    return true;
 }
 
-bool SameOid(const Span& c, const SnmpOid& oid) {
+// Whether the encoded name c begins with `oid`; rest is where it goes on.
+bool BeginsWithOid(const Span& c, const SnmpOid& oid, const uint8_t** rest) {
     uint8_t encoded[kSnmpMaxArcs * 5 + 8];
     Back w{encoded, sizeof encoded, true};
     PutOid(w, oid);
-    const uint32_t n = static_cast<uint32_t>(c.End - c.At);
     // The encoded form is the tag, a one-byte length and the arcs.
-    return w.Ok && sizeof encoded - w.Pos == n + 2 &&
+    const uint32_t n = sizeof encoded - w.Pos - 2;
+    *rest = c.At + n;
+    return w.Ok && static_cast<uint32_t>(c.End - c.At) >= n &&
            std::memcmp(encoded + w.Pos + 2, c.At, n) == 0;
+}
+
+bool SameOid(const Span& c, const SnmpOid& oid) {
+    const uint8_t* rest = nullptr;
+    return BeginsWithOid(c, oid, &rest) && rest == c.End;
 }
 
 // ---- Text ------------------------------------------------------------------------
@@ -207,6 +221,26 @@ bool CopyShownText(const char* b, const char* e, char* out, uint32_t room, const
     std::memcpy(out, b, n);
     out[n] = '\0';
     return true;
+}
+
+// Copies [b, e) with its '\0' into out[0..room), for a line of a request:
+// false when it does not fit or holds a blank or a control character, which
+// could end the line early.
+bool CopyRequestText(const char* b, const char* e, char* out, uint32_t room) {
+    if (static_cast<uint32_t>(e - b) >= room)
+        return false;
+    for (const char* c = b; c < e; ++c)
+        if (static_cast<unsigned char>(*c) <= ' ')
+            return false;
+    std::memcpy(out, b, static_cast<size_t>(e - b));
+    out[e - b] = '\0';
+    return true;
+}
+
+// Whether an HTTP answer begins "HTTP/1.x 200".
+bool StatusOk(const char* data, const char* end) {
+    return StartsWith(data, end, "HTTP/1.") && end - data >= 12 &&
+           StartsWith(data + 8, end, " 200");
 }
 
 } // namespace
@@ -283,10 +317,10 @@ SnmpAnswer ReadHeader(const uint8_t* data, uint32_t length, int32_t requestId, S
     Span message{};
     Span community{};
     Span pdu{};
-    int64_t version = 0;
-    int64_t id = 0;
-    int64_t status = 0;
-    int64_t index = 0;
+    int32_t version = 0;
+    int32_t id = 0;
+    int32_t status = 0;
+    int32_t index = 0;
     if (!TakeTagged(all, 0x30, &message) || !TakeInteger(message, &version) ||
         !TakeTagged(message, 0x04, &community) || !TakeTagged(message, 0xA2, &pdu) ||
         !TakeInteger(pdu, &id) || !TakeInteger(pdu, &status) || !TakeInteger(pdu, &index) ||
@@ -333,16 +367,14 @@ SnmpAnswer ReadSnmpResponse(const uint8_t* data, uint32_t length, int32_t reques
         // Counters are unsigned: a first byte with its top bit set is read
         // as part of the figure, as agents that leave out the sign byte mean
         // it. Anything else stands as its hash (an interface's address).
-        int64_t number = 0;
         if (v.Kind == SnmpKind::Counter32 || v.Kind == SnmpKind::Counter64) {
-            if (!Number(value, false, &number) ||
-                (v.Kind == SnmpKind::Counter32 && (number >> 32) != 0))
+            if (!Number(value, &v.Number) ||
+                (v.Kind == SnmpKind::Counter32 && (v.Number >> 32) != 0))
                 return SnmpAnswer::Malformed;
         } else {
-            number = TextHash(reinterpret_cast<const char*>(value.At),
-                              reinterpret_cast<const char*>(value.End));
+            v.Number = TextHash(reinterpret_cast<const char*>(value.At),
+                                reinterpret_cast<const char*>(value.End));
         }
-        v.Number = static_cast<uint64_t>(number);
     }
     return bindings.At == bindings.End ? SnmpAnswer::Ok : SnmpAnswer::Malformed;
 }
@@ -360,15 +392,10 @@ SnmpAnswer ReadSnmpNext(const uint8_t* data, uint32_t length, int32_t requestId,
         return answer;
     if (!TakeBinding(bindings, &name, &tag, &value) || bindings.At != bindings.End)
         return SnmpAnswer::Malformed;
-    // The column's own encoding, then one arc: the instance.
-    uint8_t encoded[kSnmpMaxArcs * 5 + 8];
-    Back w{encoded, sizeof encoded, true};
-    PutOid(w, column);
-    const uint32_t n = sizeof encoded - w.Pos - 2;
-    const uint8_t* p = name.At + n;
+    // The column, then one arc: the instance.
+    const uint8_t* p = nullptr;
     uint32_t arc = 0;
-    if (!w.Ok || static_cast<uint32_t>(name.End - name.At) <= n ||
-        std::memcmp(encoded + w.Pos + 2, name.At, n) != 0 || KindOf(tag) == SnmpKind::Missing)
+    if (!BeginsWithOid(name, column, &p) || KindOf(tag) == SnmpKind::Missing)
         return SnmpAnswer::Past;
     for (; p < name.End && arc < (1u << 24); ++p) {
         arc = (arc << 7) | (*p & 0x7Fu);
@@ -385,6 +412,19 @@ SnmpAnswer ReadSnmpNext(const uint8_t* data, uint32_t length, int32_t requestId,
     return SnmpAnswer::Ok;
 }
 
+bool ReadNumber(const char** p, const char* end, uint32_t max, uint32_t* value) {
+    uint32_t v = 0;
+    const char* b = *p;
+    for (; (end == nullptr || *p < end) && **p >= '0' && **p <= '9'; ++*p) {
+        const auto digit = static_cast<uint32_t>(**p - '0');
+        if (v > (max - digit) / 10)
+            return false;
+        v = v * 10 + digit;
+    }
+    *value = v;
+    return *p != b;
+}
+
 bool ParseIpv4(const char* text, const char* end, uint32_t* address) {
     if (end == nullptr)
         end = text + std::strlen(text);
@@ -395,11 +435,8 @@ bool ParseIpv4(const char* text, const char* end, uint32_t* address) {
                 return false;
             ++text;
         }
-        const char* b = text;
         uint32_t n = 0;
-        while (text < end && *text >= '0' && *text <= '9' && text - b < 3)
-            n = n * 10 + static_cast<uint32_t>(*text++ - '0');
-        if (text == b || n > 255)
+        if (!ReadNumber(&text, end, 255, &n))
             return false;
         value = (value << 8) | n;
     }
@@ -428,27 +465,15 @@ bool ParseHttpUrl(const char* begin, const char* end, uint32_t* address, uint16_
         ++p;
     if (!ParseIpv4(host, p, address))
         return false;
-    uint64_t n = 80;
-    if (p < end && *p == ':') {
-        const char* digits = ++p;
-        while (p < end && *p != '/')
-            ++p;
-        if (!DecimalDigits(digits, p, &n) || n == 0 || n > 65535)
-            return false;
-    }
+    uint32_t n = 80;
+    if (p < end && *p == ':' && (++p, !ReadNumber(&p, end, 65535, &n) || n == 0))
+        return false;
     *port = static_cast<uint16_t>(n);
     if (p == end) {
         p = "/";
         end = p + 1;
     }
-    if (static_cast<uint32_t>(end - p) >= room || *p != '/')
-        return false;
-    for (const char* c = p; c < end; ++c)
-        if (static_cast<unsigned char>(*c) <= ' ')
-            return false; // nothing may end a line of the request early
-    std::memcpy(path, p, static_cast<size_t>(end - p));
-    path[end - p] = '\0';
-    return true;
+    return *p == '/' && CopyRequestText(p, end, path, room);
 }
 
 const char kSsdpSearch[] = "M-SEARCH * HTTP/1.1\r\n"
@@ -463,7 +488,7 @@ bool ReadSsdpAnswer(const char* data, uint32_t length, uint32_t* address, uint16
     const char* end = data + length;
     const char* b = nullptr;
     const char* e = nullptr;
-    if (!StartsWith(data, end, "HTTP/1.") || length < 12 || !StartsWith(data + 8, end, " 200"))
+    if (!StatusOk(data, end))
         return false;
     if (!(HeaderValue(data, end, "ST", &b, &e) || HeaderValue(data, end, "NT", &b, &e)) ||
         Find(b, e, "InternetGatewayDevice") == nullptr)
@@ -563,8 +588,7 @@ bool HttpBody(const char* data, uint32_t length, const char** body, uint32_t* bo
     const char* b = nullptr;
     const char* e = nullptr;
     uint64_t n = 0;
-    if (HttpFrame(data, length, body, &n) <= 0 || !StartsWith(data, end, "HTTP/1.") ||
-        length < 12 || !StartsWith(data + 8, end, " 200") ||
+    if (HttpFrame(data, length, body, &n) <= 0 || !StatusOk(data, end) ||
         (HeaderValue(data, *body - 2, "Transfer-Encoding", &b, &e) &&
          !StartsWith(b, e, "identity")))
         return false;
@@ -688,25 +712,16 @@ bool ReadIgdDescription(const char* xml, uint32_t length, uint32_t address, uint
         const char* block = Find(s, end, "</service>");
         if (block == nullptr)
             return false;
+        // Both go into the request's lines.
         if (!XmlElementText(s, block, "serviceType", &b, &e) ||
             !StartsWith(b, e, kWanCommonService) ||
-            static_cast<size_t>(e - b) >= sizeof d->ServiceType)
+            !CopyRequestText(b, e, d->ServiceType, sizeof d->ServiceType))
             continue;
-        std::memcpy(d->ServiceType, b, static_cast<size_t>(e - b));
-        d->ServiceType[e - b] = '\0';
         if (!XmlElementText(s, block, "controlURL", &b, &e))
             return false;
         d->ControlPort = port;
-        if (b < e && *b == '/') {
-            if (static_cast<size_t>(e - b) >= sizeof d->ControlPath)
-                return false;
-            std::memcpy(d->ControlPath, b, static_cast<size_t>(e - b));
-            d->ControlPath[e - b] = '\0';
-            for (const char* c = b; c < e; ++c)
-                if (static_cast<unsigned char>(*c) <= ' ')
-                    return false;
-            return true;
-        }
+        if (b < e && *b == '/')
+            return CopyRequestText(b, e, d->ControlPath, sizeof d->ControlPath);
         uint32_t host = 0;
         // A full URL must name the device that answered: the program asks
         // no other host because a datagram said so.

@@ -127,6 +127,11 @@ extern const char kGetBytesSent[];     // "GetTotalBytesSent"
 // not a number.
 bool ReadSoapFigure(const char* xml, uint32_t length, const char* action, uint64_t* figure);
 
+// The digits from *p on (before `end`, when it is not null) as a number of
+// at most `max`; *p moves past them. False when there are none, or the
+// number is larger.
+bool ReadNumber(const char** p, const char* end, uint32_t max, uint32_t* value);
+
 // Digits alone, the whole of [b, e), at most 2^64 - 1.
 bool DecimalDigits(const char* b, const char* e, uint64_t* value);
 

@@ -66,6 +66,11 @@ const ControlSpec kConnControls[] = {
 
 const ListColumn kConnColumns[] = {{"Подключение", 262}, {"Тип", 130}, {"Вх.", 70}, {"Исх.", 70}};
 
+// Every message to a control goes through here: one call of the import.
+LRESULT Send(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+    return SendMessageA(control, message, wParam, lParam);
+}
+
 HWND ConnHwnd() {
     return win32::WindowHandle(platform::kConnectionsWindow);
 }
@@ -74,17 +79,26 @@ HWND ConnItem(int32_t id) {
     return win32::ControlHandle(platform::kConnectionsWindow, id);
 }
 
+void SetText(int32_t id, const char* text) {
+    SetWindowTextA(ConnItem(id), text);
+}
+
+// A field's text, of at most 63 bytes: an SNMP router's or its community.
+void GetText(int32_t id, char (&text)[64]) {
+    GetWindowTextA(ConnItem(id), text, sizeof text);
+}
+
 void SetConnCell(HWND list, uint32_t row, int32_t column, const char* text) {
     char now[platform::kInterfaceNameRoom] = {};
     LVITEMA item{};
     item.iSubItem = column;
     item.pszText = now;
     item.cchTextMax = sizeof now;
-    SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+    Send(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
     if (std::strcmp(now, text) == 0)
         return; // the refresh sets only what changed
     item.pszText = const_cast<char*>(text);
-    SendMessageA(list, LVM_SETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+    Send(list, LVM_SETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
 }
 
 void FillCells(HWND list, uint32_t row) {
@@ -96,8 +110,7 @@ void FillCells(HWND list, uint32_t row) {
 }
 
 bool IsLineChecked(HWND list, uint32_t row) {
-    const UINT state =
-        static_cast<UINT>(SendMessageA(list, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK));
+    const UINT state = static_cast<UINT>(Send(list, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK));
     return (state & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2);
 }
 
@@ -105,7 +118,7 @@ void SetLineChecked(HWND list, uint32_t row, bool checked) {
     LVITEMA item{};
     item.stateMask = LVIS_STATEIMAGEMASK;
     item.state = INDEXTOSTATEIMAGEMASK(checked ? 2 : 1);
-    SendMessageA(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
+    Send(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
 }
 
 // The lines as g_Conn holds them, into the list.
@@ -114,20 +127,20 @@ void ShowLines() {
     if (list == nullptr)
         return;
     g_Conn.Filling = true;
-    SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
+    Send(list, LVM_DELETEALLITEMS, 0, 0);
     for (uint32_t i = 0; i < g_Conn.Count; ++i) {
         LVITEMA item{};
         item.mask = LVIF_TEXT;
         item.iItem = static_cast<int>(i);
         item.pszText = const_cast<char*>("");
-        SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+        Send(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
         FillCells(list, i);
         SetLineChecked(list, i, g_Conn.Lines[i].Checked);
     }
     LVITEMA focus{};
     focus.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     focus.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageA(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&focus));
+    Send(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&focus));
     g_Conn.Filling = false;
 }
 
@@ -215,8 +228,7 @@ void EnableOk() {
     if (HWND ok = ConnItem(kCtlConnOk))
         EnableWindow(ok, AnyChecked(g_Conn.Lines, g_Conn.Count));
     // A router and a connection of this PC's: the user is asked to keep one.
-    SetWindowTextA(ConnItem(kCtlConnNote),
-                   CountsTwice(g_Conn.Lines, g_Conn.Count) ? kTwiceText : "");
+    SetText(kCtlConnNote, CountsTwice(g_Conn.Lines, g_Conn.Count) ? kTwiceText : "");
 }
 
 // ---- The SNMP router's interfaces, from its own list ------------------------------
@@ -229,7 +241,7 @@ constexpr UINT kWalkStepMs = 100; // an answer is taken within this
 // there are none.
 void ShowWalk() {
     HWND box = ConnItem(kCtlConnInterfaces);
-    SendMessageA(box, CB_RESETCONTENT, 0, 0);
+    Send(box, CB_RESETCONTENT, 0, 0);
     const InterfaceWalk& walk = WalkedInterfaces();
     const char* line = walk.State == RouterState::Silent ? "Нет ответа (адрес, сообщество?)"
                        : walk.State == RouterState::Malformed ? "непонятный ответ"
@@ -241,12 +253,12 @@ void ShowWalk() {
         char text[kFoundNameRoom + 16];
         InCodePage(walk.Names[i], name);
         JoinText(text, FormatDecimal(walk.Index[i]).Text, name[0] != '\0' ? ": " : "", name);
-        SendMessageA(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+        Send(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
         line = nullptr;
     }
     if (line != nullptr)
-        SendMessageA(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
-    SendMessageA(box, CB_SETCURSEL, 0, 0);
+        Send(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
+    Send(box, CB_SETCURSEL, 0, 0);
 }
 
 // The walk of the agent the fields name, with the community typed: begun
@@ -254,8 +266,8 @@ void ShowWalk() {
 void StartWalk() {
     char typed[64];
     char community[64];
-    GetWindowTextA(ConnItem(kCtlConnSnmp), typed, sizeof typed);
-    GetWindowTextA(ConnItem(kCtlConnCommunity), community, sizeof community);
+    GetText(kCtlConnSnmp, typed);
+    GetText(kCtlConnCommunity, community);
     g_Conn.Walking = WalkInterfaces(typed, community);
     if (!g_Conn.Walking)
         StopWalk();
@@ -268,8 +280,7 @@ void StartWalk() {
 // address: false when none is chosen.
 bool ChosenInterfaceItem(const char* typed, char (&item)[64]) {
     const InterfaceWalk& walk = WalkedInterfaces();
-    const auto i =
-        static_cast<uint32_t>(SendMessageA(ConnItem(kCtlConnInterfaces), CB_GETCURSEL, 0, 0));
+    const auto i = static_cast<uint32_t>(Send(ConnItem(kCtlConnInterfaces), CB_GETCURSEL, 0, 0));
     char text[64];
     if (!g_Conn.Walking || walk.State != RouterState::Answering || i >= walk.Count ||
         std::strchr(typed, '/') != nullptr)
@@ -343,13 +354,13 @@ void OpenConnections() {
     FillList();
     EnableOk();
     SearchRouters();
-    SetWindowTextA(ConnItem(kCtlConnCommunity), g_SnmpCommunity);
+    SetText(kCtlConnCommunity, g_SnmpCommunity);
     // An SNMP router is most often the default gateway: its address is
     // offered, for the user to add the interface's number.
     char gateway[16] = "";
     if (const uint32_t address = platform::DefaultGateway())
         FormatIpv4(address, gateway);
-    SetWindowTextA(ConnItem(kCtlConnSnmp), gateway);
+    SetText(kCtlConnSnmp, gateway);
     StartWalk();
     ShowWindow(window, SW_SHOWNORMAL);
     SetForegroundWindow(window);
@@ -366,7 +377,7 @@ void SaveConnections() {
     ConnectionChoice choice;
     ChoiceOfView(g_Conn.Lines, g_Conn.Count, &choice);
     char community[64];
-    GetWindowTextA(ConnItem(kCtlConnCommunity), community, sizeof community);
+    GetText(kCtlConnCommunity, community);
     if (community[0] != '\0' && std::strcmp(g_SnmpCommunity, community) != 0)
         SaveSnmpCommunity(community);
     SaveConnectionChoice(choice);
@@ -377,7 +388,7 @@ void SaveConnections() {
 void AddTypedRouter() {
     char typed[64];
     char item[64];
-    GetWindowTextA(ConnItem(kCtlConnSnmp), typed, sizeof typed);
+    GetText(kCtlConnSnmp, typed);
     const bool chosen = ChosenInterfaceItem(typed, item);
     if (!chosen && !SnmpItemOf(typed, item)) {
         MessageBeep(MB_ICONWARNING);
@@ -385,7 +396,7 @@ void AddTypedRouter() {
     }
     AddRouters(item);
     if (!chosen)
-        SetWindowTextA(ConnItem(kCtlConnSnmp), "");
+        SetText(kCtlConnSnmp, "");
     EnableOk();
     SetFocus(ConnItem(kCtlConnList)); // where the line is
 }
@@ -435,10 +446,11 @@ LRESULT CALLBACK ConnectionsWindowProc(HWND window, UINT message, WPARAM wParam,
         }
     }
     if (message == WM_TIMER && wParam == kWalkTimer) {
-        if (FollowWalk())
-            ShowWalk();
-        if (WalkedInterfaces().State != RouterState::Waiting)
+        FollowWalk();
+        if (WalkedInterfaces().State != RouterState::Waiting) {
             KillTimer(window, kWalkTimer);
+            ShowWalk(); // the line of a walk that runs, until it ends
+        }
         return 0;
     }
     if (RefreshWhileShown(window, message, wParam, RefreshFigures))
@@ -455,8 +467,9 @@ LRESULT CALLBACK ConnectionsWindowProc(HWND window, UINT message, WPARAM wParam,
             // Enter in the SNMP router's field or its list of interfaces
             // adds the router.
             int32_t id = LOWORD(wParam);
-            if (id == kCtlConnOk && (GetFocus() == ConnItem(kCtlConnSnmp) ||
-                                     GetFocus() == ConnItem(kCtlConnInterfaces)))
+            HWND focus = GetFocus();
+            if (id == kCtlConnOk &&
+                (focus == ConnItem(kCtlConnSnmp) || focus == ConnItem(kCtlConnInterfaces)))
                 id = kCtlConnAdd;
             HWND button = ConnItem(id);
             if (button != nullptr && IsWindowEnabled(button))

@@ -76,8 +76,7 @@ sockaddr_in Address(uint32_t address, uint16_t port) {
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = static_cast<u_short>((port >> 8) | (port << 8));
-    a.sin_addr.s_addr = ((address >> 24) & 0xFF) | ((address >> 8) & 0xFF00) |
-                        ((address << 8) & 0xFF0000) | (address << 24);
+    a.sin_addr.s_addr = __builtin_bswap32(address); // network order
     return a;
 }
 
@@ -110,8 +109,7 @@ int32_t UdpReceive(Socket socket, void* buffer, uint32_t room, uint32_t* fromAdd
     // A datagram longer than the room is cut to it (WSAEMSGSIZE) and read as that.
     if (n < 0 && Ws<int(WSAAPI*)()>(kLastError)() != WSAEMSGSIZE)
         return -1;
-    const uint32_t a = from.sin_addr.s_addr;
-    *fromAddress = (a >> 24) | ((a >> 8) & 0xFF00) | ((a << 8) & 0xFF0000) | (a << 24);
+    *fromAddress = __builtin_bswap32(from.sin_addr.s_addr);
     *fromPort = static_cast<uint16_t>((from.sin_port >> 8) | (from.sin_port << 8));
     return n < 0 ? static_cast<int32_t>(room) : n;
 }

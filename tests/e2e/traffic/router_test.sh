@@ -152,6 +152,12 @@ pick_wan0() {
     list=$(e2e_field "$(e2e_driver control "$win" 402)" hwnd)
     field=$(e2e_field "$(e2e_driver control "$win" 407)" hwnd)
     box=$(e2e_field "$(e2e_driver control "$win" 412)" hwnd)
+    # The IGD the search finds comes as a line of its own, which lays the
+    # list out again: the keys below wait for it.
+    for ((k = 0; k < 40; k++)); do
+        [ -n "$(e2e_record_with "$(e2e_driver list-items "$win" 402)" c0 "Household router ($RT_LAN)")" ] && break
+        sleep 0.25
+    done
     cmds=("send $field 0x00B1 0 -1") # EM_SETSEL: the gateway's text replaced
     for ((i = 0; i < ${#RT_LAN}; i++)); do
         cmds+=("post $field WM_CHAR $(printf '%d' "'${RT_LAN:i:1}")")
