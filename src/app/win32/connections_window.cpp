@@ -372,8 +372,7 @@ void SaveConnections() {
     TakeChecks();
     if (!AnyChecked(g_Conn.Lines, g_Conn.Count))
         return;
-    if (HWND w = ConnHwnd())
-        ShowWindow(w, SW_HIDE);
+    ShowWindow(ConnHwnd(), SW_HIDE); // nothing when there is no window
     ConnectionChoice choice;
     ChoiceOfView(g_Conn.Lines, g_Conn.Count, &choice);
     char community[64];
@@ -402,8 +401,7 @@ void AddTypedRouter() {
 }
 
 void CancelConnections() {
-    if (HWND w = ConnHwnd())
-        ShowWindow(w, SW_HIDE);
+    ShowWindow(ConnHwnd(), SW_HIDE); // nothing when there is no window
 }
 
 void HandleConnectionsNotification(int control, int code) {
