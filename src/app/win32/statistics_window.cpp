@@ -412,14 +412,12 @@ void ExportHistory() {
     SaveTrafficHistory(HistoryFold::Now);
     const HistoryLayout layout =
         ofn.nFilterIndex == 2 ? HistoryLayout::Plain : HistoryLayout::Spreadsheet;
-    if (!ExportHistoryTo(path, layout)) {
-        platform::ShowMessage("Статистика", "Не удалось сохранить статистику в этот файл.",
-                              MB_OK | MB_ICONWARNING);
-        return;
-    }
+    const bool written = ExportHistoryTo(path, layout);
     char saved[MAX_PATH + 64];
     JoinText(saved, "Статистика по дням сохранена в файл\n", path, "");
-    platform::ShowMessage("Статистика", saved, MB_OK | MB_ICONINFORMATION);
+    platform::ShowMessage("Статистика",
+                          written ? saved : "Не удалось сохранить статистику в этот файл.",
+                          written ? MB_OK | MB_ICONINFORMATION : MB_OK | MB_ICONWARNING);
 }
 
 } // namespace
