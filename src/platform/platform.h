@@ -330,7 +330,15 @@ LocalTime GetLocalDateTime();
 // An open key, or one of the root keys (which need no closing); 0 is none.
 using RegKey = uintptr_t;
 
-enum class RegRoot : uint8_t { ClassesRoot, CurrentUser, LocalMachine, Users, CurrentConfig };
+// Numbered as the low bits of the root keys' handles (HKEY_CLASSES_ROOT is
+// 0x80000000, HKEY_CURRENT_CONFIG 0x80000005).
+enum class RegRoot : uint8_t {
+    ClassesRoot = 0,
+    CurrentUser = 1,
+    LocalMachine = 2,
+    Users = 3,
+    CurrentConfig = 5
+};
 
 // Value types, with the registry's numbers.
 constexpr uint32_t kRegSz = 1;

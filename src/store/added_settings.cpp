@@ -225,15 +225,23 @@ bool TakeSettingsNotice(SettingsNotice* notice) {
     return true;
 }
 
+namespace {
+
+// A value only its window writes, set from there.
+bool SaveFromItsWindow(const char* name, const char* text) {
+    AcceptSetting(name);
+    return FlagInit(kSettingsKeyPath) && FlagWrite(name, text);
+}
+
+} // namespace
+
 bool SaveConnectionsSetting(const char* text) {
     Keep(g_ConnectionsSetting, sizeof g_ConnectionsSetting, text);
     ++g_ConnectionsSettingVersion;
-    AcceptSetting(kConnectionsValueName);
-    return FlagInit(kSettingsKeyPath) && FlagWrite(kConnectionsValueName, text);
+    return SaveFromItsWindow(kConnectionsValueName, text);
 }
 
 bool SaveSnmpCommunity(const char* text) {
     Keep(g_SnmpCommunity, sizeof g_SnmpCommunity, text);
-    AcceptSetting(kSnmpCommunityName);
-    return FlagInit(kSettingsKeyPath) && FlagWrite(kSnmpCommunityName, text);
+    return SaveFromItsWindow(kSnmpCommunityName, text);
 }

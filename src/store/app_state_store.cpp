@@ -104,28 +104,29 @@ bool CreateDataFile(const char* name) {
     return true;
 }
 
-Candidates ReadDataFile(const char* name) {
-    Candidates c{};
+// Fills `c`, which holds no copies yet.
+void ReadDataFile(const char* name, Candidates* c) {
     const DataPath path = DataFilePath(name);
     DataFile file;
     if (path.Text[0] == '\0' || !file.Open(path.Text))
-        return c;
+        return;
     for (int i = 0; i < 3; ++i) {
         size_t length = 0;
         const char* value = FindDataValue(file.Text, kFileKeys[i], &length);
-        c.Held[i] = value != nullptr;
-        c.Values[i] = c.Held[i] ? ParseNumber(value, length) : 0;
+        c->Held[i] = value != nullptr;
+        if (c->Held[i])
+            c->Values[i] = ParseNumber(value, length);
     }
-    return c;
 }
 
-void WriteDataFile(const char* name, const int64_t (&totals)[3]) {
+// The record's totals into the file.
+void WriteDataFile(const char* name, const AppState& state) {
     const DataPath path = DataFilePath(name);
     DataFile file;
     if (path.Text[0] == '\0' || !file.Open(path.Text))
         return; // a missing file is made again only at the next start
     for (int i = 0; i < 3; ++i)
-        file.WriteNumber(kFileKeys[i], totals[i]);
+        file.WriteNumber(kFileKeys[i], StateField(state, kStoredValues[i].Field, 8));
 } // written back as the file goes
 
 // The value's field as a number, and a number into it.
@@ -190,7 +191,7 @@ void LoadAppState(AppState& state) {
     Candidates files[2]{};
     for (int f = 0; f < 2; ++f)
         if (!g_FileMade[f])
-            files[f] = ReadDataFile(kDataFiles[f]);
+            ReadDataFile(kDataFiles[f], &files[f]);
     // Read wherever the key can be read, also when its write test fails (a
     // machine key a standard user may only read): nothing is written here.
     Candidates registry{};
@@ -221,11 +222,8 @@ void LoadAppState(AppState& state) {
 }
 
 void SaveAppState(const AppState& state) {
-    int64_t totals[3];
-    for (int i = 0; i < 3; ++i)
-        totals[i] = StoredGet(kStoredValues[i], state);
     for (const char* name : kDataFiles)
-        WriteDataFile(name, totals);
+        WriteDataFile(name, state);
     if (FlagInit(kSettingsKeyPath)) {
         for (const StoredValue& v : kStoredValues) {
             if (!FlagExists(v.Name))

@@ -25,10 +25,10 @@ const char* RunKeyPath(RunScope scope, RunPermanence permanence) {
 }
 
 const char* RunValueRead(RunScope scope, RunPermanence permanence, const char* name) {
-    const char* path = RunKeyPath(scope, permanence);
-    if (!RegValueExists(path, name, kLocalMachine))
+    const RegValueFound found = RegValueQuery(RunKeyPath(scope, permanence), name, kLocalMachine);
+    if (found.What == RegValueFound::Missing)
         return "";
-    const char* text = RegValueRead(path, name, kLocalMachine);
+    const char* text = RegFoundText(found);
     return text[0] == '\0' ? "Empty" : text;
 }
 

@@ -11,7 +11,7 @@ const char kChoiceMobile[] = "*mobile";
 namespace {
 
 bool IsWord(const char* begin, size_t length, const char* word) {
-    return length == std::strlen(word) && std::memcmp(begin, word, length) == 0;
+    return std::strncmp(begin, word, length) == 0 && word[length] == '\0';
 }
 
 // One item into the choice; false when it cannot be followed.

@@ -26,16 +26,15 @@ bool Put(DataText* t, const void* bytes, size_t n) {
     return true;
 }
 
-bool PutText(DataText* t, const char* text) {
-    return Put(t, text, std::strlen(text));
-}
-
-// A line of the file (not blank) in the program's form: its head, its first
-// part, its middle, its second part (a key line's value), CR LF.
+// A line of the file in the program's form: its head, its first part, its
+// middle, its second part (a key line's value), CR LF. A line of nothing but
+// blanks vanishes like an empty one.
 bool PutParsedLine(DataText* t, const uint8_t* p, size_t n) {
     size_t i = 0;
     while (i < n && IsBlank(p[i]))
         ++i;
+    if (i == n)
+        return true;
     const char* head = "";
     const char* middle = " = ";
     size_t firstEnd = n;
@@ -65,8 +64,12 @@ bool PutParsedLine(DataText* t, const uint8_t* p, size_t n) {
         while (second < n && IsBlank(p[second]))
             ++second;
     }
-    return PutText(t, head) && Put(t, p + i, firstEnd - i) && PutText(t, middle) &&
-           Put(t, p + second, n - second) && Put(t, "\r\n", 2);
+    const void* pieces[5] = {head, p + i, middle, p + second, "\r\n"};
+    const size_t lengths[5] = {std::strlen(head), firstEnd - i, std::strlen(middle), n - second, 2};
+    for (int k = 0; k < 5; ++k)
+        if (!Put(t, pieces[k], lengths[k]))
+            return false;
+    return true;
 }
 
 // The line that answers `key`, from its first byte up to its CR; false with
@@ -150,17 +153,13 @@ bool ParseDataText(const uint8_t* bytes, size_t length, DataText* text) {
         if (!Put(text, "\xEF\xBB\xBF\r\n", 5))
             return false;
     }
-    while (i < length) {
-        while (i < length && IsLineEnd(bytes[i]))
-            ++i;
-        const size_t start = i;
-        while (i < length && !IsLineEnd(bytes[i]))
-            ++i;
-        size_t first = start;
-        while (first < i && IsBlank(bytes[first]))
-            ++first;
-        if (first < i && !PutParsedLine(text, bytes + start, i - start))
+    // Every CR or LF ends a line; the empty lines between them vanish.
+    for (size_t start = i; i <= length; ++i) {
+        if (i < length && !IsLineEnd(bytes[i]))
+            continue;
+        if (!PutParsedLine(text, bytes + start, i - start))
             return false;
+        start = i + 1;
     }
     return true;
 }

@@ -75,15 +75,6 @@ bool RegKeyCreate(const char* keyPath, const char* machine) {
     return PathKey(keyPath, machine, RegistryCreateKey).Key != 0;
 }
 
-bool RegValueExists(const char* keyPath, const char* valueName, const char* machine) {
-    PathKey key(keyPath, machine, RegistryOpenKey);
-    if (key.Key == 0)
-        return false;
-    uint32_t type = 0;
-    uint32_t size = 0;
-    return RegistryQueryValue(key.Key, valueName, &type, nullptr, &size) == 0;
-}
-
 RegValueFound RegValueQuery(const char* keyPath, const char* valueName, const char* machine) {
     RegValueFound found{RegValueFound::Missing, 0, 0, g_ValueBytes};
     PathKey key(keyPath, machine, RegistryOpenKey);
@@ -98,6 +89,10 @@ RegValueFound RegValueQuery(const char* keyPath, const char* valueName, const ch
         found.Size = size;
     }
     return found;
+}
+
+bool RegValueExists(const char* keyPath, const char* valueName, const char* machine) {
+    return RegValueQuery(keyPath, valueName, machine).What != RegValueFound::Missing;
 }
 
 const char* RegFoundText(const RegValueFound& found) {

@@ -24,7 +24,8 @@ struct RegValueFound {
 
 // True when the key exists or was created.
 bool RegKeyCreate(const char* keyPath, const char* machine);
-// True when the value is there, whatever its type and length.
+// True when the value is there, whatever its type and length. It is read
+// for that: a value read before stands no longer.
 bool RegValueExists(const char* keyPath, const char* valueName, const char* machine);
 // The value's type and bytes, read whole when it has kRegValueRoom bytes at most.
 RegValueFound RegValueQuery(const char* keyPath, const char* valueName, const char* machine);

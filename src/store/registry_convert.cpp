@@ -37,16 +37,11 @@ int HexDigit(char c) {
 } // namespace
 
 bool RegRootFromPath(const char* keyPath, platform::RegRoot* root) {
-    const char* slash = std::strchr(keyPath, '\\');
-    const size_t length =
-        slash != nullptr ? static_cast<size_t>(slash - keyPath) : std::strlen(keyPath);
     for (const RootName& r : kRoots) {
-        if (std::strlen(r.Name) != length)
-            continue;
         size_t i = 0;
-        while (i < length && AsciiUpper(keyPath[i]) == r.Name[i])
+        while (r.Name[i] != '\0' && AsciiUpper(keyPath[i]) == r.Name[i])
             ++i;
-        if (i == length) {
+        if (r.Name[i] == '\0' && (keyPath[i] == '\\' || keyPath[i] == '\0')) {
             *root = r.Root;
             return true;
         }
@@ -75,24 +70,17 @@ size_t RegDataToText(uint32_t type, const uint8_t* data, size_t size, char* text
     size_t length = 0;
     switch (type) {
     case platform::kRegSz:
-    case platform::kRegExpandSz: {
+    case platform::kRegExpandSz:
         // Up to the terminating NUL, or all of it when the writer left the
         // NUL out; never past the data.
-        if (size == 0)
-            break;
-        const void* nul = std::memchr(data, 0, size);
-        length =
-            nul != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - data) : size;
-        std::memmove(text, data, length);
+        for (; length < size && data[length] != 0; ++length)
+            text[length] = static_cast<char>(data[length]);
         break;
-    }
     case platform::kRegDword: {
         uint32_t value = 0;
         for (size_t i = 0; i < size && i < 4; ++i)
             value |= static_cast<uint32_t>(data[i]) << (8 * i);
-        const NumberText digits = FormatDecimal(static_cast<int32_t>(value));
-        length = std::strlen(digits.Text);
-        std::memcpy(text, digits.Text, length);
+        length = std::strlen(std::strcpy(text, FormatDecimal(static_cast<int32_t>(value)).Text));
         break;
     }
     case platform::kRegBinary:

@@ -15,7 +15,7 @@ std::string Lower(const std::string& s) {
     return LowerAscii(s);
 }
 
-constexpr platform::RegKey kFirstRootHandle = 1; // local roots are 1..5
+constexpr platform::RegKey kFirstRootHandle = 1; // local roots are 1..6
 
 RegNode& Root(platform::RegRoot root, const std::string& machine) {
     return reg.Machines[machine][static_cast<size_t>(root)];
@@ -45,7 +45,7 @@ bool SplitPath(const char* subkey, std::vector<std::string>* parts) {
 
 RegHandle* FindHandle(platform::RegKey key) {
     static RegHandle root;
-    if (key >= kFirstRootHandle && key < kFirstRootHandle + 5) {
+    if (key >= kFirstRootHandle && key < kFirstRootHandle + 6) {
         root = RegHandle{&Root(static_cast<platform::RegRoot>(key - kFirstRootHandle), ""), true};
         return &root;
     }

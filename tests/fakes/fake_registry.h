@@ -38,8 +38,8 @@ struct RegHandle {
 
 struct Registry {
     // "" is the local machine; any other name is a machine RegConnectRegistryA reaches.
-    std::map<std::string, std::array<RegNode, 5>> Machines;
-    std::map<platform::RegKey, RegHandle> Open; // opened keys and connected roots
+    std::map<std::string, std::array<RegNode, 6>> Machines; // by RegRoot
+    std::map<platform::RegKey, RegHandle> Open;             // opened keys and connected roots
     platform::RegKey NextHandle = 1000;
     uint32_t Connects = 0;
     uint32_t SetCalls = 0;

@@ -163,6 +163,16 @@ TEST(Win32Registry, PathsRootsAndMachines) {
     EXPECT_STREQ(RegValueRead("HKCU\\Software\\PelmoraPaths\\Deep", "V", kLocal), "");
     EXPECT_FALSE(
         RegValueExists("HKEY_CURRENT_USER\\\\\\Software\\PelmoraPaths\\Deep", "V", kLocal));
+    // Every root a path names is the system's own root key.
+    const std::pair<platform::RegRoot, HKEY> roots[] = {
+        {platform::RegRoot::ClassesRoot, HKEY_CLASSES_ROOT},
+        {platform::RegRoot::CurrentUser, HKEY_CURRENT_USER},
+        {platform::RegRoot::LocalMachine, HKEY_LOCAL_MACHINE},
+        {platform::RegRoot::Users, HKEY_USERS},
+        {platform::RegRoot::CurrentConfig, HKEY_CURRENT_CONFIG},
+    };
+    for (const auto& [root, system] : roots)
+        EXPECT_EQ(reinterpret_cast<HKEY>(platform::RegistryRootKey(root)), system);
 
     // Another machine name goes through RegConnectRegistryA: Wine connects
     // to its own computer name and to nothing else.

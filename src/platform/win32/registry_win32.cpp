@@ -22,20 +22,11 @@ RegKey Number(HKEY key) {
     return reinterpret_cast<RegKey>(key);
 }
 
+// The root keys' handles are these numbers, as the headers write them:
+// ((HKEY)(ULONG_PTR)((LONG)0x80000000)) and on.
 HKEY RootHandle(RegRoot root) {
-    switch (root) {
-    case RegRoot::ClassesRoot:
-        return HKEY_CLASSES_ROOT;
-    case RegRoot::CurrentUser:
-        return HKEY_CURRENT_USER;
-    case RegRoot::LocalMachine:
-        return HKEY_LOCAL_MACHINE;
-    case RegRoot::Users:
-        return HKEY_USERS;
-    case RegRoot::CurrentConfig:
-        return HKEY_CURRENT_CONFIG;
-    }
-    return nullptr;
+    return reinterpret_cast<HKEY>(
+        static_cast<ULONG_PTR>(static_cast<LONG>(0x80000000u | static_cast<uint32_t>(root))));
 }
 
 // Hands out the opened key, or 0 when the call failed. Called after the
