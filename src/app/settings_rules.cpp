@@ -4,8 +4,6 @@
 #include "traffic/limit.h"
 #include "ui/fade.h"
 
-#include <cstring>
-
 namespace {
 
 constexpr int32_t kFirstOption = 2;
@@ -44,8 +42,8 @@ SettingsView ViewOfSettings(AppState& state) {
     // Off, the fields offer the night hours most tariffs leave free.
     const FreeHours shown = state.Free.On ? state.Free : kTypicalFreeHours;
     v.FreeHoursChecked = state.Free.On;
-    std::strcpy(v.FreeFrom, FormatClock(shown.From).Text);
-    std::strcpy(v.FreeTo, FormatClock(shown.To).Text);
+    v.FreeFrom = FormatClock(shown.From);
+    v.FreeTo = FormatClock(shown.To);
     v.FreeFieldsEnabled = state.Free.On;
     v.PaceWarningChecked = state.PaceWarning == 1;
     v.IconBarChecked = state.TrayIconBar == 1;

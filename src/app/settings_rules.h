@@ -5,6 +5,7 @@
 // popup.
 
 #include "store/app_state.h"
+#include "store/free_hours.h"
 
 #include <cstdint>
 
@@ -39,8 +40,8 @@ struct SettingsView {
     bool DelaySpinsEnabled;    // spins 17 and 18
     int32_t TrafficTypeIndex;  // combo box 20; -1: no item selected
     bool FreeHoursChecked;     // check box 23
-    char FreeFrom[6];          // fields 24 and 26, "HH:MM"
-    char FreeTo[6];
+    ClockText FreeFrom;        // fields 24 and 26, "HH:MM"
+    ClockText FreeTo;
     bool FreeFieldsEnabled;
     bool PaceWarningChecked; // check box 27
     bool IconBarChecked;     // check box 28

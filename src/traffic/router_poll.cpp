@@ -169,8 +169,11 @@ void Fail(Router& r) {
     Rest(r, r.BadAnswer ? RouterState::Malformed : RouterState::Silent);
 }
 
-// A reading: another device at the address is a new baseline.
-void Take(Router& r, uint64_t in, uint64_t out, uint8_t bits, bool hasDevice, uint32_t device) {
+// A reading, the counters in r.Figures: another device at the address is a
+// new baseline.
+void Take(Router& r, uint8_t bits, bool hasDevice, uint32_t device) {
+    const uint64_t in = r.Figures[0];
+    const uint64_t out = r.Figures[1];
     if ((hasDevice && r.DeviceKnown && device != r.DeviceId) ||
         (r.HasReading && bits != r.Report.CounterBits)) {
         ++r.Generation;
@@ -291,8 +294,9 @@ void PollUpnp(Router& r, uint32_t now) {
         }
         // The service's counters are 32 bits wide and wrap; a device that
         // gives more is read as they are, modulo 2^32.
-        Take(r, static_cast<uint32_t>(figures[0]), static_cast<uint32_t>(figures[1]), 32,
-             r.Igd.DeviceId != 0, r.Igd.DeviceId);
+        figures[0] &= 0xFFFFFFFFu;
+        figures[1] &= 0xFFFFFFFFu;
+        Take(r, 32, r.Igd.DeviceId != 0, r.Igd.DeviceId);
     }
 }
 
@@ -315,7 +319,7 @@ void SendSnmpRequest(platform::Socket udp, const RouterItem& where, uint8_t vers
     const uint32_t n =
         BuildSnmpGet(packet, sizeof packet, version, community, *requestId, oids, count, next);
     if (n != 0)
-        platform::UdpSend(udp, where.Address, where.Port, packet, n);
+        platform::UdpSend(udp, where.Address, where.Port, packet + sizeof packet - n, n);
 }
 
 // The next datagram from the agent asked (any other is passed over): its
@@ -400,8 +404,10 @@ void PollSnmp(Router& r, uint32_t now) {
             values[1].Kind == SnmpKind::Counter64 && values[2].Kind == SnmpKind::Counter64 ? 64
                                                                                            : 32;
         const uint64_t mask = bits == 64 ? ~uint64_t{0} : 0xFFFFFFFFu;
-        return Take(r, values[1].Number & mask, values[2].Number & mask, bits,
-                    values[0].Kind == SnmpKind::Other, static_cast<uint32_t>(values[0].Number));
+        r.Figures[0] = values[1].Number & mask;
+        r.Figures[1] = values[2].Number & mask;
+        return Take(r, bits, values[0].Kind == SnmpKind::Other,
+                    static_cast<uint32_t>(values[0].Number));
     }
     if (now - r.StepMs >= kRouterTimeoutMs && !r.EverWide) {
         // No answer to version 2c: perhaps an agent that speaks only

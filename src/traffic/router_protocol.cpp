@@ -302,11 +302,7 @@ uint32_t BuildSnmpGet(uint8_t* out, uint32_t room, uint8_t version, const char* 
     Close(w, name, 0x04);
     PutInteger(w, version);
     Close(w, message, 0x30);
-    if (!w.Ok)
-        return 0;
-    const uint32_t length = room - w.Pos;
-    std::memmove(out, out + w.Pos, length);
-    return length;
+    return w.Ok ? room - w.Pos : 0;
 }
 
 namespace {

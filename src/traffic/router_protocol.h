@@ -20,9 +20,9 @@ struct SnmpOid {
 constexpr uint8_t kSnmpVersion1 = 0;
 constexpr uint8_t kSnmpVersion2c = 1;
 
-// A GetRequest (a GetNextRequest when `next`) for `count` objects into
-// out[0..room); its length, 0 when it does not fit or a community or object
-// cannot be encoded.
+// A GetRequest (a GetNextRequest when `next`) for `count` objects at the
+// end of out[0..room) (it is written backwards); its length, 0 when it does
+// not fit or a community or object cannot be encoded.
 uint32_t BuildSnmpGet(uint8_t* out, uint32_t room, uint8_t version, const char* community,
                       int32_t requestId, const SnmpOid* oids, uint32_t count, bool next = false);
 

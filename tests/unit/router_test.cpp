@@ -114,7 +114,7 @@ TEST(RouterProtocol, AGetRequestIsTheBerThatAnAgentReads) {
                 const std::string null = Tlv(0x05, "");
                 const std::string want = Message(0xA0, version, community, id, 0,
                                                  {{kPhys, null}, {kHcIn, null}, {kHcOut, null}});
-                EXPECT_EQ(std::string(reinterpret_cast<char*>(out), n), want)
+                EXPECT_EQ(std::string(reinterpret_cast<char*>(out + sizeof out - n), n), want)
                     << int(version) << " " << id << " " << community.size();
                 // Too little room is no request at all.
                 EXPECT_EQ(BuildSnmpGet(out, n - 1, version, community.c_str(), id, oids, 3), 0u);
@@ -200,7 +200,7 @@ TEST(RouterProtocol, AGetNextWalksAColumnAndItsAnswerEndsTheWalkPastIt) {
     past.Arcs[past.Length++] = 7; // ifName.7
     uint8_t out[128];
     const uint32_t n = BuildSnmpGet(out, sizeof out, kSnmpVersion2c, "public", 9, &past, 1, true);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(out), n),
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(out + sizeof out - n), n),
               Message(0xA1, 1, "public", 9, 0, {{past, Tlv(0x05, "")}}));
 
     const SnmpOid wan0 = WithIndex({1, 3, 6, 1, 2, 1, 31, 1, 1, 1, 1}, 300);
@@ -292,6 +292,9 @@ TEST(RouterProtocol, TheDescriptionGivesTheCountersServiceOnTheDeviceThatAnswere
         {"full URL on another host", Description("uuid:1", kWanCommon, "http://10.0.0.9:49000/x"),
          false, 0, ""},
         {"a line break in the path", Description("uuid:1", kWanCommon, "/a\r\nHost: x"), false, 0,
+         ""},
+        {"a line break in the service type",
+         Description("uuid:1", std::string(kWanCommon) + "\r\nX: 1", "/ctl/CmnIfCfg"), false, 0,
          ""},
         {"no counters service",
          Description("uuid:1", "urn:schemas-upnp-org:service:WANIPConnection:1", "/ctl/IPConn"),

@@ -279,8 +279,8 @@ TEST(SettingsFreeHours, TheBoxAndTheTimesAreShownAndTakenAsTyped) {
     // Off: the fields offer the usual night hours, greyed.
     EXPECT_FALSE(v.FreeHoursChecked);
     EXPECT_FALSE(v.FreeFieldsEnabled);
-    EXPECT_STREQ(v.FreeFrom, "01:00");
-    EXPECT_STREQ(v.FreeTo, "07:00");
+    EXPECT_STREQ(v.FreeFrom.Text, "01:00");
+    EXPECT_STREQ(v.FreeTo.Text, "07:00");
     EXPECT_FALSE(v.PaceWarningChecked);
     struct Case {
         bool Checked;
@@ -308,7 +308,7 @@ TEST(SettingsFreeHours, TheBoxAndTheTimesAreShownAndTakenAsTyped) {
         EXPECT_EQ(v.FreeHoursChecked, c.Checked);
         EXPECT_EQ(v.FreeFieldsEnabled, c.Checked);
         if (c.Checked) {
-            EXPECT_EQ(std::string(v.FreeFrom) + "-" + v.FreeTo, c.Stored);
+            EXPECT_EQ(std::string(v.FreeFrom.Text) + "-" + v.FreeTo.Text, c.Stored);
         }
     }
 }

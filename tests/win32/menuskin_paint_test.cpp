@@ -13,6 +13,7 @@
 
 #include <windows.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -492,6 +493,30 @@ TEST_F(MenuSkinPaint, TheDeviceContextIsGivenBackAsItCame) {
     Draw(c, Tray, kSettings, ODS_SELECTED);
     EXPECT_EQ(GetCurrentObject(c.Dc, OBJ_FONT), font);
     EXPECT_EQ(GetTextColor(c.Dc), RGB(1, 2, 3));
+}
+
+// The 32-bit build rounds a gradient's channels with one x87 store: every
+// step of every gradient up to 64 steps between these channels is what the
+// rule's single-precision quotient rounded by nearbyint gives, halves to even.
+TEST(MenuGradient, ChannelsRoundAsTheRuleOverSmallGradients) {
+    const int32_t channels[] = {0, 1, 100, 127, 128, 200, 254, 255};
+    int mismatches = 0;
+    for (int32_t from : channels)
+        for (int32_t to : channels)
+            for (int32_t steps = 1; steps <= 64; ++steps)
+                for (int32_t step = 0; step < steps; ++step) {
+                    const float v =
+                        static_cast<float>(from) -
+                        static_cast<float>(step * (from - to)) / static_cast<float>(steps);
+                    const int32_t c = static_cast<int32_t>(std::nearbyint(v));
+                    const int32_t expected = MenuRgb(c, c, c);
+                    const int32_t got =
+                        GradientColor(MenuRgb(from, from, from), MenuRgb(to, to, to), step, steps);
+                    if (got != expected && ++mismatches <= 5)
+                        ADD_FAILURE() << from << " to " << to << ", step " << step << " of "
+                                      << steps << ": " << Hex(got) << " not " << Hex(expected);
+                }
+    EXPECT_EQ(mismatches, 0);
 }
 
 } // namespace

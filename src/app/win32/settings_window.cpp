@@ -168,17 +168,14 @@ void SetChecked(int32_t id, bool checked) {
 
 // The spin's value: the up-down control's position, which it first takes from
 // the edit field when that holds a number within the range.
+// A spin not made reads 0: a message to no window is answered with 0.
 int32_t SpinValue(const Spin& spin) {
-    if (spin.UpDown == nullptr)
-        return 0;
     return static_cast<int32_t>(SendMessageA(spin.UpDown, UDM_GETPOS32, 0, 0));
 }
 
 void SetSpin(const Spin& spin, const SpinView& shown) {
-    if (spin.UpDown != nullptr)
-        SendMessageA(spin.UpDown, UDM_SETPOS32, 0, static_cast<LPARAM>(shown.Position));
-    if (spin.Edit != nullptr)
-        SetWindowTextA(spin.Edit, FormatDecimal(shown.Number).Text);
+    SendMessageA(spin.UpDown, UDM_SETPOS32, 0, static_cast<LPARAM>(shown.Position));
+    SetWindowTextA(spin.Edit, FormatDecimal(shown.Number).Text);
 }
 
 // What a check box or the display mode enables, each list ended by 0.
@@ -318,8 +315,8 @@ void RefreshSettingsControls() {
     SendMessageA(Item(kCtlOpacity), TBM_SETPOS, TRUE, v.TrackPosition);
     platform::SetWindowAlpha(platform::kPopupWindow, v.PopupAlpha);
     SendMessageA(Item(kCtlTrafficType), CB_SETCURSEL, static_cast<WPARAM>(v.TrafficTypeIndex), 0);
-    SetWindowTextA(Item(kCtlFreeFrom), v.FreeFrom);
-    SetWindowTextA(Item(kCtlFreeTo), v.FreeTo);
+    SetWindowTextA(Item(kCtlFreeFrom), v.FreeFrom.Text);
+    SetWindowTextA(Item(kCtlFreeTo), v.FreeTo.Text);
     EnableControls(kLimitControls, v.LimitControlsEnabled);
     EnableControls(kDelaySpins, v.DelaySpinsEnabled);
     EnableControls(kFreeFields, v.FreeFieldsEnabled);
@@ -328,8 +325,7 @@ void RefreshSettingsControls() {
 void OpenSettings() {
     BuildSettingsWindow(); // when first opened
     RefreshSettingsControls();
-    if (HWND w = SettingsHwnd())
-        ShowWindow(w, SW_SHOWNORMAL);
+    ShowWindow(SettingsHwnd(), SW_SHOWNORMAL);
 }
 
 void PreviewPopupMode(int mode) {
@@ -379,8 +375,7 @@ void StepLimit(long delta) {
 }
 
 void SaveSettings() {
-    if (HWND w = SettingsHwnd())
-        ShowWindow(w, SW_HIDE);
+    ShowWindow(SettingsHwnd(), SW_HIDE); // refused when there is no window
     const ClockField from = ClockFieldText(kCtlFreeFrom);
     const ClockField to = ClockFieldText(kCtlFreeTo);
     TakeSettings(ReadControls(from, to), g_AppState, g_FadeRequest);
@@ -389,50 +384,39 @@ void SaveSettings() {
 }
 
 void CancelSettings() {
-    if (HWND w = SettingsHwnd())
-        ShowWindow(w, SW_HIDE);
+    ShowWindow(SettingsHwnd(), SW_HIDE); // refused when there is no window
 }
 
 void HandleSettingsNotification(int control, int code, long extra) {
     const int notification = code & 0xFFFF;
-    switch (control) {
-    case kCtlModeNever:
-    case kCtlModeConnected:
-    case kCtlModeTraffic:
-    case kCtlModeAlways:
+    if (control >= kCtlModeNever && control <= kCtlModeAlways) {
         PreviewPopupMode(control - kCtlModeNever);
-        break;
-    case kCtlOpacity:
+    } else if (control == kCtlOpacity) {
         PreviewOpacity();
-        break;
-    case kCtlResetHistory:
-        if (notification == BN_CLICKED)
-            ResetHistory();
-        break;
-    case kCtlLimitEnabled:
-        if (notification == BN_CLICKED)
-            EnableControls(kLimitControls, IsChecked(kCtlLimitEnabled));
-        break;
-    case kCtlFreeHours:
-        if (notification == BN_CLICKED)
-            EnableControls(kFreeFields, IsChecked(kCtlFreeHours));
-        break;
-    case kCtlLimit:
+    } else if (control == kCtlLimit) {
         if (notification == EN_CHANGE)
             ValidateLimitText();
         else if (notification == (UDN_DELTAPOS & 0xFFFF))
             StepLimit(extra);
-        break;
-    case kCtlSave:
-        if (notification == BN_CLICKED)
+    } else if (notification == BN_CLICKED) { // the buttons act when clicked
+        switch (control) {
+        case kCtlResetHistory:
+            ResetHistory();
+            break;
+        case kCtlLimitEnabled:
+        case kCtlFreeHours:
+            EnableControls(control == kCtlLimitEnabled ? kLimitControls : kFreeFields,
+                           IsChecked(control));
+            break;
+        case kCtlSave:
             SaveSettings();
-        break;
-    case kCtlCancel:
-        if (notification == BN_CLICKED)
+            break;
+        case kCtlCancel:
             CancelSettings();
-        break;
-    default:
-        break;
+            break;
+        default:
+            break;
+        }
     }
 }
 

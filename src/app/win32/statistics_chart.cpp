@@ -7,6 +7,7 @@
 #include "history/statistics_text.h"
 #include "platform/win32/screen_scale.h"
 
+#include <cstddef>
 #include <cstring>
 
 const char kChartDayScaleCaption[] = "Мб в день";
@@ -68,11 +69,18 @@ void PaintLegend(HDC dc, int32_t right, int32_t y, bool withFree) {
     }
 }
 
+// A line one pixel high across the plot.
+void PaintRule(HDC dc, const ChartGeometry& g, int32_t y, COLORREF colour) {
+    FillBox(dc, g.Left, y, g.Right, y + 1, colour);
+}
+
+// The line's points are handed to GDI as they are laid out.
+static_assert(sizeof(ChartPoint) == sizeof(POINT) && offsetof(ChartPoint, Y) == offsetof(POINT, y));
+
 void PaintPlot(HDC dc, const ChartGeometry& g, int32_t periodStart) {
     const int32_t height = g.Bottom - g.Top;
     for (int32_t i = 1; i < kChartGridSteps; ++i)
-        FillBox(dc, g.Left, g.Top + height * i / kChartGridSteps, g.Right,
-                g.Top + height * i / kChartGridSteps + 1, kChartGrid);
+        PaintRule(dc, g, g.Top + height * i / kChartGridSteps, kChartGrid);
     for (int32_t d = 0; d < g.DayCount; ++d) {
         const ChartBar& b = g.Bars[d];
         FillBox(dc, b.Left, b.InTop, b.Right, g.Bottom, kChartIncoming);
@@ -85,28 +93,26 @@ void PaintPlot(HDC dc, const ChartGeometry& g, int32_t periodStart) {
                    TA_CENTER | TA_TOP, RGB(90, 90, 90));
         }
     }
-    FillBox(dc, g.Left, g.Bottom, g.Right, g.Bottom + 1, RGB(120, 120, 120));
+    PaintRule(dc, g, g.Bottom, RGB(120, 120, 120));
     if (g.HasLimit)
-        FillBox(dc, g.Left, g.LimitY, g.Right, g.LimitY + 1, kChartLimit);
+        PaintRule(dc, g, g.LimitY, kChartLimit);
     if (g.PointCount > 1) {
         HPEN pen = CreatePen(PS_SOLID, S(2), kChartRunning);
         HGDIOBJ old = SelectObject(dc, pen);
-        POINT points[kMaxChartDays + 1];
-        for (int32_t i = 0; i < g.PointCount; ++i)
-            points[i] = POINT{g.Points[i].X, g.Points[i].Y};
-        Polyline(dc, points, g.PointCount);
+        Polyline(dc, reinterpret_cast<const POINT*>(g.Points), g.PointCount);
         SelectObject(dc, old);
         DeleteObject(pen);
     }
     // Each gridline's value on both scales: the days' on the left, the
     // running total's on the right, each in its series' colour.
     char text[24];
+    const int32_t gap = S(4), lift = S(6);
     for (int32_t i = 0; i <= kChartGridSteps; ++i) {
-        const int32_t y = g.Bottom - height * i / kChartGridSteps - S(6);
+        const int32_t y = g.Bottom - height * i / kChartGridSteps - lift;
         ChartGridLabel(g.DayScale, i, text);
-        TextAt(dc, g.Left - S(4), y, text, TA_RIGHT | TA_TOP, kChartIncoming);
+        TextAt(dc, g.Left - gap, y, text, TA_RIGHT | TA_TOP, kChartIncoming);
         ChartGridLabel(g.PeriodScale, i, text);
-        TextAt(dc, g.Right + S(4), y, text, TA_LEFT | TA_TOP, kChartRunning);
+        TextAt(dc, g.Right + gap, y, text, TA_LEFT | TA_TOP, kChartRunning);
     }
     // The limit's value at its line's right end, above it where there is
     // room, else below.

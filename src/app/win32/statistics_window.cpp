@@ -23,6 +23,7 @@
 #include <commdlg.h>
 #include <shlobj.h>
 
+#include <cstddef>
 #include <cstring>
 
 const char kStatisticsWindowClass[] = "PelmoraStatisticsWindow";
@@ -51,10 +52,9 @@ struct StatisticsState {
     PeriodSummary Listed[kMaxListedPeriods];
     int32_t ListedCount;
     int32_t ListedReset;
-    PeriodColumns Cell; // the texts of the row the list last asked for
-    bool Built;         // the controls are made (when first opened, until closed)
-    ChartShown Chart;   // what the chart last showed
-    int32_t Shown;      // index of the period in the chart
+    bool Built;       // the controls are made (when first opened, until closed)
+    ChartShown Chart; // what the chart last showed
+    int32_t Shown;    // index of the period in the chart
     int32_t ShownStart;
     bool Filling; // the window changes its own controls: no notification acts
 };
@@ -73,14 +73,8 @@ const ControlSpec kControls[] = {
           LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | LVS_OWNERDATA |
               WS_TABSTOP | WS_GROUP,
           WS_EX_CLIENTEDGE, 10, 280, 320, 180, ""),
-    // The summary's lines, each one line at its longest (the largest
-    // figures, the longest forecast).
     Plain(kCtlStatCurrentLabel, "Static", kTextLine, 0, 345, 262, 325, 16, "Текущий период"),
-    Plain(kCtlStatUsed, "Static", kTextLine, 0, 345, 284, 325, 16, ""),
-    Plain(kCtlStatLeft, "Static", kTextLine, 0, 345, 304, 325, 16, ""),
-    Plain(kCtlStatDaysLeft, "Static", kTextLine, 0, 345, 324, 325, 16, ""),
-    Plain(kCtlStatPerDay, "Static", kTextLine, 0, 345, 344, 325, 16, ""),
-    Plain(kCtlStatForecast, "Static", kTextLine, 0, 345, 364, 325, 16, ""),
+    // Here the summary's five lines (kSummaryLine).
     Plain(kCtlStatPeriodDayLabel, "Static", kTextLine, 0, 345, 403, 260, 30,
           "День начала периода (0 — периоды выключены):"),
     // The up-down takes its width off the right of its buddy: two digits
@@ -107,6 +101,14 @@ const ControlSpec kControls[] = {
     Plain(kCtlStatOperatorNote, "Static", kTextLine, 0, 10, 498, 328, 16, ""),
 };
 
+// The summary's first line, each one line at its longest (the largest
+// figures, the longest forecast); the next four are made from it, each 20
+// lower, with the next numbers, after the row they follow.
+constexpr ControlSpec kSummaryLine =
+    Plain(kCtlStatUsed, "Static", kTextLine, 0, 345, 284, 325, 16, "");
+constexpr int32_t kSummaryAfter = 2; // the row of kCtlStatCurrentLabel
+static_assert(kCtlStatForecast - kCtlStatUsed == 4);
+
 const ListColumn kColumns[] = {{"Начало", 70}, {"Вх.", 56}, {"Исх.", 58}, {"Всего", 68}, {"", 62}};
 
 } // namespace
@@ -129,7 +131,10 @@ void SetText(int32_t id, const char* text) {
     HWND c = Item(id);
     char now[128];
     // Only a changed text is set: the refresh runs every two seconds.
-    if (c != nullptr && (GetWindowTextA(c, now, sizeof now) < 0 || std::strcmp(now, text) != 0))
+    if (c == nullptr)
+        return;
+    GetWindowTextA(c, now, sizeof now);
+    if (std::strcmp(now, text) != 0)
         SetWindowTextA(c, text);
 }
 
@@ -243,29 +248,32 @@ void GivePeriodCell(NMLVDISPINFOA* info) {
     if (!(item.mask & LVIF_TEXT) || item.iItem < 0 || item.iItem >= g_Stats.PeriodCount ||
         item.pszText == nullptr || item.cchTextMax <= 0)
         return;
-    g_Stats.Cell = PeriodLineColumns(g_Stats.Periods[item.iItem], g_Stats.ListedReset,
-                                     g_AppState.LimitTrafficType);
-    static const char* const kCells[] = {g_Stats.Cell.Start, g_Stats.Cell.In, g_Stats.Cell.Out,
-                                         g_Stats.Cell.Total, g_Stats.Cell.Note};
-    const char* text = item.iSubItem >= 0 && item.iSubItem < 5 ? kCells[item.iSubItem] : "";
+    // The list copies the text into its own buffer at once.
+    const PeriodColumns cells = PeriodLineColumns(g_Stats.Periods[item.iItem], g_Stats.ListedReset,
+                                                  g_AppState.LimitTrafficType);
+    static constexpr uint8_t kColumnAt[] = {
+        offsetof(PeriodColumns, Start), offsetof(PeriodColumns, In), offsetof(PeriodColumns, Out),
+        offsetof(PeriodColumns, Total), offsetof(PeriodColumns, Note)};
+    const char* text = item.iSubItem >= 0 && item.iSubItem < 5
+                           ? reinterpret_cast<const char*>(&cells) + kColumnAt[item.iSubItem]
+                           : "";
     JoinText(item.pszText, static_cast<size_t>(item.cchTextMax), text, "", "");
 }
 
-void FillSummary() {
+// `current`: the index of today's period.
+void FillSummary(int32_t current) {
     if (g_Stats.PeriodCount == 0)
         return;
     const Forecast f = CurrentForecast();
     const SummaryText t = ForecastSummary(f);
-    // The summary's lines have consecutive numbers.
-    static_assert(kCtlStatForecast - kCtlStatUsed == 4);
-    const char* const lines[] = {t.Used, t.Left, t.DaysLeft, t.PerDay, t.Forecast};
+    static constexpr uint16_t kLineAt[] = {
+        offsetof(SummaryText, Used), offsetof(SummaryText, Left), offsetof(SummaryText, DaysLeft),
+        offsetof(SummaryText, PerDay), offsetof(SummaryText, Forecast)};
     for (int32_t i = 0; i < 5; ++i)
-        SetText(kCtlStatUsed + i, lines[i]);
+        SetText(kCtlStatUsed + i, reinterpret_cast<const char*>(&t) + kLineAt[i]);
     char line[64];
     TodayAllowanceText(f, line);
     SetText(kCtlStatToday, line);
-    const int32_t current =
-        CurrentPeriodIndex(g_Stats.Periods, g_Stats.PeriodCount, HistoryToday());
     FreeTrafficText(g_Stats.Periods[current].Free, line);
     SetText(kCtlStatFree, line);
 }
@@ -277,12 +285,19 @@ void FillSummary() {
 void TakeOperatorField() {
     wchar_t wide[32] = {};
     GetWindowTextW(Item(kCtlStatOperatorFigure), wide, 32);
+    // Digits, the decimal marks and the end stay, the spaces a figure may be
+    // grouped by become spaces, and anything else a mark no figure holds.
+    static constexpr wchar_t kGaps[] = {0x20, 0xA0, 0x2007, 0x2009, 0x202F};
     char text[32];
-    for (int i = 0; i < 32; ++i) {
+    for (int i = 0; i < 31; ++i) {
         const wchar_t c = wide[i];
-        const bool kept = (c >= L'0' && c <= L'9') || c == L',' || c == L'.' || c == L'\0';
-        const bool gap = c == 0x20 || c == 0xA0 || c == 0x2007 || c == 0x2009 || c == 0x202F;
-        text[i] = kept ? static_cast<char>(c) : gap ? ' ' : '?';
+        char kept = '?';
+        if ((c >= L'0' && c <= L'9') || c == L',' || c == L'.' || c == L'\0')
+            kept = static_cast<char>(c);
+        for (const wchar_t gap : kGaps)
+            if (c == gap)
+                kept = ' ';
+        text[i] = kept;
     }
     text[31] = '\0';
     int64_t bytes = 0;
@@ -367,7 +382,7 @@ void ExportHistory() {
     char path[MAX_PATH];
     SuggestedExportName(path);
     // The user's documents, where a spreadsheet looks first.
-    char documents[MAX_PATH] = "";
+    char documents[MAX_PATH];
     if (FAILED(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents)))
         documents[0] = '\0';
     OPENFILENAMEA ofn{};
@@ -416,8 +431,14 @@ void BuildStatisticsWindow() {
     g_Stats.Built = true;
     g_Stats.ListedCount = -1; // the list's rows are counted at the first refresh
     const win32::CommonControls themed;
-    for (const ControlSpec& c : kControls)
-        CreatePlainControl(window, c);
+    for (int32_t i = 0; i < static_cast<int32_t>(sizeof kControls / sizeof kControls[0]); ++i) {
+        CreatePlainControl(window, kControls[i]);
+        if (i != kSummaryAfter)
+            continue;
+        ControlSpec line = kSummaryLine;
+        for (; line.Id <= kCtlStatForecast; ++line.Id, line.Y += 20)
+            CreatePlainControl(window, line);
+    }
     if (HWND spin = Item(kCtlStatPeriodDaySpin)) {
         SendMessageA(spin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(Item(kCtlStatPeriodDay)), 0);
         SendMessageA(spin, UDM_SETRANGE, 0, MAKELPARAM(31, 0));
@@ -431,7 +452,8 @@ void RefreshStatistics() {
     g_Stats.PeriodCount = ListPeriods(g_History, today, g_AppState.PeriodDay, g_Stats.Periods,
                                       kMaxListedPeriods, ResetPlace());
     // The chosen period by its first day; the current one when it is gone.
-    g_Stats.Shown = CurrentPeriodIndex(g_Stats.Periods, g_Stats.PeriodCount, today);
+    const int32_t current = CurrentPeriodIndex(g_Stats.Periods, g_Stats.PeriodCount, today);
+    g_Stats.Shown = current;
     for (int32_t i = 0; i < g_Stats.PeriodCount; ++i)
         if (g_Stats.Periods[i].Start == g_Stats.ShownStart)
             g_Stats.Shown = i;
@@ -439,7 +461,7 @@ void RefreshStatistics() {
         g_Stats.ShownStart = g_Stats.Periods[g_Stats.Shown].Start;
     g_Stats.Filling = true;
     FillPeriodList();
-    FillSummary();
+    FillSummary(current);
     FillPeriodDay();
     ShowPeriodTitle();
     g_Stats.Filling = false;
@@ -540,9 +562,11 @@ LRESULT CALLBACK StatisticsWindowProc(HWND window, UINT message, WPARAM wParam, 
         break;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-        if (header != nullptr && header->code == LVN_GETDISPINFOA)
+        if (header == nullptr)
+            return 0;
+        if (header->code == LVN_GETDISPINFOA)
             GivePeriodCell(reinterpret_cast<NMLVDISPINFOA*>(lParam));
-        if (header != nullptr && header->code == LVN_ITEMCHANGED && !g_Stats.Filling) {
+        if (header->code == LVN_ITEMCHANGED && !g_Stats.Filling) {
             const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
             if ((change->uNewState & LVIS_SELECTED) && !(change->uOldState & LVIS_SELECTED))
                 PostControlNotification(window, static_cast<int32_t>(header->idFrom),

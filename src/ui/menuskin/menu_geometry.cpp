@@ -6,9 +6,17 @@
 namespace {
 
 // Rounds to the nearest integer in the processor's default mode: a half goes
-// to the even neighbour.
+// to the even neighbour. On the x87 unit one store does it (the C run-time's
+// lrintf is that store, but comes with unwind tables); a cast of nearbyint's
+// result would switch the unit to truncation and back.
 int32_t RoundNearest(float v) {
+#if defined(__i386__) && defined(__GNUC__)
+    int32_t rounded;
+    asm("fistpl %0" : "=m"(rounded) : "t"(v) : "st");
+    return rounded;
+#else
     return static_cast<int32_t>(std::nearbyint(v));
+#endif
 }
 
 int32_t GradientChannel(int32_t start, int32_t end, int32_t step, int32_t steps) {

@@ -13,16 +13,6 @@ void ResetMenuSkin(MenuFontHandle systemFont, const MenuSystemColors& system) {
     ApplyMenuPreset(kMenuPresetSilver, system);
 }
 
-bool ApplyMenuPreset(int32_t preset, const MenuSystemColors& system) {
-    MenuSkinState& m = SkinState();
-    if (!FillMenuPreset(preset, system, m.SystemFont, &m.Style))
-        return false;
-    m.ItemFont = m.SystemFont;
-    if (preset <= kMenuPresetGraphite)
-        m.ColumnWidth = m.Style.IconColumnWidth;
-    return true;
-}
-
 void ApplyMenuStyle(const MenuStyle& style) {
     MenuSkinState& m = SkinState();
     m.Style = style;

@@ -59,8 +59,17 @@ void ResetMenuSkin(MenuFontHandle systemFont, const MenuSystemColors& system);
 
 // Presets up to kMenuPresetGraphite also set the column width to their icon
 // column width; kMenuPresetLilac and kMenuPresetSand keep it. Returns false and changes nothing for
-// other numbers.
-bool ApplyMenuPreset(int32_t preset, const MenuSystemColors& system);
+// other numbers. Always inlined: the program applies fixed presets only, each
+// then written field by field, not copied from a table of all of them.
+[[gnu::always_inline]] inline bool ApplyMenuPreset(int32_t preset, const MenuSystemColors& system) {
+    MenuSkinState& m = SkinState();
+    if (!FillMenuPreset(preset, system, m.SystemFont, &m.Style))
+        return false;
+    m.ItemFont = m.SystemFont;
+    if (preset <= kMenuPresetGraphite)
+        m.ColumnWidth = m.Style.IconColumnWidth;
+    return true;
+}
 
 // The style becomes current with its icon column width and item font.
 void ApplyMenuStyle(const MenuStyle& style);

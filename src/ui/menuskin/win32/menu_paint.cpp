@@ -239,9 +239,10 @@ void FrameTab(HDC dc, const RECT& r, int32_t color, bool shadow) {
     FillSolid(dc, {r.left, r.top, r.left + 1, r.bottom}, color);
     FillSolid(dc, {r.left, r.top, r.right, r.top + 1}, color);
     FillSolid(dc, {r.right - 1, r.top, r.right, r.bottom}, color);
-    if (shadow) {
-        FillSolid(dc, {r.right, r.top + 1, r.right + 1, r.bottom}, MenuRgb(100, 100, 100));
-        FillSolid(dc, {r.right + 1, r.top + 2, r.right + 2, r.bottom}, MenuRgb(150, 150, 150));
+    for (int32_t k = 0; shadow && k < 2; ++k) { // grey 100, then 150 one pixel further
+        const int32_t grey = 100 + 50 * k;
+        FillSolid(dc, {r.right + k, r.top + 1 + k, r.right + 1 + k, r.bottom},
+                  MenuRgb(grey, grey, grey));
     }
 }
 
@@ -366,10 +367,11 @@ void DrawPopupItem(HWND owner, const DRAWITEMSTRUCT* item, bool selected) {
     if (item->itemData != 0) {
         // Placed by the design's column, then at the screen's scale: the same
         // share of the column from the left, on the same middle row.
-        const int32_t designX = isText ? l + skin.ColumnWidth + 4 : l;
-        const IconPlace p = MenuIconPlace(s.IconColumnWidth, h, s.ScaleIcons == 1, designX, t);
+        // The place is asked from the item's left and top.
+        const int32_t designX = isText ? skin.ColumnWidth + 4 : 0;
+        const IconPlace p = MenuIconPlace(s.IconColumnWidth, h, s.ScaleIcons == 1, designX, 0);
         const int32_t size = win32::Scaled(p.Size);
-        DrawIconEx(dc, l + win32::Scaled(p.Left - l), p.Top + p.Size / 2 - size / 2,
+        DrawIconEx(dc, l + win32::Scaled(p.Left), t + p.Top + p.Size / 2 - size / 2,
                    reinterpret_cast<HICON>(item->itemData), size, size, 0, nullptr, DI_NORMAL);
     }
 }
