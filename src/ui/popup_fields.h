@@ -48,13 +48,20 @@ constexpr int32_t kLastPopupField = kFieldOverLimit;
 // Where a field's first text comes from.
 enum class FieldText : uint8_t { Label, Empty, TotalIn, TotalOut, TotalAll, Zero };
 
+// 16 bytes a row: the numbers are as small as they can be, the pointer and
+// the colour first.
 struct PopupField {
-    int32_t Id;
-    int16_t X, Y, Width; // 16 bits keep the table small
-    FieldText Source;
     const char* Label; // the text of a Label field
     uint32_t Color;    // text colour, kDefaultTextColor for none
+    int16_t Id, X, Width;
+    uint8_t Y;
+    FieldText Source;
 };
+
+constexpr PopupField PopupFieldRow(int32_t id, int16_t x, uint8_t y, int16_t width,
+                                   FieldText source, const char* label, uint32_t color) {
+    return PopupField{label, color, static_cast<int16_t>(id), x, width, y, source};
+}
 
 constexpr uint32_t kHeadingColor = platform::Rgb(0, 0, 255);
 constexpr uint32_t kConnectionColor = platform::Rgb(143, 4, 114);
@@ -64,37 +71,42 @@ constexpr uint32_t kTotalAllColor = platform::Rgb(0, 120, 0);
 
 // In the order the fields are made.
 inline constexpr PopupField kPopupFields[] = {
-    {kFieldConnHeading, 4, 2, 140, FieldText::Label, "Текущее соединение в Кб", kHeadingColor},
-    {kFieldConnInLabel, 4, 20, 68, FieldText::Label, "Входящий", kDefaultTextColor},
-    {kFieldConnIn, 74, 20, 68, FieldText::Empty, nullptr, kConnectionColor},
-    {kFieldConnOutLabel, 4, 40, 68, FieldText::Label, "Исходящий", kDefaultTextColor},
-    {kFieldConnOut, 74, 40, 68, FieldText::Empty, nullptr, kConnectionColor},
-    {kFieldSpeedInLabel, 4, 60, 68, FieldText::Label, "Вх. скор.", kDefaultTextColor},
-    {kFieldSpeedIn, 74, 60, 68, FieldText::Empty, nullptr, kSpeedColor},
-    {kFieldSpeedOutLabel, 4, 80, 68, FieldText::Label, "Исход. скор.", kDefaultTextColor},
-    {kFieldSpeedOut, 74, 80, 68, FieldText::Empty, nullptr, kSpeedColor},
-    {kFieldTotalHeading, 158, 2, 108, FieldText::Label, "Общий трафик в Мб", kHeadingColor},
-    {kFieldTotalInLabel, 154, 20, 68, FieldText::Label, "Входящий", kDefaultTextColor},
-    {kFieldTotalIn, 220, 20, 60, FieldText::TotalIn, nullptr, kTotalColor},
-    {kFieldTotalOutLabel, 154, 40, 68, FieldText::Label, "Исходящий", kDefaultTextColor},
-    {kFieldTotalOut, 220, 40, 60, FieldText::TotalOut, nullptr, kTotalColor},
-    {kFieldTotalAllLabel, 154, 60, 68, FieldText::Label, "Общий", kDefaultTextColor},
-    {kFieldTotalAll, 220, 60, 60, FieldText::TotalAll, nullptr, kTotalAllColor},
-    {kFieldOverLimitLabel, 154, 80, 68, FieldText::Label, "Пр. лимита", kDefaultTextColor},
-    {kFieldOverLimit, 220, 80, 60, FieldText::Zero, nullptr, kDefaultTextColor},
+    PopupFieldRow(kFieldConnHeading, 4, 2, 140, FieldText::Label, "Текущее соединение в Кб",
+                  kHeadingColor),
+    PopupFieldRow(kFieldConnInLabel, 4, 20, 68, FieldText::Label, "Входящий", kDefaultTextColor),
+    PopupFieldRow(kFieldConnIn, 74, 20, 68, FieldText::Empty, nullptr, kConnectionColor),
+    PopupFieldRow(kFieldConnOutLabel, 4, 40, 68, FieldText::Label, "Исходящий", kDefaultTextColor),
+    PopupFieldRow(kFieldConnOut, 74, 40, 68, FieldText::Empty, nullptr, kConnectionColor),
+    PopupFieldRow(kFieldSpeedInLabel, 4, 60, 68, FieldText::Label, "Вх. скор.", kDefaultTextColor),
+    PopupFieldRow(kFieldSpeedIn, 74, 60, 68, FieldText::Empty, nullptr, kSpeedColor),
+    PopupFieldRow(kFieldSpeedOutLabel, 4, 80, 68, FieldText::Label, "Исход. скор.",
+                  kDefaultTextColor),
+    PopupFieldRow(kFieldSpeedOut, 74, 80, 68, FieldText::Empty, nullptr, kSpeedColor),
+    PopupFieldRow(kFieldTotalHeading, 158, 2, 108, FieldText::Label, "Общий трафик в Мб",
+                  kHeadingColor),
+    PopupFieldRow(kFieldTotalInLabel, 154, 20, 68, FieldText::Label, "Входящий", kDefaultTextColor),
+    PopupFieldRow(kFieldTotalIn, 220, 20, 60, FieldText::TotalIn, nullptr, kTotalColor),
+    PopupFieldRow(kFieldTotalOutLabel, 154, 40, 68, FieldText::Label, "Исходящий",
+                  kDefaultTextColor),
+    PopupFieldRow(kFieldTotalOut, 220, 40, 60, FieldText::TotalOut, nullptr, kTotalColor),
+    PopupFieldRow(kFieldTotalAllLabel, 154, 60, 68, FieldText::Label, "Общий", kDefaultTextColor),
+    PopupFieldRow(kFieldTotalAll, 220, 60, 60, FieldText::TotalAll, nullptr, kTotalAllColor),
+    PopupFieldRow(kFieldOverLimitLabel, 154, 80, 68, FieldText::Label, "Пр. лимита",
+                  kDefaultTextColor),
+    PopupFieldRow(kFieldOverLimit, 220, 80, 60, FieldText::Zero, nullptr, kDefaultTextColor),
 };
 
 struct PopupBar {
-    int32_t X, Y, Width, Height;
     uint32_t Color;
+    int16_t X, Y, Width, Height; // 16 bits keep the table small
 };
 
 // In the order they are made: the divider between the columns, the rule
 // between byte counts and speeds, the rule above the limit line.
 inline constexpr PopupBar kPopupBars[] = {
-    {145, 20, 2, 74, platform::Rgb(57, 209, 181)},
-    {10, 57, 110, 1, platform::Rgb(196, 96, 0)},
-    {158, 76, 110, 1, platform::Rgb(177, 2, 19)},
+    {platform::Rgb(57, 209, 181), 145, 20, 2, 74},
+    {platform::Rgb(196, 96, 0), 10, 57, 110, 1},
+    {platform::Rgb(177, 2, 19), 158, 76, 110, 1},
 };
 
 // The text a field is made with; a figure is written into *scratch.

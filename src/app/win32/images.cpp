@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr int32_t kImageNumbers[] = {
+constexpr int8_t kImageNumbers[] = {
+    // a byte each keeps the table small
     platform::kImageConnected, platform::kImageDisconnected, platform::kImageStatistics,
     platform::kImageSettings,  platform::kImageExit,         platform::kImageSave,
     platform::kImageAbout,     platform::kImageConnections,

@@ -51,14 +51,15 @@ IconPlace MenuIconPlace(int32_t columnWidth, int32_t itemHeight, bool scaleIcons
         return {s, x - (w / 2 + shift), top + (h / 2 - (s / 2 - 1))};
     }
     // Fixed sizes: the largest that both the column and the item have room for.
+    // 16 bits a number: a column is at most 255 wide (the style's width is a byte).
     struct FixedSize {
-        int32_t MinWidth, MaxWidth, Size, LeftShift, TopShift;
+        int16_t MinWidth, MaxWidth, Size, LeftShift, TopShift;
     };
     static constexpr FixedSize kSizes[] = {
         {26, 38, 24, 16, 12},
         {38, 50, 32, 20, 18},
         {50, 70, 48, 28, 22},
-        {70, INT32_MAX, 64, 38, 36},
+        {70, INT16_MAX, 64, 38, 36},
     };
     for (const FixedSize& f : kSizes)
         if (w >= f.MinWidth && w < f.MaxWidth && h >= f.MinWidth)
