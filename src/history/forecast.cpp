@@ -60,13 +60,14 @@ Forecast ForecastPeriod(int64_t used, int32_t firstDay, int32_t periodEnd, int32
     // The day whose end the average brings to the limit, counted from the
     // first counted day.
     const int64_t daysToLimit = (limit + f.PerDay - 1) / f.PerDay;
-    const int64_t day = int64_t{firstDay} + daysToLimit - 1;
-    if (day > periodEnd) {
+    if (daysToLimit > periodEnd - firstDay + 1) {
         f.Kind = ForecastKind::NotInPeriod;
         return f;
     }
+    // Within the period, so 32 bits hold it.
+    const int32_t day = firstDay + static_cast<int32_t>(daysToLimit) - 1;
     f.Kind = ForecastKind::WithinPeriod;
-    f.Day = static_cast<int32_t>(day < today ? today : day);
+    f.Day = day < today ? today : day;
     return f;
 }
 

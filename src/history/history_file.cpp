@@ -11,22 +11,26 @@ namespace {
 constexpr uint32_t kChunk = 16 * 1024;
 constexpr size_t kMaxPath = 300;
 
-// Lines go out in chunks of this size: a few writes for years of days.
+// The chunk the history files are read and written in (main thread only):
+// kept out of the stacks, and one for all, as only one file at a time is
+// read, copied or written.
+char g_Chunk[kChunk];
+
+// Lines go out in chunks of g_Chunk's size: a few writes for years of days.
 struct LineWriter {
     platform::FileHandle File = platform::kNoFile;
-    char Buffer[kChunk] = {};
     uint32_t Used = 0;
     bool Ok = false;
 
     void Put(const char* text, size_t length) {
-        if (Used + length > sizeof Buffer)
+        if (Used + length > kChunk)
             Flush();
-        std::memcpy(Buffer + Used, text, length);
+        std::memcpy(g_Chunk + Used, text, length);
         Used += static_cast<uint32_t>(length);
     }
     void Flush() {
         if (Used > 0 && Ok)
-            Ok = platform::FileWrite(File, Buffer, Used);
+            Ok = platform::FileWrite(File, g_Chunk, Used);
         Used = 0;
     }
 };
@@ -47,11 +51,11 @@ bool ReadHistoryFile(const char* path, DayHistory& days, int32_t* skipped, DayHi
     HistoryReader reader;
     DayHistory marked;
     reader.Added = added != nullptr ? &marked : nullptr;
-    char chunk[kChunk];
+    char* const chunk = g_Chunk;
     bool ok = true;
     for (;;) {
         uint32_t got = 0;
-        if (!platform::FileRead(file, chunk, sizeof chunk, &got)) {
+        if (!platform::FileRead(file, chunk, kChunk, &got)) {
             ok = false;
             break;
         }
@@ -165,10 +169,10 @@ bool CopyHistoryFile(const char* from, const char* to) {
     const platform::FileHandle copy =
         platform::FileOpen(to, platform::kFileWrite, platform::kShareRead, platform::kCreateAlways);
     bool ok = copy != platform::kNoFile;
-    char chunk[kChunk];
+    char* const chunk = g_Chunk;
     while (ok) {
         uint32_t got = 0;
-        ok = platform::FileRead(source, chunk, sizeof chunk, &got);
+        ok = platform::FileRead(source, chunk, kChunk, &got);
         if (!ok || got == 0)
             break;
         ok = platform::FileWrite(copy, chunk, got);

@@ -126,8 +126,8 @@ bool ParseHistoryLine(const char* line, size_t length, DayTraffic* day) {
         else if (!quoted && *c == ';')
             separator = ';';
     }
-    const char* begin[6] = {};
-    const char* end[6] = {};
+    const char* begin[6];
+    const char* end[6];
     int fields = 0;
     quoted = false;
     const char* start = line;

@@ -170,7 +170,7 @@ uint32_t ChooseRows(const ConnectionChoice& choice, uint32_t count, Pick* picks,
             }
         }
         // A router's row comes with its first answer: see ReadCountedRows.
-        RouterItem router{};
+        RouterItem router; // only whether the name is a router counts
         *nameMissing = *nameMissing || (!found && !ParseRouterItem(choice.Names[k], &router));
     }
     return n;

@@ -220,7 +220,8 @@ bool SetTip(const char* text) {
     const bool set = platform::ShellNotifyIcon(platform::kNimModify, d);
     g_Shown.HasTip = set;
     if (set) {
-        CopyCut(g_Shown.Tip, d.Tip, kTooltipCapacity - 1);
+        static_assert(sizeof g_Shown.Tip == sizeof d.Tip, "the tip is kept as it went out");
+        std::memcpy(g_Shown.Tip, d.Tip, sizeof d.Tip);
         g_Shown.QuietLength = static_cast<uint32_t>(std::strlen(g_Shown.Tip));
     }
     return set;
