@@ -302,12 +302,6 @@ void PollUpnp(Router& r, uint32_t now) {
 
 // ---- SNMP ------------------------------------------------------------------------
 
-void ArcsOf(SnmpOid& oid, const uint8_t* arcs, uint32_t count) {
-    oid.Length = count;
-    for (uint32_t k = 0; k < count; ++k)
-        oid.Arcs[k] = arcs[k];
-}
-
 // A request of a new id to the agent at `where`.
 void SendSnmpRequest(platform::Socket udp, const RouterItem& where, uint8_t version,
                      const char* community, int32_t* requestId, const SnmpOid* oids, uint32_t count,
@@ -334,21 +328,25 @@ int32_t FromAgent(platform::Socket udp, const RouterItem& where, uint8_t (&datag
     return n;
 }
 
-// ifPhysAddress (who the device is), then the interface's two counters:
-// ifInOctets and ifOutOctets (1.3.6.1.2.1.2.2.1.N, as ifPhysAddress), or
-// ifHCInOctets and ifHCOutOctets (1.3.6.1.2.1.31.1.1.1.N); each of the
-// interface r.Where.IfIndex.
-const uint8_t kIfTable[] = {1, 3, 6, 1, 2, 1, 2, 2, 1};
-const uint8_t kIfXTable[] = {1, 3, 6, 1, 2, 1, 31, 1, 1, 1};
+// A column of IF-MIB's ifTable (1.3.6.1.2.1.2.2.1.column) or, when
+// `extended`, of its ifXTable (1.3.6.1.2.1.31.1.1.1.column).
+void ColumnOid(SnmpOid& oid, bool extended, uint32_t column) {
+    static const uint8_t kArcs[] = {1, 3, 6, 1, 2, 1, 31, 1, 1, 1, 2, 2, 1};
+    oid.Length = 0;
+    for (uint32_t k = 0; k < sizeof kArcs; ++k)
+        if (k < 6 || (k < 10) == extended)
+            oid.Arcs[oid.Length++] = kArcs[k];
+    oid.Arcs[oid.Length++] = column;
+}
 
+// ifPhysAddress (who the device is), then the interface's two counters:
+// ifInOctets and ifOutOctets (ifTable's, as ifPhysAddress), or ifHCInOctets
+// and ifHCOutOctets (ifXTable's); each of the interface r.Where.IfIndex.
 void Objects(const Router& r, SnmpOid* oids) {
     static const uint8_t kColumns[2][3] = {{6, 10, 16}, {6, 6, 10}};
     for (int i = 0; i < 3; ++i) {
-        const bool wide = r.Wide && i != 0;
-        SnmpOid& oid = oids[i];
-        ArcsOf(oid, wide ? kIfXTable : kIfTable, wide ? sizeof kIfXTable : sizeof kIfTable);
-        oid.Arcs[oid.Length++] = kColumns[r.Wide][i];
-        oid.Arcs[oid.Length++] = r.Where.IfIndex;
+        ColumnOid(oids[i], r.Wide && i != 0, kColumns[r.Wide][i]);
+        oids[i].Arcs[oids[i].Length++] = r.Where.IfIndex;
     }
 }
 
@@ -435,10 +433,8 @@ Walk g_Walk;
 
 // ifName (1.3.6.1.2.1.31.1.1.1.1), or ifDescr (1.3.6.1.2.1.2.2.1.2).
 SnmpOid WalkedColumn() {
-    SnmpOid oid{};
-    ArcsOf(oid, g_Walk.Descr ? kIfTable : kIfXTable,
-           g_Walk.Descr ? sizeof kIfTable : sizeof kIfXTable);
-    oid.Arcs[oid.Length++] = g_Walk.Descr ? 2 : 1;
+    SnmpOid oid;
+    ColumnOid(oid, !g_Walk.Descr, g_Walk.Descr ? 2 : 1);
     return oid;
 }
 

@@ -525,10 +525,10 @@ uint32_t BuildHttpRequest(char* out, uint32_t room, uint32_t address, uint16_t p
     body[0] = head[0] = '\0';
     if (soapAction != nullptr) {
         char* b = Compose(body, body + sizeof body - 1,
-                          "<?xml version=\"1.0\"?>\r\n<s:Envelope "
+                          "<?xml version=\"1.0\"?><s:Envelope "
                           "xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\" "
                           "s:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\">"
-                          "<s:Body><u:\1 xmlns:u=\"\2\"></u:\1></s:Body></s:Envelope>\r\n",
+                          "<s:Body><u:\1 xmlns:u=\"\2\"></u:\1></s:Body></s:Envelope>",
                           args);
         if (b == nullptr)
             return 0;
@@ -616,8 +616,8 @@ bool XmlWellFormed(const char* text, uint32_t length) {
             // A comment, CDATA (only inside the element), a declaration or
             // a processing instruction, passed over whole.
             const char* close = StartsWith(p, end, "<!--") ? Find(p + 4, end, "-->")
-                                : StartsWith(p, end, "<![CDATA[")
-                                    ? (depth == 0 ? nullptr : Find(p + 9, end, "]]>"))
+                                : StartsWith(p, end, "<![")
+                                    ? (depth == 0 ? nullptr : Find(p + 3, end, "]]>"))
                                     : Find(p + 2, end, ">");
             if (close == nullptr)
                 return false;

@@ -246,7 +246,7 @@ void ShowWalk() {
     const char* line = walk.State == RouterState::Silent ? "Нет ответа (адрес, сообщество?)"
                        : walk.State == RouterState::Malformed ? "непонятный ответ"
                        : walk.State == RouterState::Waiting && g_Conn.Walking
-                           ? "Запрос интерфейсов..."
+                           ? "Запрос интерфейсов…"
                            : nullptr;
     for (uint32_t i = 0; i < walk.Count && walk.State == RouterState::Answering; ++i) {
         char name[kFoundNameRoom];
@@ -372,8 +372,7 @@ void SaveConnections() {
     TakeChecks();
     if (!AnyChecked(g_Conn.Lines, g_Conn.Count))
         return;
-    if (HWND w = ConnHwnd())
-        ShowWindow(w, SW_HIDE);
+    ShowWindow(ConnHwnd(), SW_HIDE); // nothing when there is no window
     ConnectionChoice choice;
     ChoiceOfView(g_Conn.Lines, g_Conn.Count, &choice);
     char community[64];
@@ -402,8 +401,7 @@ void AddTypedRouter() {
 }
 
 void CancelConnections() {
-    if (HWND w = ConnHwnd())
-        ShowWindow(w, SW_HIDE);
+    ShowWindow(ConnHwnd(), SW_HIDE); // nothing when there is no window
 }
 
 void HandleConnectionsNotification(int control, int code) {

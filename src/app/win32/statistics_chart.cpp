@@ -20,35 +20,38 @@ int32_t S(int32_t length) {
     return win32::Scaled(length);
 }
 
+// The device context the chart is painting into, for its helpers.
+HDC g_ChartDc;
+
 HFONT ChartFont() {
     return win32::ControlFont();
 }
 
-void FillBox(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom, COLORREF colour) {
+void FillBox(int32_t left, int32_t top, int32_t right, int32_t bottom, COLORREF colour) {
     if (right <= left || bottom <= top)
         return;
     RECT r{left, top, right, bottom};
-    SetBkColor(dc, colour);
-    ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
+    SetBkColor(g_ChartDc, colour);
+    ExtTextOutA(g_ChartDc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
 }
 
 // The chart's texts stand on what is painted under them: the device context
 // draws them transparent.
-void TextAt(HDC dc, int32_t x, int32_t y, const char* text, UINT align, COLORREF colour) {
-    SetTextColor(dc, colour);
-    SetTextAlign(dc, align);
-    ExtTextOutA(dc, x, y, 0, nullptr, text, static_cast<UINT>(std::strlen(text)), nullptr);
+void TextAt(int32_t x, int32_t y, const char* text, UINT align, COLORREF colour) {
+    SetTextColor(g_ChartDc, colour);
+    SetTextAlign(g_ChartDc, align);
+    ExtTextOutA(g_ChartDc, x, y, 0, nullptr, text, static_cast<UINT>(std::strlen(text)), nullptr);
 }
 
-int32_t TextWidth(HDC dc, const char* text) {
+int32_t TextWidth(const char* text) {
     SIZE size{};
-    GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
+    GetTextExtentPoint32A(g_ChartDc, text, static_cast<int>(std::strlen(text)), &size);
     return size.cx;
 }
 
 // The legend, ending at `right`; the free hours' entry only for a period
 // that has their bytes.
-void PaintLegend(HDC dc, int32_t right, int32_t y, bool withFree) {
+void PaintLegend(int32_t right, int32_t y, bool withFree) {
     struct Entry {
         COLORREF Colour;
         const char* Text;
@@ -63,44 +66,44 @@ void PaintLegend(HDC dc, int32_t right, int32_t y, bool withFree) {
     int32_t x = right + box;
     for (int32_t i = withFree ? 4 : 3; i >= 0; --i) {
         const Entry& e = kEntries[i];
-        x -= gap + TextWidth(dc, e.Text) + box;
-        FillBox(dc, x, boxTop, x + box, boxTop + box, e.Colour);
-        TextAt(dc, x + gap, y, e.Text, TA_LEFT | TA_TOP, RGB(0, 0, 0));
+        x -= gap + TextWidth(e.Text) + box;
+        FillBox(x, boxTop, x + box, boxTop + box, e.Colour);
+        TextAt(x + gap, y, e.Text, TA_LEFT | TA_TOP, RGB(0, 0, 0));
     }
 }
 
 // A line one pixel high across the plot.
-void PaintRule(HDC dc, const ChartGeometry& g, int32_t y, COLORREF colour) {
-    FillBox(dc, g.Left, y, g.Right, y + 1, colour);
+void PaintRule(const ChartGeometry& g, int32_t y, COLORREF colour) {
+    FillBox(g.Left, y, g.Right, y + 1, colour);
 }
 
 // The line's points are handed to GDI as they are laid out.
 static_assert(sizeof(ChartPoint) == sizeof(POINT) && offsetof(ChartPoint, Y) == offsetof(POINT, y));
 
-void PaintPlot(HDC dc, const ChartGeometry& g, int32_t periodStart) {
+void PaintPlot(const ChartGeometry& g, int32_t periodStart) {
     const int32_t height = g.Bottom - g.Top;
     for (int32_t i = 1; i < kChartGridSteps; ++i)
-        PaintRule(dc, g, g.Top + height * i / kChartGridSteps, kChartGrid);
+        PaintRule(g, g.Top + height * i / kChartGridSteps, kChartGrid);
     for (int32_t d = 0; d < g.DayCount; ++d) {
         const ChartBar& b = g.Bars[d];
-        FillBox(dc, b.Left, b.InTop, b.Right, g.Bottom, kChartIncoming);
-        FillBox(dc, b.Left, b.OutTop, b.Right, b.InTop, kChartOutgoing);
-        FillBox(dc, b.Left, b.FreeTop, b.Right, b.OutTop, kChartFree);
+        FillBox(b.Left, b.InTop, b.Right, g.Bottom, kChartIncoming);
+        FillBox(b.Left, b.OutTop, b.Right, b.InTop, kChartOutgoing);
+        FillBox(b.Left, b.FreeTop, b.Right, b.OutTop, kChartFree);
         // Every other day's number under its bar, and the first.
         if (d % 2 == 0) {
             const CivilDate date = DateOfDay(periodStart + d);
-            TextAt(dc, (b.Left + b.Right) / 2, g.Bottom + S(2), FormatDecimal(date.Day).Text,
+            TextAt((b.Left + b.Right) / 2, g.Bottom + S(2), FormatDecimal(date.Day).Text,
                    TA_CENTER | TA_TOP, RGB(90, 90, 90));
         }
     }
-    PaintRule(dc, g, g.Bottom, RGB(120, 120, 120));
+    PaintRule(g, g.Bottom, RGB(120, 120, 120));
     if (g.HasLimit)
-        PaintRule(dc, g, g.LimitY, kChartLimit);
+        PaintRule(g, g.LimitY, kChartLimit);
     if (g.PointCount > 1) {
         HPEN pen = CreatePen(PS_SOLID, S(2), kChartRunning);
-        HGDIOBJ old = SelectObject(dc, pen);
-        Polyline(dc, reinterpret_cast<const POINT*>(g.Points), g.PointCount);
-        SelectObject(dc, old);
+        HGDIOBJ old = SelectObject(g_ChartDc, pen);
+        Polyline(g_ChartDc, reinterpret_cast<const POINT*>(g.Points), g.PointCount);
+        SelectObject(g_ChartDc, old);
         DeleteObject(pen);
     }
     // Each gridline's value on both scales: the days' on the left, the
@@ -110,9 +113,9 @@ void PaintPlot(HDC dc, const ChartGeometry& g, int32_t periodStart) {
     for (int32_t i = 0; i <= kChartGridSteps; ++i) {
         const int32_t y = g.Bottom - height * i / kChartGridSteps - lift;
         ChartGridLabel(g.DayScale, i, text);
-        TextAt(dc, g.Left - gap, y, text, TA_RIGHT | TA_TOP, kChartIncoming);
+        TextAt(g.Left - gap, y, text, TA_RIGHT | TA_TOP, kChartIncoming);
         ChartGridLabel(g.PeriodScale, i, text);
-        TextAt(dc, g.Right + gap, y, text, TA_LEFT | TA_TOP, kChartRunning);
+        TextAt(g.Right + gap, y, text, TA_LEFT | TA_TOP, kChartRunning);
     }
     // The limit's value at its line's right end, above it where there is
     // room, else below.
@@ -121,15 +124,15 @@ void PaintPlot(HDC dc, const ChartGeometry& g, int32_t periodStart) {
         JoinText(limit, "Лимит ", FormatMB(g.LimitBytes).Text, " Мб");
         const int32_t above = g.LimitY - S(14);
         const int32_t y = above >= g.Top ? above : g.LimitY + S(2);
-        TextAt(dc, g.Right - S(4), y, limit, TA_RIGHT | TA_TOP, kChartLimit);
+        TextAt(g.Right - S(4), y, limit, TA_RIGHT | TA_TOP, kChartLimit);
     }
 }
 
 // What each scale measures, above it.
-void PaintScaleCaptions(HDC dc, const RECT& area, const ChartGeometry& g) {
+void PaintScaleCaptions(const RECT& area, const ChartGeometry& g) {
     const int32_t y = g.Top - S(20);
-    TextAt(dc, area.left + S(8), y, kChartDayScaleCaption, TA_LEFT | TA_TOP, kChartIncoming);
-    TextAt(dc, area.right - S(8), y, kChartPeriodScaleCaption, TA_RIGHT | TA_TOP, kChartRunning);
+    TextAt(area.left + S(8), y, kChartDayScaleCaption, TA_LEFT | TA_TOP, kChartIncoming);
+    TextAt(area.right - S(8), y, kChartPeriodScaleCaption, TA_RIGHT | TA_TOP, kChartRunning);
 }
 
 } // namespace
@@ -137,15 +140,16 @@ void PaintScaleCaptions(HDC dc, const RECT& area, const ChartGeometry& g) {
 void PaintHistoryChart(HDC dc, const RECT& area, const DayHistory& history, int32_t periodStart,
                        int32_t periodEnd, int32_t lastShownDay, int64_t limitBytes,
                        const DayTraffic* reset) {
+    g_ChartDc = dc;
     HGDIOBJ oldFont = SelectObject(dc, ChartFont());
     SetBkMode(dc, TRANSPARENT);
-    FillBox(dc, area.left, area.top, area.right, area.bottom, kChartBack);
+    FillBox(area.left, area.top, area.right, area.bottom, kChartBack);
     const RECT plot = ChartPlotRect(area);
     const ChartGeometry g = LayOutChart(history, periodStart, periodEnd, lastShownDay, limitBytes,
                                         plot.left, plot.top, plot.right, plot.bottom, reset);
-    PaintLegend(dc, area.right - S(8), area.top + S(4), g.HasFree);
-    PaintScaleCaptions(dc, area, g);
-    PaintPlot(dc, g, periodStart);
+    PaintLegend(area.right - S(8), area.top + S(4), g.HasFree);
+    PaintScaleCaptions(area, g);
+    PaintPlot(g, periodStart);
     SelectObject(dc, oldFont);
 }
 

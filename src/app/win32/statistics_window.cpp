@@ -439,10 +439,10 @@ void BuildStatisticsWindow() {
         for (; line.Id <= kCtlStatForecast; ++line.Id, line.Y += 20)
             CreatePlainControl(window, line);
     }
-    if (HWND spin = Item(kCtlStatPeriodDaySpin)) {
-        SendMessageA(spin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(Item(kCtlStatPeriodDay)), 0);
-        SendMessageA(spin, UDM_SETRANGE, 0, MAKELPARAM(31, 0));
-    }
+    // A control not made takes no message.
+    HWND spin = Item(kCtlStatPeriodDaySpin);
+    SendMessageA(spin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(Item(kCtlStatPeriodDay)), 0);
+    SendMessageA(spin, UDM_SETRANGE, 0, MAKELPARAM(31, 0));
     if (HWND list = Item(kCtlStatPeriods))
         SetUpListView(list, LVS_EX_FULLROWSELECT, kColumns, 1);
 }
@@ -513,25 +513,17 @@ void CloseStatistics() {
 void HandleStatisticsNotification(int control, int code) {
     if (g_Stats.Filling)
         return;
-    switch (control) {
-    case kCtlStatPeriods:
+    if (control == kCtlStatPeriods) {
         if (static_cast<WORD>(code) == static_cast<WORD>(LVN_ITEMCHANGED))
             ChooseShownPeriod();
-        break;
-    case kCtlStatPeriodDay:
+    } else if (control == kCtlStatPeriodDay) {
         if (code == EN_CHANGE)
             TakePeriodDay();
-        break;
-    case kCtlStatExport:
-        if (code == BN_CLICKED)
+    } else if (code == BN_CLICKED) { // the buttons act when clicked
+        if (control == kCtlStatExport)
             ExportHistory();
-        break;
-    case kCtlStatRefine:
-        if (code == BN_CLICKED)
+        else if (control == kCtlStatRefine)
             TakeOperatorField();
-        break;
-    default:
-        break;
     }
 }
 

@@ -171,7 +171,7 @@ pick_wan0() {
         text=$(e2e_driver text "$win" 412)
         [ "$text" = "$want" ] && break
         # the walk's line first, then the interfaces from the first on
-        [ "$text" = "Запрос интерфейсов..." ] || e2e_driver post "$box" WM_KEYDOWN 0x28 0 >/dev/null
+        [ "$text" = "Запрос интерфейсов…" ] || e2e_driver post "$box" WM_KEYDOWN 0x28 0 >/dev/null
         sleep 0.25
     done
     e2e_check_eq "the router's list names wan0" "$want" "$text"
