@@ -44,10 +44,11 @@ bool TakeAddedSetting(const AddedSetting& row, AppState& s, const char* text) {
     case AddedKind::Date: {
         // The whole number within its range, never its low bits.
         int32_t n = 0;
-        if (!ParseWholeNumber(text, &n) || n < row.Min || n > row.Max)
+        if (!ParseWholeNumber(text, &n))
             return false;
-        if (row.Kind == AddedKind::Date && n != 0 &&
-            !IsHistoryDate(CivilDate{n / 10000, n / 100 % 100, n % 100}))
+        if (row.Kind == AddedKind::Date
+                ? n != 0 && !IsHistoryDate(CivilDate{n / 10000, n / 100 % 100, n % 100})
+                : n < row.Min || n > row.Max)
             return false;
         SetStateField(s, row.Field, row.Width, n);
         return true;
@@ -101,7 +102,7 @@ const AddedSetting kAddedSettings[kAddedSettingCount] = {
     {kPeriodDayName, "День начала периода", "0", "периоды выключены", kMadeAtStart,
      AddedKind::Number, offsetof(AppState, PeriodDay), sizeof(AppState::PeriodDay), 0, 31},
     {kResetDateName, "Дата сброса счётчиков", "0", "без даты сброса", kMadeAtStart, AddedKind::Date,
-     offsetof(AppState, ResetDate), sizeof(AppState::ResetDate), 0, 21991231},
+     offsetof(AppState, ResetDate), sizeof(AppState::ResetDate), 0, 0},
     {kFreeHoursName, "Бесплатные часы", "", "выключены", kSavedBySettingsWindow,
      AddedKind::FreeHours, 0, 0, 0, 0},
     {kPaceWarningName, "Предупреждать о перерасходе", "0", "выключено", kSavedBySettingsWindow,

@@ -11,7 +11,7 @@
 // the setting in the user's words, the default's text, what the default
 // does in the user's words, its flags, and what it holds. A number names its
 // AppState field (offsetof, and 1 byte unsigned or 4 bytes signed) and its
-// range; a text of a new kind gets its reading and writing in
+// range (a date only its field); a text of a new kind gets its reading and writing in
 // added_settings.cpp, under its AddedKind.
 
 #include "store/app_state.h"
@@ -43,9 +43,9 @@ struct AddedSetting {
     const char* Instead; // what the default does, in the user's words
     uint8_t Flags;       // AddedSettingFlag
     AddedKind Kind;
-    uint16_t Field; // Number and Date: offsetof(AppState, ...)
-    uint8_t Width;  // ... and its bytes, 1 (unsigned) or 4 (signed)
-    int32_t Min, Max;
+    uint16_t Field;   // Number and Date: offsetof(AppState, ...)
+    uint8_t Width;    // ... and its bytes, 1 (unsigned) or 4 (signed)
+    int16_t Min, Max; // Number: its range (a date's is the history's years)
 };
 constexpr uint32_t kAddedSettingCount = 8;
 extern const AddedSetting kAddedSettings[kAddedSettingCount];

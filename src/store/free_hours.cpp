@@ -10,18 +10,23 @@ const char* SkipSpaces(const char* at) {
     return at;
 }
 
-bool Digit(char c) {
-    return c >= '0' && c <= '9';
+// Two decimal digits as a number; -1 when they are not two digits.
+int TwoDigits(const char* at) {
+    const unsigned tens = static_cast<unsigned char>(at[0]) - '0';
+    if (tens > 9)
+        return -1; // the second is not read past the text's end
+    const unsigned ones = static_cast<unsigned char>(at[1]) - '0';
+    return ones <= 9 ? static_cast<int>(tens * 10 + ones) : -1;
 }
 
 // "HH:MM" at `at`, spaces before it skipped; `*end` just after it.
 bool ReadClock(const char* at, int16_t* minutes, const char** end) {
     at = SkipSpaces(at);
-    if (!Digit(at[0]) || !Digit(at[1]) || at[2] != ':' || !Digit(at[3]) || !Digit(at[4]))
+    const int hours = TwoDigits(at);
+    if (hours < 0 || hours > 23 || at[2] != ':')
         return false;
-    const int hours = (at[0] - '0') * 10 + (at[1] - '0');
-    const int mins = (at[3] - '0') * 10 + (at[4] - '0');
-    if (hours > 23 || mins > 59)
+    const int mins = TwoDigits(at + 3);
+    if (mins < 0 || mins > 59)
         return false;
     *minutes = static_cast<int16_t>(hours * 60 + mins);
     *end = SkipSpaces(at + 5);

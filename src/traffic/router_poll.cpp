@@ -761,6 +761,8 @@ bool WalkInterfaces(const char* typed, const char* community) {
     std::strcpy(w.Community, community);
     w.Version = kSnmpVersion2c;
     w.Udp = platform::UdpOpen();
+    if (w.Udp == platform::kNoSocket)
+        EndWalk(RouterState::Silent); // no socket: nothing can be asked
     SendWalk();
     return true;
 }

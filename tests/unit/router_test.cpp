@@ -934,6 +934,12 @@ TEST(RouterWalk, TheInterfacesAreTheAgentsNamesOneGetNextAtATime) {
     }
     EXPECT_FALSE(WalkInterfaces("router", "c"));
     EXPECT_FALSE(WalkInterfaces("", "c"));
+    // No socket to be had: the walk ends at once, not waiting for ever.
+    fake::Reset();
+    ForgetRouters();
+    fake::net.Refuse = true;
+    EXPECT_TRUE(WalkInterfaces("192.168.1.1", "c"));
+    EXPECT_EQ(WalkedInterfaces().State, RouterState::Silent);
     StopWalk();
 }
 

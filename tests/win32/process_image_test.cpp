@@ -22,11 +22,9 @@ TEST(Win32ProcessImage, ThePathOfTheWindowsOwnExecutableFromTheSystemsPsapi) {
     ASSERT_NE(window, nullptr);
     win32::RegisterWindow(platform::kTrayHostWindow, window);
 
-    char own[MAX_PATH];
-    ASSERT_GT(GetModuleFileNameA(nullptr, own, MAX_PATH), 0u);
-    EXPECT_STREQ(ProcessImagePath(platform::kTrayHostWindow).Text, own);
-
-    // The plant works: a load by bare name would have found it.
+    // The plant works: a load by bare name would have found it. Asked
+    // first: the program keeps the system's PSAPI once it has it, and a
+    // bare name finds a library that is already loaded.
     HMODULE planted = LoadLibraryA("PSAPI.DLL");
     ASSERT_NE(planted, nullptr);
     auto fn = reinterpret_cast<ModuleFileNameFn>(
@@ -36,6 +34,10 @@ TEST(Win32ProcessImage, ThePathOfTheWindowsOwnExecutableFromTheSystemsPsapi) {
     fn(GetCurrentProcess(), nullptr, text, MAX_PATH);
     EXPECT_STREQ(text, "planted");
     FreeLibrary(planted);
+
+    char own[MAX_PATH];
+    ASSERT_GT(GetModuleFileNameA(nullptr, own, MAX_PATH), 0u);
+    EXPECT_STREQ(ProcessImagePath(platform::kTrayHostWindow).Text, own);
 
     DestroyWindow(window);
 }

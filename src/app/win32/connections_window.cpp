@@ -225,8 +225,7 @@ void TakeChecks() {
 // check.
 void EnableOk() {
     TakeChecks();
-    if (HWND ok = ConnItem(kCtlConnOk))
-        EnableWindow(ok, AnyChecked(g_Conn.Lines, g_Conn.Count));
+    EnableWindow(ConnItem(kCtlConnOk), AnyChecked(g_Conn.Lines, g_Conn.Count));
     // A router and a connection of this PC's: the user is asked to keep one.
     SetText(kCtlConnNote, CountsTwice(g_Conn.Lines, g_Conn.Count) ? kTwiceText : "");
 }
@@ -271,7 +270,7 @@ void StartWalk() {
     g_Conn.Walking = WalkInterfaces(typed, community);
     if (!g_Conn.Walking)
         StopWalk();
-    else if (WalkedInterfaces().State == RouterState::Waiting)
+    else // a walk that ended already stops the timer at its first step
         SetTimer(ConnHwnd(), kWalkTimer, kWalkStepMs, nullptr);
     ShowWalk();
 }

@@ -148,8 +148,8 @@ bool ExportHistoryTo(const char* path, HistoryLayout layout) {
 namespace {
 
 // Painted into a bitmap first and copied whole: the chart never flickers.
-void PaintChartArea(HDC dc) {
-    const RECT r = StatisticsChartRect();
+// `r`: the chart's place in the window.
+void PaintChartArea(HDC dc, const RECT& r) {
     const int32_t width = r.right - r.left, height = r.bottom - r.top;
     HDC memory = CreateCompatibleDC(dc);
     HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
@@ -178,7 +178,7 @@ void OnPaint(HWND window) {
         RECT overlap;
         const RECT chart = StatisticsChartRect();
         if (IntersectRect(&overlap, &ps.rcPaint, &chart))
-            PaintChartArea(dc);
+            PaintChartArea(dc, chart);
     }
     EndPaint(window, &ps);
 }
@@ -412,14 +412,12 @@ void ExportHistory() {
     SaveTrafficHistory(HistoryFold::Now);
     const HistoryLayout layout =
         ofn.nFilterIndex == 2 ? HistoryLayout::Plain : HistoryLayout::Spreadsheet;
-    if (!ExportHistoryTo(path, layout)) {
-        platform::ShowMessage("Статистика", "Не удалось сохранить статистику в этот файл.",
-                              MB_OK | MB_ICONWARNING);
-        return;
-    }
+    const bool written = ExportHistoryTo(path, layout);
     char saved[MAX_PATH + 64];
     JoinText(saved, "Статистика по дням сохранена в файл\n", path, "");
-    platform::ShowMessage("Статистика", saved, MB_OK | MB_ICONINFORMATION);
+    platform::ShowMessage("Статистика",
+                          written ? saved : "Не удалось сохранить статистику в этот файл.",
+                          written ? MB_OK | MB_ICONINFORMATION : MB_OK | MB_ICONWARNING);
 }
 
 } // namespace

@@ -14,31 +14,31 @@ namespace {
 
 HBRUSH g_BackBrush = nullptr;
 
-// A picture control showing a bitmap of the bar's size in the bar's colour.
-// A bar whose bitmap cannot be made is left out.
-void MakeBar(HWND window, HINSTANCE instance, const PopupBar& bar) {
+// A picture control showing a bitmap of the bar's size in the bar's colour,
+// made as a control table's row would be (the font it is given shows
+// nowhere). A bar whose bitmap cannot be made is left out.
+void MakeBar(HWND window, const PopupBar& bar) {
     const COLORREF color = bar.Color;
     const ScaledRect r = ScaledBounds(bar.X, bar.Y, bar.Width, bar.Height);
     HBITMAP bitmap = MakeBandBitmap(r.Width, r.Height, &color, 1);
     if (bitmap == nullptr)
         return;
-    HWND picture = CreateWindowExA(0, "Static", nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP, r.X,
-                                   r.Y, r.Width, r.Height, window, nullptr, instance, nullptr);
-    if (GiveStaticBitmap(picture, bitmap))
-        KeepDesignBounds(picture, bar.X, bar.Y, bar.Width, bar.Height);
+    ControlSpec row{};
+    row.Y = bar.Y;
+    row.Height = bar.Height;
+    GiveStaticBitmap(CreateControlWindow(window, row, "Static", SS_BITMAP, 0, bar.X, bar.Width),
+                     bitmap);
 }
 
-void MakeField(HWND window, HINSTANCE instance, const PopupField& field, HFONT font) {
+// A text field, made as a control table's row would be.
+void MakeField(HWND window, const PopupField& field) {
     NumberText scratch{};
-    const ScaledRect r = ScaledBounds(field.X, field.Y, field.Width, kPopupFieldHeight);
-    HWND control =
-        CreateWindowExA(0, "Static", PopupFieldText(field, g_AppState, &scratch),
-                        WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, r.X, r.Y, r.Width, r.Height,
-                        window, win32::ControlIdAsMenu(field.Id), instance, nullptr);
-    if (control != nullptr) {
-        KeepDesignBounds(control, field.X, field.Y, field.Width, kPopupFieldHeight);
-        SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    }
+    ControlSpec row{};
+    row.Id = field.Id;
+    row.Y = field.Y;
+    row.Height = kPopupFieldHeight;
+    row.Text = PopupFieldText(field, g_AppState, &scratch);
+    CreateControlWindow(window, row, "Static", WS_GROUP | SS_LEFT, 0, field.X, field.Width);
 }
 
 } // namespace
@@ -50,12 +50,10 @@ void BuildPopupWindow() {
     win32::UseWindowDpi(window);
     PlacePopupWindow(platform::kPopupWindow);
 
-    HINSTANCE instance = GetModuleHandleA(nullptr);
     for (const PopupBar& bar : kPopupBars)
-        MakeBar(window, instance, bar);
-    HFONT font = win32::ControlFont();
+        MakeBar(window, bar);
     for (const PopupField& field : kPopupFields)
-        MakeField(window, instance, field, font);
+        MakeField(window, field);
     ColourPopupFields();
 
     if (g_BackBrush == nullptr)

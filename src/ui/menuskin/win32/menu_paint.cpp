@@ -186,10 +186,12 @@ void PaintText(HDC dc, const char* text, int length, RECT rect, UINT flags, int3
     UINT flags = 0;
     int32_t inset = 0, whiteInset = 3, color = textColor;
     for (;;) {
-        if (greyed)
-            PaintText(dc, text, length, {l + 1, t + 1, r - whiteInset, b + 1}, flags,
-                      MenuRgb(255, 255, 255));
-        PaintText(dc, text, length, {l, t, r - inset, b}, flags, color);
+        // The white copy (shift 1) where greyed, then the text itself.
+        for (int32_t shift = greyed ? 1 : 0; shift >= 0; --shift) {
+            RECT rect = {l + shift, t + shift, r - (shift != 0 ? whiteInset : inset), b + shift};
+            SetTextColor(dc, static_cast<COLORREF>(shift != 0 ? MenuRgb(255, 255, 255) : color));
+            DrawTextA(dc, text, length, &rect, DT_SINGLELINE | DT_VCENTER | flags);
+        }
         if (tab == nullptr || flags != 0)
             return;
         text = tab + 1;
