@@ -162,6 +162,16 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// [b, e) without the white space at its ends, into [*tb, *te).
+void Trimmed(const char* b, const char* e, const char** tb, const char** te) {
+    while (b < e && IsBlank(*b))
+        ++b;
+    while (e > b && IsBlank(e[-1]))
+        --e;
+    *tb = b;
+    *te = e;
+}
+
 // Whether [p, end) begins with `word`, letters in either case.
 bool StartsWith(const char* p, const char* end, const char* word) {
     for (; *word != '\0'; ++p, ++word)
@@ -189,14 +199,7 @@ bool HeaderValue(const char* data, const char* end, const char* name, const char
         if (eol - line <= 1)
             return false; // the blank line: the headers end
         if (StartsWith(line, eol, name) && line[n] == ':') {
-            const char* b = line + n + 1;
-            const char* e = eol;
-            while (b < e && IsBlank(*b))
-                ++b;
-            while (e > b && IsBlank(e[-1]))
-                --e;
-            *vBegin = b;
-            *vEnd = e;
+            Trimmed(line + n + 1, eol, vBegin, vEnd);
             return true;
         }
         line = eol + 1;
@@ -683,12 +686,7 @@ bool XmlElementText(const char* begin, const char* end, const char* name, const 
             ++e;
         if (e == end || e + 1 == end || e[1] != '/')
             return false; // an element, not text, inside
-        while (b < e && IsBlank(*b))
-            ++b;
-        while (e > b && IsBlank(e[-1]))
-            --e;
-        *textBegin = b;
-        *textEnd = e;
+        Trimmed(b, e, textBegin, textEnd);
         return true;
     }
     return false;
