@@ -71,8 +71,6 @@ void Advance(Exchange& x) {
 
 constexpr uint32_t kDescriptionRoom = 32768;
 constexpr uint32_t kAnswerRoom = 4096;
-char g_Descriptions[kMaxRouters][kDescriptionRoom];
-char g_Answers[kMaxRouters][kAnswerRoom];
 
 enum : uint8_t { kRest, kSearch, kDescribe, kQuery };
 
@@ -124,6 +122,8 @@ struct Router {
     // where a 64-bit value would cost the poll an aligned frame).
     uint64_t Figures[2];
     SnmpValue Values[3];
+    char Description[kDescriptionRoom]; // UPnP's, read into here
+    char Answers[2][kAnswerRoom / 2];
     // SNMP
     int32_t RequestId;
     uint8_t Version;
@@ -201,9 +201,8 @@ void StartQuery(Router& r) {
     r.Step = kQuery;
     r.StepMs = g_Now;
     for (int i = 0; i < 2; ++i)
-        Begin(r.Http[i], g_Answers[&r - g_Routers] + i * (kAnswerRoom / 2), kAnswerRoom / 2,
-              r.Where.Address, r.Igd.ControlPort, r.Igd.ControlPath, r.Igd.ServiceType,
-              i == 0 ? kGetBytesReceived : kGetBytesSent);
+        Begin(r.Http[i], r.Answers[i], kAnswerRoom / 2, r.Where.Address, r.Igd.ControlPort,
+              r.Igd.ControlPath, r.Igd.ServiceType, i == 0 ? kGetBytesReceived : kGetBytesSent);
 }
 
 void Bad(Router& r) {
@@ -236,8 +235,8 @@ const char* Body(Router& r, int i, uint32_t* length) {
 }
 
 void Describe(Router& r) {
-    Begin(r.Http[0], g_Descriptions[&r - g_Routers], kDescriptionRoom, r.Where.Address,
-          r.LocationPort, r.LocationPath, nullptr, nullptr);
+    Begin(r.Http[0], r.Description, kDescriptionRoom, r.Where.Address, r.LocationPort,
+          r.LocationPath, nullptr, nullptr);
     r.Step = kDescribe;
     r.StepMs = g_Now; // each step has the whole time-out
 }
@@ -431,16 +430,10 @@ struct Walk {
 };
 Walk g_Walk;
 
-// ifName (1.3.6.1.2.1.31.1.1.1.1), or ifDescr (1.3.6.1.2.1.2.2.1.2).
-SnmpOid WalkedColumn() {
-    SnmpOid oid;
-    ColumnOid(oid, !g_Walk.Descr, g_Walk.Descr ? 2 : 1);
-    return oid;
-}
-
 // The next request asks past the last interface listed.
 void SendWalk() {
-    SnmpOid oid = WalkedColumn();
+    SnmpOid oid;
+    ColumnOid(oid, !g_Walk.Descr, g_Walk.Descr ? 2 : 1); // ifName, or ifDescr
     if (g_Walk.List.Count != 0)
         oid.Arcs[oid.Length++] = g_Walk.List.Index[g_Walk.List.Count - 1];
     g_Walk.SentMs = platform::MillisecondsNow();
@@ -774,10 +767,13 @@ void FollowWalk() {
         return;
     uint8_t datagram[1500];
     int32_t n = 0;
+    // ifName (1.3.6.1.2.1.31.1.1.1.1), or ifDescr.
+    SnmpOid column;
+    ColumnOid(column, !w.Descr, w.Descr ? 2 : 1);
     while ((n = FromAgent(w.Udp, w.Where, datagram)) >= 0) {
         uint32_t index = 0;
         const SnmpAnswer answer =
-            ReadSnmpNext(datagram, static_cast<uint32_t>(n), w.RequestId, WalkedColumn(), &index,
+            ReadSnmpNext(datagram, static_cast<uint32_t>(n), w.RequestId, column, &index,
                          list.Names[list.Count], kWalkNameRoom);
         if (answer == SnmpAnswer::OtherRequest)
             continue;
@@ -790,7 +786,7 @@ void FollowWalk() {
             (list.Count != 0 && index <= list.Index[list.Count - 1])) {
             if (list.Count != 0 || w.Descr)
                 return EndWalk(RouterState::Answering);
-            w.Descr = true; // no ifName: the descriptions
+            w.Descr = true; // no ifName: the descriptions, ifDescr (1.3.6.1.2.1.2.2.1.2)
         } else {
             list.Index[list.Count++] = index;
             if (list.Count == kMaxWalked)
