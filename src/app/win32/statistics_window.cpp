@@ -346,7 +346,8 @@ void TakePeriodDay() {
 }
 
 void ShowPeriodTitle() {
-    char title[64] = "";
+    char title[64];
+    title[0] = '\0';
     if (g_Stats.PeriodCount > 0)
         ChartTitle(g_Stats.Periods[g_Stats.Shown], title);
     SetText(kCtlStatPeriodTitle, title);
