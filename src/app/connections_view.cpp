@@ -178,14 +178,13 @@ ViewColumns ViewLineColumns(const ConnectionsViewLine& line) {
     // A chosen router says how it fares, whether it answered once or not.
     const char* kind = line.Kind == ViewLineKind::Found ? kFoundText
                        : isRouter ? RouterStateText(ReportRouter(line.Item), router.Snmp)
-                       : line.Kind == ViewLineKind::Gone ? kGoneText
-                                                         : "";
-    std::strcpy(c.Kind, kind);
-    if (line.Kind != ViewLineKind::Present)
-        return c;
-    if (!isRouter)
-        JoinText(c.Kind, ConnectionKindText(line.Connection), "", "");
-    FormatAmountFigure(line.In, c.In);
-    FormatAmountFigure(line.Out, c.Out);
+                       : line.Kind == ViewLineKind::Gone    ? kGoneText
+                       : line.Kind == ViewLineKind::Present ? ConnectionKindText(line.Connection)
+                                                            : "";
+    JoinText(c.Kind, kind, "", "");
+    if (line.Kind == ViewLineKind::Present) {
+        FormatAmountFigure(line.In, c.In);
+        FormatAmountFigure(line.Out, c.Out);
+    }
     return c;
 }

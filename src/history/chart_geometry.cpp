@@ -37,7 +37,9 @@ int64_t ChartScale(int64_t largest) {
 void ChartGridLabel(int64_t scale, int32_t line, char (&text)[24]) {
     // In tenths of a megabyte the steps are whole: the scale is whole
     // megabytes. A tenth is written where the step has one.
-    const int64_t step = scale / kBytesPerMB * 10 / kChartGridSteps;
+    static_assert(10 % kChartGridSteps == 0);
+    const int64_t step =
+        static_cast<int64_t>(static_cast<uint64_t>(scale) / kBytesPerMB * (10 / kChartGridSteps));
     FormatTenths(step * line, text, step % 10 != 0);
 }
 

@@ -32,11 +32,14 @@ size_t PutMBHundredths(int64_t bytes, char* out) {
 size_t FormatSpreadsheetLine(const DayTraffic& day, char* out, SpreadsheetNote note) {
     std::memcpy(out, FormatDayDotted(day.Day).Text, 10);
     size_t n = 10;
-    const int64_t figures[] = {day.In,     day.Out,     AddSaturated(day.In, day.Out),
-                               day.FreeIn, day.FreeOut, day.Correction};
-    for (const int64_t figure : figures) {
+    // The day's columns; the third, "Всего", is both directions together.
+    static constexpr int64_t DayTraffic::*kColumns[6] = {
+        &DayTraffic::In,     &DayTraffic::Out,     nullptr,
+        &DayTraffic::FreeIn, &DayTraffic::FreeOut, &DayTraffic::Correction};
+    for (int64_t DayTraffic::*column : kColumns) {
         out[n++] = ';';
-        n += PutMBHundredths(figure, out + n);
+        n += PutMBHundredths(column != nullptr ? day.*column : AddSaturated(day.In, day.Out),
+                             out + n);
     }
     out[n++] = ';';
     if (note != SpreadsheetNote::None) {

@@ -195,9 +195,13 @@ void FindHistoryPath() {
 // when that period began, which is taken back, and the ended period goes on.
 // Then a new period may begin; the totals it resets are kept so that it can
 // be taken back in its turn.
-PeriodChange FollowClock(int32_t today) {
+// What the clock did last, as FollowClock found it.
+PeriodChange g_Change;
+
+const PeriodChange& FollowClock(int32_t today) {
     const AppState& s = g_AppState;
-    PeriodChange change{};
+    PeriodChange& change = g_Change;
+    change = PeriodChange{};
     // The totals as they stand, or restored; what a new period resets.
     PeriodTotals& totals = change.Restored;
     totals = PeriodTotals{s.TotalAll, s.TotalIn, s.TotalOut, s.LimitMessageCount};
@@ -514,7 +518,7 @@ const char* HistoryFilePath() {
     return g_HistoryPath;
 }
 
-PeriodChange LoadTrafficHistory() {
+const PeriodChange& LoadTrafficHistory() {
     FindHistoryPath();
     g_NoticeCount = g_NoticesTaken = 0;
     ClearDayHistory(g_History);
@@ -565,7 +569,7 @@ void SaveCountsAndHistory(HistoryFold fold) {
     SavePeriodState();
 }
 
-PeriodChange BeginHistoryTick() {
+const PeriodChange& BeginHistoryTick() {
     g_TickDay = LocalDay();
     if (g_SeenStart < 0)
         g_SeenStart = PeriodStartOf(g_TickDay, g_AppState.PeriodDay);

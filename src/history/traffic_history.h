@@ -39,8 +39,9 @@ struct PeriodChange {
 // Start-up, after the settings and totals are loaded: reads history.csv
 // (a file that cannot be read leaves an empty history and nothing else
 // changes), then follows the clock as the tick does: what it says of the
-// period the caller applies (FollowPeriod).
-PeriodChange LoadTrafficHistory();
+// period the caller applies (FollowPeriod). What it returns stands until
+// the clock is followed again.
+const PeriodChange& LoadTrafficHistory();
 // When history.csv is written whole: with the first save of each day that
 // brings days it lacks (and every save while it cannot be), or `Now`, in
 // any case (the exit, an export).
@@ -57,8 +58,9 @@ void SaveTrafficHistory(HistoryFold fold = HistoryFold::WhenDue);
 void SaveCountsAndHistory(HistoryFold fold = HistoryFold::WhenDue);
 
 // The tick's first step: takes the local date once for the tick and follows
-// the clock: a new billing period is told once, a taken back one once.
-PeriodChange BeginHistoryTick();
+// the clock: a new billing period is told once, a taken back one once (as
+// LoadTrafficHistory returns it).
+const PeriodChange& BeginHistoryTick();
 // The bytes the tick added to TotalIn and TotalOut, or with `free` those it
 // counted in the free hours apart from them, to the tick's day (neither is
 // below 0).

@@ -42,6 +42,11 @@ static_assert(kFieldConnOut == kFieldConnIn + 2 && kFieldSpeedIn == kFieldConnOu
                   kFieldTotalAll == kFieldTotalOut + 2,
               "the outgoing fields follow the incoming ones");
 
+// The tray icon as the connection and the limit have it now.
+void ShowConnectionLook(bool connected) {
+    ShowTrayLook(DecideTrayLook(g_AppState, connected, platform::SmallIconSize()));
+}
+
 // Counts one direction: returns the bytes it moved, which are added to its
 // total unless they are free.
 int64_t CountDirection(int d, int64_t now, int64_t delta, bool firstConnectedTick, bool free) {
@@ -143,7 +148,7 @@ void ConnectedTick(const FadeRequest& tickRequest) {
     BuildTooltip(tip, TooltipFigures{s.TotalIn, s.TotalOut, s.TotalAll, limitLine, standingLine,
                                      moving, moved[0], moved[1]});
     OfferTrayTooltip(tip);
-    ShowTrayLook(DecideTrayLook(s, true, platform::SmallIconSize()));
+    ShowConnectionLook(true);
 
     if (++m.TicksSinceSave >= 60) {
         m.TicksSinceSave = 0;
@@ -169,7 +174,7 @@ void DisconnectedTick(const FadeRequest& tickRequest) {
     }
 
     m.IconConnected = 0;
-    ShowTrayLook(DecideTrayLook(g_AppState, false, platform::SmallIconSize()));
+    ShowConnectionLook(false);
     SetTrayTooltip(routerSilent ? kTooltipRouterSilent : kTooltipOffline);
 }
 

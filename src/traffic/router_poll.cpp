@@ -71,8 +71,6 @@ void Advance(Exchange& x) {
 
 constexpr uint32_t kDescriptionRoom = 32768;
 constexpr uint32_t kAnswerRoom = 4096;
-char g_Descriptions[kMaxRouters][kDescriptionRoom];
-char g_Answers[kMaxRouters][kAnswerRoom];
 
 enum : uint8_t { kRest, kSearch, kDescribe, kQuery };
 
@@ -93,10 +91,19 @@ bool TakeSsdpAnswer(platform::Socket udp, uint32_t* from, uint16_t* port, char (
 }
 constexpr uint8_t kDescribeEvery = 12; // polls: about a minute
 
-struct Router {
+// An SNMP agent's side of an exchange: where requests go from and to, and
+// the answer awaited. A router is one (a UPnP router keeps its search's
+// socket in it), and so is the walk of an agent's interfaces.
+struct Agent {
+    platform::Socket Udp;
+    RouterItem Where;
+    uint8_t Version;
+    int32_t RequestId;
+};
+
+struct Router : Agent {
     bool Used;
     char Item[64];
-    RouterItem Where;
     RouterReport Report;
     bool HasReading;
     uint64_t In, Out;
@@ -109,8 +116,7 @@ struct Router {
     bool Moved;
     uint32_t StepMs; // when its step began
     uint32_t NextMs;
-    bool Due; // asked on the next tick, whatever NextMs says
-    platform::Socket Udp;
+    bool Due;       // asked on the next tick, whatever NextMs says
     bool BadAnswer; // an answer came that could not be read
     // UPnP
     bool Located;   // where its description is
@@ -124,9 +130,9 @@ struct Router {
     // where a 64-bit value would cost the poll an aligned frame).
     uint64_t Figures[2];
     SnmpValue Values[3];
+    char Description[kDescriptionRoom]; // UPnP's, read into here
+    char Answers[2][kAnswerRoom / 2];
     // SNMP
-    int32_t RequestId;
-    uint8_t Version;
     bool Wide;     // asks for the 64-bit counters
     bool EverWide; // the agent answered version 2c once
 };
@@ -201,9 +207,8 @@ void StartQuery(Router& r) {
     r.Step = kQuery;
     r.StepMs = g_Now;
     for (int i = 0; i < 2; ++i)
-        Begin(r.Http[i], g_Answers[&r - g_Routers] + i * (kAnswerRoom / 2), kAnswerRoom / 2,
-              r.Where.Address, r.Igd.ControlPort, r.Igd.ControlPath, r.Igd.ServiceType,
-              i == 0 ? kGetBytesReceived : kGetBytesSent);
+        Begin(r.Http[i], r.Answers[i], kAnswerRoom / 2, r.Where.Address, r.Igd.ControlPort,
+              r.Igd.ControlPath, r.Igd.ServiceType, i == 0 ? kGetBytesReceived : kGetBytesSent);
 }
 
 void Bad(Router& r) {
@@ -236,8 +241,8 @@ const char* Body(Router& r, int i, uint32_t* length) {
 }
 
 void Describe(Router& r) {
-    Begin(r.Http[0], g_Descriptions[&r - g_Routers], kDescriptionRoom, r.Where.Address,
-          r.LocationPort, r.LocationPath, nullptr, nullptr);
+    Begin(r.Http[0], r.Description, kDescriptionRoom, r.Where.Address, r.LocationPort,
+          r.LocationPath, nullptr, nullptr);
     r.Step = kDescribe;
     r.StepMs = g_Now; // each step has the whole time-out
 }
@@ -302,28 +307,27 @@ void PollUpnp(Router& r, uint32_t now) {
 
 // ---- SNMP ------------------------------------------------------------------------
 
-// A request of a new id to the agent at `where`.
-void SendSnmpRequest(platform::Socket udp, const RouterItem& where, uint8_t version,
-                     const char* community, int32_t* requestId, const SnmpOid* oids, uint32_t count,
+// A request of a new id to the agent.
+void SendSnmpRequest(Agent& a, const char* community, const SnmpOid* oids, uint32_t count,
                      bool next) {
     uint8_t packet[512];
     if (g_NextRequest <= 0)
         g_NextRequest = static_cast<int32_t>(platform::MillisecondsNow() & 0x3FFFFFFF) | 1;
-    *requestId = g_NextRequest++;
+    a.RequestId = g_NextRequest++;
     const uint32_t n =
-        BuildSnmpGet(packet, sizeof packet, version, community, *requestId, oids, count, next);
+        BuildSnmpGet(packet, sizeof packet, a.Version, community, a.RequestId, oids, count, next);
     if (n != 0)
-        platform::UdpSend(udp, where.Address, where.Port, packet + sizeof packet - n, n);
+        platform::UdpSend(a.Udp, a.Where.Address, a.Where.Port, packet + sizeof packet - n, n);
 }
 
 // The next datagram from the agent asked (any other is passed over): its
 // length, -1 when none waits.
-int32_t FromAgent(platform::Socket udp, const RouterItem& where, uint8_t (&datagram)[1500]) {
+int32_t FromAgent(const Agent& a, uint8_t (&datagram)[1500]) {
     uint32_t from = 0;
     uint16_t port = 0;
     int32_t n = 0;
-    while ((n = platform::UdpReceive(udp, datagram, sizeof datagram, &from, &port)) >= 0 &&
-           (from != where.Address || port != where.Port)) {
+    while ((n = platform::UdpReceive(a.Udp, datagram, sizeof datagram, &from, &port)) >= 0 &&
+           (from != a.Where.Address || port != a.Where.Port)) {
     }
     return n;
 }
@@ -353,7 +357,7 @@ void Objects(const Router& r, SnmpOid* oids) {
 void SendSnmp(Router& r) {
     SnmpOid oids[3];
     Objects(r, oids);
-    SendSnmpRequest(r.Udp, r.Where, r.Version, g_SnmpCommunity, &r.RequestId, oids, 3, false);
+    SendSnmpRequest(r, g_SnmpCommunity, oids, 3, false);
 }
 
 void PollSnmp(Router& r, uint32_t now) {
@@ -368,7 +372,7 @@ void PollSnmp(Router& r, uint32_t now) {
     }
     uint8_t datagram[1500];
     int32_t n = 0;
-    while ((n = FromAgent(r.Udp, r.Where, datagram)) >= 0) {
+    while ((n = FromAgent(r, datagram)) >= 0) {
         SnmpOid oids[3];
         Objects(r, oids);
         SnmpValue* values = r.Values;
@@ -417,35 +421,24 @@ void PollSnmp(Router& r, uint32_t now) {
 
 // ---- The walk of an agent's interface names ------------------------------------
 
-struct Walk {
-    platform::Socket Udp;
+struct Walk : Agent {
     char Item[64]; // the agent's, as an item of interface 1
-    RouterItem Where;
     char Community[64];
-    uint8_t Version;
     bool Answered; // the agent answered this version
     bool Descr;    // walks ifDescr: the agent has no ifName
-    int32_t RequestId;
     uint32_t SentMs;
     InterfaceWalk List;
 };
 Walk g_Walk;
 
-// ifName (1.3.6.1.2.1.31.1.1.1.1), or ifDescr (1.3.6.1.2.1.2.2.1.2).
-SnmpOid WalkedColumn() {
-    SnmpOid oid;
-    ColumnOid(oid, !g_Walk.Descr, g_Walk.Descr ? 2 : 1);
-    return oid;
-}
-
 // The next request asks past the last interface listed.
 void SendWalk() {
-    SnmpOid oid = WalkedColumn();
+    SnmpOid oid;
+    ColumnOid(oid, !g_Walk.Descr, g_Walk.Descr ? 2 : 1); // ifName, or ifDescr
     if (g_Walk.List.Count != 0)
         oid.Arcs[oid.Length++] = g_Walk.List.Index[g_Walk.List.Count - 1];
     g_Walk.SentMs = platform::MillisecondsNow();
-    SendSnmpRequest(g_Walk.Udp, g_Walk.Where, g_Walk.Version, g_Walk.Community, &g_Walk.RequestId,
-                    &oid, 1, true);
+    SendSnmpRequest(g_Walk, g_Walk.Community, &oid, 1, true);
 }
 
 void EndWalk(RouterState state) {
@@ -774,10 +767,13 @@ void FollowWalk() {
         return;
     uint8_t datagram[1500];
     int32_t n = 0;
-    while ((n = FromAgent(w.Udp, w.Where, datagram)) >= 0) {
+    // ifName (1.3.6.1.2.1.31.1.1.1.1), or ifDescr.
+    SnmpOid column;
+    ColumnOid(column, !w.Descr, w.Descr ? 2 : 1);
+    while ((n = FromAgent(w, datagram)) >= 0) {
         uint32_t index = 0;
         const SnmpAnswer answer =
-            ReadSnmpNext(datagram, static_cast<uint32_t>(n), w.RequestId, WalkedColumn(), &index,
+            ReadSnmpNext(datagram, static_cast<uint32_t>(n), w.RequestId, column, &index,
                          list.Names[list.Count], kWalkNameRoom);
         if (answer == SnmpAnswer::OtherRequest)
             continue;
@@ -790,7 +786,7 @@ void FollowWalk() {
             (list.Count != 0 && index <= list.Index[list.Count - 1])) {
             if (list.Count != 0 || w.Descr)
                 return EndWalk(RouterState::Answering);
-            w.Descr = true; // no ifName: the descriptions
+            w.Descr = true; // no ifName: the descriptions, ifDescr (1.3.6.1.2.1.2.2.1.2)
         } else {
             list.Index[list.Count++] = index;
             if (list.Count == kMaxWalked)

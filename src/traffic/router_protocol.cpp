@@ -162,6 +162,16 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// [b, e) without the white space at its ends, into [*tb, *te).
+void Trimmed(const char* b, const char* e, const char** tb, const char** te) {
+    while (b < e && IsBlank(*b))
+        ++b;
+    while (e > b && IsBlank(e[-1]))
+        --e;
+    *tb = b;
+    *te = e;
+}
+
 // Whether [p, end) begins with `word`, letters in either case.
 bool StartsWith(const char* p, const char* end, const char* word) {
     for (; *word != '\0'; ++p, ++word)
@@ -189,14 +199,7 @@ bool HeaderValue(const char* data, const char* end, const char* name, const char
         if (eol - line <= 1)
             return false; // the blank line: the headers end
         if (StartsWith(line, eol, name) && line[n] == ':') {
-            const char* b = line + n + 1;
-            const char* e = eol;
-            while (b < e && IsBlank(*b))
-                ++b;
-            while (e > b && IsBlank(e[-1]))
-                --e;
-            *vBegin = b;
-            *vEnd = e;
+            Trimmed(line + n + 1, eol, vBegin, vEnd);
             return true;
         }
         line = eol + 1;
@@ -555,43 +558,44 @@ uint32_t BuildHttpRequest(char* out, uint32_t room, uint32_t address, uint16_t p
 namespace {
 
 // Where an answer's body begins and how long its Content-Length says it is
-// (UINT64_MAX when it says nothing: to the end of the connection): 1, or 0
-// while the head has not all come, -1 for a length that is no figure.
-int32_t HttpFrame(const char* data, uint32_t length, const char** body, uint64_t* bodyLength) {
+// (UINT32_MAX when it says nothing: to the end of the connection): 1, or 0
+// while the head has not all come, -1 for a length that is no figure (or
+// one of 4 GB, which no answer read here comes near).
+int32_t HttpFrame(const char* data, uint32_t length, const char** body, uint32_t* bodyLength) {
     const char* head = Find(data, data + length, "\r\n\r\n");
     const char* b = nullptr;
     const char* e = nullptr;
     if (head == nullptr)
         return 0;
     *body = head + 4;
-    *bodyLength = UINT64_MAX;
-    return !HeaderValue(data, head + 2, "Content-Length", &b, &e) || DecimalDigits(b, e, bodyLength)
-               ? 1
-               : -1;
+    *bodyLength = UINT32_MAX;
+    if (!HeaderValue(data, head + 2, "Content-Length", &b, &e))
+        return 1;
+    return ReadNumber(&b, e, UINT32_MAX - 1, bodyLength) && b == e ? 1 : -1;
 }
 
 } // namespace
 
 int32_t HttpAnswerComplete(const char* data, uint32_t length) {
     const char* body = nullptr;
-    uint64_t n = 0;
+    uint32_t n = 0;
     const int32_t framed = HttpFrame(data, length, &body, &n);
-    return framed <= 0 ? framed : static_cast<uint64_t>(data + length - body) >= n ? 1 : 0;
+    return framed <= 0 ? framed : static_cast<uint32_t>(data + length - body) >= n ? 1 : 0;
 }
 
 bool HttpBody(const char* data, uint32_t length, const char** body, uint32_t* bodyLength) {
     const char* end = data + length;
     const char* b = nullptr;
     const char* e = nullptr;
-    uint64_t n = 0;
+    uint32_t n = 0;
     if (HttpFrame(data, length, body, &n) <= 0 || !StatusOk(data, end) ||
         (HeaderValue(data, *body - 2, "Transfer-Encoding", &b, &e) &&
          !StartsWith(b, e, "identity")))
         return false;
     const auto have = static_cast<uint32_t>(end - *body);
-    if (n == UINT64_MAX)
+    if (n == UINT32_MAX)
         n = have;
-    *bodyLength = static_cast<uint32_t>(n);
+    *bodyLength = n;
     return n <= have;
 }
 
@@ -683,12 +687,7 @@ bool XmlElementText(const char* begin, const char* end, const char* name, const 
             ++e;
         if (e == end || e + 1 == end || e[1] != '/')
             return false; // an element, not text, inside
-        while (b < e && IsBlank(*b))
-            ++b;
-        while (e > b && IsBlank(e[-1]))
-            --e;
-        *textBegin = b;
-        *textEnd = e;
+        Trimmed(b, e, textBegin, textEnd);
         return true;
     }
     return false;

@@ -85,11 +85,11 @@ void BuildSpin(HWND parent, const ControlSpec& c) {
     Spin* spin = SpinOf(c.Id);
     if (spin == nullptr)
         return;
-    const int32_t upDownWidth = c.Height / 2;
-    spin->Edit =
-        CreateControlWindow(parent, c, c.ClassName, c.Style, c.ExStyle, c.X, c.Width - upDownWidth);
-    spin->UpDown = CreateControlWindow(parent, c, UPDOWN_CLASSA, kSpinUpDown, 0,
-                                       c.X + c.Width - upDownWidth, upDownWidth);
+    const int32_t upDownWidth = c.Height >> 1; // half the height, the heights being positive
+    const int32_t editWidth = c.Width - upDownWidth, upDownX = c.X + editWidth;
+    spin->Edit = CreateControlWindow(parent, c, c.ClassName, c.Style, c.ExStyle, c.X, editWidth);
+    spin->UpDown =
+        CreateControlWindow(parent, c, UPDOWN_CLASSA, kSpinUpDown, 0, upDownX, upDownWidth);
     if (spin->UpDown != nullptr) {
         SendMessageA(spin->UpDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(spin->Edit), 0);
         // 32-bit: the limit's range goes past what 16 bits hold.
@@ -97,7 +97,7 @@ void BuildSpin(HWND parent, const ControlSpec& c) {
                      static_cast<LPARAM>(c.High));
         // A vertical up-down control takes a default width of its own when
         // created; the spin's rectangle gives it half the height.
-        const ScaledRect r = ScaledBounds(c.X + c.Width - upDownWidth, c.Y, upDownWidth, c.Height);
+        const ScaledRect r = ScaledBounds(upDownX, c.Y, upDownWidth, c.Height);
         SetWindowPos(spin->UpDown, nullptr, r.X, r.Y, r.Width, r.Height,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }

@@ -74,7 +74,7 @@ const ControlSpec kControls[] = {
               WS_TABSTOP | WS_GROUP,
           WS_EX_CLIENTEDGE, 10, 280, 320, 180, ""),
     Plain(kCtlStatCurrentLabel, "Static", kTextLine, 0, 345, 262, 325, 16, "Текущий период"),
-    // Here the summary's five lines (kSummaryLine).
+    // Here the summary's five lines (SummaryLine).
     Plain(kCtlStatPeriodDayLabel, "Static", kTextLine, 0, 345, 403, 260, 30,
           "День начала периода (0 — периоды выключены):"),
     // The up-down takes its width off the right of its buddy: two digits
@@ -101,11 +101,15 @@ const ControlSpec kControls[] = {
     Plain(kCtlStatOperatorNote, "Static", kTextLine, 0, 10, 498, 328, 16, ""),
 };
 
-// The summary's first line, each one line at its longest (the largest
-// figures, the longest forecast); the next four are made from it, each 20
-// lower, with the next numbers, after the row they follow.
-constexpr ControlSpec kSummaryLine =
-    Plain(kCtlStatUsed, "Static", kTextLine, 0, 345, 284, 325, 16, "");
+// The summary's line `n`, each one line at its longest (the largest
+// figures, the longest forecast), each 20 lower than the one before, with
+// the next number, after the row they follow. Made whole for each line: a
+// copy of one row changed in place would put the row, addresses and all,
+// into the exe's initialised data.
+constexpr ControlSpec SummaryLine(int16_t n) {
+    return Plain(static_cast<int16_t>(kCtlStatUsed + n), "Static", kTextLine, 0, 345,
+                 static_cast<int16_t>(284 + 20 * n), 325, 16, "");
+}
 constexpr int32_t kSummaryAfter = 2; // the row of kCtlStatCurrentLabel
 static_assert(kCtlStatForecast - kCtlStatUsed == 4);
 
@@ -148,8 +152,8 @@ bool ExportHistoryTo(const char* path, HistoryLayout layout) {
 namespace {
 
 // Painted into a bitmap first and copied whole: the chart never flickers.
-void PaintChartArea(HDC dc) {
-    const RECT r = StatisticsChartRect();
+// `r`: the chart's place in the window.
+void PaintChartArea(HDC dc, const RECT& r) {
     const int32_t width = r.right - r.left, height = r.bottom - r.top;
     HDC memory = CreateCompatibleDC(dc);
     HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
@@ -178,7 +182,7 @@ void OnPaint(HWND window) {
         RECT overlap;
         const RECT chart = StatisticsChartRect();
         if (IntersectRect(&overlap, &ps.rcPaint, &chart))
-            PaintChartArea(dc);
+            PaintChartArea(dc, chart);
     }
     EndPaint(window, &ps);
 }
@@ -346,7 +350,8 @@ void TakePeriodDay() {
 }
 
 void ShowPeriodTitle() {
-    char title[64] = "";
+    char title[64];
+    title[0] = '\0';
     if (g_Stats.PeriodCount > 0)
         ChartTitle(g_Stats.Periods[g_Stats.Shown], title);
     SetText(kCtlStatPeriodTitle, title);
@@ -412,14 +417,12 @@ void ExportHistory() {
     SaveTrafficHistory(HistoryFold::Now);
     const HistoryLayout layout =
         ofn.nFilterIndex == 2 ? HistoryLayout::Plain : HistoryLayout::Spreadsheet;
-    if (!ExportHistoryTo(path, layout)) {
-        platform::ShowMessage("Статистика", "Не удалось сохранить статистику в этот файл.",
-                              MB_OK | MB_ICONWARNING);
-        return;
-    }
+    const bool written = ExportHistoryTo(path, layout);
     char saved[MAX_PATH + 64];
     JoinText(saved, "Статистика по дням сохранена в файл\n", path, "");
-    platform::ShowMessage("Статистика", saved, MB_OK | MB_ICONINFORMATION);
+    platform::ShowMessage("Статистика",
+                          written ? saved : "Не удалось сохранить статистику в этот файл.",
+                          written ? MB_OK | MB_ICONINFORMATION : MB_OK | MB_ICONWARNING);
 }
 
 } // namespace
@@ -435,9 +438,8 @@ void BuildStatisticsWindow() {
         CreatePlainControl(window, kControls[i]);
         if (i != kSummaryAfter)
             continue;
-        ControlSpec line = kSummaryLine;
-        for (; line.Id <= kCtlStatForecast; ++line.Id, line.Y += 20)
-            CreatePlainControl(window, line);
+        for (int16_t n = 0; n <= kCtlStatForecast - kCtlStatUsed; ++n)
+            CreatePlainControl(window, SummaryLine(n));
     }
     // A control not made takes no message.
     HWND spin = Item(kCtlStatPeriodDaySpin);

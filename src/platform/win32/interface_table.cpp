@@ -216,7 +216,7 @@ uint32_t DefaultGateway() {
                 (gateway != 0 && r.dwForwardMetric1 >= metric))
                 continue;
             metric = r.dwForwardMetric1;
-            gateway = (hop & 0xFF) << 24 | (hop & 0xFF00) << 8 | (hop >> 8 & 0xFF00) | hop >> 24;
+            gateway = __builtin_bswap32(hop);
         }
     }
     std::free(table);

@@ -70,9 +70,11 @@ void EndProgram() {
     icon.Id = kTrayIconId;
     ShellNotifyIcon(kNimDelete, icon);
     win32::DestroyImages();
-    static constexpr int32_t kWindows[] = {kSettingsWindow, kPopupWindow, kTrayHostWindow,
-                                           kStatisticsWindow, kConnectionsWindow};
-    for (int32_t number : kWindows)
+    // Every window the program has, by number.
+    static_assert(kSettingsWindow == 0 && kPopupWindow == 1 && kTrayHostWindow == 2 &&
+                      kStatisticsWindow == 3 && kConnectionsWindow == 4,
+                  "window numbers");
+    for (int32_t number = 0; number <= kConnectionsWindow; ++number)
         if (HWND window = win32::WindowHandle(number))
             DestroyWindow(window);
     ExitProcess(0);

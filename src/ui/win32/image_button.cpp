@@ -24,16 +24,17 @@ bool IsPressedState(LRESULT state) {
 
 HWND CreateImageButton(HWND parent, int32_t id, int32_t x, int32_t y, int32_t width, int32_t height,
                        const char* text, HICON icon, uint32_t flags) {
-    const DWORD style = flags | WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON;
-    win32::UseWindowDpi(parent);
-    const ScaledRect r = ScaledBounds(x, y, width, height);
-    HWND button = CreateWindowExA(0, "Button", text, style, r.X, r.Y, r.Width, r.Height, parent,
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                  GetModuleHandleA(nullptr), nullptr);
+    // Made as a control table's row would be: at the parent's scale, its
+    // design rectangle kept, in the controls' font.
+    ControlSpec row{};
+    row.Id = static_cast<int16_t>(id);
+    row.Y = static_cast<int16_t>(y);
+    row.Height = static_cast<int16_t>(height);
+    row.Text = text;
+    HWND button = CreateControlWindow(parent, row, "Button",
+                                      flags | WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON, 0, x, width);
     if (button == nullptr)
         return nullptr;
-    KeepDesignBounds(button, x, y, width, height);
-    SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(win32::ControlFont()), FALSE);
 
     // The record lives as long as the button, which lives until the program ends.
     auto* data = new (std::nothrow) ImageButtonData{nullptr, icon};

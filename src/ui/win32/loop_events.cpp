@@ -11,10 +11,23 @@ namespace {
 // except a close request at the tray host: a program asked to end must end,
 // so that one is remembered apart and handed over once the ring is empty.
 constexpr uint32_t kKeptCapacity = 64; // a power of two: the ring's index is masked
-LoopEvent g_Kept[kKeptCapacity];
-uint32_t g_KeptFirst = 0;
-uint32_t g_KeptCount = 0;
-bool g_ClosePending = false;
+
+struct KeptEvents {
+    LoopEvent Ring[kKeptCapacity];
+    uint32_t First;
+    uint32_t Count;
+    bool ClosePending;
+};
+KeptEvents g_KeptEvents;
+
+// The kept events by a pointer the optimiser does not follow to its address:
+// their fields are then reached a few bytes from one register, not each at
+// an address of its own that the exe must also relocate.
+KeptEvents& Kept() {
+    KeptEvents* kept = &g_KeptEvents;
+    asm("" : "+r"(kept));
+    return *kept;
+}
 
 } // namespace
 
@@ -28,26 +41,27 @@ void KeepLoopEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     // are kept.
     if (message == kMsgTrayNotify && win32::MessageBoxOpen())
         return;
-    if (g_KeptCount == kKeptCapacity) {
+    KeptEvents& k = Kept();
+    if (k.Count == kKeptCapacity) {
         if (number == platform::kTrayHostWindow && message == kMsgCloseRequest)
-            g_ClosePending = true;
+            k.ClosePending = true;
         return;
     }
-    g_Kept[(g_KeptFirst + g_KeptCount) % kKeptCapacity] =
-        LoopEvent{number, message, wParam, lParam};
-    ++g_KeptCount;
+    k.Ring[(k.First + k.Count) % kKeptCapacity] = LoopEvent{number, message, wParam, lParam};
+    ++k.Count;
 }
 
 bool TakeLoopEvent(LoopEvent* event) {
-    if (g_KeptCount == 0) {
-        if (!g_ClosePending)
+    KeptEvents& k = Kept();
+    if (k.Count == 0) {
+        if (!k.ClosePending)
             return false;
-        g_ClosePending = false;
+        k.ClosePending = false;
         *event = LoopEvent{platform::kTrayHostWindow, kMsgCloseRequest, 0, 0};
         return true;
     }
-    *event = g_Kept[g_KeptFirst];
-    g_KeptFirst = (g_KeptFirst + 1) % kKeptCapacity;
-    --g_KeptCount;
+    *event = k.Ring[k.First];
+    k.First = (k.First + 1) % kKeptCapacity;
+    --k.Count;
     return true;
 }
