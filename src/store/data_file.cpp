@@ -13,14 +13,18 @@ char g_TextRoom[DataTextRoom(kMaxDataFileBytes)];
 const DataFile* g_Holder = nullptr;
 
 // The whole file from its first byte; false when it cannot be read or is
-// larger than a data file can be.
+// larger than a data file can be. It is asked for a piece at a time: a read
+// may touch all of the room it is given (Wine's does, page by page), and the
+// room is much larger than the file ever is.
+constexpr uint32_t kReadPiece = 16384;
 bool ReadWholeFile(FileHandle file, uint32_t* length) {
     uint32_t total = 0;
     for (;;) {
         if (total > kMaxDataFileBytes)
             return false;
         uint32_t got = 0;
-        if (!FileRead(file, g_FileBytes + total, sizeof g_FileBytes - total, &got))
+        const uint32_t left = sizeof g_FileBytes - total;
+        if (!FileRead(file, g_FileBytes + total, left < kReadPiece ? left : kReadPiece, &got))
             return false;
         if (got == 0)
             break;

@@ -35,4 +35,6 @@ void SetMenuStyle(const MenuStyle* style);
 void MenuSkinCallback(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Paints one owner-drawn menu item; `owner` is the window the menu belongs to.
+// The texts are drawn in the device context's background mode, which
+// MenuSkinCallback makes transparent before it calls this.
 void DrawMenuItem(HWND owner, const DRAWITEMSTRUCT* item, bool selected);
