@@ -58,6 +58,9 @@ const DayTraffic* FindDay(const DayHistory& history, int32_t day);
 bool AppendDay(DayHistory& history, const DayTraffic& day);
 void SortDayHistory(DayHistory& history);
 
+// Aligned to 4 bytes: a function that holds one needs no realigned frame
+// on 32-bit x86. No member is reached through a pointer of its own.
+#pragma pack(push, 4)
 // Sums of the days in [first, last].
 struct TrafficSum {
     int64_t In;
@@ -66,6 +69,7 @@ struct TrafficSum {
     int64_t FreeOut;
     int64_t Correction;
 };
+#pragma pack(pop)
 // In + Out + Correction: what the operator bills, never below 0.
 int64_t BilledOf(const TrafficSum& sum);
 TrafficSum SumDays(const DayHistory& history, int32_t first, int32_t last);

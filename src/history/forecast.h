@@ -15,6 +15,9 @@ enum class ForecastKind { // ForecastText's table follows this order
     TooEarly,             // less than one whole day counted: no pace to go by yet
 };
 
+// Aligned to 4 bytes: a function that holds one needs no realigned frame
+// on 32-bit x86. No member is reached through a pointer of its own.
+#pragma pack(push, 4)
 struct Forecast {
     int64_t Used;        // the counted total, bytes
     int64_t Left;        // bytes up to the limit, 0 once over it or without a limit
@@ -26,6 +29,7 @@ struct Forecast {
     int32_t Day;     // WithinPeriod: the day the limit runs out
     int32_t LimitMB; // the limit, 0 for none
 };
+#pragma pack(pop)
 
 // The limit in bytes, 0 when there is none: `limitMB` counts only when
 // `limitEnabled` is 1 and it is above 0.

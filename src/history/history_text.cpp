@@ -195,7 +195,8 @@ void HistoryReader::TakeLine() {
         ++blank;
     if (blank == length)
         return; // a blank line, as a spreadsheet may leave at the end
-    DayTraffic day{};
+    DayTraffic& day = Parsed;
+    day = DayTraffic{};
     DayHistory* into = &Days;
     if (Added != nullptr && line[blank] == '+') {
         into = Added;

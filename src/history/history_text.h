@@ -57,6 +57,7 @@ struct HistoryReader {
     int32_t Lines = 0;
     bool AfterCr = false;
     DayTraffic Run{-1, 0, 0}; // the last line's day, all its lines so far
+    DayTraffic Parsed{};      // the line being taken
 };
 
 // A byte count: one or more digits, no sign, no more than INT64_MAX.

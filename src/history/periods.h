@@ -23,6 +23,9 @@ int32_t NextPeriodStart(int32_t start, uint8_t periodDay);
 // one new period: the one that holds `today`.
 bool NewPeriodBegan(int32_t seenStart, int32_t today, uint8_t periodDay);
 
+// Aligned to 4 bytes: a function that holds one needs no realigned frame
+// on 32-bit x86. No member is reached through a pointer of its own.
+#pragma pack(push, 4)
 struct PeriodSummary {
     int32_t Start;
     int32_t End; // the last day
@@ -34,6 +37,7 @@ struct PeriodSummary {
     int64_t Free;       // the free hours' bytes, both directions
     int64_t Correction; // the operator's corrections
 };
+#pragma pack(pop)
 
 // The periods that hold days of the history, and the one of `today` even
 // without traffic, newest first. Returns how many were written (at most

@@ -71,13 +71,9 @@ PeriodColumns PeriodLineColumns(const PeriodSummary& p, int32_t resetDay, uint8_
     std::memcpy(c.Start, FormatDayDotted(p.Start).Text, sizeof c.Start);
     // The correction belongs to the direction the limit counts, as in the
     // totals, and always to the total of both.
-    const int64_t figures[3] = {kind == kLimitTrafficIn ? AddSaturated(p.In, p.Correction) : p.In,
-                                kind == kLimitTrafficOut ? AddSaturated(p.Out, p.Correction)
-                                                         : p.Out,
-                                BilledOf(TrafficSum{p.In, p.Out, 0, 0, p.Correction})};
-    char(*const columns[3])[24] = {&c.In, &c.Out, &c.Total};
-    for (int i = 0; i < 3; ++i)
-        FormatAmountFigure(figures[i], *columns[i]);
+    FormatAmountFigure(kind == kLimitTrafficIn ? AddSaturated(p.In, p.Correction) : p.In, c.In);
+    FormatAmountFigure(kind == kLimitTrafficOut ? AddSaturated(p.Out, p.Correction) : p.Out, c.Out);
+    FormatAmountFigure(BilledOf(TrafficSum{p.In, p.Out, 0, 0, p.Correction}), c.Total);
     if (p.Correction != 0) {
         char figure[24];
         FormatMBFigure(p.Correction >= 0           ? p.Correction

@@ -100,18 +100,23 @@ bool FindLine(const DataText& t, const char* key, uint32_t* start, uint32_t* end
 } // namespace
 
 int64_t ParseNumber(const char* text, size_t length) {
-    size_t i = 0;
-    while (i < length && IsBlank(static_cast<uint8_t>(text[i])))
-        ++i;
+    const char* c = text;
+    const char* const end = text + length;
+    while (c < end && IsBlank(static_cast<uint8_t>(*c)))
+        ++c;
     bool negative = false;
-    if (i < length && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
-        ++i;
+    if (c < end && (*c == '-' || *c == '+')) {
+        negative = *c == '-';
+        ++c;
     }
     // Unsigned arithmetic: an over-long number wraps instead of overflowing.
     uint64_t value = 0;
-    for (; i < length && text[i] >= '0' && text[i] <= '9'; ++i)
-        value = value * 10 + static_cast<uint64_t>(text[i] - '0');
+    for (; c < end; ++c) {
+        const uint32_t digit = static_cast<uint8_t>(*c) - uint32_t{'0'};
+        if (digit > 9)
+            break;
+        value = value * 10 + digit;
+    }
     if (negative)
         value = 0 - value;
     return static_cast<int64_t>(value);

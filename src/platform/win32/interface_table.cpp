@@ -163,6 +163,10 @@ uint32_t ReadInterfaceTable(InterfaceRow* rows, uint32_t capacity, uint32_t* row
     return kNoError;
 }
 
+// The row GetIfEntry2 fills, kept out of the caller's frame (main thread
+// only, as every read of the table).
+MIB_IF_ROW2 g_Entry2;
+
 uint32_t ReadInterfaceRow(InterfaceRow* row) {
     if (row->CounterBits == 64) {
         const GetIfEntry2Fn getIfEntry2 = Iphlpapi(&g_GetIfEntry2, "GetIfEntry2");
@@ -170,7 +174,8 @@ uint32_t ReadInterfaceRow(InterfaceRow* row) {
             return ERROR_PROC_NOT_FOUND;
         // The LUID finds the row at the cost of one interface; the index
         // alone would have the system look it up first.
-        MIB_IF_ROW2 entry{};
+        MIB_IF_ROW2& entry = g_Entry2;
+        entry = MIB_IF_ROW2{};
         entry.InterfaceLuid.Value = row->Luid;
         entry.InterfaceIndex = row->Index;
         const DWORD rc = getIfEntry2(&entry);
