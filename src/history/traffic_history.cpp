@@ -1,5 +1,6 @@
 #include "history/traffic_history.h"
 
+#include "base/held.h"
 #include "base/number_format.h"
 #include "base/saturating.h"
 #include "base/starts_as.h"
@@ -200,17 +201,18 @@ PeriodChange g_Change;
 
 const PeriodChange& FollowClock(int32_t today) {
     const AppState& s = g_AppState;
-    PeriodChange& change = g_Change;
+    PeriodChange& change = Held(g_Change);
+    PeriodUndo& undo = Held(g_Undo);
     change = PeriodChange{};
     // The totals as they stand, or restored; what a new period resets.
     PeriodTotals& totals = change.Restored;
     totals = PeriodTotals{s.TotalAll, s.TotalIn, s.TotalOut, s.LimitMessageCount};
-    if (g_Undo.Active && g_SeenStart == g_Undo.Start && today < g_Undo.Start) {
+    if (undo.Active && g_SeenStart == undo.Start && today < undo.Start) {
         for (int64_t PeriodTotals::*total : kPeriodTotals)
-            totals.*total = AddSaturated(totals.*total, g_Undo.Ended.*total);
-        totals.MessageCount = g_Undo.Ended.MessageCount;
-        g_SeenStart = g_Undo.PreviousStart;
-        g_Undo.Active = false;
+            totals.*total = AddSaturated(totals.*total, undo.Ended.*total);
+        totals.MessageCount = undo.Ended.MessageCount;
+        g_SeenStart = undo.PreviousStart;
+        undo.Active = false;
         // The period's own record before the totals are saved: a save cut
         // short between them leaves the totals without the ended period's
         // bytes rather than with them twice.
@@ -221,8 +223,8 @@ const PeriodChange& FollowClock(int32_t today) {
         // Kept in memory only: the save that follows the reset writes the
         // totals first and the period after them, so one cut short between
         // them starts the same period again, on totals already 0.
-        g_Undo = PeriodUndo{true, PeriodStartOf(today, s.PeriodDay), g_SeenStart, totals};
-        g_SeenStart = g_Undo.Start;
+        undo = PeriodUndo{true, PeriodStartOf(today, s.PeriodDay), g_SeenStart, totals};
+        g_SeenStart = undo.Start;
         change.Began = true;
     }
     return change;
@@ -476,7 +478,7 @@ bool HistoryComplete() {
 // any day kept: only the totals are brought up. Nothing happens while
 // history.csv could not be read.
 void MendTotals() {
-    AppState& s = g_AppState;
+    AppState& s = Held(g_AppState);
     const bool periods = EffectivePeriodDay(s.PeriodDay) != 0;
     if (!HistoryComplete() || (!periods && !g_SeenStartKept))
         return;

@@ -1,5 +1,6 @@
 #include "traffic/router_poll.h"
 
+#include "base/held.h"
 #include "base/starts_as.h"
 #include "store/added_settings.h"
 #include "traffic/interface_sampler.h"
@@ -421,12 +422,13 @@ void PollSnmp(Router& r, uint32_t now) {
 
 // ---- The walk of an agent's interface names ------------------------------------
 
+// The fields the walk's steps use most come first, near its start.
 struct Walk : Agent {
-    char Item[64]; // the agent's, as an item of interface 1
-    char Community[64];
     bool Answered; // the agent answered this version
     bool Descr;    // walks ifDescr: the agent has no ifName
     uint32_t SentMs;
+    char Item[64]; // the agent's, as an item of interface 1
+    char Community[64];
     InterfaceWalk List;
 };
 Walk g_Walk;
@@ -761,7 +763,7 @@ bool WalkInterfaces(const char* typed, const char* community) {
 }
 
 void FollowWalk() {
-    Walk& w = g_Walk;
+    Walk& w = Held(g_Walk);
     InterfaceWalk& list = w.List;
     if (w.Udp == platform::kNoSocket)
         return;

@@ -3,6 +3,7 @@
 #include "app/settings_rules.h"
 #include "app/win32/images.h"
 #include "app/win32/settings_controls.h"
+#include "base/held.h"
 #include "app/win32/statistics_window.h"
 #include "base/number_format.h"
 #include "history/traffic_history.h"
@@ -311,7 +312,7 @@ void RefreshSettingsControls() {
     HWND window = SettingsHwnd();
     if (window == nullptr || !g_Controls.Built)
         return;
-    const SettingsView v = ViewOfSettings(g_AppState);
+    const SettingsView v = ViewOfSettings(Held(g_AppState));
     for (const CheckBox& c : kCheckBoxes)
         SetChecked(c.Id, v.*c.Shown);
     for (int32_t i = 0; i < 4; ++i)
@@ -383,7 +384,7 @@ void SaveSettings() {
     ShowWindow(SettingsHwnd(), SW_HIDE); // refused when there is no window
     const ClockField from = ClockFieldText(kCtlFreeFrom);
     const ClockField to = ClockFieldText(kCtlFreeTo);
-    TakeSettings(ReadControls(from, to), g_AppState, g_FadeRequest);
+    TakeSettings(ReadControls(from, to), Held(g_AppState), g_FadeRequest);
     SaveCountsAndHistory();
     SyncRunValue(g_AppState.AutoRun);
 }

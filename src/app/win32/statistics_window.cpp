@@ -1,5 +1,6 @@
 #include "app/win32/statistics_window.h"
 
+#include "base/held.h"
 #include "base/number_format.h"
 #include "history/calendar.h"
 #include "history/forecast.h"
@@ -44,19 +45,22 @@ struct ChartShown {
     int32_t Drawn; // 0 until the chart is painted for the window as it opens
 };
 
+// The small fields first: reached through one register, each is a byte
+// away from it.
 struct StatisticsState {
-    PeriodSummary Periods[kMaxListedPeriods];
     int32_t PeriodCount;
     // The list as it was last shown: the list asks for the texts of the
     // rows it paints, and a refresh repaints only the rows that changed.
-    PeriodSummary Listed[kMaxListedPeriods];
     int32_t ListedCount;
     int32_t ListedReset;
-    bool Built;       // the controls are made (when first opened, until closed)
-    ChartShown Chart; // what the chart last showed
-    int32_t Shown;    // index of the period in the chart
+    int32_t Shown; // index of the period in the chart
     int32_t ShownStart;
-    bool Filling; // the window changes its own controls: no notification acts
+    bool Built;       // the controls are made (when first opened, until closed)
+    bool Filling;     // the window changes its own controls: no notification acts
+    ChartShown Chart; // what the chart last showed
+    PeriodSummary Periods[kMaxListedPeriods];
+    PeriodSummary Listed[kMaxListedPeriods];
+    ChartShown Next; // what the chart shows now, made at a refresh
 };
 
 StatisticsState g_Stats;
@@ -450,33 +454,35 @@ void BuildStatisticsWindow() {
 }
 
 void RefreshStatistics() {
+    StatisticsState& st = Held(g_Stats);
     const int32_t today = HistoryToday();
-    g_Stats.PeriodCount = ListPeriods(g_History, today, g_AppState.PeriodDay, g_Stats.Periods,
-                                      kMaxListedPeriods, ResetPlace());
+    st.PeriodCount = ListPeriods(g_History, today, g_AppState.PeriodDay, st.Periods,
+                                 kMaxListedPeriods, ResetPlace());
     // The chosen period by its first day; the current one when it is gone.
-    const int32_t current = CurrentPeriodIndex(g_Stats.Periods, g_Stats.PeriodCount, today);
-    g_Stats.Shown = current;
-    for (int32_t i = 0; i < g_Stats.PeriodCount; ++i)
-        if (g_Stats.Periods[i].Start == g_Stats.ShownStart)
-            g_Stats.Shown = i;
-    if (g_Stats.PeriodCount > 0)
-        g_Stats.ShownStart = g_Stats.Periods[g_Stats.Shown].Start;
-    g_Stats.Filling = true;
+    const int32_t current = CurrentPeriodIndex(st.Periods, st.PeriodCount, today);
+    st.Shown = current;
+    for (int32_t i = 0; i < st.PeriodCount; ++i)
+        if (st.Periods[i].Start == st.ShownStart)
+            st.Shown = i;
+    if (st.PeriodCount > 0)
+        st.ShownStart = st.Periods[st.Shown].Start;
+    st.Filling = true;
     FillPeriodList();
     FillSummary(current);
     FillPeriodDay();
     ShowPeriodTitle();
-    g_Stats.Filling = false;
+    st.Filling = false;
     // The chart again only when what it shows changed.
-    ChartShown shown{};
-    if (g_Stats.PeriodCount > 0)
-        shown.Period = g_Stats.Periods[g_Stats.Shown];
+    ChartShown& shown = st.Next;
+    shown = ChartShown{};
+    if (st.PeriodCount > 0)
+        shown.Period = st.Periods[st.Shown];
     shown.Today = today;
     shown.Limit = g_AppState.LimitMB;
     shown.LimitOn = g_AppState.LimitEnabled;
     shown.Drawn = 1;
-    if (std::memcmp(&shown, &g_Stats.Chart, sizeof shown) != 0) {
-        g_Stats.Chart = shown;
+    if (std::memcmp(&shown, &st.Chart, sizeof shown) != 0) {
+        st.Chart = shown;
         InvalidateChart();
     }
 }
