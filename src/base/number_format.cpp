@@ -10,7 +10,8 @@ uint64_t DivideSmall(uint64_t n, uint32_t divisor, uint32_t* rest) {
     const uint32_t upper = (high % divisor) << 16 | low >> 16;
     const uint32_t lower = (upper % divisor) << 16 | (low & 0xFFFF);
     *rest = lower % divisor;
-    return uint64_t{high / divisor} << 32 | (upper / divisor) << 16 | lower / divisor;
+    const uint32_t lowQuotient = (upper / divisor) << 16 | lower / divisor;
+    return uint64_t{high / divisor} << 32 | lowQuotient;
 }
 
 namespace {

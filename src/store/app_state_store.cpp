@@ -74,6 +74,9 @@ struct Candidates {
 // registry's totals: they hold a first run's zeros, not totals, and have no
 // say in the vote.
 bool g_FileMade[2] = {false, false};
+
+// The copies a load reads: the two data files' and the registry's.
+Candidates g_Copies[3];
 bool g_TotalValueMade[3] = {false, false, false};
 
 // The file's full path; empty without a temporary directory, when the files
@@ -188,13 +191,14 @@ void CreateDefaults() {
 }
 
 void LoadAppState(AppState& state) {
-    Candidates files[2]{};
+    Candidates* files = g_Copies;
+    std::memset(files, 0, sizeof g_Copies);
     for (int f = 0; f < 2; ++f)
         if (!g_FileMade[f])
             ReadDataFile(kDataFiles[f], &files[f]);
     // Read wherever the key can be read, also when its write test fails (a
     // machine key a standard user may only read): nothing is written here.
-    Candidates registry{};
+    Candidates& registry = files[2];
     FlagInit(kSettingsKeyPath);
     for (int i = 0; i < kStoredValueCount; ++i) {
         const StoredValue& v = kStoredValues[i];

@@ -1,5 +1,6 @@
 #include "traffic/interface_sampler.h"
 
+#include "base/held.h"
 #include "base/number_format.h"
 #include "platform/platform.h"
 #include "store/app_state_store.h"
@@ -443,8 +444,13 @@ void FormatPhysAddress(const uint8_t* bytes, uint32_t length, char (&text)[24]) 
     *out = '\0';
 }
 
-TickSample InterfaceSampler() {
-    TickSample sample{};
+// The tick's sample and its sums, made in place.
+TickSample g_Sample;
+uint64_t g_Sums[2];
+
+const TickSample& InterfaceSampler() {
+    TickSample& sample = Held(g_Sample);
+    sample = TickSample{};
     if (!g_TickRead)
         ReadCountedRows();
     g_TickRead = false;
@@ -456,7 +462,8 @@ TickSample InterfaceSampler() {
 
     const Pick* picks = g_Picks;
     const uint32_t n = g_PickCount;
-    uint64_t sums[2] = {};
+    uint64_t* sums = g_Sums;
+    sums[0] = sums[1] = 0;
     for (uint32_t i = 0; i < n; ++i) {
         const platform::InterfaceRow& row = g_Rows[picks[i].Row];
         if (!sample.Found) {

@@ -51,7 +51,8 @@ struct TickSample {
 // "*mobile" (the first of each name), and the first row whose name (or
 // description) is a chosen name. A row that several items name counts once;
 // a filter driver's row, the same traffic again, never counts.
-TickSample InterfaceSampler();
+// The sample stands until the next call.
+const TickSample& InterfaceSampler();
 
 // The bytes of the last sample were counted, in the directions `counted`
 // says (incoming first): the counted rows' counters as read become the base

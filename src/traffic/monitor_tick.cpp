@@ -87,7 +87,7 @@ void ConnectedTick(const FadeRequest& tickRequest) {
         ForgetCountedRows();
     }
 
-    const TickSample sample = InterfaceSampler();
+    const TickSample& sample = InterfaceSampler();
     static constexpr int64_t TickSample::*kCounters[2] = {&TickSample::In, &TickSample::Out};
     // Without a counted row the counters read 0: nothing is counted, and the
     // bytes not counted yet wait for the rows to come back.
