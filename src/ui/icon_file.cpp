@@ -16,12 +16,12 @@ uint32_t Dword(const uint8_t* p) {
 
 } // namespace
 
-bool FindIconImage(const uint8_t* file, size_t length, IconImage* image) {
-    if (file == nullptr || length < kDirBytes + kEntryBytes)
+bool FindIconImage(const uint8_t* file, size_t length, IconImage* image, uint32_t index) {
+    if (file == nullptr || length < kDirBytes || index >= (length - kDirBytes) / kEntryBytes)
         return false;
-    if (Word(file) != 0 || Word(file + 2) != 1 || Word(file + 4) == 0)
+    if (Word(file) != 0 || Word(file + 2) != 1 || Word(file + 4) <= index)
         return false;
-    const uint8_t* entry = file + kDirBytes;
+    const uint8_t* entry = file + kDirBytes + index * kEntryBytes;
     const uint32_t bytes = Dword(entry + 8);
     const uint32_t offset = Dword(entry + 12);
     if (bytes < kBitmapHeaderBytes || offset > length || bytes > length - offset)

@@ -14,9 +14,10 @@ struct IconImage {
     uint16_t BitCount; // bits per pixel of the bitmap header
 };
 
-// The first entry of an icon file. False, leaving *image untouched, when the
-// file is not an icon file or its entry does not lie inside it.
-bool FindIconImage(const uint8_t* file, size_t length, IconImage* image);
+// Entry `index` of an icon file (the first by default). False, leaving
+// *image untouched, when the file is not an icon file, has no such entry, or
+// the entry or its image data does not lie inside it.
+bool FindIconImage(const uint8_t* file, size_t length, IconImage* image, uint32_t index = 0);
 
 // Room for an image ScaleIconImage makes of at most kMaxScaledIconSide pixels
 // a side: bitmap header, 32-bit pixels and mask.

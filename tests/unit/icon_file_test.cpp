@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -33,6 +34,26 @@ TEST(IconFile, TheEmbeddedIconsGiveTheirOneEntry) {
         EXPECT_EQ(image.Data, file.data() + 22); // right after the directory and its entry
         EXPECT_EQ(image.Length, file.size() - 22);
     }
+}
+
+TEST(IconFile, TheImagesFileGivesEachIconsEntryByIndex) {
+    const std::vector<uint8_t> bundle = ReadFile(PELMORA_RES_DIR "/images.ico");
+    const char* names[] = {"globe.ico", "globe_off.ico", "chart.ico", "tools.ico",
+                           "cross.ico", "save.ico",      "help.ico",  "signal.ico"};
+    uint32_t index = 0;
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const std::vector<uint8_t> file = ReadFile(std::string(PELMORA_RES_DIR "/") + name);
+        IconImage image{};
+        ASSERT_TRUE(FindIconImage(bundle.data(), bundle.size(), &image, index++));
+        ASSERT_EQ(image.Length, file.size() - 22);
+        EXPECT_TRUE(std::equal(image.Data, image.Data + image.Length, file.data() + 22));
+    }
+    IconImage untouched{};
+    EXPECT_FALSE(FindIconImage(bundle.data(), bundle.size(), &untouched, index));
+    // A directory naming more entries than the file holds.
+    EXPECT_FALSE(FindIconImage(bundle.data(), 6 + 16 * 3, &untouched, 3));
+    EXPECT_EQ(untouched.Data, nullptr);
 }
 
 // A well-formed file of one entry whose image data is a bare bitmap header.

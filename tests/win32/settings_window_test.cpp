@@ -24,6 +24,8 @@
 
 #include "window_text.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -228,9 +230,10 @@ TEST_F(SettingsWindow, EveryControlOfTheTableInTableOrder) {
         const RECT rect{c.X, c.Y, c.X + c.Width, c.Y + c.Height};
         switch (c.Kind) {
         case ControlKind::Plain:
-            check(c, c.ClassName, c.Style, c.ExStyle, rect,
-                  Same("msctls_trackbar32", c.ClassName) || Same("ComboBox", c.ClassName) ? nullptr
-                                                                                          : c.Text);
+            check(c, c.ClassName(), c.Style, c.ExStyle, rect,
+                  Same("msctls_trackbar32", c.ClassName()) || Same("ComboBox", c.ClassName())
+                      ? nullptr
+                      : c.Text);
             break;
         case ControlKind::Spin: {
             const int32_t half = c.Height / 2;
@@ -244,8 +247,11 @@ TEST_F(SettingsWindow, EveryControlOfTheTableInTableOrder) {
             int low = -1, high = -1;
             SendMessageA(ud, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low),
                          reinterpret_cast<LPARAM>(&high));
-            EXPECT_EQ(low, c.Low) << c.Id;
-            EXPECT_EQ(high, c.High) << c.Id;
+            const SpinSpec* spec = std::find_if(std::begin(kSpinSpecs), std::end(kSpinSpecs),
+                                                [&](const SpinSpec& s) { return s.Id == c.Id; });
+            ASSERT_NE(spec, std::end(kSpinSpecs)) << c.Id;
+            EXPECT_EQ(low, spec->Low) << c.Id;
+            EXPECT_EQ(high, spec->High) << c.Id;
             EXPECT_EQ((GetWindowLongA(edit, GWL_STYLE) & ES_READONLY) != 0,
                       c.Id == kCtlShowDelay || c.Id == kCtlHideDelay);
             break;
@@ -293,7 +299,7 @@ TEST_F(SettingsWindow, TheDelaySpinsCarryTheirTooltips) {
               static_cast<DWORD>(WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP));
     EXPECT_NE(GetWindowLongA(tip, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
     ASSERT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 2);
-    for (const ControlSpec& c : kSettingsControls) {
+    for (const SpinSpec& c : kSpinSpecs) {
         if (c.Tooltip == nullptr)
             continue;
         // The ANSI form of TTM_GETTEXT gives no more than 80 bytes: read the

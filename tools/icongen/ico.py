@@ -187,3 +187,19 @@ def encode(rows, bpp, mode="blend"):
     data = directory + entry + body
     assert len(data) == file_length(size, bpp, len(palette))
     return data
+
+
+def bundle(files):
+    """One ICO file holding the single entries of `files`, in their order:
+    the directory first, then each entry's image data as it was."""
+    directory = struct.pack("<HHH", 0, 1, len(files))
+    entries = []
+    bodies = []
+    offset = 6 + 16 * len(files)
+    for data in files:
+        assert struct.unpack_from("<HHH", data, 0) == (0, 1, 1)
+        body = data[6 + 16:]
+        entries.append(data[6:6 + 12] + struct.pack("<I", offset))
+        bodies.append(body)
+        offset += len(body)
+    return directory + b"".join(entries) + b"".join(bodies)

@@ -33,6 +33,7 @@ def build_icons():
     icons = {}
     for name, layers, size, bpp, mode in pictures.ICONS:
         icons[name] = ico.encode(raster.render(layers(), size), bpp, mode)
+    icons["images.ico"] = ico.bundle([icons[name] for name in pictures.BUNDLED])
     return icons
 
 

@@ -203,3 +203,10 @@ ICONS = [
     ("signal.ico", signal_layers, 16, 32, "blend"),
     ("pelmora.ico", globe_layers, 32, 8, "blend"),
 ]
+
+
+# The small images the program carries in one file, in the order of their
+# image numbers (1, 2, 3, 7, 8, 9, 10, 11): entry k of images.ico is the
+# k-th of these.
+BUNDLED = ["globe.ico", "globe_off.ico", "chart.ico", "tools.ico", "cross.ico", "save.ico",
+           "help.ico", "signal.ico"]

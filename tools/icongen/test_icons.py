@@ -114,12 +114,27 @@ class CommittedIcons(unittest.TestCase):
                 self.assertTrue(masked and len(masked) < len(pixels))
                 self.assertEqual(set(masked), {(0, 0, 0)})
 
+    def test_bundle_holds_the_small_icons_entries_in_image_order(self):
+        data = read("images.ico")
+        self.assertEqual(struct.unpack_from("<HHH", data, 0), (0, 1, len(icongen.pictures.BUNDLED)))
+        end = 6 + 16 * len(icongen.pictures.BUNDLED)
+        for k, name in enumerate(icongen.pictures.BUNDLED):
+            with self.subTest(name=name):
+                single = read(name)
+                entry = data[6 + 16 * k:6 + 16 * (k + 1)]
+                self.assertEqual(entry[:12], single[6:18])
+                length, offset = struct.unpack_from("<II", entry, 8)
+                self.assertEqual(offset, end)
+                self.assertEqual(data[offset:offset + length], single[22:])
+                end = offset + length
+        self.assertEqual(end, len(data))
+
     def test_generator_reproduces_the_committed_icons(self):
         self.assertEqual(icongen.main(["--check", icongen.RES_DIR]), 0)
 
     def test_check_reports_drift_from_the_generator(self):
         with tempfile.TemporaryDirectory() as tmp:
-            for name in EXPECTED:
+            for name in list(EXPECTED) + ["images.ico"]:
                 shutil.copy(os.path.join(icongen.RES_DIR, name), tmp)
             path = os.path.join(tmp, "save.ico")
             with open(path, "r+b") as f:

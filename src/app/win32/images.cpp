@@ -11,7 +11,8 @@
 namespace {
 
 constexpr int8_t kImageNumbers[] = {
-    // a byte each keeps the table small
+    // a byte each keeps the table small; the order of the entries of the
+    // images' icon file (tools/icongen's BUNDLED)
     platform::kImageConnected, platform::kImageDisconnected, platform::kImageStatistics,
     platform::kImageSettings,  platform::kImageExit,         platform::kImageSave,
     platform::kImageAbout,     platform::kImageConnections,
@@ -20,14 +21,18 @@ constexpr int8_t kImageNumbers[] = {
 constexpr DWORD kIconFormatVersion = 0x00030000;
 
 HICON LoadImageNumber(HINSTANCE instance, int32_t number) {
-    HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(IDR_IMAGE_BASE + number), RT_RCDATA);
+    // The images are the entries of one icon file, in kImageNumbers' order.
+    uint32_t index = 0;
+    while (index < sizeof kImageNumbers && kImageNumbers[index] != number)
+        ++index;
+    HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(IDR_IMAGES), RT_RCDATA);
     if (found == nullptr)
         return nullptr;
     HGLOBAL loaded = LoadResource(instance, found);
     const auto* file =
         static_cast<const uint8_t*>(loaded != nullptr ? LockResource(loaded) : nullptr);
     IconImage image{};
-    if (!FindIconImage(file, SizeofResource(instance, found), &image))
+    if (!FindIconImage(file, SizeofResource(instance, found), &image, index))
         return nullptr;
     // Above 100% the images are used at the small icons' size of the scale:
     // resampled smoothly once here, not stretched at every drawing. The tray

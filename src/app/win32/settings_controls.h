@@ -63,18 +63,14 @@ constexpr ControlSpec Label(int16_t id, int16_t x, int16_t y, int16_t width, int
                             const char* text) {
     return Plain(id, "Static", kLabel, 0, x, y, width, height, text);
 }
-constexpr ControlSpec TrackBar(int16_t id, int16_t x, int16_t y, int16_t width, int16_t height,
-                               int32_t low, int32_t high) {
-    ControlSpec c = Plain(id, TRACKBAR_CLASSA, WS_TABSTOP, 0, x, y, width, height, "");
-    c.Low = low;
-    c.High = high;
-    return c;
+constexpr ControlSpec TrackBar(int16_t id, int16_t x, int16_t y, int16_t width, int16_t height) {
+    return Plain(id, TRACKBAR_CLASSA, WS_TABSTOP, 0, x, y, width, height, "");
 }
 constexpr ControlSpec SpinField(int16_t id, DWORD editStyle, int16_t x, int16_t y, int16_t width,
-                                int16_t height, int32_t low, int32_t high, const char* tooltip) {
+                                int16_t height) {
     return ControlSpec{id,
                        ControlKind::Spin,
-                       "EDIT",
+                       TableClass("EDIT"),
                        editStyle,
                        WS_EX_CLIENTEDGE,
                        x,
@@ -82,15 +78,12 @@ constexpr ControlSpec SpinField(int16_t id, DWORD editStyle, int16_t x, int16_t 
                        width,
                        height,
                        0,
-                       "",
-                       low,
-                       high,
-                       tooltip};
+                       ""};
 }
 constexpr ControlSpec Separator(int16_t x, int16_t y, int16_t width, int16_t height) {
     return ControlSpec{kCtlNoNumber,
                        ControlKind::Separator,
-                       "STATIC",
+                       TableClass("STATIC"),
                        SS_BITMAP,
                        0,
                        x,
@@ -98,21 +91,41 @@ constexpr ControlSpec Separator(int16_t x, int16_t y, int16_t width, int16_t hei
                        width,
                        height,
                        0,
-                       "",
-                       0,
-                       0,
-                       nullptr};
+                       ""};
 }
 constexpr ControlSpec ImageButton(int16_t id, int16_t x, int16_t y, int16_t width, int16_t height,
                                   const char* text, int16_t image) {
-    return ControlSpec{id,       ControlKind::ImageButton,
-                       "Button", BS_RIGHT,
-                       0,        x,
-                       y,        width,
-                       height,   image,
-                       text,     0,
-                       0,        nullptr};
+    return ControlSpec{id,
+                       ControlKind::ImageButton,
+                       TableClass("Button"),
+                       BS_RIGHT,
+                       0,
+                       x,
+                       y,
+                       width,
+                       height,
+                       image,
+                       text};
 }
+
+// What only the spins have, apart from the rows: the up-down control's
+// range and the tooltip over the edit field. The track bar's range is the
+// opacity's.
+struct SpinSpec {
+    int16_t Id;
+    int32_t Low, High;
+    const char* Tooltip;
+};
+inline constexpr SpinSpec kSpinSpecs[] = {
+    {kCtlLimit, 10, 1000000, nullptr},
+    {kCtlShowDelay, 0, 90,
+     "Через какое время после установки соединения или появления трафика отобразить "
+     "окошко над треем"},
+    {kCtlHideDelay, 0, 90,
+     "Через какое время после пропадания связи с сетью или исчезновения трафика  скрыть "
+     "окошко над треем"},
+    {kCtlWarnShare, 1, 50, nullptr},
+};
 
 inline constexpr ControlSpec kSettingsControls[] = {
     Button(kCtlPopupGroup, BS_GROUPBOX | WS_GROUP, 10, 10, 335, 150, "Всплывающее окно"),
@@ -123,18 +136,14 @@ inline constexpr ControlSpec kSettingsControls[] = {
     Button(kCtlDoubleClick, kCheck, 20, 115, 320, 15,
            "Прятать/отображать по двойному клику по значку в трее"),
     Label(kCtlOpacityLabel, 20, 140, 104, 15, "Прозрачность окна"),
-    TrackBar(kCtlOpacity, 124, 136, 200, 20, 50, 255),
+    TrackBar(kCtlOpacity, 124, 136, 200, 20),
     Button(kCtlResetHistory, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 195, 225, 150, 24,
            "Сброс истории трафика"),
     Button(kCtlAutoRun, kCheck, 20, 230, 165, 15, "Автозагрузка программы"),
     Button(kCtlLimitEnabled, kCheck, 20, 170, 144, 15, "Допустимый лимит,  Мб"),
-    SpinField(kCtlLimit, kSpinEdit, 180, 166, 70, 20, 10, 1000000, nullptr),
-    SpinField(kCtlShowDelay, kSpinEdit | ES_READONLY, 300, 40, 30, 20, 0, 90,
-              "Через какое время после установки соединения или появления трафика отобразить "
-              "окошко над треем"),
-    SpinField(kCtlHideDelay, kSpinEdit | ES_READONLY, 300, 70, 30, 20, 0, 90,
-              "Через какое время после пропадания связи с сетью или исчезновения трафика  скрыть "
-              "окошко над треем"),
+    SpinField(kCtlLimit, kSpinEdit, 180, 166, 70, 20),
+    SpinField(kCtlShowDelay, kSpinEdit | ES_READONLY, 300, 40, 30, 20),
+    SpinField(kCtlHideDelay, kSpinEdit | ES_READONLY, 300, 70, 30, 20),
     Label(kCtlTrafficTypeLabel, 20, 200, 100, 15, "Учитывать трафик"),
     Plain(kCtlTrafficType, "ComboBox",
           CBS_DROPDOWNLIST | CBS_HASSTRINGS | WS_BORDER | WS_VSCROLL | WS_TABSTOP | WS_GROUP,
@@ -145,7 +154,7 @@ inline constexpr ControlSpec kSettingsControls[] = {
     Plain(kCtlFreeTo, "Edit", kClockEdit, WS_EX_CLIENTEDGE, 186, 259, 45, 20, "07:00"),
     Button(kCtlPaceWarning, kCheck, 20, 287, 250, 15, "Предупреждать о перерасходе"),
     Label(kCtlWarnShareLabel, 20, 312, 180, 15, "Предупреждать, когда осталось"),
-    SpinField(kCtlWarnShare, kSpinEdit | ES_NUMBER, 202, 308, 40, 20, 1, 50, nullptr),
+    SpinField(kCtlWarnShare, kSpinEdit | ES_NUMBER, 202, 308, 40, 20),
     Label(kCtlWarnShareUnit, 248, 312, 60, 15, "% лимита"),
     Button(kCtlIconBar, kCheck, 20, 337, 320, 15, "Показывать расход лимита на значке в трее"),
     Separator(0, 358, kSeparatorWidth, kSeparatorHeight),

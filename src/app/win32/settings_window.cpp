@@ -32,7 +32,7 @@ struct Spin {
     HWND UpDown;
 };
 
-// The spins, in the order of kSpinIds.
+// The spins, in the order of kSpinSpecs.
 enum SpinIndex { kLimitSpin, kShowDelaySpin, kHideDelaySpin, kWarnShareSpin };
 
 struct SettingsControls {
@@ -54,13 +54,16 @@ HWND Item(int32_t id) {
     return win32::ControlHandle(platform::kSettingsWindow, id);
 }
 
-constexpr int16_t kSpinIds[] = {kCtlLimit, kCtlShowDelay, kCtlHideDelay, kCtlWarnShare};
+int32_t SpinIndexOf(int32_t id) {
+    int32_t i = 0;
+    while (i < 4 && kSpinSpecs[i].Id != id)
+        ++i;
+    return i;
+}
 
 Spin* SpinOf(int32_t id) {
-    for (int32_t i = 0; i < 4; ++i)
-        if (kSpinIds[i] == id)
-            return &g_Controls.Spins[i];
-    return nullptr;
+    const int32_t i = SpinIndexOf(id);
+    return i < 4 ? &g_Controls.Spins[i] : nullptr;
 }
 
 void AddTooltip(HWND parent, HWND edit, const char* text) {
@@ -83,27 +86,29 @@ void AddTooltip(HWND parent, HWND edit, const char* text) {
 }
 
 void BuildSpin(HWND parent, const ControlSpec& c) {
-    Spin* spin = SpinOf(c.Id);
-    if (spin == nullptr)
+    const int32_t index = SpinIndexOf(c.Id);
+    if (index == 4)
         return;
+    Spin* spin = &g_Controls.Spins[index];
+    const SpinSpec& spec = kSpinSpecs[index];
     const int32_t upDownWidth = c.Height >> 1; // half the height, the heights being positive
     const int32_t editWidth = c.Width - upDownWidth, upDownX = c.X + editWidth;
-    spin->Edit = CreateControlWindow(parent, c, c.ClassName, c.Style, c.ExStyle, c.X, editWidth);
+    spin->Edit = CreateControlWindow(parent, c, c.ClassName(), c.Style, c.ExStyle, c.X, editWidth);
     spin->UpDown =
         CreateControlWindow(parent, c, UPDOWN_CLASSA, kSpinUpDown, 0, upDownX, upDownWidth);
     if (spin->UpDown != nullptr) {
         SendMessageA(spin->UpDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(spin->Edit), 0);
         // 32-bit: the limit's range goes past what 16 bits hold.
-        SendMessageA(spin->UpDown, UDM_SETRANGE32, static_cast<WPARAM>(c.Low),
-                     static_cast<LPARAM>(c.High));
+        SendMessageA(spin->UpDown, UDM_SETRANGE32, static_cast<WPARAM>(spec.Low),
+                     static_cast<LPARAM>(spec.High));
         // A vertical up-down control takes a default width of its own when
         // created; the spin's rectangle gives it half the height.
         const ScaledRect r = ScaledBounds(upDownX, c.Y, upDownWidth, c.Height);
         SetWindowPos(spin->UpDown, nullptr, r.X, r.Y, r.Width, r.Height,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    if (c.Tooltip != nullptr && spin->Edit != nullptr)
-        AddTooltip(parent, spin->Edit, c.Tooltip);
+    if (spec.Tooltip != nullptr && spin->Edit != nullptr)
+        AddTooltip(parent, spin->Edit, spec.Tooltip);
 }
 
 // Two one-pixel lines, dark over light, across the whole width.
@@ -122,7 +127,7 @@ void BuildControl(HWND parent, const ControlSpec& c) {
     case ControlKind::Plain: {
         HWND w = CreatePlainControl(parent, c);
         if (w != nullptr && c.Id == kCtlOpacity)
-            SendMessageA(w, TBM_SETRANGE, TRUE, MAKELPARAM(c.Low, c.High));
+            SendMessageA(w, TBM_SETRANGE, TRUE, MAKELPARAM(kOpacityMin, kOpacityMax));
         if (w != nullptr && c.Id == kCtlTrafficType)
             for (const char* item : kTrafficTypeItems)
                 SendMessageA(w, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));

@@ -111,7 +111,7 @@ const ControlSpec kControls[] = {
 // copy of one row changed in place would put the row, addresses and all,
 // into the exe's initialised data.
 constexpr ControlSpec SummaryLine(int16_t n) {
-    return Plain(static_cast<int16_t>(kCtlStatUsed + n), "Static", kTextLine, 0, 345,
+    return Plain(static_cast<int16_t>(kCtlStatUsed + n), kStaticClass, kTextLine, 0, 345,
                  static_cast<int16_t>(284 + 20 * n), 325, 16, "");
 }
 constexpr int32_t kSummaryAfter = 2; // the row of kCtlStatCurrentLabel

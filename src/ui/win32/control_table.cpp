@@ -103,7 +103,7 @@ HWND CreateControlWindow(HWND parent, const ControlSpec& c, const char* classNam
 }
 
 HWND CreatePlainControl(HWND parent, const ControlSpec& c) {
-    return CreateControlWindow(parent, c, c.ClassName, c.Style, c.ExStyle, c.X, c.Width);
+    return CreateControlWindow(parent, c, c.ClassName(), c.Style, c.ExStyle, c.X, c.Width);
 }
 
 void SetUpListView(HWND list, DWORD exStyle, const ListColumn* columns, int32_t count,

@@ -5,6 +5,7 @@
 // style its row gives.
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -16,19 +17,47 @@ enum class ControlKind : uint8_t {
     ImageButton, // a push button with an icon
 };
 
+// The window classes of the tables' controls, one after another, each
+// ended by its '\0'. A row names its class by where the name starts here: a
+// byte, where a pointer would take four bytes and a relocation.
+inline constexpr char kControlClassNames[] =
+    "Button\0Static\0Edit\0ComboBox\0" TRACKBAR_CLASSA "\0" WC_LISTVIEWA "\0" UPDOWN_CLASSA;
+
+constexpr char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Where `name` stands in kControlClassNames, its letters in any case (class
+// names are). A class not in the list stops the build: the function named
+// in its place is declared only.
+uint8_t ClassNotInTheTable();
+constexpr uint8_t TableClass(const char* name) {
+    for (uint32_t at = 0; at < sizeof kControlClassNames;) {
+        uint32_t i = 0;
+        while (name[i] != '\0' && Lower(name[i]) == Lower(kControlClassNames[at + i]))
+            ++i;
+        if (name[i] == '\0' && kControlClassNames[at + i] == '\0')
+            return static_cast<uint8_t>(at);
+        while (kControlClassNames[at] != '\0')
+            ++at;
+        ++at;
+    }
+    return ClassNotInTheTable();
+}
+
 // Ids, dialog units, image numbers and the extended styles the tables use
 // all fit in 16 bits: the tables stay small.
 struct ControlSpec {
     int16_t Id;
     ControlKind Kind;
-    const char* ClassName; // plain controls
+    uint8_t Class; // where the window class's name starts in kControlClassNames
     DWORD Style;
     uint16_t ExStyle;
     int16_t X, Y, Width, Height;
     int16_t Image; // image number of an image button's icon
     const char* Text;
-    int32_t Low, High;   // range of the track bar and the spins
-    const char* Tooltip; // shown over a spin's edit field
+
+    const char* ClassName() const { return kControlClassNames + Class; }
 };
 
 // An extended style as a row holds it. One the row has no room for stops
@@ -38,24 +67,21 @@ constexpr uint16_t TableExStyle(DWORD exStyle) {
     return exStyle <= 0xFFFF ? static_cast<uint16_t>(exStyle) : ExStyleTooWideForTheTable();
 }
 
-// A row for one window of the given class.
+// A row for one window of the given class (where its name stands in
+// kControlClassNames). A row made while the program runs takes its class so:
+// a name is looked up in constant rows only.
+constexpr ControlSpec Plain(int16_t id, uint8_t tableClass, DWORD style, DWORD exStyle, int16_t x,
+                            int16_t y, int16_t width, int16_t height, const char* text) {
+    return ControlSpec{
+        id,  ControlKind::Plain, tableClass, style, TableExStyle(exStyle), x, y, width, height, 0,
+        text};
+}
+
 constexpr ControlSpec Plain(int16_t id, const char* className, DWORD style, DWORD exStyle,
                             int16_t x, int16_t y, int16_t width, int16_t height, const char* text) {
-    return ControlSpec{id,
-                       ControlKind::Plain,
-                       className,
-                       style,
-                       TableExStyle(exStyle),
-                       x,
-                       y,
-                       width,
-                       height,
-                       0,
-                       text,
-                       0,
-                       0,
-                       nullptr};
+    return Plain(id, TableClass(className), style, exStyle, x, y, width, height, text);
 }
+inline constexpr uint8_t kStaticClass = TableClass("Static");
 
 // A rectangle of the design (96 dots per inch) at the layout's scale, by its
 // edges.
