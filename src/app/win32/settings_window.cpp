@@ -95,7 +95,7 @@ void BuildSpin(HWND parent, const ControlSpec& c) {
     const int32_t editWidth = c.Width - upDownWidth, upDownX = c.X + editWidth;
     spin->Edit = CreateControlWindow(parent, c, c.ClassName(), c.Style, c.ExStyle, c.X, editWidth);
     spin->UpDown =
-        CreateControlWindow(parent, c, UPDOWN_CLASSA, kSpinUpDown, 0, upDownX, upDownWidth);
+        CreateControlWindow(parent, c, kUpDownClassName, kSpinUpDown, 0, upDownX, upDownWidth);
     if (spin->UpDown != nullptr) {
         SendMessageA(spin->UpDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(spin->Edit), 0);
         // 32-bit: the limit's range goes past what 16 bits hold.

@@ -7,6 +7,11 @@
 
 namespace {
 
+// Every message to a control here goes through one call of the import.
+[[gnu::noinline]] LRESULT WINAPI Send(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+    return SendMessageA(control, message, wParam, lParam);
+}
+
 // Where a control's design rectangle is kept: its left and top in one
 // property, its width and height in the other (none is ever 0 by 0).
 const char kDesignPlace[] = "PelmoraPlace";
@@ -35,7 +40,7 @@ void WidenToText(HWND parent, HWND control, DWORD style, const ScaledRect& r) {
     SIZE ideal{};
     RECT client;
     if (win32::LayoutDpi() == 96 || (type != BS_AUTOCHECKBOX && type != BS_AUTORADIOBUTTON) ||
-        !SendMessageA(control, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)) ||
+        !Send(control, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)) ||
         !GetClientRect(parent, &client))
         return;
     // The system draws the box at the screen's scale where it cannot draw
@@ -52,7 +57,7 @@ void WidenToText(HWND parent, HWND control, DWORD style, const ScaledRect& r) {
 // A picture's bitmap redrawn at the control's new size from the old one
 // (bands of plain colour, which stretch without loss).
 void ResizePicture(HWND picture, const ScaledRect& r) {
-    auto old = reinterpret_cast<HBITMAP>(SendMessageA(picture, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    auto old = reinterpret_cast<HBITMAP>(Send(picture, STM_GETIMAGE, IMAGE_BITMAP, 0));
     BITMAP was{};
     if (old == nullptr || GetObjectA(old, sizeof was, &was) == 0)
         return;
@@ -66,7 +71,7 @@ void ResizePicture(HWND picture, const ScaledRect& r) {
         StretchBlt(to, 0, 0, r.Width, r.Height, from, 0, 0, was.bmWidth, was.bmHeight, SRCCOPY);
         SelectObject(from, oldFrom);
         SelectObject(to, oldTo);
-        SendMessageA(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(made));
+        Send(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(made));
         DeleteObject(old);
     } else {
         DeleteObject(made); // any of the three may be null, which GDI refuses harmlessly
@@ -96,7 +101,7 @@ HWND CreateControlWindow(HWND parent, const ControlSpec& c, const char* classNam
                              GetModuleHandleA(nullptr), nullptr);
     if (w != nullptr) {
         KeepDesignBounds(w, x, c.Y, width, c.Height);
-        SendMessageA(w, WM_SETFONT, reinterpret_cast<WPARAM>(win32::ControlFont()), FALSE);
+        Send(w, WM_SETFONT, reinterpret_cast<WPARAM>(win32::ControlFont()), FALSE);
         WidenToText(parent, w, style, r);
     }
     return w;
@@ -108,7 +113,7 @@ HWND CreatePlainControl(HWND parent, const ControlSpec& c) {
 
 void SetUpListView(HWND list, DWORD exStyle, const ListColumn* columns, int32_t count,
                    int32_t leftAligned) {
-    SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, exStyle, exStyle);
+    Send(list, LVM_SETEXTENDEDLISTVIEWSTYLE, exStyle, exStyle);
     for (int32_t i = 0; i < count; ++i) {
         LVCOLUMNA column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM | LVCF_FMT;
@@ -116,8 +121,7 @@ void SetUpListView(HWND list, DWORD exStyle, const ListColumn* columns, int32_t 
         column.cx = win32::Scaled(columns[i].Width);
         column.pszText = const_cast<char*>(columns[i].Title);
         column.iSubItem = i;
-        SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(i),
-                     reinterpret_cast<LPARAM>(&column));
+        Send(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
     }
 }
 
@@ -133,19 +137,19 @@ void LayOutControlsAgain(HWND window, int32_t oldDpi) {
         char name[16];
         name[0] = '\0';
         GetClassNameA(c, name, sizeof name);
-        if (lstrcmpiA(name, "Static") == 0 && (style & SS_TYPEMASK) == SS_BITMAP)
+        if (lstrcmpiA(name, kStaticClassName) == 0 && (style & SS_TYPEMASK) == SS_BITMAP)
             ResizePicture(c, r);
-        if (SendMessageA(c, WM_GETFONT, 0, 0) != 0)
-            SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(win32::ControlFont()), TRUE);
+        if (Send(c, WM_GETFONT, 0, 0) != 0)
+            Send(c, WM_SETFONT, reinterpret_cast<WPARAM>(win32::ControlFont()), TRUE);
         WidenToText(window, c, static_cast<DWORD>(style), r);
-        if (lstrcmpiA(name, WC_LISTVIEWA) == 0) {
+        if (lstrcmpiA(name, kListViewClassName) == 0) {
             // The columns' design widths, brought back from the old scale.
-            HWND header = reinterpret_cast<HWND>(SendMessageA(c, LVM_GETHEADER, 0, 0));
-            const auto count = static_cast<int32_t>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
+            HWND header = reinterpret_cast<HWND>(Send(c, LVM_GETHEADER, 0, 0));
+            const auto count = static_cast<int32_t>(Send(header, HDM_GETITEMCOUNT, 0, 0));
             for (int32_t i = 0; i < count; ++i) {
-                const auto was = static_cast<int32_t>(SendMessageA(c, LVM_GETCOLUMNWIDTH, i, 0));
-                SendMessageA(c, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i),
-                             win32::Scaled(MulDiv(was, 96, oldDpi)));
+                const auto was = static_cast<int32_t>(Send(c, LVM_GETCOLUMNWIDTH, i, 0));
+                Send(c, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i),
+                     win32::Scaled(MulDiv(was, 96, oldDpi)));
             }
         }
     }
@@ -154,7 +158,7 @@ void LayOutControlsAgain(HWND window, int32_t oldDpi) {
         char name[16];
         name[0] = '\0';
         GetClassNameA(c, name, sizeof name);
-        if (lstrcmpiA(name, UPDOWN_CLASSA) == 0)
-            SendMessageA(c, UDM_SETBUDDY, SendMessageA(c, UDM_GETBUDDY, 0, 0), 0);
+        if (lstrcmpiA(name, kUpDownClassName) == 0)
+            Send(c, UDM_SETBUDDY, Send(c, UDM_GETBUDDY, 0, 0), 0);
     }
 }

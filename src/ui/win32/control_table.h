@@ -82,6 +82,12 @@ constexpr ControlSpec Plain(int16_t id, const char* className, DWORD style, DWOR
     return Plain(id, TableClass(className), style, exStyle, x, y, width, height, text);
 }
 inline constexpr uint8_t kStaticClass = TableClass("Static");
+// The names of the classes the program's code names itself, from the same
+// string: no second copy of a name.
+inline constexpr const char* kButtonClassName = kControlClassNames + TableClass("Button");
+inline constexpr const char* kStaticClassName = kControlClassNames + kStaticClass;
+inline constexpr const char* kListViewClassName = kControlClassNames + TableClass(WC_LISTVIEWA);
+inline constexpr const char* kUpDownClassName = kControlClassNames + TableClass(UPDOWN_CLASSA);
 
 // A rectangle of the design (96 dots per inch) at the layout's scale, by its
 // edges.

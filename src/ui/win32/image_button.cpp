@@ -31,7 +31,7 @@ HWND CreateImageButton(HWND parent, int32_t id, int32_t x, int32_t y, int32_t wi
     row.Y = static_cast<int16_t>(y);
     row.Height = static_cast<int16_t>(height);
     row.Text = text;
-    HWND button = CreateControlWindow(parent, row, "Button",
+    HWND button = CreateControlWindow(parent, row, kButtonClassName,
                                       flags | WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON, 0, x, width);
     if (button == nullptr)
         return nullptr;

@@ -26,8 +26,8 @@ void MakeBar(HWND window, const PopupBar& bar) {
     ControlSpec row{};
     row.Y = bar.Y;
     row.Height = bar.Height;
-    GiveStaticBitmap(CreateControlWindow(window, row, "Static", SS_BITMAP, 0, bar.X, bar.Width),
-                     bitmap);
+    GiveStaticBitmap(
+        CreateControlWindow(window, row, kStaticClassName, SS_BITMAP, 0, bar.X, bar.Width), bitmap);
 }
 
 // A text field, made as a control table's row would be.
@@ -38,7 +38,7 @@ void MakeField(HWND window, const PopupField& field) {
     row.Y = field.Y;
     row.Height = kPopupFieldHeight;
     row.Text = PopupFieldText(field, g_AppState, &scratch);
-    CreateControlWindow(window, row, "Static", WS_GROUP | SS_LEFT, 0, field.X, field.Width);
+    CreateControlWindow(window, row, kStaticClassName, WS_GROUP | SS_LEFT, 0, field.X, field.Width);
 }
 
 } // namespace
