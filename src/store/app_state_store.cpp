@@ -158,16 +158,15 @@ int64_t VoteTotal(const int64_t* a, const int64_t* b, const int64_t* c) {
     // a second one as the least, a third as 0: of two copies read the middle
     // is then the larger, of one the copy itself, of none 0.
     static constexpr int64_t kStandIns[3] = {INT64_MAX, INT64_MIN, 0};
-    const int64_t* copies[3] = {a, b, c};
-    int64_t v[3];
     uint32_t missing = 0;
-    for (int i = 0; i < 3; ++i)
-        v[i] = copies[i] != nullptr ? *copies[i] : kStandIns[missing++];
+    const int64_t first = a != nullptr ? *a : kStandIns[missing++];
+    const int64_t second = b != nullptr ? *b : kStandIns[missing++];
+    const int64_t third = c != nullptr ? *c : kStandIns[missing];
     // The third held within the first two.
-    const bool ordered = v[0] < v[1];
-    const int64_t low = ordered ? v[0] : v[1];
-    const int64_t high = ordered ? v[1] : v[0];
-    return v[2] < low ? low : v[2] > high ? high : v[2];
+    const bool ordered = first < second;
+    const int64_t low = ordered ? first : second;
+    const int64_t high = ordered ? second : first;
+    return third < low ? low : third > high ? high : third;
 }
 
 void CreateDefaults() {

@@ -360,7 +360,7 @@ platform::InterfaceRow g_ReadRow;
 bool ReadPickedRows() {
     for (uint32_t i = 0; i < g_PickCount; ++i) {
         platform::InterfaceRow& kept = g_Rows[g_Picks[i].Row];
-        platform::InterfaceRow& row = g_ReadRow;
+        platform::InterfaceRow& row = Held(g_ReadRow);
         row = kept;
         // A router's row is the router's last answer, not the system's.
         if ((kept.Type == kRouterRowType

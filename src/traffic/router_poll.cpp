@@ -739,7 +739,7 @@ bool WalkInterfaces(const char* typed, const char* community) {
     char text[64];
     char item[64];
     const size_t n = std::strcspn(typed, "/");
-    Walk& w = g_Walk;
+    Walk& w = Held(g_Walk);
     if (n + 3 > sizeof text || std::strlen(community) >= sizeof w.Community)
         return false;
     std::memcpy(text, typed, n);

@@ -89,7 +89,7 @@ void BuildSpin(HWND parent, const ControlSpec& c) {
     const int32_t index = SpinIndexOf(c.Id);
     if (index == 4)
         return;
-    Spin* spin = &g_Controls.Spins[index];
+    Spin* spin = &Held(g_Controls).Spins[index];
     const SpinSpec& spec = kSpinSpecs[index];
     const int32_t upDownWidth = c.Height >> 1; // half the height, the heights being positive
     const int32_t editWidth = c.Width - upDownWidth, upDownX = c.X + editWidth;
