@@ -1,5 +1,6 @@
 #include "history/limit_rule.h"
 
+#include "base/held.h"
 #include "base/number_format.h"
 #include "store/app_state.h"
 
@@ -17,7 +18,8 @@ int64_t CountedOf(uint8_t trafficType, int64_t all, int64_t in, int64_t out, int
 }
 
 int64_t CountedTotal(const AppState& state) {
-    return CountedOf(state.LimitTrafficType, state.TotalAll, state.TotalIn, state.TotalOut, 0);
+    const AppState& s = Held(state);
+    return CountedOf(s.LimitTrafficType, s.TotalAll, s.TotalIn, s.TotalOut, 0);
 }
 
 bool LimitUsedUp(int64_t countedBytes, int32_t limitMB) {
