@@ -6,10 +6,10 @@
 # as initialised data by the compiler.
 #
 #   cmake -DOBJDUMP=... -DPROGRAM=... -P data_check.cmake
-execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${OBJDUMP} -h ${PROGRAM}
-    OUTPUT_VARIABLE headers RESULT_VARIABLE result)
-if(NOT result EQUAL 0 OR NOT headers MATCHES "\\.text")
-    message(FATAL_ERROR "${OBJDUMP} -h ${PROGRAM} failed")
+include(${CMAKE_CURRENT_LIST_DIR}/objdump_of.cmake)
+objdump_of(-h headers)
+if(NOT headers MATCHES "\\.text")
+    message(FATAL_ERROR "${OBJDUMP} -h ${PROGRAM} lists no .text section")
 endif()
 if(headers MATCHES "[ \t]\\.data[ \t]+([0-9a-f]+)")
     message(FATAL_ERROR "${PROGRAM} has initialised data (.data, 0x${CMAKE_MATCH_1} bytes)")

@@ -14,12 +14,8 @@ set(allowed
     "MSVCRT=KnownDLL"
     "COMDLG32=KnownDLL")
 
-# objdump's headings are translated under a non-English locale.
-execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${OBJDUMP} -p ${PROGRAM}
-    OUTPUT_VARIABLE dump RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-    message(FATAL_ERROR "${OBJDUMP} -p ${PROGRAM} failed")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/objdump_of.cmake)
+objdump_of(-p dump)
 string(REGEX MATCHALL "DLL Name: [^\r\n]+" lines "${dump}")
 if(NOT lines)
     message(FATAL_ERROR "no imports listed for ${PROGRAM}")

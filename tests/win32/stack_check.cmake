@@ -5,11 +5,8 @@
 # argument list of more than a page, say) could pass the guard page by.
 #
 #   cmake -DOBJDUMP=... -DPROGRAM=... -P stack_check.cmake
-execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${OBJDUMP} -d --no-show-raw-insn ${PROGRAM}
-    OUTPUT_VARIABLE code RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-    message(FATAL_ERROR "${OBJDUMP} -d ${PROGRAM} failed")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/objdump_of.cmake)
+objdump_of("-d;--no-show-raw-insn" code)
 string(REGEX MATCHALL "sub +\\$0x[0-9a-f]+,%esp" steps "${code}")
 if(NOT steps)
     message(FATAL_ERROR "no stack frames found in ${PROGRAM}")
