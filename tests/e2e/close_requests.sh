@@ -38,12 +38,14 @@ expect_stores() {
     fi
 }
 
+# The windows made so far: the settings window once it has been opened.
 expect_running() {
-    local out
-    out=$(e2e_driver_batch "running $E2E_APP_WINPID" "window $E2E_POPUP" "window $E2E_SETTINGS" \
-        "window $E2E_TRAYHOST" "tray-icon $E2E_TRAYHOST 1")
+    local out windows=("window $E2E_POPUP" "window $E2E_TRAYHOST")
+    [ -z "$E2E_SETTINGS" ] || windows+=("window $E2E_SETTINGS")
+    out=$(e2e_driver_batch "running $E2E_APP_WINPID" "${windows[@]}" "tray-icon $E2E_TRAYHOST 1")
     e2e_check_eq "$1: still running" 1 "$(e2e_field "$(e2e_record_with "$out" running 1)" running)"
-    e2e_check_eq "$1: its three windows still there" 3 "$(printf '%s\n' "$out" | grep -c -P '^hwnd=')"
+    e2e_check_eq "$1: its windows still there" ${#windows[@]} \
+        "$(printf '%s\n' "$out" | grep -c -P '^hwnd=')"
     e2e_check_eq "$1: tray icon still there" 1 \
         "$(printf '%s\n' "$out" | sed -n 's/^present=//p')"
 }
@@ -61,7 +63,8 @@ expect_stores "WM_CLOSE at PopupWindow" changed
 e2e_driver show "$E2E_POPUP" SW_HIDE >/dev/null
 
 # SettingsWindow, shown: the request hides it, and that is all.
-e2e_driver show "$E2E_SETTINGS" SW_SHOW >/dev/null || e2e_fail "the settings window cannot be shown"
+e2e_driver command "$E2E_TRAYHOST" 1 >/dev/null
+e2e_wait_settings || e2e_fail "the settings window did not open"
 e2e_driver post "$E2E_SETTINGS" WM_CLOSE >/dev/null
 e2e_check "WM_CLOSE at SettingsWindow: hidden" e2e_driver wait-hidden "$E2E_SETTINGS" 5000
 expect_running "WM_CLOSE at SettingsWindow"

@@ -247,25 +247,38 @@ e2e_start() {
 }
 
 # e2e_start_and_wait [TIMEOUT_MS]: starts the program and waits until its
-# three windows exist and the tray icon is there. Sets E2E_SETTINGS,
-# E2E_POPUP and E2E_TRAYHOST (window handles) and E2E_APP_WINPID (the Windows
-# process id).
+# two windows of the start exist and the tray icon is there. Sets E2E_POPUP
+# and E2E_TRAYHOST (window handles) and E2E_APP_WINPID (the Windows process
+# id); E2E_SETTINGS is empty until e2e_wait_settings finds the window.
 e2e_start_and_wait() {
     local timeout=${1:-20000} out rec
     e2e_start
-    # The three waits in one driver run: each Wine process start is time the
+    # The waits in one driver run: each Wine process start is time the
     # program's first ticks do not wait for.
     out=$(e2e_driver_batch "wait-window $E2E_TRAYHOST_CLASS $timeout" \
-        "wait-window $E2E_SETTINGS_CLASS 5000" "wait-window $E2E_POPUP_CLASS 5000")
+        "wait-window $E2E_POPUP_CLASS 5000")
     rec=$(printf '%s\n' "$out" | grep '^error')
-    [ -z "$rec" ] && [ "$(printf '%s\n' "$out" | wc -l)" -eq 3 ] ||
+    [ -z "$rec" ] && [ "$(printf '%s\n' "$out" | wc -l)" -eq 2 ] ||
         e2e_fatal "the program's windows did not all come: $rec"
     rec=$(printf '%s\n' "$out" | sed -n 1p)
     E2E_TRAYHOST=$(e2e_field "$rec" hwnd)
     E2E_APP_WINPID=$(e2e_field "$rec" pid)
-    E2E_SETTINGS=$(e2e_field "$(printf '%s\n' "$out" | sed -n 2p)" hwnd)
-    E2E_POPUP=$(e2e_field "$(printf '%s\n' "$out" | sed -n 3p)" hwnd)
+    E2E_SETTINGS=
+    E2E_POPUP=$(e2e_field "$(printf '%s\n' "$out" | sed -n 2p)" hwnd)
     e2e_wait_tray_icon 1 "$timeout" || e2e_fatal "the tray icon was not added"
+}
+
+# e2e_wait_settings [TIMEOUT_MS]: waits until the settings window, made when
+# first opened, exists and is visible. Sets E2E_SETTINGS (so not to be run
+# in a subshell, as e2e_check runs its command); fails (status 1) when it
+# does not come.
+e2e_wait_settings() {
+    local timeout=${1:-5000} rec
+    if [ -z "$E2E_SETTINGS" ]; then
+        rec=$(e2e_driver wait-window "$E2E_SETTINGS_CLASS@$E2E_APP_WINPID" "$timeout") || return 1
+        E2E_SETTINGS=$(e2e_field "$rec" hwnd)
+    fi
+    e2e_driver wait-visible "$E2E_SETTINGS" "$timeout" >/dev/null
 }
 
 # e2e_tray_icon_present: 1 or 0, whether the shell holds icon 1 of TrayHostWindow.

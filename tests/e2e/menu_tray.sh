@@ -138,7 +138,7 @@ e2e_check_eq "no command chosen: windows shown" "" \
 
 # The about box, over the open settings window, which it disables meanwhile.
 e2e_driver command "$E2E_TRAYHOST" $CMD_SETTINGS >/dev/null
-e2e_check "settings window opened" e2e_driver wait-visible "$E2E_SETTINGS" 5000
+e2e_wait_settings || e2e_fail "the settings window did not open"
 e2e_driver command "$E2E_TRAYHOST" $CMD_ABOUT >/dev/null
 box=$(e2e_driver wait-visible "#32770@$E2E_APP_WINPID" 5000 && e2e_driver window "#32770@$E2E_APP_WINPID") ||
     e2e_fatal "no about box: $box"

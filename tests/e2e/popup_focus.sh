@@ -38,7 +38,7 @@ visible() { e2e_field "$(e2e_driver window "$E2E_POPUP")" visible; }
 
 # ---- Shift+Tab from no focus, then mode 1's own show -------------------------
 e2e_driver command "$E2E_TRAYHOST" $CMD_SETTINGS >/dev/null
-e2e_driver wait-visible "$E2E_SETTINGS" 5000 >/dev/null || e2e_fatal "the settings window did not open"
+e2e_wait_settings || e2e_fatal "the settings window did not open"
 e2e_check_eq "just opened: active, in front, no control focused" "0 $E2E_SETTINGS $E2E_SETTINGS" \
     "$(focus_of)"
 e2e_driver shift-key "$E2E_SETTINGS" $VK_TAB >/dev/null
@@ -54,7 +54,7 @@ click 5
 click 21
 e2e_driver wait-hidden "$E2E_SETTINGS" 5000 >/dev/null || e2e_fail "Save did not hide the window"
 e2e_driver command "$E2E_TRAYHOST" $CMD_SETTINGS >/dev/null
-e2e_driver wait-visible "$E2E_SETTINGS" 5000 >/dev/null || e2e_fatal "the settings window did not open again"
+e2e_wait_settings || e2e_fatal "the settings window did not open again"
 e2e_driver_batch "post $(ctl 2) BM_CLICK" "sleep 150" "post $(ctl 5) BM_CLICK" "sleep 1500" >/dev/null
 e2e_check_eq "Never then Always: shown" 1 "$(visible)"
 e2e_check_eq "Never then Always: at the stored opacity" $OPACITY \

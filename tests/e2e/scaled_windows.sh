@@ -24,11 +24,12 @@ done
 s() { echo $((($1 * dpi + 48) / 96)); }
 
 e2e_check_eq "the screen's dots per inch" "$dpi" "$(e2e_field "$(e2e_driver metrics)" logpixels)"
-for window in "$E2E_SETTINGS 358 402" "$E2E_POPUP 280 100"; do
-    read -r win w h <<<"$window"
-    e2e_check_eq "$win client size" "$(s "$w")x$(s "$h")" \
-        "$(e2e_field "$(e2e_driver window "$win")" clientsize)"
-done
+# client_size NAME WINDOW WIDTH HEIGHT: the window's client area at the scale.
+client_size() {
+    e2e_check_eq "$1 client size" "$(s "$3")x$(s "$4")" \
+        "$(e2e_field "$(e2e_driver window "$2")" clientsize)"
+}
+client_size popup "$E2E_POPUP" 280 100
 
 # Fields by their edges: the heading of each column and a value field.
 children=$(e2e_driver children "$E2E_POPUP")
@@ -53,7 +54,8 @@ e2e_check "the popup on the screen, above the notification area" \
 # The settings window opened from the tray menu's command: its controls by
 # their edges, the group box and the Save button.
 e2e_driver command "$E2E_TRAYHOST" 1 >/dev/null
-e2e_driver wait-visible "$E2E_SETTINGS" 5000 >/dev/null || e2e_fail "the settings window did not open"
+e2e_wait_settings || e2e_fail "the settings window did not open"
+client_size settings "$E2E_SETTINGS" 358 402
 children=$(e2e_driver children "$E2E_SETTINGS")
 e2e_check_eq "the stored limit in its field" 450 "$(e2e_driver text "$E2E_SETTINGS" 12)"
 for control in "1 10 10 335 150" "21 50 368 90 28"; do

@@ -45,7 +45,7 @@ click() { e2e_driver post "$(ctl "$1")" BM_CLICK >/dev/null; }
 
 open_settings() {
     e2e_driver command "$E2E_TRAYHOST" 1 >/dev/null
-    e2e_driver wait-visible "$E2E_SETTINGS" 5000 >/dev/null || e2e_fail "$1: the window did not open"
+    e2e_wait_settings || e2e_fail "$1: the window did not open"
     [ -n "$children" ] || children=$(e2e_driver children "$E2E_SETTINGS") ||
         e2e_fatal "no controls: $children"
 }
@@ -80,9 +80,7 @@ texts() {
 }
 
 # ---- the settings command shows the window filled from the stores ----------
-e2e_check_eq "hidden before the command" 0 "$(e2e_field "$(e2e_driver window "$E2E_SETTINGS")" visible)"
-e2e_check_eq "no controls before the first opening" 0 \
-    "$(e2e_driver children "$E2E_SETTINGS" | grep -c 'hwnd=')"
+e2e_check "not made before the command" e2e_driver wait-gone "$E2E_SETTINGS_CLASS@$E2E_APP_WINPID" 0
 e2e_check_eq "no common controls' library before a window needs it" 0 "$(comctl32_mapped)"
 open_settings "settings command"
 e2e_check "the first opening loads it" [ "$(comctl32_mapped)" -gt 0 ]

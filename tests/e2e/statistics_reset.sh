@@ -40,7 +40,7 @@ fi
 
 # The reset: button 9 of the settings window, Yes, then Save (21).
 e2e_driver command "$E2E_TRAYHOST" $CMD_SETTINGS >/dev/null
-e2e_driver wait-visible "$E2E_SETTINGS" 5000 >/dev/null || e2e_fatal "no settings window"
+e2e_wait_settings || e2e_fatal "no settings window"
 e2e_driver post "$(e2e_field "$(e2e_driver control "$E2E_SETTINGS" 9)" hwnd)" BM_CLICK >/dev/null
 box=$(e2e_message_box)
 [ -n "$box" ] || e2e_fatal "the reset asks nothing"

@@ -32,7 +32,7 @@ top_level() {
         while IFS= read -r r; do e2e_field "$r" class; done | sort | xargs
 }
 e2e_check_eq "top-level windows after the start" \
-    "$E2E_POPUP_CLASS $E2E_SETTINGS_CLASS $E2E_TRAYHOST_CLASS" "$(top_level)"
+    "$E2E_POPUP_CLASS $E2E_TRAYHOST_CLASS" "$(top_level)"
 
 # check_window WHAT RECORD TITLE STYLE EXSTYLE [VISIBLE]: the title; the
 # style apart from WS_CLIPSIBLINGS, which the system adds to every top-level
@@ -54,11 +54,11 @@ open_window() {
     e2e_driver wait-visible "$2" 5000 >/dev/null || e2e_fatal "$2 did not open"
     e2e_driver window "$2"
 }
-CMD_STATISTICS=2 CMD_CONNECTIONS=6
+CMD_SETTINGS=1 CMD_STATISTICS=2 CMD_CONNECTIONS=6
 
 # SettingsWindow: 358 x 402 client, centred from its outer size.
-rec=$(e2e_driver window "$E2E_SETTINGS")
-check_window SettingsWindow "$rec" "Настройки" $((WS_CAPTION | WS_SYSMENU)) 0
+rec=$(open_window $CMD_SETTINGS "$E2E_SETTINGS_CLASS")
+check_window SettingsWindow "$rec" "Настройки" $((WS_CAPTION | WS_SYSMENU)) 0 1
 e2e_check_eq "SettingsWindow client size" 358x402 "$(e2e_field "$rec" clientsize)"
 outer=$(e2e_field "$(e2e_driver adjust 358 402 "$((WS_CAPTION | WS_SYSMENU))")" size)
 e2e_check_eq "SettingsWindow outer size" "$outer" "$(e2e_field "$rec" size)"

@@ -45,6 +45,7 @@ Next OnMenuCommand(WPARAM command) {
         OpenConnections();
         break;
     case CMD_SETTINGS:
+        EnsureProgramWindow(platform::kSettingsWindow);
         OpenSettings();
         break;
     case CMD_ABOUT:

@@ -79,16 +79,12 @@ void StartUp() {
         // Always shown: it fades in now.
         RequestFade(g_FadeRequest, 0, HiddenFollows::Request, WhileFading::Overtake);
     }
-    // The menu and the settings window (its controls, and with them the
-    // common controls' library, come when first opened), and the interface
-    // table, whose whole read grows with its rows. The statistics and
-    // connections windows are made when first opened: Wine's taskbar looks
-    // over every top-level window without an owner, hidden ones too, at
-    // each message from a tray icon.
+    // The menu, and the interface table, whose whole read grows with its
+    // rows. The settings, statistics and connections windows are made when
+    // first opened: Wine's taskbar looks over every top-level window without
+    // an owner, hidden ones too, at each message from a tray icon.
     InitMenuSkin();
     BuildTrayMenu();
-    if (CreateProgramWindow(platform::kSettingsWindow) == nullptr)
-        platform::EndProgram();
     RouteMessagesThroughMenuSkin();
     SkinTrayMenu(g_TrayMenu);
     NoteConnectionOrigins(); // the list's figures run from here

@@ -113,6 +113,15 @@ bool RefreshWhileShown(HWND window, UINT message, WPARAM wParam, void (*refresh)
 
 bool HandleCommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     *result = 0;
+    if (message == WM_CTLCOLORSTATIC || message == WM_CTLCOLOREDIT || message == WM_CTLCOLORBTN) {
+        // Controls given colours of their own; the others keep the system's.
+        // Asked at every change of a popup field, so it needs no scale: the
+        // scale is a window property, one request to the server to read.
+        HBRUSH brush = win32::ControlColorBrush(window, reinterpret_cast<HWND>(lParam),
+                                                reinterpret_cast<HDC>(wParam));
+        *result = reinterpret_cast<LRESULT>(brush);
+        return brush != nullptr;
+    }
     win32::UseWindowDpi(window); // whatever the window draws or lays out is at its scale
     if (g_MenuSkinRouting)
         MenuSkinCallback(window, message, wParam, lParam);
@@ -125,15 +134,6 @@ bool HandleCommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         // Never closes by itself: the event loop decides what it means.
         PostLoopEvent(window, kMsgCloseRequest, 0, 0);
         return true;
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORBTN: {
-        // Controls given colours of their own; the others keep the system's.
-        HBRUSH brush = win32::ControlColorBrush(window, reinterpret_cast<HWND>(lParam),
-                                                reinterpret_cast<HDC>(wParam));
-        *result = reinterpret_cast<LRESULT>(brush);
-        return brush != nullptr;
-    }
     case WM_DPICHANGED:
         FollowNewScale(window, wParam, lParam);
         return false; // the window's own images are the window's to remake

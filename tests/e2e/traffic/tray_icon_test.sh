@@ -64,7 +64,7 @@ e2e_check_eq "the bar, green, on the screen" $((WIDTH * $(filled))) "$(bar_pixel
 
 e2e_log "== the warning share set to 50 % in the settings window"
 e2e_driver command "$E2E_TRAYHOST" 1 >/dev/null
-e2e_driver wait-visible "$E2E_SETTINGS" 5000 >/dev/null || e2e_fatal "the settings window did not open"
+e2e_wait_settings || e2e_fatal "the settings window did not open"
 children=$(e2e_driver children "$E2E_SETTINGS")
 updown=$(e2e_field "$(printf '%s\n' "$children" | grep -P '\tid=30\t' |
     grep -i -P '\tclass=msctls_updown32\t' | head -n 1)" hwnd)
