@@ -3,7 +3,6 @@
 #include "app/win32/connections_window.h"
 #include "app/win32/images.h"
 #include "app/win32/program_windows.h"
-#include "app/win32/settings_window.h"
 #include "app/win32/statistics_window.h"
 #include "app/win32/tray_menu.h"
 #include "app/win32/tray_menu_skin.h"
