@@ -182,12 +182,9 @@ e2e_driver post "$list" WM_KEYDOWN 0x20 0 >/dev/null # Space checks it
 e2e_driver post "$list" WM_KEYDOWN 0x0D 0 >/dev/null # Enter: OK
 e2e_check "Enter hides the window" e2e_driver wait-hidden "$win" 5000
 want="*ppp|eth1$gone"
-for ((k = 0; k < 10; k++)); do
-    [ "$(e2e_reg_values | sed -n 's/^Connections\tREG_SZ\t//p')" = "$want" ] && break
-    sleep 0.3
-done
+tr_wait_reg_value Connections "$want" 12
 e2e_check_eq "the window wrote all 16 names (${#want} bytes)" "$want" \
-    "$(e2e_reg_values | sed -n 's/^Connections\tREG_SZ\t//p')"
+    "$(tr_reg_value Connections)"
 run_end "the long value written"
 
 run_start "the long value read back at the next start" NETBED_TABLE2=1
@@ -196,7 +193,7 @@ tr_count_out 2700
 eth_count_out 1300
 run_end "the long value read back"
 e2e_check_eq "the value as the window wrote it" "$want" \
-    "$(e2e_reg_values | sed -n 's/^Connections\tREG_SZ\t//p')"
+    "$(tr_reg_value Connections)"
 e2e_check_eq "no balloon but the REG_DWORD run's" 1 "$(tr_balloon_count "$REFUSED_TITLE")"
 
 e2e_done

@@ -189,12 +189,9 @@ pick_wan0() {
     e2e_driver post "$list" WM_KEYDOWN 0x20 0 >/dev/null
     e2e_driver post "$list" WM_KEYDOWN 0x0D 0 >/dev/null
     e2e_driver wait-hidden "$E2E_CONNECTIONS_CLASS" 5000 >/dev/null || e2e_fail "Enter did not take the choice"
-    for ((k = 0; k < 20; k++)); do
-        [ "$(e2e_reg_values | sed -n 's/^Connections\tREG_SZ\t//p')" = "snmp://$RT_LAN/${want%%:*}" ] && break
-        sleep 0.25
-    done
+    tr_wait_reg_value Connections "snmp://$RT_LAN/${want%%:*}" 20
     e2e_check_eq "the setting holds the router's wan0 alone" "snmp://$RT_LAN/${want%%:*}" \
-        "$(e2e_reg_values | sed -n 's/^Connections\tREG_SZ\t//p')"
+        "$(tr_reg_value Connections)"
 }
 
 rt_up

@@ -222,6 +222,17 @@ tr_reg_value() {
     e2e_reg_values | awk -F'\t' -v n="$1" '$1 == n { print $3 }'
 }
 
+# tr_wait_reg_value NAME WANT TRIES: waits, a quarter of a second a try,
+# until the settings value NAME reads WANT; 1 when it does not by then.
+tr_wait_reg_value() {
+    local k
+    for ((k = 0; k < $3; k++)); do
+        [ "$(tr_reg_value "$1")" = "$2" ] && return 0
+        sleep 0.25
+    done
+    return 1
+}
+
 # "ALL IN OUT" as the registry holds them.
 tr_reg_totals() {
     local values
